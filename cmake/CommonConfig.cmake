@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Settings every target of the project shares.
+add_library(tessivar_common INTERFACE)
+target_compile_features(tessivar_common INTERFACE cxx_std_20)
+target_compile_options(tessivar_common INTERFACE -Wall -Wextra)
+target_compile_definitions(tessivar_common INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_KEYWORDS
+  TESSIVAR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  TESSIVAR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  TESSIVAR_SHARE_DIR="${CMAKE_INSTALL_DATADIR}/tessivar-rename")
+
+# One library per layer, made of every source file in its folder, so that a
+# new file needs no edit here.
+function(tessivar_layer name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC tessivar_common ${ARG_LINKS})
+endfunction()

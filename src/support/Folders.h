@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The user's and the program's folders. Each path ends with "/"; an empty
+// text means the system gives no such folder.
+namespace Folders {
+
+// The user's Documents folder (created when the program first writes there).
+QString Documents();
+
+// Creates the Documents folder when it is missing; false when it cannot.
+bool EnsureDocuments();
+
+// The folder that holds the preferences file (the XDG config folder).
+QString Preferences();
+
+// The program's resources (icons, manual.pdf): "Resources" next to the
+// executable in the build tree, share/tessivar-rename under the install
+// prefix once installed.
+QString Resources();
+
+// The file name of the running executable.
+QString ExecutableName();
+
+} // namespace Folders

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace SupDate {
+
+// English day names, 1 Sunday to 7 Saturday; out of range gives Sunday. With
+// shortName only the first three characters.
+QString DowName(qint32 n, bool shortName);
+
+// English month names, 1 January to 12 December; out of range gives January.
+QString MonthName(qint32 n, bool shortName);
+
+// The user's long and short date and time texts (QLocale()). The short time
+// has hours and minutes, the long time seconds too; neither names the time
+// zone, since these texts go into file names.
+QString LongDate(const QDateTime& when);
+QString ShortDate(const QDateTime& when);
+QString LongTime(const QDateTime& when);
+QString ShortTime(const QDateTime& when);
+
+} // namespace SupDate

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/SupPrefs.h"
+
+#include "support/Folders.h"
+#include "support/SettingsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SupPrefs {
+namespace {
+
+// Where the preferences file lies, whether or not it exists; "" when the
+// system gives no config folder.
+QString PrefsPath()
+{
+    const QString folder = Folders::Preferences();
+    if (folder.isEmpty())
+        return {};
+    return folder + PrefsNameFor(Folders::ExecutableName());
+}
+
+} // namespace
+
+QString PrefsNameFor(const QString& executableName)
+{
+    QString name = executableName;
+    name.remove(QStringLiteral(".EXE"));
+    name.remove(QStringLiteral(".exe"));
+    name.remove(QStringLiteral(".Debug"));
+    return name + QStringLiteral(".prefs");
+}
+
+QString GetPref(const QString& key)
+{
+    return SettingsFile::Read(PrefsPath(), key);
+}
+
+void PutPref(const QString& key, const QString& value)
+{
+    const QString path = PrefsPath();
+    if (path.isEmpty())
+        return;
+    // A fresh home may not have its config folder yet.
+    QDir().mkpath(QFileInfo(path).path());
+    SettingsFile::Write(path, key, value);
+}
+
+QString PrefFileName()
+{
+    const QString path = PrefsPath();
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace SupPrefs

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Text.h"
+
+namespace Text {
+namespace {
+
+bool HasSurrogates(QStringView s)
+{
+    for (const QChar c : s) {
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// UTF-16 offset of the character at 0-based character index `index`,
+// clamped to the end of s.
+qsizetype Offset(QStringView s, qsizetype index)
+{
+    qsizetype offset = 0;
+    for (qsizetype i = 0; i < index && offset < s.size(); ++i) {
+        const bool pair = s[offset].isHighSurrogate() && offset + 1 < s.size()
+                          && s[offset + 1].isLowSurrogate();
+        offset += pair ? 2 : 1;
+    }
+    return offset;
+}
+
+} // namespace
+
+int Length(QStringView s)
+{
+    if (!HasSurrogates(s))
+        return int(s.size());
+    int n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (!(s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+QString Left(QStringView s, int n)
+{
+    if (n <= 0)
+        return {};
+    return s.left(Offset(s, n)).toString();
+}
+
+QString Mid(QStringView s, int start, int n)
+{
+    if (start < 1)
+        start = 1;
+    const qsizetype from = Offset(s, start - 1);
+    if (n < 0)
+        return s.mid(from).toString();
+    const qsizetype to = from + Offset(s.mid(from), n);
+    return s.mid(from, to - from).toString();
+}
+
+int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs)
+{
+    if (find.isEmpty())
+        return 0;
+    if (from < 1)
+        from = 1;
+    const qsizetype found = s.indexOf(find, Offset(s, from - 1), cs);
+    if (found < 0)
+        return 0;
+    return Length(s.left(found)) + 1;
+}
+
+bool SameText(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString FoldKey(QStringView s)
+{
+    return s.toString().toCaseFolded();
+}
+
+} // namespace Text

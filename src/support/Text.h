@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Names are handled as characters, and a character is one Unicode code point:
+// an emoji or a letter outside the Basic Multilingual Plane counts once, never
+// as its two UTF-16 units. Positions are 1-based, as the rules count them.
+namespace Text {
+
+int Length(QStringView s);
+
+// The first n characters (all of s when n is larger, nothing when n <= 0).
+QString Left(QStringView s, int n);
+
+// n characters from the 1-based position start; n < 0 means "to the end".
+QString Mid(QStringView s, int start, int n = -1);
+
+// The 1-based position of the first occurrence of find in s at or after the
+// 1-based position from, or 0. An empty find is never found.
+int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs);
+
+// The program's one case-insensitive equality (Unicode simple case folding).
+bool SameText(QStringView a, QStringView b);
+
+// A key for hashing under that equality: SameText(a, b) exactly when
+// FoldKey(a) == FoldKey(b).
+QString FoldKey(QStringView s);
+
+} // namespace Text
