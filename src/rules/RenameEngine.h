@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "rules/RenameOptions.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+
+class IClock;
+
+// What the rename computation knows of one row of the item list.
+struct RenameRow
+{
+    QString originalName;
+    QString folder; // the "Folder" cell: the parent's path without a trailing "/"
+    bool selected = false;
+};
+
+// An item on disk as the Build template's file tokens see it.
+struct ItemFacts
+{
+    QString displayName;
+    QString parentName; // display name of the folder that holds it; "" under "/"
+    QDateTime created;  // invalid when the file system keeps no birth time
+    QDateTime modified;
+};
+
+// Looks an item up by path, following symbolic links; nothing for a missing
+// item or a dangling link. Asked again for every file token.
+class IItemLookup
+{
+public:
+    virtual ~IItemLookup() = default;
+    virtual std::optional<ItemFacts> Find(const QString& path) const = 0;
+};
+
+class DiskItemLookup final : public IItemLookup
+{
+public:
+    std::optional<ItemFacts> Find(const QString& path) const override;
+};
+
+struct RenameResult
+{
+    QStringList names; // the new "Rename" cell of every row, in row order
+    // Set when the pad field held more than one character: the one character
+    // the numbers were padded with, which the field is to show from now on.
+    std::optional<QString> cutPad;
+};
+
+// The preview computation: List pass, chain pass, Number pass. Every row
+// starts afresh from its "Original name" (or its List line); no earlier
+// preview is read.
+class RenameEngine
+{
+public:
+    RenameEngine(const IClock& clock, const IItemLookup& items);
+
+    RenameResult Compute(std::span<const RenameRow> rows, const RenameOptions& options) const;
+
+    // s with the characters from startPos up to endPos (1-based, endPos just
+    // after the token) replaced by the value of Build entry tokenIndex for
+    // row. An index outside the entries gives the empty value.
+    QString ReplaceStrWithBuildStr(const QString& s, const RenameRow& row, int tokenIndex,
+                                   int startPos, int endPos) const;
+
+private:
+    const IClock& m_clock;
+    const IItemLookup& m_items;
+};
+
+// The Build template picker's 26 entries, in picker order.
+const QStringList& BuildEntries();

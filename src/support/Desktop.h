@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The desktop's services: the file manager, the default applications and
+// other programs. The program reaches them only through Desktop(), so that
+// tests can put a double in their place.
+class IDesktop
+{
+public:
+    virtual ~IDesktop() = default;
+
+    // Opens a file, folder, web or mailto URL with its default application.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+
+    // Asks the file manager to show and select one item
+    // (org.freedesktop.FileManager1.ShowItems); false when nothing answered.
+    virtual bool ShowItem(const QString& path) = 0;
+
+    // The full path of a program found on PATH, or "".
+    virtual QString FindProgram(const QString& name) = 0;
+
+    // Starts a program with an argument list, never through a shell.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+};
+
+// The services in use: the real ones unless a test installed others.
+IDesktop& Desktop();
+
+// Installs services for the rest of the process (nullptr: the real ones).
+void SetDesktop(IDesktop* desktop);
