@@ -83,24 +83,73 @@ void StyleTables(QTextDocument& document)
     }
 }
 
-// A heading never stands alone at the foot of a page: when too little room
-// follows it, it moves to the next page with its text.
-void KeepHeadingsWithText(QTextDocument& document, qreal pageHeight, qreal margin, qreal room)
+bool BreaksBefore(const QTextFormat& format)
+{
+    return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// A heading or a table that ends up too near the foot of its page.
+struct Stranded
+{
+    QTextBlock heading;
+    QTextFrame* table = nullptr;
+};
+
+// The first heading with less than room below it, or the first table that
+// starts within room of the foot (then the heading above it, when at most
+// one paragraph stands between them).
+Stranded FirstStranded(QTextDocument& document, qreal pageHeight, qreal margin, qreal room)
 {
     QAbstractTextDocumentLayout* layout = document.documentLayout();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.blockFormat().headingLevel() == 0
-            || block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    const auto roomBelow = [&](qreal y) {
+        return (std::floor(y / pageHeight) + 1) * pageHeight - margin - y;
+    };
+    QTextBlock heading;
+    int paragraphsSinceHeading = 0;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (!BreaksBefore(frame->frameFormat())
+                && roomBelow(layout->frameBoundingRect(frame).top()) < room) {
+                if (heading.isValid() && !BreaksBefore(heading.blockFormat()))
+                    return {heading, nullptr};
+                return {QTextBlock(), frame};
+            }
+            heading = QTextBlock();
             continue;
-        const QRectF rect = layout->blockBoundingRect(block);
-        const qreal pageBottom = (std::floor(rect.top() / pageHeight) + 1) * pageHeight - margin;
-        if (pageBottom - rect.bottom() >= room)
+        }
+        const QTextBlock block = it.currentBlock();
+        if (block.blockFormat().headingLevel() == 0) {
+            if (++paragraphsSinceHeading > 1)
+                heading = QTextBlock();
             continue;
-        QTextBlockFormat format;
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(block).mergeBlockFormat(format);
+        }
+        heading = block;
+        paragraphsSinceHeading = 0;
+        if (!BreaksBefore(block.blockFormat())
+            && roomBelow(layout->blockBoundingRect(block).bottom()) < room)
+            return {block, nullptr};
+    }
+    return {};
+}
+
+// Neither a heading nor the top of a table stands alone at the foot of a
+// page: they move to the next page with what follows them.
+void KeepHeadingsWithText(QTextDocument& document, qreal pageHeight, qreal margin, qreal room)
+{
+    for (Stranded stranded = FirstStranded(document, pageHeight, margin, room);
+         stranded.heading.isValid() || stranded.table;
+         stranded = FirstStranded(document, pageHeight, margin, room)) {
+        if (stranded.table) {
+            QTextFrameFormat format = stranded.table->frameFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            stranded.table->setFrameFormat(format);
+        } else {
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(stranded.heading).mergeBlockFormat(format);
+        }
         // The layout does not move everything after a new page break on its
-        // own: lay the whole document out again before the next heading.
+        // own: lay the whole document out again before looking further.
         document.markContentsDirty(0, document.characterCount());
     }
 }
