@@ -12,6 +12,9 @@
 #include <QUuid>
 
 #include <atomic>
+#include <csignal>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -74,6 +77,8 @@ PrivateSessionBus::PrivateSessionBus()
     m_daemon.setArguments({QStringLiteral("--config-file=") + configuration,
                            QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     m_daemon.setStandardInputFile(QProcess::nullDevice());
+    // The bus goes with the test process, also when that one crashes.
+    m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start();
     if (!m_daemon.waitForStarted(10000)) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ struct UriCase
     const char* name;
     const char* encoded;
 };
+
+void PrintTo(const UriCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 
 class ShowItemUriTest : public DesktopTest, public ::testing::WithParamInterface<UriCase>
 {

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct UrlCase
     const char* label;
     const char* url;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 
 class OpenUrlCaseTest : public OpenUrlTest, public ::testing::WithParamInterface<UrlCase>
 {

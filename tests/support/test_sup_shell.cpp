@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,12 @@ struct RevealCase
     const char* message;
     Strings calls;
 };
+
+void PrintTo(const RevealCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 
 class RevealTest : public SupShellTest, public ::testing::WithParamInterface<RevealCase>
 {
@@ -357,6 +364,12 @@ struct HelpCase
     const char* message;
 };
 
+void PrintTo(const HelpCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+
 class HelpFailureTest : public SupShellTest, public ::testing::WithParamInterface<HelpCase>
 {
 };
@@ -409,6 +422,12 @@ struct VersionCase
     int minor;
     const char* text;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* out)
+{
+    *out << c.major << '.' << c.minor;
+}
+
 
 class VersionTest : public ::testing::TestWithParam<VersionCase>
 {

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,12 @@ struct FallbackCase
     bool fileManagerRegistered;
     bool folder;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 
 class RevealFallbackTest : public SupShellPeersTest, public ::testing::WithParamInterface<FallbackCase>
 {
