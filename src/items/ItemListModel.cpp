@@ -12,6 +12,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <optional>
 
@@ -311,8 +312,8 @@ int ItemListModel::AppendRows(std::vector<ItemRow> rows)
         return 0;
     const int first = Count();
     beginInsertRows({}, first, first + int(fresh.size()) - 1);
-    m_rows.reserve(m_rows.size() + fresh.size());
-    std::move(fresh.begin(), fresh.end(), std::back_inserter(m_rows));
+    m_rows.insert(m_rows.end(), std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
     endInsertRows();
     return int(fresh.size());
 }
