@@ -6,6 +6,40 @@
 
 #include <algorithm>
 
+namespace {
+
+// One flag per row of model: set when a cell of the row is selected.
+std::vector<char> SelectedFlags(const QItemSelectionModel* selection,
+                                const QAbstractItemModel& model)
+{
+    const int count = model.rowCount();
+    std::vector<char> flags(size_t(count), 0);
+    if (selection == nullptr || selection->model() != &model)
+        return flags;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (range.parent().isValid())
+            continue;
+        const int last = std::min(range.bottom(), count - 1);
+        for (int r = std::max(range.top(), 0); r <= last; ++r)
+            flags[size_t(r)] = 1;
+    }
+    return flags;
+}
+
+} // namespace
+
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
+                              const QAbstractItemModel& model)
+{
+    const std::vector<char> flags = SelectedFlags(selection, model);
+    QList<int> rows;
+    for (size_t r = 0; r < flags.size(); ++r) {
+        if (flags[r])
+            rows.append(int(r));
+    }
+    return rows;
+}
+
 ModelRunRows::ModelRunRows(ItemListModel& model, QItemSelectionModel* selection,
                            ItemIcons* icons, QObject* parent)
     : QObject(parent)
@@ -50,19 +84,10 @@ bool ModelRunRows::Selected(int row) const
     if (row < 0 || row >= m_model.Count())
         return false;
     if (m_stale) {
-        m_selected.assign(size_t(m_model.Count()), false);
-        if (m_selection != nullptr && m_selection->model() == &m_model) {
-            for (const QItemSelectionRange& range : m_selection->selection()) {
-                if (range.parent().isValid())
-                    continue;
-                const int last = std::min(range.bottom(), m_model.Count() - 1);
-                for (int r = std::max(range.top(), 0); r <= last; ++r)
-                    m_selected[size_t(r)] = true;
-            }
-        }
+        m_selected = SelectedFlags(m_selection, m_model);
         m_stale = false;
     }
-    return m_selected[size_t(row)];
+    return m_selected[size_t(row)] != 0;
 }
 
 void ModelRunRows::SetOriginalName(int row, const QString& name)

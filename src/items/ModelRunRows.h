@@ -12,6 +12,13 @@
 class ItemIcons;
 class ItemListModel;
 
+// The rows of model with a selected cell, in ascending order, gathered from
+// the selection's ranges at once. QItemSelectionModel::selectedRows asks
+// row by row and grows with the square of a scattered selection. No
+// selection, or one over another model, gives none.
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
+                              const QAbstractItemModel& model);
+
 // The item list's rows and selection as the renaming run and the undo see
 // them. Everything is read from the model and the selection when asked; the
 // selected rows are gathered once per change of the selection or the rows,
@@ -41,6 +48,6 @@ private:
     ItemListModel& m_model;
     QPointer<QItemSelectionModel> m_selection;
     ItemIcons* m_icons;
-    mutable std::vector<bool> m_selected;
+    mutable std::vector<char> m_selected;
     mutable bool m_stale = true;
 };

@@ -145,6 +145,19 @@ TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
     EXPECT_EQ(m_model.Count(), 5);
 }
 
+TEST_F(ModelRunRowsTest, SelectedRowNumbersInAscendingOrder)
+{
+    Select(4);
+    Select(0);
+    m_selection->select(m_model.index(2, 1), QItemSelectionModel::Select);
+    EXPECT_EQ(SelectedRowNumbers(m_selection.get(), m_model), (QList<int>{0, 2, 4}));
+    EXPECT_TRUE(SelectedRowNumbers(nullptr, m_model).isEmpty());
+
+    ItemListModel other;
+    ASSERT_TRUE(other.AppendRow(MakeRow(QStringLiteral("/o"), QStringLiteral("x"))));
+    EXPECT_TRUE(SelectedRowNumbers(m_selection.get(), other).isEmpty());
+}
+
 TEST(ModelRunRowsIcons, RefreshIconReadsTheRenamedItemsType)
 {
     QTemporaryDir dir;
