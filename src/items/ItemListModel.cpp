@@ -141,7 +141,10 @@ Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const
 
 void ItemListModel::sort(int column, Qt::SortOrder order)
 {
-    Q_UNUSED(column);
+    // A view asks for column -1 when its sort indicator is cleared: the
+    // rows stay as they are.
+    if (column < 0)
+        return;
     std::vector<int> byName(m_rows.size());
     std::iota(byName.begin(), byName.end(), 0);
     std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {

@@ -44,7 +44,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // By "Original name" whatever the column, letter case ignored; rows
-    // that compare equal keep their order.
+    // that compare equal keep their order. Column -1 leaves the rows alone.
     void sort(int column, Qt::SortOrder order) override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;

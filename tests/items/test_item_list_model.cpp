@@ -515,6 +515,15 @@ TEST(ItemListModelSort, SortedListChangesNothing)
     EXPECT_EQ(changed.size(), 0);
 }
 
+TEST(ItemListModelSort, NoColumnMeansNoSort)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("cab"));
+    model.sort(-1, Qt::AscendingOrder);
+    model.sort(-1, Qt::DescendingOrder);
+    EXPECT_EQ(Order(model), QStringLiteral("cab"));
+}
+
 // ---- previews -----------------------------------------------------------------
 
 TEST(ItemListModelPreview, NewNamesAreOneChangeOfTheRenameColumn)
