@@ -47,6 +47,20 @@ QString DataPath(const QString& letter)
     return QStringLiteral("/data/") + letter + QStringLiteral(".txt");
 }
 
+// Every case table below names its rows by their name field.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 // ---- columns and roles ---------------------------------------------------
 
 TEST(ItemListModelCells, FiveColumnsWithTheirHeadings)
@@ -171,11 +185,6 @@ struct DuplicateCase
     bool listed;
 };
 
-void PrintTo(const DuplicateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class DuplicateRuleTest : public ::testing::TestWithParam<DuplicateCase>
 {
 protected:
@@ -215,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"TheFolderItself", QStringLiteral("/home/ann"), false},
         DuplicateCase{"SameNameOtherFolder", QStringLiteral("/home/bob/Report.txt"), false},
         DuplicateCase{"RootFolderNameClash", QStringLiteral("/top.txt.old"), false}),
-    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return info.param.name; });
+    CaseName<DuplicateCase>);
 
 TEST(ItemListModelDuplicates, OnlyOneTrailingSlashIsDropped)
 {
@@ -406,11 +415,6 @@ struct MoveCase
     QString order;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class MoveRowsTest : public ::testing::TestWithParam<MoveCase>
 {
 };
@@ -437,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PastTheEnd", 4, 2, 0, false, QStringLiteral("abcde")},
                       MoveCase{"DestinationBeyond", 0, 1, 6, false, QStringLiteral("abcde")},
                       MoveCase{"NothingToMove", 0, 0, 3, false, QStringLiteral("abcde")}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+    CaseName<MoveCase>);
 
 TEST(ItemListModelMove, NoChildRowsToMove)
 {
@@ -601,11 +605,6 @@ struct DropCase
     QString order;
 };
 
-void PrintTo(const DropCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class DropRowsTest : public ::testing::TestWithParam<DropCase>
 {
 };
@@ -637,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"AroundTheDropPlace", {0, 3, 4}, 2, -1, QStringLiteral("badec")},
                       DropCase{"OntoARow", {4}, -1, 1, QStringLiteral("aebcd")},
                       DropCase{"RowBeyondTheEnd", {0}, 99, -1, QStringLiteral("bcdea")}),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return info.param.name; });
+    CaseName<DropCase>);
 
 TEST(ItemListModelDrop, SelectionFollowsTheDraggedRows)
 {
