@@ -1,5 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Settings every target of the project shares.
+# The install folders name the share folder below, so they come first.
+include(GNUInstallDirs)
+
 add_library(tessivar_common INTERFACE)
 target_compile_features(tessivar_common INTERFACE cxx_std_20)
 target_compile_options(tessivar_common INTERFACE -Wall -Wextra)

@@ -8,7 +8,8 @@ namespace {
 
 QString Padding(const QString& s, const QString& pad, qint32 n)
 {
-    const int missing = n - Text::Length(s);
+    // In 64 bits, so that a width near the 32-bit minimum cannot overflow.
+    const qint64 missing = qint64(n) - Text::Length(s);
     if (pad.isEmpty() || missing <= 0)
         return {};
     return Text::Left(pad, 1).repeated(missing);
@@ -33,11 +34,22 @@ QString ReplaceWith(const QString& source, const QString& find, const QString& r
 {
     if (find.isEmpty())
         return source;
-    QString result = source;
-    // Qt's replace walks left to right without overlap and never searches the
-    // inserted text, which is exactly the rule; it compares under the same
-    // case folding as Text::SameText.
-    return result.replace(find, replacement, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    // Folding keeps every character's length, so an occurrence found in the
+    // folded texts lies at the same offsets in source.
+    const QString haystack = caseSensitive ? source : Text::FoldKey(source);
+    const QString needle = caseSensitive ? find : Text::FoldKey(find);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype at = Text::Find(haystack, needle, 0); at >= 0;
+         at = Text::Find(haystack, needle, copied)) {
+        result += QStringView(source).sliced(copied, at - copied);
+        result += replacement;
+        copied = at + needle.size();
+    }
+    if (copied == 0)
+        return source;
+    result += QStringView(source).sliced(copied);
+    return result;
 }
 
 QString PadLeft(const QString& s, const QString& pad, qint32 n)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupDate.h"
 
-
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -23,14 +22,22 @@ QString Named(const char16_t* name, bool shortName)
     return shortName ? full.left(3) : full;
 }
 
-// The locale's time format without its time-zone field ("t"), so that a long
-// time reads "1:02:03 PM" rather than "1:02:03 PM CET".
+// The locale's long time format without its time-zone field ("t"), so that a
+// long time reads "1:02:03 PM" rather than "1:02:03 PM CET". Brackets around
+// the field go with it ("H.mm:ss (t)"). Quoted literal text never holds a
+// lone "t" in the locales Qt ships.
 QString WithoutZone(QString format)
 {
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
-    // Quoted literal text never holds a lone "t" in the locales Qt ships;
-    // only the field is removed.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?\\s*"));
     return format.replace(zone, QStringLiteral(" ")).trimmed();
+}
+
+// The locale's short time format with hours and minutes only: the C locale's
+// short format "HH:mm:ss" carries seconds, which a short time never shows.
+QString WithoutSeconds(QString format)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]?\\bs+\\b"));
+    return format.remove(seconds);
 }
 
 } // namespace
@@ -67,7 +74,8 @@ QString LongTime(const QDateTime& when)
 
 QString ShortTime(const QDateTime& when)
 {
-    return QLocale().toString(when.time(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(when.time(), WithoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
 }
 
 } // namespace SupDate

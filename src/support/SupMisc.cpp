@@ -3,8 +3,6 @@
 
 #include "support/Text.h"
 
-#include <QList>
-
 #include <cmath>
 #include <limits>
 
@@ -89,7 +87,10 @@ qint32 LastPos(const QString& s, const QString& c, bool upperBoth)
     Q_UNUSED(upperBoth);
     if (c.isEmpty())
         return 0;
-    const char32_t wanted = QChar::toCaseFolded(c.toUcs4().constFirst());
+    const QString first = Text::Left(c, 1);
+    const char32_t code = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1])
+                                            : char32_t(first[0].unicode());
+    const char32_t wanted = QChar::toCaseFolded(code);
     for (qsizetype i = s.size(); i > 0;) {
         --i;
         char32_t code = s[i].unicode();
@@ -105,7 +106,10 @@ qint32 LastPos(const QString& s, const QString& c, bool upperBoth)
 
 QString ToKB(qint64 bytes, bool decimals, bool withUnit)
 {
-    const double kb = double(bytes) / 1024.0;
+    // Sizes are never negative on disk; should one arrive, it keeps its sign
+    // rather than turning into a garbled fraction.
+    const bool negative = bytes < 0;
+    const double kb = std::abs(double(bytes)) / 1024.0;
     QString text;
     if (decimals) {
         const qint64 hundredths = qint64(std::llround(kb * 100.0));
@@ -125,6 +129,8 @@ QString ToKB(qint64 bytes, bool decimals, bool withUnit)
     }
     if (text.isEmpty())
         text = QStringLiteral("0");
+    else if (negative)
+        text.prepend(u'-');
     if (withUnit)
         text += QStringLiteral(" KB");
     return text;

@@ -37,14 +37,21 @@ QString MakeFullFolderAndName(const QString& folder, const QString& name);
 qint32 LastPos(const QString& s, const QString& c, bool upperBoth);
 
 // A size in kilobytes with "," between thousands and "." before at most two
-// decimals (or none without decimals), whatever the user's locale; " KB" after
-// it with withUnit. Sizes too small for a digit show "0".
+// decimals, taken to the nearest hundredth (or to the nearest whole number
+// without decimals), whatever the user's locale; no zero before the point
+// (".49") and no trailing zero or point after it ("1.5", "2"). " KB" after it
+// with withUnit. A size that comes to no digit (up to 5 bytes with decimals,
+// below 512 bytes without) shows "0".
 QString ToKB(qint64 bytes, bool decimals, bool withUnit);
 
-// The number-field rule: the decimal number at the start of text (leading
-// blanks skipped, an optional sign, digits, an optional fraction that is
-// dropped toward zero), held at the 32-bit limits; 0 when text does not begin
-// with a number.
+// The number-field rule, how a number typed into a rule field is read:
+// - blanks (spaces and tabs) before the number are skipped;
+// - then an optional "+" or "-" and the ASCII digits that follow it; anything
+//   after the digits ends the number ("3abc" reads 3, "1e5" reads 1);
+// - a fraction is dropped toward zero ("2.5" reads 2, "-2.5" reads -2);
+// - a number beyond the 32-bit range is held at the nearest limit;
+// - a text that does not begin with a digit after the sign, the empty text
+//   and ".5" among them, reads 0.
 qint32 NumberFieldValue(const QString& text);
 
 } // namespace SupMisc

@@ -6,7 +6,9 @@
 // The current rule-set file, named by OptionsFileName.
 namespace SupOptions {
 
-// The path of the current rule-set file; empty when the process starts.
+// The absolute path of the current rule-set file; empty when the process
+// starts. While it is empty or names no file in an existing folder, reads
+// give "" and stores write nothing.
 extern QString OptionsFileName;
 
 QString GetOption(const QString& key);

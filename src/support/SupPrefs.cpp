@@ -41,8 +41,13 @@ void PutPref(const QString& key, const QString& value)
     const QString path = PrefsPath();
     if (path.isEmpty())
         return;
-    // A fresh home may not have its config folder yet.
-    QDir().mkpath(QFileInfo(path).path());
+    // A fresh home may not have its config folder yet; one made here is the
+    // user's own (0700), as the XDG base directory rules ask.
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).path());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     SettingsFile::Write(path, key, value);
 }
 

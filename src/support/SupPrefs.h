@@ -3,11 +3,16 @@
 
 #include <QString>
 
-// The preferences file: the executable's name with ".EXE", ".exe" and
-// ".Debug" removed and ".prefs" added, in the user's config folder.
+// The preferences file: the executable's name with every ".EXE", then every
+// ".exe", then every ".Debug" removed (matched with their letter case) and
+// ".prefs" added, in the user's config folder (XDG_CONFIG_HOME).
 namespace SupPrefs {
 
+// The value stored under key, or "" (also when there is no file).
 QString GetPref(const QString& key);
+
+// Stores key=value; the first store creates the file, and the config folder
+// when it is missing.
 void PutPref(const QString& key, const QString& value);
 
 // The preferences file's path when the file exists, else "".

@@ -26,6 +26,13 @@ qsizetype Offset(QStringView s, qsizetype index)
     return offset;
 }
 
+// False only between the two UTF-16 units of one character.
+bool AtBoundary(QStringView s, qsizetype offset)
+{
+    return offset <= 0 || offset >= s.size()
+           || !(s[offset - 1].isHighSurrogate() && s[offset].isLowSurrogate());
+}
+
 } // namespace
 
 int Length(QStringView s)
@@ -64,10 +71,24 @@ int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs)
         return 0;
     if (from < 1)
         from = 1;
-    const qsizetype found = s.indexOf(find, Offset(s, from - 1), cs);
+    const qsizetype start = Offset(s, from - 1);
+    const qsizetype found = cs == Qt::CaseSensitive ? Find(s, find, start)
+                                                    : Find(FoldKey(s), FoldKey(find), start);
     if (found < 0)
         return 0;
     return Length(s.left(found)) + 1;
+}
+
+qsizetype Find(QStringView s, QStringView find, qsizetype from)
+{
+    if (find.isEmpty())
+        return -1;
+    for (qsizetype at = s.indexOf(find, qMax<qsizetype>(from, 0)); at >= 0;
+         at = s.indexOf(find, at + 1)) {
+        if (AtBoundary(s, at) && AtBoundary(s, at + find.size()))
+            return at;
+    }
+    return -1;
 }
 
 bool SameText(QStringView a, QStringView b)
@@ -75,6 +96,9 @@ bool SameText(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Both compare() without case and toCaseFolded() apply Unicode simple case
+// folding code point by code point (never "ß" to "ss"), and folding keeps
+// every character's UTF-16 length; the tests hold this for every code point.
 QString FoldKey(QStringView s)
 {
     return s.toString().toCaseFolded();

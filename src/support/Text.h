@@ -18,8 +18,16 @@ QString Left(QStringView s, int n);
 QString Mid(QStringView s, int start, int n = -1);
 
 // The 1-based position of the first occurrence of find in s at or after the
-// 1-based position from, or 0. An empty find is never found.
+// 1-based position from, or 0. An empty find is never found, and neither is
+// an occurrence that would start or end inside a character.
 int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs);
+
+// The UTF-16 offset of the first occurrence of find in s, code by code, at or
+// after the UTF-16 offset from, or -1; an empty find is never found. An
+// occurrence must start and end between characters. For a search without
+// regard to case pass FoldKey of both texts: folding keeps every character's
+// UTF-16 length, so the offsets hold for the unfolded texts too.
+qsizetype Find(QStringView s, QStringView find, qsizetype from);
 
 // The program's one case-insensitive equality (Unicode simple case folding).
 bool SameText(QStringView a, QStringView b);

@@ -1,0 +1,418 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/SettingsFile.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every settings test works in a folder of its own.
+class SettingsFolder
+{
+public:
+    bool IsValid() const { return m_dir.isValid(); }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Every entry of the folder, hidden ones too: a temporary file left
+    // behind by a failed rewrite shows here.
+    QStringList Entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class SettingsFileTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.IsValid()); }
+
+    SettingsFolder m_folder;
+    const QString m_file = m_folder.Path(QStringLiteral("Rules.vollix"));
+};
+
+// ---- Round trips through a new file -----------------------------------
+
+struct RoundTripCase
+{
+    const char* name;
+    QString key;
+    QString value;
+    QByteArray line;
+};
+
+class SettingsFileRoundTrip : public SettingsFileTest, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(SettingsFileRoundTrip, NewFileHoldsOneLineAndReadsBack)
+{
+    const RoundTripCase& c = GetParam();
+    SettingsFile::Write(m_file, c.key, c.value);
+    EXPECT_EQ(Bytes(m_file), c.line + '\n');
+    EXPECT_EQ(SettingsFile::Read(m_file, c.key), c.value);
+    EXPECT_EQ(SettingsFile::Read(m_file, c.key.toUpper()), c.value);
+    EXPECT_EQ(SettingsFile::Read(m_file, c.key.toLower()), c.value);
+
+    // A second store of the key rewrites that one line.
+    SettingsFile::Write(m_file, c.key, QStringLiteral("again"));
+    EXPECT_EQ(Bytes(m_file), c.line.left(c.line.indexOf('=') + 1) + "again\n");
+    EXPECT_EQ(SettingsFile::Read(m_file, c.key), QStringLiteral("again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileRoundTrip,
+    testing::Values(
+        RoundTripCase{"Plain", QStringLiteral("Name"), QStringLiteral("Value"), "Name=Value"},
+        RoundTripCase{"NegativeNumber", QStringLiteral("X"), QStringLiteral("-1"), "X=-1"},
+        RoundTripCase{"Boolean", QStringLiteral("Save"), QStringLiteral("True"), "Save=True"},
+        RoundTripCase{"ValueHoldsEquals", QStringLiteral("edReplace1"), QStringLiteral("a=b=c"),
+                      "edReplace1=a=b=c"},
+        RoundTripCase{"EmptyValue", QStringLiteral("LastProfile"), QString(), "LastProfile="},
+        RoundTripCase{"BlanksKept", QStringLiteral("edAddPrefix"), QStringLiteral("  x "), "edAddPrefix=  x "},
+        RoundTripCase{"Path", QStringLiteral("LastProfile"), QStringLiteral("/home/ann/My Rules/a.vollix"),
+                      "LastProfile=/home/ann/My Rules/a.vollix"},
+        RoundTripCase{"UnicodeKeyAndValue", QStringLiteral("Ключ"), QStringLiteral("Ёж 😀 é"),
+                      QStringLiteral("Ключ=Ёж 😀 é").toUtf8()}),
+    CaseName<RoundTripCase>);
+
+// ---- Reading what a file holds ----------------------------------------
+
+struct ReadCase
+{
+    const char* name;
+    QByteArray content;
+    QString key;
+    QString value;
+};
+
+class SettingsFileRead : public SettingsFileTest, public testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(SettingsFileRead, FindsFirstMatchingLine)
+{
+    const ReadCase& c = GetParam();
+    WriteBytes(m_file, c.content);
+    EXPECT_EQ(SettingsFile::Read(m_file, c.key), c.value);
+    EXPECT_EQ(Bytes(m_file), c.content) << "a read changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileRead,
+    testing::Values(
+        ReadCase{"ExactKey", "A=1\nX=3\n", QStringLiteral("X"), QStringLiteral("3")},
+        ReadCase{"KeyOtherCase", "X=3\n", QStringLiteral("x"), QStringLiteral("3")},
+        ReadCase{"UnicodeKeyOtherCase", QStringLiteral("ЁЖ=1\nSTRAẞE=2\n").toUtf8(), QStringLiteral("ёж"),
+                 QStringLiteral("1")},
+        ReadCase{"CapitalSharpSKey", QStringLiteral("STRAẞE=2\n").toUtf8(), QStringLiteral("straße"),
+                 QStringLiteral("2")},
+        ReadCase{"DoubleSIsOtherKey", "STRASSE=2\n", QStringLiteral("straße"), QString()},
+        ReadCase{"MissingKey", "A=1\n", QStringLiteral("B"), QString()},
+        ReadCase{"EmptyValue", "A=\nB=2\n", QStringLiteral("A"), QString()},
+        ReadCase{"FirstOfTwoLines", "K=1\nk=2\n", QStringLiteral("K"), QStringLiteral("1")},
+        ReadCase{"ValueHoldsEquals", "F=a=b\n", QStringLiteral("F"), QStringLiteral("a=b")},
+        ReadCase{"BlankBeforeEqualsBelongsToKey", "Key =v\n", QStringLiteral("Key"), QString()},
+        ReadCase{"KeyWithItsBlank", "Key = v\n", QStringLiteral("Key "), QStringLiteral(" v")},
+        ReadCase{"BlankAfterEqualsBelongsToValue", "Key= v \n", QStringLiteral("Key"), QStringLiteral(" v ")},
+        ReadCase{"LineWithoutEqualsIsNoEntry", "Key\nKey=2\n", QStringLiteral("Key"), QStringLiteral("2")},
+        ReadCase{"WholeLineIsNoKey", "A=1\nnote\n", QStringLiteral("note"), QString()},
+        ReadCase{"EmptyLinesPassedOver", "\n\nA=1\n\nB=2\n", QStringLiteral("B"), QStringLiteral("2")},
+        ReadCase{"CrLfLineEndings", "A=1\r\nB=2\r\n", QStringLiteral("A"), QStringLiteral("1")},
+        ReadCase{"CrLfLastLine", "A=1\r\nB=2\r\n", QStringLiteral("B"), QStringLiteral("2")},
+        ReadCase{"NoLineBreakAtEnd", "A=1\nB=2", QStringLiteral("B"), QStringLiteral("2")},
+        ReadCase{"EmptyFile", "", QStringLiteral("A"), QString()},
+        ReadCase{"EmptyKeyLine", "=x\n", QString(), QStringLiteral("x")},
+        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFX=1\n", QStringLiteral("X"), QStringLiteral("1")}),
+    CaseName<ReadCase>);
+
+// ---- Storing into a file that holds lines -----------------------------
+
+struct StoreCase
+{
+    const char* name;
+    QByteArray before;
+    QString key;
+    QString value;
+    QByteArray after;
+};
+
+class SettingsFileStore : public SettingsFileTest, public testing::WithParamInterface<StoreCase>
+{
+};
+
+TEST_P(SettingsFileStore, RewritesWholeFile)
+{
+    const StoreCase& c = GetParam();
+    WriteBytes(m_file, c.before);
+    SettingsFile::Write(m_file, c.key, c.value);
+    EXPECT_EQ(Bytes(m_file), c.after);
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileStore,
+    testing::Values(
+        StoreCase{"ReplacedInPlaceKeepsKeySpelling", "A=1\nX=3\nB=2\n", QStringLiteral("x"), QStringLiteral("5"),
+                  "A=1\nX=5\nB=2\n"},
+        StoreCase{"NewKeyAppended", "A=1\nB=2\n", QStringLiteral("C"), QStringLiteral("3"), "A=1\nB=2\nC=3\n"},
+        StoreCase{"FirstOfTwoChangedSecondCarried", "K=1\nA=0\nk=2\n", QStringLiteral("K"), QStringLiteral("9"),
+                  "K=9\nA=0\nk=2\n"},
+        StoreCase{"LinesWithoutEqualsKept", "junk\n\nA=1\n# note\n", QStringLiteral("B"), QStringLiteral("2"),
+                  "junk\n\nA=1\n# note\nB=2\n"},
+        StoreCase{"EmptyLinesKeptWhenChanging", "\nA=1\n\n\nB=2\n\n", QStringLiteral("B"), QStringLiteral("3"),
+                  "\nA=1\n\n\nB=3\n\n"},
+        StoreCase{"CrLfBecomesLf", "A=1\r\nB=2\r\n", QStringLiteral("B"), QStringLiteral("3"), "A=1\nB=3\n"},
+        StoreCase{"NoLineBreakAtEnd", "A=1", QStringLiteral("B"), QStringLiteral("2"), "A=1\nB=2\n"},
+        StoreCase{"EmptyFile", "", QStringLiteral("A"), QStringLiteral("1"), "A=1\n"},
+        StoreCase{"KeyWithBlankIsOtherKey", "Key =v\n", QStringLiteral("Key"), QStringLiteral("w"),
+                  "Key =v\nKey=w\n"},
+        StoreCase{"ValueWithEqualsStaysWhole", "F=a=b\n", QStringLiteral("G"), QStringLiteral("1"),
+                  "F=a=b\nG=1\n"},
+        StoreCase{"ValueWithEqualsReplacedWhole", "F=a=b\nG=1\n", QStringLiteral("F"), QStringLiteral("c"),
+                  "F=c\nG=1\n"},
+        StoreCase{"EmptyValueStored", "A=1\n", QStringLiteral("A"), QString(), "A=\n"},
+        // A line break in a value is written as it stands: the text after it
+        // stands on a line of its own. Stored templates rely on it.
+        StoreCase{"LineBreakInNewValue", "A=1\n", QStringLiteral("edBuild"), QStringLiteral("<NAME>\n<DATE>"),
+                  "A=1\nedBuild=<NAME>\n<DATE>\n"},
+        StoreCase{"LineBreakInChangedValue", "A=1\nT=x\nB=2\n", QStringLiteral("T"), QStringLiteral("y\nC=3"),
+                  "A=1\nT=y\nC=3\nB=2\n"},
+        StoreCase{"OtherLinesCarriedByteForByte", "Name=caf\xE9\n\xFF\xFE\nX=1\n", QStringLiteral("X"),
+                  QStringLiteral("2"), "Name=caf\xE9\n\xFF\xFE\nX=2\n"},
+        StoreCase{"UnicodeKeyMatchedInPlace", QStringLiteral("STRAẞE=1\n").toUtf8(), QStringLiteral("straße"),
+                  QStringLiteral("2"), QStringLiteral("STRAẞE=2\n").toUtf8()}),
+    CaseName<StoreCase>);
+
+TEST_F(SettingsFileTest, LineBreakValueReadsAsSeparateLines)
+{
+    SettingsFile::Write(m_file, QStringLiteral("T"), QStringLiteral("first\nB=2"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("T")), QStringLiteral("first"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("B")), QStringLiteral("2"));
+}
+
+// ---- The first-run defaults -------------------------------------------
+
+TEST_F(SettingsFileTest, TenDefaultsGiveTenLinesAndOneStoreChangesOneLine)
+{
+    const QList<std::pair<QString, QString>> defaults = {
+        {QStringLiteral("X"), QStringLiteral("-1")},        {QStringLiteral("Y"), QStringLiteral("-1")},
+        {QStringLiteral("W"), QStringLiteral("572")},       {QStringLiteral("H"), QStringLiteral("556")},
+        {QStringLiteral("Save"), QStringLiteral("False")},  {QStringLiteral("LastProfile"), QString()},
+        {QStringLiteral("LastTab"), QStringLiteral("0")},   {QStringLiteral("Logging"), QStringLiteral("True")},
+        {QStringLiteral("OnlySelected"), QStringLiteral("False")},
+        {QStringLiteral("ShowNotice"), QStringLiteral("True")}};
+    for (const auto& [key, value] : defaults)
+        SettingsFile::Write(m_file, key, value);
+    const QByteArray expected = "X=-1\nY=-1\nW=572\nH=556\nSave=False\nLastProfile=\nLastTab=0\n"
+                                "Logging=True\nOnlySelected=False\nShowNotice=True\n";
+    ASSERT_EQ(Bytes(m_file), expected);
+
+    SettingsFile::Write(m_file, QStringLiteral("W"), QStringLiteral("600"));
+    QByteArrayList lines = expected.split('\n');
+    lines[2] = "W=600";
+    EXPECT_EQ(Bytes(m_file), lines.join('\n'));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("w")), QStringLiteral("600"));
+}
+
+// ---- Files that are missing or cannot be used -------------------------
+
+TEST_F(SettingsFileTest, MissingFileReadsEmptyAndIsNotCreatedByReading)
+{
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("X")), QString());
+    EXPECT_FALSE(QFileInfo::exists(m_file));
+}
+
+TEST_F(SettingsFileTest, MissingFolderReadsEmptyAndStoreCreatesNothing)
+{
+    const QString path = m_folder.Path(QStringLiteral("Missing/Rules.vollix"));
+    EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
+    SettingsFile::Write(path, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.Path(QStringLiteral("Missing"))));
+    EXPECT_TRUE(m_folder.Entries().isEmpty());
+}
+
+TEST_F(SettingsFileTest, ParentThatIsAFileReadsEmptyAndStoreChangesNothing)
+{
+    const QString parent = m_folder.Path(QStringLiteral("plain.txt"));
+    WriteBytes(parent, "X=1\n");
+    const QString path = parent + QStringLiteral("/Rules.vollix");
+    EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
+    SettingsFile::Write(path, QStringLiteral("X"), QStringLiteral("2"));
+    EXPECT_EQ(Bytes(parent), QByteArray("X=1\n"));
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("plain.txt")});
+}
+
+TEST_F(SettingsFileTest, FolderInPlaceOfFileIsLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkdir(m_file));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("X")), QString());
+    SettingsFile::Write(m_file, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo(m_file).isDir());
+    EXPECT_TRUE(QDir(m_file).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+// Opening a pipe for reading would wait for a writer forever.
+TEST_F(SettingsFileTest, PipeInPlaceOfFileIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("X")), QString());
+    SettingsFile::Write(m_file, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(m_file).isFile(), false);
+    EXPECT_TRUE(QFileInfo(m_file).exists());
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+TEST_F(SettingsFileTest, EmptyOrRelativePathIsNoFile)
+{
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.Path(QString())));
+    WriteBytes(m_folder.Path(QStringLiteral("here.prefs")), "X=1\n");
+    EXPECT_EQ(SettingsFile::Read(QStringLiteral("here.prefs"), QStringLiteral("X")), QString());
+    SettingsFile::Write(QStringLiteral("here.prefs"), QStringLiteral("X"), QStringLiteral("2"));
+    SettingsFile::Write(QStringLiteral("new.prefs"), QStringLiteral("X"), QStringLiteral("2"));
+    EXPECT_EQ(SettingsFile::Read(QString(), QStringLiteral("X")), QString());
+    SettingsFile::Write(QString(), QStringLiteral("X"), QStringLiteral("2"));
+    ASSERT_TRUE(QDir::setCurrent(saved));
+    EXPECT_EQ(Bytes(m_folder.Path(QStringLiteral("here.prefs"))), QByteArray("X=1\n"));
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("here.prefs")});
+}
+
+// Root may write to any file it can reach, but not into /proc: a file there
+// cannot be rewritten by anyone.
+TEST(SettingsFileReadOnly, FileNoOneCanRewriteStaysAsItWas)
+{
+    const QString path = QStringLiteral("/proc/version");
+    if (!QFileInfo(path).isFile())
+        GTEST_SKIP() << "no /proc/version here";
+    const QByteArray before = Bytes(path);
+    SettingsFile::Write(path, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileStaysAsItWas)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write to read-only files; the /proc variant covers this as root";
+    WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner));
+    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFolderLeavesFileAsItWas)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into read-only folders; the /proc and file-size variants cover this";
+    WriteBytes(m_file, "A=1\n");
+    const QString folder = m_folder.Path(QString());
+    const QFile::Permissions saved = QFileInfo(folder).permissions();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    ASSERT_TRUE(QFile::setPermissions(folder, saved));
+    EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+TEST_F(SettingsFileTest, UnreadableFileReadsEmptyAndStaysAsItWas)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read any file; the folder and pipe variants cover unreadable files as root";
+    WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(QFile::setPermissions(m_file, QFile::WriteOwner));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QString());
+    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
+}
+
+// A rewrite that fails halfway (here: the file-size limit, which binds root
+// too) leaves the old file whole and no temporary file behind.
+TEST_F(SettingsFileTest, FailedRewriteLeavesOldFileWhole)
+{
+    QByteArray before;
+    for (int i = 0; i < 10; ++i)
+        before += "Key" + QByteArray::number(i) + "=a value long enough to pass the limit\n";
+    WriteBytes(m_file, before);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
+    SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
+                        QString(200, u'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(Bytes(m_file), before);
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
+}
+
+// ---- What a rewrite keeps of the file itself --------------------------
+
+TEST_F(SettingsFileTest, RewriteKeepsPermissions)
+{
+    WriteBytes(m_file, "A=1\n");
+    const QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(m_file, privateFile));
+    SettingsFile::Write(m_file, QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_EQ(Bytes(m_file), QByteArray("A=2\n"));
+    EXPECT_EQ(QFileInfo(m_file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                 QFile::WriteOther),
+              QFile::Permissions());
+}
+
+TEST_F(SettingsFileTest, RewriteThroughLinkKeepsLinkAndChangesTarget)
+{
+    const QString target = m_folder.Path(QStringLiteral("target.prefs"));
+    WriteBytes(target, "A=1\n");
+    ASSERT_TRUE(QFile::link(target, m_file));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QStringLiteral("1"));
+    SettingsFile::Write(m_file, QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo(m_file).isSymLink());
+    EXPECT_EQ(Bytes(target), QByteArray("A=2\n"));
+}
+
+} // namespace

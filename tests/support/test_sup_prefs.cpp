@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/SupPrefs.h"
+
+#include "support/EnvironmentGuard.h"
+#include "support/Folders.h"
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// ---- The file's name --------------------------------------------------
+
+struct NameCase
+{
+    const char* name;
+    QString executable;
+    QString prefs;
+};
+
+class SupPrefsName : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(SupPrefsName, DropsBuildSuffixesAndAddsPrefs)
+{
+    EXPECT_EQ(SupPrefs::PrefsNameFor(GetParam().executable), GetParam().prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupPrefsName,
+    testing::Values(
+        NameCase{"Plain", QStringLiteral("Ledger"), QStringLiteral("Ledger.prefs")},
+        NameCase{"LowerExe", QStringLiteral("Ledger.exe"), QStringLiteral("Ledger.prefs")},
+        NameCase{"UpperExe", QStringLiteral("Ledger.EXE"), QStringLiteral("Ledger.prefs")},
+        NameCase{"Debug", QStringLiteral("Ledger.Debug"), QStringLiteral("Ledger.prefs")},
+        NameCase{"DebugThenExe", QStringLiteral("Ledger.Debug.exe"), QStringLiteral("Ledger.prefs")},
+        NameCase{"ExeThenDebug", QStringLiteral("Ledger.exe.Debug"), QStringLiteral("Ledger.prefs")},
+        NameCase{"UpperAndLowerExe", QStringLiteral("Ledger.EXE.exe"), QStringLiteral("Ledger.prefs")},
+        NameCase{"AllThree", QStringLiteral("Ledger.Debug.EXE.exe"), QStringLiteral("Ledger.prefs")},
+        NameCase{"EveryOccurrence", QStringLiteral("My.exeLedger.exe"), QStringLiteral("MyLedger.prefs")},
+        NameCase{"MixedCaseExeKept", QStringLiteral("Ledger.Exe"), QStringLiteral("Ledger.Exe.prefs")},
+        NameCase{"LowerDebugKept", QStringLiteral("Ledger.debug"), QStringLiteral("Ledger.debug.prefs")},
+        NameCase{"OtherDotsKept", QStringLiteral("tessivar-rename.bin"), QStringLiteral("tessivar-rename.bin.prefs")},
+        NameCase{"ThisProgram", QStringLiteral("tessivar-rename"), QStringLiteral("tessivar-rename.prefs")}),
+    CaseName<NameCase>);
+
+// ---- The file on disk -------------------------------------------------
+
+// Each test gets a config folder of its own that does not exist yet.
+class SupPrefsFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_config = m_dir.filePath(QStringLiteral("config"));
+        m_env = std::make_unique<EnvironmentGuard>("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+        m_prefs = m_config + u'/' + SupPrefs::PrefsNameFor(Folders::ExecutableName());
+    }
+
+    void TearDown() override { m_env.reset(); }
+
+    QTemporaryDir m_dir;
+    QString m_config;
+    QString m_prefs;
+    std::unique_ptr<EnvironmentGuard> m_env;
+};
+
+TEST_F(SupPrefsFile, NamedAfterTheTestProgram)
+{
+    EXPECT_EQ(QFileInfo(m_prefs).fileName(), QStringLiteral("test_sup_prefs.prefs"));
+}
+
+TEST_F(SupPrefsFile, NoFileReadsEmptyAndCreatesNothing)
+{
+    EXPECT_EQ(SupPrefs::PrefFileName(), QString());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QString());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("ShowNotice")), QString());
+    EXPECT_FALSE(QFileInfo::exists(m_config));
+}
+
+TEST_F(SupPrefsFile, FirstStoreCreatesFolderAndFile)
+{
+    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    EXPECT_EQ(Bytes(m_prefs), QByteArray("X=-1\n"));
+    EXPECT_EQ(SupPrefs::PrefFileName(), m_prefs);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("x")), QStringLiteral("-1"));
+    // A config folder the program makes is the user's alone.
+    EXPECT_EQ(QFileInfo(m_config).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(SupPrefsFile, ExistingFolderKeepsItsPermissions)
+{
+    ASSERT_TRUE(QDir().mkdir(m_config));
+    const QFile::Permissions before = QFileInfo(m_config).permissions();
+    SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
+    EXPECT_EQ(QFileInfo(m_config).permissions(), before);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("Save")), QStringLiteral("True"));
+}
+
+TEST_F(SupPrefsFile, StoresAreSeenAtOnceAndKeepTheirPlace)
+{
+    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    SupPrefs::PutPref(QStringLiteral("LastProfile"), QStringLiteral("/home/ann/Rules/a=b.vollix"));
+    SupPrefs::PutPref(QStringLiteral("x"), QStringLiteral("120"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QStringLiteral("120"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("lastprofile")), QStringLiteral("/home/ann/Rules/a=b.vollix"));
+    EXPECT_EQ(Bytes(m_prefs), QByteArray("X=120\nLastProfile=/home/ann/Rules/a=b.vollix\n"));
+}
+
+TEST_F(SupPrefsFile, FollowsConfigHomeOfTheMoment)
+{
+    SupPrefs::PutPref(QStringLiteral("W"), QStringLiteral("572"));
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    const EnvironmentGuard elsewhere("XDG_CONFIG_HOME", QFile::encodeName(other));
+    EXPECT_EQ(SupPrefs::PrefFileName(), QString());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("W")), QString());
+    SupPrefs::PutPref(QStringLiteral("W"), QStringLiteral("600"));
+    EXPECT_EQ(SupPrefs::PrefFileName(), other + u'/' + QFileInfo(m_prefs).fileName());
+    EXPECT_EQ(Bytes(m_prefs), QByteArray("W=572\n"));
+}
+
+// A config home whose parent is a plain file cannot hold a folder, for root
+// neither: every call gives "" and a store creates nothing.
+TEST_F(SupPrefsFile, UnusableConfigFolderReadsEmptyAndStoresNothing)
+{
+    const QString plain = m_dir.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const EnvironmentGuard blocked("XDG_CONFIG_HOME", QFile::encodeName(plain + QStringLiteral("/config")));
+    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    EXPECT_EQ(SupPrefs::PrefFileName(), QString());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QString());
+    EXPECT_EQ(QFileInfo(plain).size(), 0);
+}
+
+TEST_F(SupPrefsFile, FolderInPlaceOfFileIsNoFile)
+{
+    ASSERT_TRUE(QDir().mkpath(m_prefs));
+    EXPECT_EQ(SupPrefs::PrefFileName(), QString());
+    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QString());
+    EXPECT_TRUE(QFileInfo(m_prefs).isDir());
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Text.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QChar>
+
+#include <string>
+
+namespace {
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+QString Lone(char16_t unit)
+{
+    return QString(QChar(unit));
+}
+
+// ---- Length -----------------------------------------------------------
+
+struct LengthCase
+{
+    const char* name;
+    QString text;
+    int length;
+};
+
+class TextLength : public testing::TestWithParam<LengthCase>
+{
+};
+
+TEST_P(TextLength, CountsCodePoints)
+{
+    EXPECT_EQ(Text::Length(GetParam().text), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLength,
+    testing::Values(LengthCase{"Empty", QString(), 0},
+                    LengthCase{"Ascii", QStringLiteral("abc.txt"), 7},
+                    LengthCase{"PrecomposedAccent", QStringLiteral("é"), 1},
+                    LengthCase{"CombiningSequenceIsTwo", QStringLiteral("e\u0301"), 2},
+                    LengthCase{"Cyrillic", QStringLiteral("Привет"), 6},
+                    LengthCase{"EmojiIsOne", QStringLiteral("😀"), 1},
+                    LengthCase{"EmojiAmongLetters", QStringLiteral("a😀b😀"), 4},
+                    LengthCase{"LoneSurrogateIsOne", Lone(0xD800) + QStringLiteral("a"), 2},
+                    LengthCase{"LowBeforeHighIsTwo", Lone(0xDE00) + Lone(0xD83D), 2}),
+    CaseName<LengthCase>);
+
+// ---- Left and Mid -----------------------------------------------------
+
+struct CutCase
+{
+    const char* name;
+    QString text;
+    int start; // 1-based; 0 stands for Left
+    int count;
+    QString result;
+};
+
+class TextCut : public testing::TestWithParam<CutCase>
+{
+};
+
+TEST_P(TextCut, CutsWholeCharacters)
+{
+    const CutCase& c = GetParam();
+    const QString got = c.start == 0 ? Text::Left(c.text, c.count) : Text::Mid(c.text, c.start, c.count);
+    EXPECT_EQ(got, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Left, TextCut,
+    testing::Values(CutCase{"Ascii", QStringLiteral("abcdef"), 0, 3, QStringLiteral("abc")},
+                    CutCase{"EmojiKeptWhole", QStringLiteral("a😀b"), 0, 2, QStringLiteral("a😀")},
+                    CutCase{"EmojiFirst", QStringLiteral("😀😁"), 0, 1, QStringLiteral("😀")},
+                    CutCase{"CombiningMarkIsOwnCharacter", QStringLiteral("e\u0301x"), 0, 1,
+                            QStringLiteral("e")},
+                    CutCase{"Cyrillic", QStringLiteral("Привет"), 0, 3, QStringLiteral("При")},
+                    CutCase{"MoreThanLength", QStringLiteral("a😀"), 0, 9, QStringLiteral("a😀")},
+                    CutCase{"Zero", QStringLiteral("abc"), 0, 0, QString()},
+                    CutCase{"Negative", QStringLiteral("abc"), 0, -2, QString()}),
+    CaseName<CutCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Mid, TextCut,
+    testing::Values(CutCase{"Ascii", QStringLiteral("abcdef"), 2, 3, QStringLiteral("bcd")},
+                    CutCase{"AcrossEmoji", QStringLiteral("a😀b😀c"), 2, 3, QStringLiteral("😀b😀")},
+                    CutCase{"AfterEmoji", QStringLiteral("😀😀xy"), 3, 1, QStringLiteral("x")},
+                    CutCase{"ToTheEnd", QStringLiteral("a😀bc"), 2, -1, QStringLiteral("😀bc")},
+                    CutCase{"CombiningMarkAlone", QStringLiteral("e\u0301x"), 2, 1,
+                            QStringLiteral("\u0301")},
+                    CutCase{"Cyrillic", QStringLiteral("Привет"), 4, 3, QStringLiteral("вет")},
+                    CutCase{"StartBelowOneIsOne", QStringLiteral("abc"), -3, 2, QStringLiteral("ab")},
+                    CutCase{"StartPastEnd", QStringLiteral("abc"), 4, 2, QString()},
+                    CutCase{"CountZero", QStringLiteral("abc"), 2, 0, QString()},
+                    CutCase{"CountPastEnd", QStringLiteral("ab😀"), 2, 10, QStringLiteral("b😀")}),
+    CaseName<CutCase>);
+
+// ---- IndexOf ----------------------------------------------------------
+
+struct IndexCase
+{
+    const char* name;
+    QString text;
+    QString find;
+    int from;
+    Qt::CaseSensitivity cs;
+    int position;
+};
+
+class TextIndexOf : public testing::TestWithParam<IndexCase>
+{
+};
+
+TEST_P(TextIndexOf, GivesCharacterPosition)
+{
+    const IndexCase& c = GetParam();
+    EXPECT_EQ(Text::IndexOf(c.text, c.find, c.from, c.cs), c.position);
+}
+
+constexpr Qt::CaseSensitivity Exact = Qt::CaseSensitive;
+constexpr Qt::CaseSensitivity AnyCase = Qt::CaseInsensitive;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextIndexOf,
+    testing::Values(
+        IndexCase{"Ascii", QStringLiteral("abcabc"), QStringLiteral("c"), 1, Exact, 3},
+        IndexCase{"FromSkipsEarlier", QStringLiteral("abcabc"), QStringLiteral("c"), 4, Exact, 6},
+        IndexCase{"FromBelowOne", QStringLiteral("abc"), QStringLiteral("a"), 0, Exact, 1},
+        IndexCase{"FromPastEnd", QStringLiteral("abc"), QStringLiteral("a"), 9, Exact, 0},
+        IndexCase{"EmptyFindNeverFound", QStringLiteral("abc"), QString(), 1, Exact, 0},
+        IndexCase{"NotFound", QStringLiteral("abc"), QStringLiteral("d"), 1, Exact, 0},
+        IndexCase{"AfterEmojiCountsOne", QStringLiteral("😀😀x"), QStringLiteral("x"), 1, Exact, 3},
+        IndexCase{"EmojiItself", QStringLiteral("a😀b😀"), QStringLiteral("😀"), 3, Exact, 4},
+        IndexCase{"CaseDiffersExact", QStringLiteral("ABC"), QStringLiteral("b"), 1, Exact, 0},
+        IndexCase{"CaseDiffersAnyCase", QStringLiteral("ABC"), QStringLiteral("b"), 1, AnyCase, 2},
+        IndexCase{"CyrillicAnyCase", QStringLiteral("xПриветx"), QStringLiteral("ПРИВЕТ"), 1,
+                  AnyCase, 2},
+        IndexCase{"SharpSAnyCase", QStringLiteral("STRAẞE"), QStringLiteral("ß"), 1, AnyCase, 5},
+        IndexCase{"FinalSigmaAnyCase", QStringLiteral("ΟΔΟΣ"), QStringLiteral("ς"), 1, AnyCase, 4},
+        IndexCase{"NoFullFolding", QStringLiteral("STRASSE"), QStringLiteral("ß"), 1, AnyCase, 0},
+        IndexCase{"DeseretAnyCase", QStringLiteral("a😀𐐀"), QStringLiteral("𐐨"), 1, AnyCase, 3},
+        IndexCase{"CombiningNotNormalised", QStringLiteral("cafe\u0301"), QStringLiteral("é"), 1,
+                  AnyCase, 0},
+        IndexCase{"LoneLowSurrogateInsidePair", QStringLiteral("a😀b"), Lone(0xDE00), 1, Exact, 0},
+        IndexCase{"LoneHighSurrogateInsidePair", QStringLiteral("a😀b"), QStringLiteral("a") + Lone(0xD83D),
+                  1, Exact, 0},
+        IndexCase{"LoneSurrogateFoundAlone", QStringLiteral("a") + Lone(0xD83D) + QStringLiteral("b😀"),
+                  Lone(0xD83D), 1, Exact, 2}),
+    CaseName<IndexCase>);
+
+// ---- Find -------------------------------------------------------------
+
+TEST(TextFind, GivesUtf16OffsetsOnCharacterBoundaries)
+{
+    EXPECT_EQ(Text::Find(u"a😀b😀", u"😀", 0), 1);
+    EXPECT_EQ(Text::Find(u"a😀b😀", u"😀", 2), 4);
+    EXPECT_EQ(Text::Find(u"a😀b", u"", 0), -1);
+    EXPECT_EQ(Text::Find(u"a😀b", u"c", 0), -1);
+    // The low half of a pair matches only where it stands alone.
+    const QString text = QStringLiteral("😀") + Lone(0xDE00);
+    EXPECT_EQ(Text::Find(text, Lone(0xDE00), 0), 2);
+}
+
+// ---- SameText and FoldKey ---------------------------------------------
+
+struct SameCase
+{
+    const char* name;
+    QString a;
+    QString b;
+    bool same;
+};
+
+class TextSameText : public testing::TestWithParam<SameCase>
+{
+};
+
+TEST_P(TextSameText, AgreesWithFoldKey)
+{
+    const SameCase& c = GetParam();
+    EXPECT_EQ(Text::SameText(c.a, c.b), c.same);
+    EXPECT_EQ(Text::SameText(c.b, c.a), c.same);
+    EXPECT_EQ(Text::FoldKey(c.a) == Text::FoldKey(c.b), c.same)
+        << "keys " << Text::FoldKey(c.a).toUtf8().toStdString() << " and "
+        << Text::FoldKey(c.b).toUtf8().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSameText,
+    testing::Values(
+        SameCase{"BothEmpty", QString(), QString(), true},
+        SameCase{"AsciiCase", QStringLiteral("Read Me.TXT"), QStringLiteral("read me.txt"), true},
+        SameCase{"LengthDiffers", QStringLiteral("abc"), QStringLiteral("abcd"), false},
+        SameCase{"SharpSAndCapitalSharpS", QStringLiteral("ß"), QStringLiteral("ẞ"), true},
+        SameCase{"SharpSIsNotDoubleS", QStringLiteral("ß"), QStringLiteral("SS"), false},
+        SameCase{"StrasseWords", QStringLiteral("straße"), QStringLiteral("STRAẞE"), true},
+        SameCase{"StrasseSpelledOut", QStringLiteral("straße"), QStringLiteral("STRASSE"), false},
+        SameCase{"CapitalAndSmallSigma", QStringLiteral("Σ"), QStringLiteral("σ"), true},
+        SameCase{"SmallAndFinalSigma", QStringLiteral("σ"), QStringLiteral("ς"), true},
+        SameCase{"CapitalAndFinalSigma", QStringLiteral("ΟΔΟΣ"), QStringLiteral("οδος"), true},
+        SameCase{"GreekTonos", QStringLiteral("ΌΣΟΣ"), QStringLiteral("όσος"), true},
+        SameCase{"GreekTonosMatters", QStringLiteral("ΟΣΟΣ"), QStringLiteral("όσος"), false},
+        SameCase{"DottedCapitalIAndI", QStringLiteral("İ"), QStringLiteral("i"), false},
+        SameCase{"DottedCapitalIAndIWithDot", QStringLiteral("İ"), QStringLiteral("i\u0307"), false},
+        SameCase{"DotlessIAndI", QStringLiteral("ı"), QStringLiteral("I"), false},
+        SameCase{"PlainIPair", QStringLiteral("I"), QStringLiteral("i"), true},
+        SameCase{"Cyrillic", QStringLiteral("Привет"), QStringLiteral("пРИВЕТ"), true},
+        SameCase{"CyrillicYo", QStringLiteral("Ёж"), QStringLiteral("ёЖ"), true},
+        SameCase{"CyrillicYoIsNotYe", QStringLiteral("ёж"), QStringLiteral("еж"), false},
+        SameCase{"TitlecaseDigraph", QStringLiteral("ǅ"), QStringLiteral("ǆ"), true},
+        SameCase{"KelvinSign", QStringLiteral("\u212A"), QStringLiteral("k"), true},
+        SameCase{"MicroSign", QStringLiteral("µ"), QStringLiteral("μ"), true},
+        SameCase{"LongS", QStringLiteral("ſ"), QStringLiteral("s"), true},
+        SameCase{"LigatureNotExpanded", QStringLiteral("ﬀ"), QStringLiteral("ff"), false},
+        SameCase{"SameEmoji", QStringLiteral("😀"), QStringLiteral("😀"), true},
+        SameCase{"OtherEmoji", QStringLiteral("😀"), QStringLiteral("😁"), false},
+        SameCase{"EmojiBesideLetters", QStringLiteral("😀note"), QStringLiteral("😀NOTE"), true},
+        SameCase{"DeseretPair", QStringLiteral("𐐀"), QStringLiteral("𐐨"), true},
+        SameCase{"AccentCase", QStringLiteral("É"), QStringLiteral("é"), true},
+        SameCase{"CombiningCase", QStringLiteral("E\u0301"), QStringLiteral("e\u0301"), true},
+        SameCase{"NoNormalisation", QStringLiteral("é"), QStringLiteral("e\u0301"), false},
+        SameCase{"Mixed", QStringLiteral("Straße Ёж Σ 😀 𐐀.TXT"), QStringLiteral("STRAẞE ёЖ ς 😀 𐐨.txt"),
+                 true},
+        SameCase{"LoneSurrogateItself", Lone(0xD800), Lone(0xD800), true},
+        SameCase{"LoneSurrogateIsNotReplacement", Lone(0xD800), QStringLiteral("\uFFFD"), false},
+        SameCase{"LoneSurrogatesDiffer", Lone(0xD800), Lone(0xD801), false}),
+    CaseName<SameCase>);
+
+// Every code point, alone and beside its simple upper- and lower-case
+// partner: the equality and the hash key agree, the key is stable, and
+// folding keeps a character's UTF-16 length (searches rely on that).
+TEST(TextFoldKey, AgreesWithSameTextForEveryCodePoint)
+{
+    int failures = 0;
+    for (char32_t code = 0; code <= 0x10FFFF && failures < 10; ++code) {
+        // A surrogate code point stands for a lone UTF-16 unit.
+        const QString text = QChar::isSurrogate(code) ? Lone(char16_t(code)) : QString::fromUcs4(&code, 1);
+        const QString key = Text::FoldKey(text);
+        bool ok = key.size() == text.size() && Text::SameText(text, key) && Text::FoldKey(key) == key;
+        for (const char32_t partner : {QChar::toUpper(code), QChar::toLower(code), QChar::toTitleCase(code)}) {
+            if (QChar::isSurrogate(partner))
+                continue;
+            const QString other = QString::fromUcs4(&partner, 1);
+            ok = ok && Text::SameText(text, other) == (key == Text::FoldKey(other));
+        }
+        if (!ok) {
+            ++failures;
+            ADD_FAILURE() << "code point U+" << std::hex << unsigned(code);
+        }
+    }
+}
+
+} // namespace
