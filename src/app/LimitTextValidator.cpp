@@ -3,20 +3,13 @@
 
 #include "support/Text.h"
 
-#include <QLineEdit>
-
-#include <algorithm>
-
-LimitTextValidator::LimitTextValidator(int limit, QLineEdit* field)
-    : QValidator(field)
+LimitTextValidator::LimitTextValidator(int limit, QObject* parent)
+    : QValidator(parent)
     , m_limit(limit)
-    , m_currentLength(Text::Length(field->text()))
 {
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_currentLength = Text::Length(text); });
 }
 
 QValidator::State LimitTextValidator::validate(QString& input, int&) const
 {
-    return Text::Length(input) <= std::max(m_limit, m_currentLength) ? Acceptable : Invalid;
+    return Text::Length(input) <= m_limit ? Acceptable : Invalid;
 }

@@ -3,21 +3,18 @@
 
 #include <QValidator>
 
-class QLineEdit;
-
 // Keeps what the user types into a field to a number of characters (code
-// points), while the program may still set a longer text. Typing into a
-// longer text is refused but shortening it is not, so the user is never stuck.
+// points, so an emoji counts once). Unlike a maximum length it leaves a
+// longer text set by the program as it is.
 class LimitTextValidator : public QValidator
 {
     Q_OBJECT
 
 public:
-    LimitTextValidator(int limit, QLineEdit* field);
+    LimitTextValidator(int limit, QObject* parent);
 
     State validate(QString& input, int& pos) const override;
 
 private:
     int m_limit;
-    int m_currentLength = 0;
 };
