@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QVariant>
 
 #include <memory>
 
@@ -35,6 +40,25 @@ protected:
         EXPECT_NE(control, nullptr) << name.toStdString();
         return control;
     }
+
+    // Sets a control's value as the program does (a rule-set load, say): a
+    // check box's state, a field's text or a popup's index.
+    void Set(const QString& name, const QVariant& value)
+    {
+        QWidget* control = Get<QWidget>(name);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            box->setChecked(value.toBool());
+        else if (auto* field = qobject_cast<QLineEdit*>(control))
+            field->setText(value.toString());
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+            area->setPlainText(value.toString());
+        else if (auto* popup = qobject_cast<QComboBox*>(control))
+            popup->setCurrentIndex(value.toInt());
+        else
+            ADD_FAILURE() << "no value to set on " << name.toStdString();
+    }
+
+    bool IsOn(const QString& name) { return Get<QCheckBox>(name)->isChecked(); }
 
     void AddRows(const QStringList& names, const QString& folder = QStringLiteral("/tmp/items"))
     {
