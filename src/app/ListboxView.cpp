@@ -108,3 +108,22 @@ void ListboxView::dropEvent(QDropEvent* event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
+
+QItemSelectionModel::SelectionFlags ListboxView::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (!m_requiresSelection || event == nullptr || !selectionModel()->hasSelection())
+        return flags;
+    // A click beside the rows would clear the selection.
+    if (!index.isValid() && (flags & QItemSelectionModel::Clear))
+        return QItemSelectionModel::NoUpdate;
+    // Toggling the one selected row would leave none.
+    if (index.isValid() && (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect))) {
+        const QItemSelection selection = selectionModel()->selection();
+        if (selection.size() == 1 && selection.first().top() == index.row()
+            && selection.first().bottom() == index.row())
+            return QItemSelectionModel::NoUpdate;
+    }
+    return flags;
+}

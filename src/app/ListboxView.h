@@ -17,10 +17,15 @@ public:
 
     void SetColumnWidths(const QString& widths);
     void SetDragReorder(bool on);
+    // Once rows are selected, no click leaves the list without a selected
+    // row; the program may still clear the selection.
+    void SetRequiresSelection(bool on) { m_requiresSelection = on; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
     void ApplyPercentWidths();
@@ -31,4 +36,5 @@ private:
         bool percent = false;
     };
     QList<Width> m_widths;
+    bool m_requiresSelection = false;
 };

@@ -57,11 +57,13 @@ struct ControlLayout
     QStringView helpTag = {};
     int limitText = 0;   // characters the user may type; 0: no limit
     // Lists: column widths ("50%,50%,95": pixels or percent of the visible
-    // width), whether the user may resize the columns, and whether rows can
-    // be dragged to another place within the list.
+    // width), whether the user may resize the columns, whether rows can be
+    // dragged to another place within the list, and whether a selection, once
+    // made, keeps at least one row.
     QStringView columnWidths = {};
     bool fixedColumns = false;
     bool dragReorder = false;
+    bool requiresSelection = false;
 };
 
 // Every control of the window, in creation order.

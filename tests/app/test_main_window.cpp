@@ -454,3 +454,26 @@ TEST_F(MainWindowTest, TitleIsUntitledUntilTheApplicationNamesIt)
 {
     EXPECT_EQ(Window().windowTitle(), u"Untitled"_s);
 }
+
+TEST_F(MainWindowTest, ItemListKeepsASelectedRowOnceTheUserSelected)
+{
+    AddRows({u"a.txt"_s, u"b.txt"_s});
+    auto* list = Get<QTableView>(u"Listbox1"_s);
+    const QPoint row1 = list->visualRect(list->model()->index(1, 0)).center();
+    const QPoint beside(5, list->viewport()->height() - 5);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1);
+    ASSERT_TRUE(list->selectionModel()->isRowSelected(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1));
+
+    const QPoint row0 = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row0);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row0);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+
+    list->clearSelection();
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+}
