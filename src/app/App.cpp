@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 namespace {
 
 // What the menu's items do on the two kinds of text field.

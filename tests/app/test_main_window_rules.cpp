@@ -92,6 +92,10 @@ TEST_P(EveryRuleControl, RecomputesWhenTheProgramChangesItAndOnlyThen)
 {
     const RuleControl& control = GetParam();
     const QString name = control.name.toString();
+    QWidget* widget = Window().Control(name);
+    ASSERT_NE(widget, nullptr);
+    const char* kindClass[] = {"QCheckBox", "QLineEdit", "QPlainTextEdit", "QComboBox"};
+    EXPECT_TRUE(widget->inherits(kindClass[int(control.kind)])) << widget->metaObject()->className();
     AddRows({u"abcdef.txt"_s, u"ab.txt"_s});
     QVariant other;
     switch (control.kind) {
