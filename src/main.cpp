@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MainWindow.h"
-
-#include <QApplication>
+#include "app/App.h"
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    MainWindow window;
-    window.show();
-    return application.exec();
+    App app(argc, argv);
+    app.Start();
+    return app.exec();
 }

@@ -1,12 +1,158 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMainWindow>
+#include "rules/RenameEngine.h"
+#include "support/Clock.h"
 
+#include <QHash>
+#include <QMainWindow>
+#include <QStringView>
+
+#include <vector>
+
+class ItemListModel;
+class ListLinesModel;
+class QStackedWidget;
+
+namespace MainWindowLayout {
+struct ControlLayout;
+}
+
+// The application's main window: the item list, the rule tab panel with the
+// rule controls on its seven pages, the count line and "Only change selected
+// items". Every control carries its name as its object name and is reached by
+// it. A control's event is bound to the slot named after the control and the
+// event ("cbRemoveFirst_Action"), when the window has such a slot.
+//
+// The window's methods live in several files, one concern each:
+//   MainWindow.cpp          construction, the registry of controls, event binding, anchoring
+//   MainWindowLayout.cpp    the layout tables
+//   MainWindowRuleEvents.cpp the rule controls' event handlers
+//   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The control registered under name, or nullptr when there is none.
+    QWidget* Control(QStringView name) const;
+    template <class T>
+    T* Control(QStringView name) const { return qobject_cast<T*>(Control(name)); }
+
+    ItemListModel& Items() const { return *m_items; }
+    ListLinesModel& ListLines() const { return *m_listLines; }
+
+    // Enables each rule's fields from its check box and settles the
+    // exclusions between the List, Build and Name/Extension rules.
+    void OptionsStatus();
+    // Recomputes the "Rename" cell of every row from the rule controls.
+    void UpdateRenameCol();
+    // name with the characters from startPos to just before endPos (1-based)
+    // replaced by the value of Build entry tokenIndex for item row `row`.
+    QString ReplaceStrWithBuildStr(const QString& name, int row, int tokenIndex, int startPos,
+                                   int endPos) const;
+
+public Q_SLOTS:
+    // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
+    // Build tab buttons (MainWindowRules.cpp), named after control and event.
+    void cbRemoveFirst_Action();
+    void edRemoveFirst_TextChange();
+    void edRemoveLast_TextChange();
+    void cbRemoveLast_Action();
+    void edRemoveFrom_TextChange();
+    void cbRemoveFrom_Action();
+    void edRemoveTo_TextChange();
+    void cbRemoveText_Action();
+    void edRemoveText_MouseDown(const QPoint& pos);
+    void edRemoveText_TextChange();
+    void cbRemoveCaseSen_Action();
+    void edAddPrefix_MouseDown(const QPoint& pos);
+    void edAddPrefix_TextChange();
+    void cbAddPrefix_Action();
+    void edAddSuffix_MouseDown(const QPoint& pos);
+    void edAddSuffix_TextChange();
+    void cbAddSuffix_Action();
+    void edAddInsert1_MouseDown(const QPoint& pos);
+    void edAddInsert1_TextChange();
+    void cbAddInsert1_Action();
+    void edAddInsertPos1_TextChange();
+    void edAddInsert2_MouseDown(const QPoint& pos);
+    void edAddInsert2_TextChange();
+    void cbAddInsert2_Action();
+    void edAddInsertPos2_TextChange();
+    void cbReplace1_Action();
+    void edReplace1_MouseDown(const QPoint& pos);
+    void edReplace1_TextChange();
+    void edReplaceWith1_MouseDown(const QPoint& pos);
+    void edReplaceWith1_TextChange();
+    void cbReplaceCaseSen1_Action();
+    void edReplace2_MouseDown(const QPoint& pos);
+    void edReplace2_TextChange();
+    void edReplaceWith2_MouseDown(const QPoint& pos);
+    void edReplaceWith2_TextChange();
+    void cbReplace2_Action();
+    void cbReplaceCaseSen2_Action();
+    void cbNumPos_Action();
+    void edNumPos_TextChange();
+    void edNumStart_TextChange();
+    void edNumInc_TextChange();
+    void pmNumPad_Change();
+    void edNumPad_TextChange();
+    void edNumSuffix_MouseDown(const QPoint& pos);
+    void edNumSuffix_TextChange();
+    void cbList_Action();
+    void lbList_Change();
+    void pmList_Change();
+    void edListPaste_Action();
+    void edListClear_Action();
+    void cbBuild_Action();
+    void btnBuildClear_Action();
+    void btnBuildAdd_Action();
+    void cbFileName_Action();
+    void pmFileName_Change();
+    void edFileName_MouseDown(const QPoint& pos);
+    void edFileName_TextChange();
+    void pmFileNameCase_Change();
+    void pmExtCase_Change();
+    void pmExt_Change();
+    void cbExt_Action();
+    void edExt_MouseDown(const QPoint& pos);
+    void edExt_TextChange();
+    void btnListRemove_Action();
+    void edBuild_MouseDown(const QPoint& pos);
+    void edBuild_TextChange();
+    void cbOnlySelected_Action();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct PlacedControl
+    {
+        QWidget* widget;
+        const MainWindowLayout::ControlLayout* layout;
+    };
+
+    void Layout();
+    void CreateControls();
+    void BindEvents(QWidget* control, const MainWindowLayout::ControlLayout& layout);
+    void SetTabOrders();
+    void PlaceWindowControls();
+    void PlacePageControls();
+    RenameOptions ReadOptions() const;
+    std::vector<RenameRow> ReadRows() const;
+
+    SystemClock m_clock;
+    DiskItemLookup m_itemLookup;
+    RenameEngine m_engine{m_clock, m_itemLookup};
+    ItemListModel* m_items;
+    ListLinesModel* m_listLines;
+    QWidget* m_content = nullptr;
+    QStackedWidget* m_pageStack = nullptr;
+    QHash<QStringView, QWidget*> m_controls;
+    std::vector<PlacedControl> m_windowControls;
+    std::vector<PlacedControl> m_pageControls;
 };

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One keystroke in a rule field with 100,000 rows in the item list: the time
+// from the field's new text until the model holds every new "Rename" cell
+// and the shown window has handled its pending repaint.
+#include "app/MainWindow.h"
+#include "items/ItemListModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kKeystrokes = 20;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    MainWindow window;
+    std::vector<ItemRow> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        rows.push_back({name, name, QStringLiteral("1.2 MB"), QString(),
+                        QStringLiteral("/home/ann/Pictures/holiday"), -1});
+    }
+    for (ItemRow& row : rows)
+        window.Items().AppendRow(std::move(row));
+    window.show();
+    window.findChild<QTabWidget*>(QStringLiteral("TabPanel1"))->setCurrentIndex(1);
+    window.findChild<QCheckBox*>(QStringLiteral("cbAddPrefix"))->setChecked(true);
+    QApplication::processEvents();
+
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("edAddPrefix"));
+    std::vector<double> times;
+    QString typed;
+    for (int k = 0; k < kKeystrokes; ++k) {
+        typed.append(QLatin1Char(char('a' + k % 26)));
+        QElapsedTimer timer;
+        timer.start();
+        field->setText(typed);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const QString expected = typed + window.Items().Row(kRows - 1).originalName;
+        if (window.Items().Row(kRows - 1).rename != expected) {
+            std::fprintf(stderr, "the last row was not recomputed\n");
+            return 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    std::printf("keystroke in edAddPrefix, %d rows, %d keystrokes\n", kRows, kKeystrokes);
+    std::printf("  fastest %.1f ms, median %.1f ms, slowest %.1f ms\n", times.front(), median,
+                times.back());
+    std::printf("FIGURE P1_window_keystroke_ms %.1f ms\n", median);
+    return 0;
+}

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A shown main window with rows put straight into its item list, and its
+// controls found by their object names, as the user's clicks would find them.
+#pragma once
+
+#include "app/MainWindow.h"
+#include "items/ItemListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVariant>
+
+#include <memory>
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override { m_window.reset(); }
+
+    MainWindow& Window() { return *m_window; }
+
+    template <class T>
+    T* Get(const QString& name)
+    {
+        auto* control = m_window->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+
+    // Sets a control's value as the program does (a rule-set load, say): a
+    // check box's state, a field's text or a popup's index.
+    void Set(const QString& name, const QVariant& value)
+    {
+        QWidget* control = Get<QWidget>(name);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            box->setChecked(value.toBool());
+        else if (auto* field = qobject_cast<QLineEdit*>(control))
+            field->setText(value.toString());
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+            area->setPlainText(value.toString());
+        else if (auto* popup = qobject_cast<QComboBox*>(control))
+            popup->setCurrentIndex(value.toInt());
+        else
+            ADD_FAILURE() << "no value to set on " << name.toStdString();
+    }
+
+    bool IsOn(const QString& name) { return Get<QCheckBox>(name)->isChecked(); }
+
+    void AddRows(const QStringList& names, const QString& folder = QStringLiteral("/tmp/items"))
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(m_window->Items().AppendRow({name, name, {}, {}, folder, -1}));
+    }
+
+    QStringList Renames() const
+    {
+        QStringList names;
+        for (int r = 0; r < m_window->Items().Count(); ++r)
+            names.append(m_window->Items().Row(r).rename);
+        return names;
+    }
+
+    // A control's place in content coordinates, as the layout tables give it.
+    QRect ContentRect(const QWidget* control) const
+    {
+        return {control->mapTo(m_window->centralWidget(), QPoint(0, 0)), control->size()};
+    }
+
+    // Grows the content area by delta from its laid-out size.
+    void GrowBy(QSize delta)
+    {
+        const QSize chrome = m_window->size() - m_window->centralWidget()->size();
+        m_window->resize(QSize(572, 556) + delta + chrome);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
