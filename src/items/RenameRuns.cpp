@@ -259,7 +259,11 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 
 void RenameRuns::RenameRow(int row, bool& errors)
 {
-    const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row));
+    // An empty name names no item: the path would be its folder's own.
+    const QString name = m_rows.OriginalName(row);
+    if (name.isEmpty())
+        return;
+    const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
     const std::optional<ItemOnDisk> item = LookUpItem(path);
     if (!item)
         return;

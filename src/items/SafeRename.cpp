@@ -136,7 +136,7 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
     if (item.size() > 1 && item.endsWith(u'/'))
         item.chop(1);
     const qsizetype slash = item.lastIndexOf(u'/');
-    if (slash < 0 || slash == item.size() - 1)
+    if (slash < 0 || NameError(item.mid(slash + 1)) != 0)
         return {EINVAL, {}};
     if (const int error = NameError(newName))
         return {error, {}};

@@ -47,8 +47,9 @@ struct RenameOutcome
     bool Ok() const { return error == 0; }
 };
 
-// Renames the item at path (one trailing "/" is ignored) to newName inside its
-// own folder, and never replaces an existing item. A symbolic link is renamed
+// Renames the item at path (one trailing "/" is ignored; a last name of "."
+// or ".." names no item) to newName inside its own folder, and never replaces
+// an existing item. A symbolic link is renamed
 // itself. A newName that is empty, holds "/" or a NUL, is "." or "..", cannot
 // be written as a file name or is too long for the file system fails with
 // EINVAL, EILSEQ or ENAMETOOLONG: it is never taken as a path. The item's own

@@ -195,6 +195,17 @@ TEST_F(RenamingRunTest, MissingItemsAndEmptyNamesArePassedOverSilently)
     EXPECT_EQ(LogEntries(), QString());
 }
 
+// Folder + "/" + an empty name would be the folder itself.
+TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    rows.rows.push_back({Path(QStringLiteral("sub")), QString(), QStringLiteral("renamed"), false});
+    rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
+    runs.DoItems(false);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
 TEST_F(RenamingRunTest, AllItemsMissingStillEmptiesTheRecord)
 {
     AddRow(QStringLiteral("gone1"), QStringLiteral("x"));

@@ -345,6 +345,12 @@ TEST_F(SafeRenameTest, PathsThatNameNoItemInAFolder)
     EXPECT_EQ(SafeRename(QStringLiteral("relative"), QStringLiteral("b")).error, EINVAL);
     EXPECT_EQ(SafeRename(QStringLiteral("/"), QStringLiteral("b")).error, EINVAL);
     EXPECT_EQ(SafeRename(QString(), QStringLiteral("b")).error, EINVAL);
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder sub")}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("sub/..")), QStringLiteral("b")).error, EINVAL);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("sub/.")), QStringLiteral("b")).error, EINVAL);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("sub//")), QStringLiteral("b")).error, EINVAL);
+    EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
 // Root may rename anything in a folder it can reach, but not below /proc nor
