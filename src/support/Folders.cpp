@@ -9,6 +9,12 @@
 namespace Folders {
 namespace {
 
+QString& ResourcesOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 QString AsFolder(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(u'/'))
@@ -36,12 +42,19 @@ QString Preferences()
 
 QString Resources()
 {
+    if (!ResourcesOverride().isEmpty())
+        return ResourcesOverride();
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString beside = programFolder + QStringLiteral("/Resources");
     if (QFileInfo(beside).isDir())
         return AsFolder(beside);
     return AsFolder(QDir::cleanPath(programFolder + QStringLiteral("/../")
                                     + QStringLiteral(TESSIVAR_SHARE_DIR)));
+}
+
+void SetResources(const QString& folder)
+{
+    ResourcesOverride() = AsFolder(folder);
 }
 
 QString ExecutableName()

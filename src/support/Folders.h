@@ -21,6 +21,10 @@ QString Preferences();
 // prefix once installed.
 QString Resources();
 
+// Makes Resources() answer folder for the rest of the process, so that tests
+// can stand a manual in or take it away; an empty folder restores the lookup.
+void SetResources(const QString& folder);
+
 // The file name of the running executable.
 QString ExecutableName();
 

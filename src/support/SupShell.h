@@ -8,22 +8,28 @@
 // is to be said); the window shows it.
 namespace SupShell {
 
-// Reveals a file in the file manager: "The file does not exist." when the
-// path (symbolic links followed) names nothing, "Unable to display file in
-// Finder." when the file manager cannot be asked; silent unless showErrors.
+// Reveals a file in the file manager (a symbolic link reveals the item it
+// points to); when no file manager answers, the folder that holds the file
+// opens in the default application. "The file does not exist." when the
+// absolute path (links followed) names nothing, "Unable to display file in
+// Finder." when both ways fail; silent unless showErrors.
 QString ShowFileInFinder(const QString& path, bool showErrors);
 
-// The same for a folder, without the existence test; its failure message is
-// "Unable to display the folder in Finder.".
+// The same for a folder, without the existence test: a path that names no
+// place (empty, relative, or inside a folder that does not exist) is passed
+// over in silence. Its failure message is "Unable to display the folder in
+// Finder.".
 QString ShowFolderInFinder(const QString& path, bool showErrors);
 
 // Opens a document in the first PDF viewer found on PATH, or with its
-// default application when none is found or none starts. False when both
-// fail.
+// default application when none is found or the one found does not start.
+// False when both fail.
 bool OpenWithPreview(const QString& document);
 
-// Opens the help manual, manual.pdf in the resources folder; the message
-// to show when it fails.
+// Opens the help manual, manual.pdf in the resources folder, with
+// OpenWithPreview; the message to show when it fails: "Help manual was not
+// found, it is missing from the resources." without the file, "Unable to open
+// the help manual." without the resources folder or when nothing opens it.
 QString OpenHelpManual();
 
 } // namespace SupShell
@@ -32,5 +38,8 @@ namespace Globals {
 
 // "<major>.<minor as two digits> Beta", from the build's version.
 QString GetVersionStr();
+
+// The version text for given numbers: 2 and 5 give "2.05 Beta".
+QString VersionText(int major, int minor);
 
 } // namespace Globals

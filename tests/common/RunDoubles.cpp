@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <climits>
 
@@ -75,37 +76,6 @@ void RecordingRunView::UpdateCount()
     m_calls->append(QStringLiteral("UpdateCount"));
 }
 
-RecordingDesktop::RecordingDesktop()
-{
-    SetDesktop(this);
-}
-
-RecordingDesktop::~RecordingDesktop()
-{
-    SetDesktop(nullptr);
-}
-
-bool RecordingDesktop::OpenUrl(const QUrl& url)
-{
-    opened.append(url);
-    return true;
-}
-
-bool RecordingDesktop::ShowItem(const QString&)
-{
-    return false;
-}
-
-QString RecordingDesktop::FindProgram(const QString&)
-{
-    return {};
-}
-
-bool RecordingDesktop::StartProgram(const QString&, const QStringList&)
-{
-    return false;
-}
-
 ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
     : m_name(name)
     , m_old(qgetenv(name))
@@ -165,4 +135,9 @@ QStringList FailLogFiles(const QString& folder)
     for (const QString& name : names)
         paths.append(dir.filePath(name));
     return paths;
+}
+
+std::string OpenUrlCall(const QString& path)
+{
+    return "OpenUrl " + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
 }

@@ -4,16 +4,15 @@
 #include "items/RunRows.h"
 #include "items/RunView.h"
 #include "support/Clock.h"
-#include "support/Desktop.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -99,20 +98,6 @@ private:
     QDateTime m_now;
 };
 
-// Notes the URLs it is asked to open; installed for the life of the object.
-class RecordingDesktop final : public IDesktop
-{
-public:
-    RecordingDesktop();
-    ~RecordingDesktop() override;
-    bool OpenUrl(const QUrl& url) override;
-    bool ShowItem(const QString& path) override;
-    QString FindProgram(const QString& name) override;
-    bool StartProgram(const QString& program, const QStringList& arguments) override;
-
-    QList<QUrl> opened;
-};
-
 // Sets an environment variable for the life of the object and puts the old
 // value back.
 class ScopedEnv
@@ -139,6 +124,9 @@ bool WriteFile(const QString& path, const QByteArray& content);
 
 // The text of a file, "" when it cannot be read.
 QString ReadText(const QString& path);
+
+// How FakeDesktop notes the opening of a file.
+std::string OpenUrlCall(const QString& path);
 
 // The paths of the fail log files in folder, sorted by name.
 QStringList FailLogFiles(const QString& folder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
 #include "items/RenameRuns.h"
@@ -36,6 +37,6 @@ protected:
     RecordingRunView view{&calls};
     FixedClock clock;
     FailLog log{clock};
-    RecordingDesktop desktop;
+    FakeDesktop desktop;
     RenameRuns runs{rows, view, log};
 };

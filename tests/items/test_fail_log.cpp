@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/RunTestKit.h"
+#include "common/FakeDesktop.h"
+#include "common/RunDoubles.h"
 
 #include "items/FailLog.h"
 #include "support/SupDate.h"
@@ -38,7 +39,7 @@ protected:
     ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(tmp.path())};
     FixedClock clock{Now};
     FailLog log{clock};
-    RecordingDesktop desktop;
+    FakeDesktop desktop;
 };
 
 TEST_F(FailLogTest, OffMakesNoFileAndWritesNothing)
@@ -175,7 +176,7 @@ TEST_F(FailLogTest, ViewOpensTheFileWithItsApplication)
     log.LogOpen();
     log.LogClose();
     log.LogView();
-    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(log.LogFile())});
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
 }
 
 TEST_F(FailLogTest, ViewWithoutFileDoesNothing)
@@ -186,7 +187,7 @@ TEST_F(FailLogTest, ViewWithoutFileDoesNothing)
     log.LogClose();
     ASSERT_TRUE(QFile::remove(log.LogFile()));
     log.LogView();
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(desktop.Calls().empty());
 }
 
 } // namespace

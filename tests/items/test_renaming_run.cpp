@@ -234,7 +234,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
     EXPECT_EQ(calls.mid(calls.size() - 5),
               (QStringList{QStringLiteral("Events"), QStringLiteral("AskUser working=1"), QStringLiteral("ScrollBar on"),
                            QStringLiteral("ToolbarStatus working=0"), QStringLiteral("UpdateCount")}));
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(desktop.Calls().empty());
     EXPECT_FALSE(Globals::Working);
 }
 
@@ -244,7 +244,7 @@ TEST_F(RenamingRunTest, YesOpensTheFailLog)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     view.answer = true;
     runs.DoItems(false);
-    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(log.LogFile())});
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
 }
 
 struct LoggingCase

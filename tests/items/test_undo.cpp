@@ -123,7 +123,7 @@ TEST_F(UndoTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
     view.answer = true;
     runs.UndoItems();
     ASSERT_NE(log.LogFile(), runLog);
-    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(log.LogFile())});
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
     EXPECT_EQ(ReadText(log.LogFile()).section(u'\n', 0, 0), ReadText(runLog).section(u'\n', 0, 0));
     EXPECT_TRUE(QFileInfo::exists(runLog));
 }

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AboutWindow.h"
+
+#include "app/DialogParts.h"
+#include "app/Icons.h"
+#include "app/Product.h"
+#include "support/Desktop.h"
+#include "support/SupShell.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QLabel* MakeTextLabel(QWidget* window, const QString& name, const QRect& geometry, int pixels)
+{
+    QLabel* label = DialogParts::MakeLabel(window, name, QString(), geometry);
+    label->setFont(DialogParts::PixelFont(label->font(), pixels));
+    return label;
+}
+
+MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geometry,
+                         const QString& tip)
+{
+    auto* link = new MouseDownLabel(window);
+    link->setObjectName(name);
+    link->setTextFormat(Qt::PlainText);
+    link->setGeometry(geometry);
+    QFont font = DialogParts::PixelFont(link->font(), 12);
+    font.setUnderline(true);
+    link->setFont(font);
+    QPalette colours = link->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    link->setPalette(colours);
+    link->setToolTip(tip);
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    DialogParts::FixFrame(this, QSize(356, 235), true, false);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About"));
+
+    m_programName = MakeTextLabel(this, QStringLiteral("stProgramName"), QRect(20, 14, 238, 20), 14);
+    QFont bold = m_programName->font();
+    bold.setBold(true);
+    m_programName->setFont(bold);
+    m_version = MakeTextLabel(this, QStringLiteral("stVersion"), QRect(20, 46, 238, 20), 12);
+    m_copyright = MakeTextLabel(this, QStringLiteral("stCopyright"), QRect(20, 68, 316, 20), 12);
+    auto* email = MakeLink(this, QStringLiteral("stEmail"), QRect(20, 100, 160, 20),
+                           QStringLiteral("Open default email application to compose an email"));
+    auto* url = MakeLink(this, QStringLiteral("stURL"), QRect(20, 124, 160, 20),
+                         QStringLiteral("Open default web browser and go to applications' website"));
+    m_email = email;
+    m_url = url;
+    m_canvas = new PictureCanvas(this);
+    m_canvas->setObjectName(QStringLiteral("Canvas1"));
+    m_canvas->setGeometry(288, 14, 48, 48);
+    QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("btnOk"), QStringLiteral("OK"),
+                                              QRect(138, 195, 80, 20));
+
+    connect(email, &MouseDownLabel::MouseDown, this, &AboutWindow::stEmail_MouseDown);
+    connect(url, &MouseDownLabel::MouseDown, this, &AboutWindow::stURL_MouseDown);
+    connect(ok, &QPushButton::clicked, this, &AboutWindow::btnOk_Action);
+
+    Event_Open();
+}
+
+AboutWindow* AboutWindow::Shared()
+{
+    static QPointer<AboutWindow> shared;
+    if (!shared)
+        shared = new AboutWindow(DialogParts::FrontWindow());
+    return shared;
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AboutWindow::stEmail_MouseDown()
+{
+    Desktop().OpenUrl(QUrl(QStringLiteral("mailto:") + m_email->text()));
+}
+
+void AboutWindow::stURL_MouseDown()
+{
+    Desktop().OpenUrl(QUrl(Product::WebSite()));
+}
+
+void AboutWindow::btnOk_Action()
+{
+    accept();
+}
+
+void AboutWindow::Event_Open()
+{
+    m_canvas->SetBackdrop(Icons::App48());
+    m_copyright->setText(Product::Copyright());
+    m_programName->setText(QStringLiteral("Tessivar Rename"));
+    m_version->setText(QStringLiteral("Version ") + Globals::GetVersionStr());
+    m_email->setText(Product::SupportEmail());
+    m_url->setText(Product::WebSite());
+}

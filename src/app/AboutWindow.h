@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class PictureCanvas;
+
+// The About window: name, version, copyright notice and two links, the
+// support e-mail address and the web site, which act on the mouse press and
+// leave the window open. Only "OK" and the close box close it.
+class AboutWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The open window, or a new one. Show it with exec(), which deletes it
+    // at its end.
+    static AboutWindow* Shared();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit AboutWindow(QWidget* parent);
+
+    void stEmail_MouseDown();
+    void stURL_MouseDown();
+    void btnOk_Action();
+    void Event_Open();
+
+    QLabel* m_programName = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_copyright = nullptr;
+    QLabel* m_email = nullptr;
+    QLabel* m_url = nullptr;
+    PictureCanvas* m_canvas = nullptr;
+};

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+class QDialog;
+class QPushButton;
+
+// The 48 x 48 picture area of the small windows: paints its backdrop at its
+// top-left corner, unscaled, and never takes the keyboard focus.
+class PictureCanvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureCanvas(QWidget* parent);
+
+    void SetBackdrop(const QPixmap& picture);
+    QPixmap Backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_backdrop;
+};
+
+// A label that acts on the mouse press rather than on the release.
+class MouseDownLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit MouseDownLabel(QWidget* parent);
+
+Q_SIGNALS:
+    void MouseDown();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+namespace DialogParts {
+
+// The window in front, which sheets hang from; nullptr when the program has
+// no active window.
+QWidget* FrontWindow();
+
+// Makes dialog a sheet: window-modal on its parent, or application-modal
+// when it has none.
+void MakeSheet(QDialog* dialog);
+
+// Fixes the dialog's size and its frame's buttons; the title bar keeps only
+// the buttons asked for.
+void FixFrame(QDialog* dialog, QSize size, bool closeBox, bool minimiseBox);
+
+// Places the window in the middle of the primary screen's free area.
+void CentreOnPrimaryScreen(QWidget* window);
+
+// A push button at a fixed place. Buttons never become the default button by
+// taking the focus, so the Return key pushes only a button made the default.
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                        const QRect& geometry);
+
+// A label at a fixed place; the text is shown as plain text, never as markup.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
+                  const QRect& geometry);
+
+// A font of the given pixel size: the windows' layouts count in pixels, so
+// their text sizes do too.
+QFont PixelFont(const QFont& base, int pixels);
+
+} // namespace DialogParts

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class PictureCanvas;
+
+// The question window: "Yes" and "No", neither answering the Return or the
+// Escape key. A new window serves each question.
+class AskWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AskWindow(QWidget* parent = nullptr);
+
+    void SetMessage(const QString& message);
+
+    // The answer: -1 until a button is pushed, then 1 for "Yes", 2 for "No".
+    qint32 ButtonPushed = -1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void btnYes_Action();
+    void btnNo_Action();
+    void Event_Open();
+
+    QLabel* m_message = nullptr;
+    PictureCanvas* m_canvas = nullptr;
+};
+
+// What the message sheet and the message box share: an icon, the message and
+// "OK", which the Return key pushes. The Escape key does nothing.
+class NotifyBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    void SetIcon(const QPixmap& icon);
+    void SetMessage(const QString& message);
+
+    // Shows the window modally and returns once "OK" has closed it. Called
+    // again while the window is up (from an event handled meanwhile), it
+    // waits for that same "OK".
+    void ShowModal();
+
+protected:
+    explicit NotifyBase(QWidget* parent);
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void btnOk_Action();
+    void Event_Open();
+
+    QLabel* m_message = nullptr;
+    PictureCanvas* m_canvas = nullptr;
+};
+
+// The message sheet, hanging from the window in front. One shared window,
+// made on first use and gone once "OK" has closed it.
+class NotifyWindow : public NotifyBase
+{
+    Q_OBJECT
+
+public:
+    static NotifyWindow* Shared();
+
+private:
+    explicit NotifyWindow(QWidget* parent);
+};
+
+// The movable message box, application-modal and centred on the primary
+// screen. One shared window, made on first use and gone once closed.
+class NotifyBoxWindow : public NotifyBase
+{
+    Q_OBJECT
+
+public:
+    static NotifyBoxWindow* Shared();
+
+private:
+    explicit NotifyBoxWindow(QWidget* parent);
+};
+
+// The program's message boxes; each shows the text unchanged and returns
+// when the user has answered.
+namespace Globals {
+
+// True only when the user pushed "Yes".
+bool AskUser(const QString& message);
+
+// Sheets on the window in front.
+void ErrorMsg(const QString& message);
+void InfoMsg(const QString& message);
+
+// Free-standing boxes.
+void ErrorBox(const QString& message);
+void InfoBox(const QString& message);
+
+} // namespace Globals

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/NoticeWindow.h"
+
+#include "app/DialogParts.h"
+#include "app/Icons.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+NoticeWindow::NoticeWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    DialogParts::FixFrame(this, QSize(419, 289), true, true);
+    setWindowModality(Qt::ApplicationModal);
+    DialogParts::CentreOnPrimaryScreen(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_canvas = new PictureCanvas(this);
+    m_canvas->setObjectName(QStringLiteral("Canvas1"));
+    m_canvas->setGeometry(353, 14, 48, 48);
+    QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("PushButton2"), QStringLiteral("OK"),
+                                              QRect(337, 249, 64, 20));
+
+    auto* text = new QPlainTextEdit(this);
+    text->setObjectName(QStringLiteral("TextArea1"));
+    text->setGeometry(20, 14, 305, 255);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setFont(DialogParts::PixelFont(text->font(), 11));
+    QPalette colours = text->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    text->setPalette(colours);
+    text->setPlainText(NoticeText());
+
+    connect(ok, &QPushButton::clicked, this, &NoticeWindow::PushButton2_Action);
+
+    Event_Open();
+}
+
+NoticeWindow* NoticeWindow::Shared()
+{
+    static QPointer<NoticeWindow> shared;
+    if (!shared)
+        shared = new NoticeWindow(DialogParts::FrontWindow());
+    return shared;
+}
+
+QString NoticeWindow::NoticeText()
+{
+    return QStringList{
+        QStringLiteral("If you are not familiar with this program please read the help manual "
+                       "to avoid any problems."),
+        QStringLiteral("The help manual is available from the application's Help menu "
+                       "(otherwise contact the author for a download link for the PDF help manual)."),
+        QStringLiteral("You add files/folders to the list view, and can create new names for them "
+                       "using the options in the tab sheet below the list view."),
+        QStringLiteral("Your changes are shown in real-time, a sort of 'live preview', in the "
+                       "\"Rename\" column."),
+        QStringLiteral(" To commit changes (rename the files) use the \"Rename\" button on the toolbar. "
+                       "To undo your last commit click the \"Undo\" button."),
+    }.join(QStringLiteral("\n\n"));
+}
+
+void NoticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NoticeWindow::PushButton2_Action()
+{
+    accept();
+}
+
+void NoticeWindow::Event_Open()
+{
+    setWindowTitle(QStringLiteral("Tessivar Rename"));
+    m_canvas->SetBackdrop(Icons::info48());
+}

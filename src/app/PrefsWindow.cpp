@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/PrefsWindow.h"
+
+#include "app/DialogParts.h"
+#include "app/Icons.h"
+#include "app/NoticeWindow.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+
+bool PrefIsOn(const QString& key)
+{
+    return Text::SameText(SupPrefs::GetPref(key), kTrue);
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& caption,
+                        const QRect& geometry)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+} // namespace
+
+PrefsWindow::PrefsWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    DialogParts::FixFrame(this, QSize(433, 121), true, false);
+    DialogParts::MakeSheet(this);
+    DialogParts::CentreOnPrimaryScreen(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Preferences"));
+
+    QPushButton* cancel = DialogParts::MakeButton(this, QStringLiteral("btnCancel"),
+                                                  QStringLiteral("Cancel"), QRect(333, 81, 80, 20));
+    QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
+                                              QRect(241, 81, 80, 20));
+    m_save = MakeCheckBox(this, QStringLiteral("cbSave"),
+                          QStringLiteral("Save the item list when application quits"),
+                          QRect(20, 14, 288, 20));
+    auto* canvas = new PictureCanvas(this);
+    canvas->setObjectName(QStringLiteral("Canvas1"));
+    canvas->setGeometry(365, 14, 48, 48);
+    canvas->SetBackdrop(Icons::Prefs48());
+    m_log = MakeCheckBox(this, QStringLiteral("cbLog"),
+                         QStringLiteral("Log and display errors after renaming operation"),
+                         QRect(20, 42, 333, 20));
+    QPushButton* notice = DialogParts::MakeButton(this, QStringLiteral("PushButton1"),
+                                                  QStringLiteral("Show novice message..."),
+                                                  QRect(20, 81, 157, 20));
+    notice->setFont(DialogParts::PixelFont(notice->font(), 11));
+
+    connect(cancel, &QPushButton::clicked, this, &PrefsWindow::btnCancel_Action);
+    connect(ok, &QPushButton::clicked, this, &PrefsWindow::btnOK_Action);
+    connect(notice, &QPushButton::clicked, this, &PrefsWindow::PushButton1_Action);
+
+    Event_Open();
+}
+
+PrefsWindow* PrefsWindow::Shared()
+{
+    static QPointer<PrefsWindow> shared;
+    if (!shared)
+        shared = new PrefsWindow(DialogParts::FrontWindow());
+    return shared;
+}
+
+void PrefsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        btnCancel_Action();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PrefsWindow::btnCancel_Action()
+{
+    reject();
+}
+
+void PrefsWindow::btnOK_Action()
+{
+    SupPrefs::PutPref(QStringLiteral("Save"), m_save->isChecked() ? kTrue : kFalse);
+    SupPrefs::PutPref(QStringLiteral("Logging"), m_log->isChecked() ? kTrue : kFalse);
+    accept();
+}
+
+void PrefsWindow::PushButton1_Action()
+{
+    NoticeWindow::Shared()->exec();
+}
+
+void PrefsWindow::Event_Open()
+{
+    m_save->setChecked(PrefIsOn(QStringLiteral("Save")));
+    m_log->setChecked(PrefIsOn(QStringLiteral("Logging")));
+}

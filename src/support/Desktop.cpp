@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Desktop.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kFileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
+
+class SystemDesktop final : public IDesktop
+{
+public:
+    bool OpenUrl(const QUrl& url) override
+    {
+        return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
+    }
+
+    bool ShowItem(const QString& path) override
+    {
+        if (path.isEmpty())
+            return false;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return false;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kFileManagerService, kFileManagerPath, kFileManagerInterface, QStringLiteral("ShowItems"));
+        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                                .toString(QUrl::FullyEncoded);
+        // The second argument is the startup notification id; the file
+        // manager raises its window without one.
+        call << QStringList{uri} << QString();
+        return bus.call(call, QDBus::Block).type() == QDBusMessage::ReplyMessage;
+    }
+
+    QString FindProgram(const QString& name) override
+    {
+        return QStandardPaths::findExecutable(name);
+    }
+
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        if (program.isEmpty())
+            return false;
+        // A started program is on its own: it reads nothing of ours and
+        // writes nothing into our terminal.
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
+    }
+};
+
+IDesktop*& Installed()
+{
+    static IDesktop* desktop = nullptr;
+    return desktop;
+}
+
+} // namespace
+
+IDesktop& Desktop()
+{
+    static SystemDesktop system;
+    IDesktop* installed = Installed();
+    return installed ? *installed : system;
+}
+
+void SetDesktop(IDesktop* desktop)
+{
+    Installed() = desktop;
+}

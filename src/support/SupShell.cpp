@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/SupShell.h"
+
+#include "support/Desktop.h"
+#include "support/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <array>
+
+namespace SupShell {
+namespace {
+
+const QString kFileMissing = QStringLiteral("The file does not exist.");
+const QString kFileNotShown = QStringLiteral("Unable to display file in Finder.");
+const QString kFolderNotShown = QStringLiteral("Unable to display the folder in Finder.");
+const QString kManualMissing =
+    QStringLiteral("Help manual was not found, it is missing from the resources.");
+const QString kManualNotOpened = QStringLiteral("Unable to open the help manual.");
+const QString kManualName = QStringLiteral("manual.pdf");
+
+// The PDF viewers that stand in for the original's, in order of preference.
+const std::array<QString, 7> kViewers = {
+    QStringLiteral("evince"),    QStringLiteral("okular"), QStringLiteral("atril"),
+    QStringLiteral("xreader"),   QStringLiteral("qpdfview"), QStringLiteral("mupdf"),
+    QStringLiteral("zathura"),
+};
+
+// A path stands for an item only when it is absolute: a relative one would
+// name whatever lies below the current folder.
+QString Cleaned(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return {};
+    return QDir::cleanPath(path);
+}
+
+// A symbolic link stands for the item it points to.
+QString Followed(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return path;
+}
+
+QString ContainingFolder(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// The file manager shows and selects the item; when none answers, the folder
+// that holds the item opens in the default application.
+bool Reveal(const QString& item)
+{
+    IDesktop& desktop = Desktop();
+    return desktop.ShowItem(item) || desktop.OpenUrl(QUrl::fromLocalFile(ContainingFolder(item)));
+}
+
+} // namespace
+
+QString ShowFileInFinder(const QString& path, bool showErrors)
+{
+    const QString cleaned = Cleaned(path);
+    if (cleaned.isEmpty() || !QFileInfo::exists(cleaned))
+        return showErrors ? kFileMissing : QString();
+    if (Reveal(Followed(cleaned)))
+        return {};
+    return showErrors ? kFileNotShown : QString();
+}
+
+QString ShowFolderInFinder(const QString& path, bool showErrors)
+{
+    const QString cleaned = Cleaned(path);
+    if (cleaned.isEmpty() || !QFileInfo(ContainingFolder(cleaned)).isDir())
+        return {};
+    if (Reveal(Followed(cleaned)))
+        return {};
+    return showErrors ? kFolderNotShown : QString();
+}
+
+bool OpenWithPreview(const QString& document)
+{
+    if (document.isEmpty())
+        return false;
+    // An absolute path cannot be taken for an option by the viewer.
+    const QString file = QFileInfo(document).absoluteFilePath();
+    IDesktop& desktop = Desktop();
+    for (const QString& viewer : kViewers) {
+        const QString program = desktop.FindProgram(viewer);
+        if (program.isEmpty())
+            continue;
+        if (desktop.StartProgram(program, {file}))
+            return true;
+        break;
+    }
+    return desktop.OpenUrl(QUrl::fromLocalFile(file));
+}
+
+QString OpenHelpManual()
+{
+    const QString folder = Folders::Resources();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return kManualNotOpened;
+    const QFileInfo manual(QDir(folder).filePath(kManualName));
+    if (!manual.isFile())
+        return kManualMissing;
+    if (!OpenWithPreview(manual.absoluteFilePath()))
+        return kManualNotOpened;
+    return {};
+}
+
+} // namespace SupShell
+
+namespace Globals {
+
+QString GetVersionStr()
+{
+    return VersionText(TESSIVAR_VERSION_MAJOR, TESSIVAR_VERSION_MINOR);
+}
+
+QString VersionText(int major, int minor)
+{
+    return QStringLiteral("%1.%2 Beta").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace Globals
