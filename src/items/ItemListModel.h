@@ -24,6 +24,11 @@ struct ItemRow
 // The item list. It keeps an index of the listed paths (case-insensitive),
 // true through every add, removal, rename, reorder and sort, so the duplicate
 // rule costs constant time per added item.
+//
+// Rows are reordered by dragging them inside the list: the model hands out
+// its own mime type and moves the rows itself when they are dropped. It keeps
+// QAbstractItemModel::removeRows as the base's refusal, so that a view which
+// removes the dragged rows after a move drop finds nothing to remove.
 class ItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,12 +43,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // By "Original name" whatever the column, letter case ignored; rows
+    // that compare equal keep their order.
     void sort(int column, Qt::SortOrder order) override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
     Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    // Only a move of this model's own rows is taken.
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
@@ -60,11 +70,18 @@ public:
     // Appends the row unless ContainsPath; false when refused.
     bool AppendRow(ItemRow row);
 
+    // Appends, in their order, the rows that are not listed yet (nor earlier
+    // in rows) with one insertion; the number appended.
+    int AppendRows(std::vector<ItemRow> rows);
+
+    // Out-of-range rows are passed over by the setters below.
     void SetRenames(const QStringList& names); // one change signal for the column
     void SetRename(int row, const QString& name);
     void SetOriginalName(int row, const QString& name);
     void SetIcon(int row, int icon);
 
+    // Removes the rows given by number (any order, repeats and numbers out
+    // of range ignored); the others keep their order.
     void RemoveRowsAt(QList<int> rows);
     void Clear();
 
@@ -72,7 +89,15 @@ public:
     int AddIcon(const QIcon& icon);
 
 private:
+    bool ValidRow(int row) const;
+    void AddToIndex(const QString& key);
+    void RemoveFromIndex(const QString& key);
+    // Reorders the rows to order (new position -> old row) as one layout
+    // change, persistent indexes following their rows.
+    void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
+
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
     QHash<QString, int> m_paths; // fold key of a listed path -> number of rows
+    QByteArray m_dragTag;        // tells this model's dragged rows from others'
 };

@@ -14,14 +14,18 @@ namespace Globals {
 QColor GetThemeColor(int brush);
 
 // A new picture of picture's size holding picture with mask's alpha, 32 bits
-// per pixel; the two pictures passed in stay unchanged.
+// per pixel; the two pictures passed in stay unchanged. A mask without an
+// alpha channel is read as grey levels, black opaque and white transparent.
+// No picture gives no picture; no mask, or pixels beyond a smaller mask,
+// keep the picture's own alpha.
 QImage CombinePictureMask(const QImage& picture, const QImage& mask);
 
 } // namespace Globals
 
 // Where GetThemeColor's colours come from: a colour's components, 0 to 1,
 // channels first and alpha last. The real one reads the application palette
-// (56: Base, 57: AlternateBase).
+// (56: Base, 57: AlternateBase; other brushes have no components and give
+// white) and is available while a QGuiApplication exists.
 class IThemeBrushes
 {
 public:

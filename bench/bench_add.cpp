@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Adding 100,000 files to the item list, the way a drop or the saved list
+// brings them: a row made for every path, then appended to the model.
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FileCount = 100000;
+
+// The process's peak resident memory in MB (VmHWM), or -1.
+double PeakResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1.0;
+}
+
+// Files of assorted sizes, so that the size texts differ.
+bool CreateFiles(const QString& folder, QStringList& paths)
+{
+    const std::vector<char> content(4096, 'x');
+    for (int i = 0; i < FileCount; ++i) {
+        const QString path = QStringLiteral("%1/file_%2.txt").arg(folder).arg(i, 6, 10, QChar(u'0'));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        const size_t bytes = size_t(i % content.size());
+        const bool written = ::write(fd, content.data(), bytes) == ssize_t(bytes);
+        ::close(fd);
+        if (!written)
+            return false;
+        paths.append(path);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    QStringList paths;
+    paths.reserve(FileCount);
+    QElapsedTimer timer;
+    timer.start();
+    if (!CreateFiles(dir.path(), paths)) {
+        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(dir.path()),
+                timer.elapsed());
+
+    QFileIconProvider provider;
+    double addMs = 0;
+    double peakMb = 0;
+    {
+        ItemListModel model;
+        ItemIcons icons(model);
+        icons.SetProvider(&provider);
+        ItemRowFactory factory(&icons);
+
+        timer.restart();
+        std::vector<ItemRow> rows;
+        rows.reserve(size_t(paths.size()));
+        for (const QString& path : paths) {
+            if (std::optional<ItemRow> row = factory.Make(path))
+                rows.push_back(std::move(*row));
+        }
+        const qint64 madeMs = timer.elapsed();
+        const int added = model.AppendRows(std::move(rows));
+        addMs = double(timer.nsecsElapsed()) / 1e6;
+        peakMb = PeakResidentMb();
+        if (added != FileCount || model.Count() != FileCount) {
+            std::fprintf(stderr, "the model holds %d rows, not %d\n", model.Count(), FileCount);
+            return 1;
+        }
+        std::printf("rows made in %lld ms, all appended after %.0f ms\n", madeMs, addMs);
+        std::printf("first row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
+                    qPrintable(model.Row(1).size), qPrintable(model.Row(1).modified),
+                    qPrintable(model.Row(1).folder));
+
+        // The one-by-one road (one insertion per item), for comparison.
+        ItemListModel single;
+        ItemIcons singleIcons(single);
+        singleIcons.SetProvider(&provider);
+        ItemRowFactory singleFactory(&singleIcons);
+        timer.restart();
+        for (const QString& path : paths) {
+            if (std::optional<ItemRow> row = singleFactory.Make(path))
+                single.AppendRow(std::move(*row));
+        }
+        std::printf("one by one: %lld ms\n", timer.elapsed());
+    }
+
+    std::printf("FIGURE P2_add_100k_ms %.0f ms\n", addMs);
+    std::printf("FIGURE P4_rss_100k_mb %.1f MB\n", peakMb);
+    return 0;
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemIcons.h"
+
+#include "items/ItemListModel.h"
+#include "support/SupMisc.h"
+#include "support/ThemeColors.h"
+
+#include <QAbstractFileIconProvider>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int IconSize = 16;
+
+IconType::Kind KindOf(quint32 mode)
+{
+    if (S_ISDIR(mode))
+        return IconType::Kind::Folder;
+    if (S_ISREG(mode))
+        return (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 ? IconType::Kind::Executable
+                                                           : IconType::Kind::File;
+    return IconType::Kind::Other;
+}
+
+QString TypeKey(const IconType& type)
+{
+    QString key;
+    key += QChar(u'0' + int(type.kind));
+    key += type.link ? u'l' : u'-';
+    key += type.extension;
+    return key;
+}
+
+// The icon at 16 pixels joined with its own transparency as the mask, which
+// also gives every row picture one 32-bit format.
+QIcon RowPicture(const QIcon& icon)
+{
+    const QPixmap pixmap = icon.pixmap(QSize(IconSize, IconSize), 1.0);
+    if (pixmap.isNull())
+        return {};
+    const QImage picture = pixmap.toImage();
+    const QImage mask = picture.convertToFormat(QImage::Format_Alpha8);
+    return QIcon(QPixmap::fromImage(Globals::CombinePictureMask(picture, mask)));
+}
+
+} // namespace
+
+IconType IconTypeOf(const QString& path, quint32 mode)
+{
+    IconType type;
+    type.kind = KindOf(mode);
+    if (S_ISLNK(mode)) {
+        type.link = true;
+        struct stat target;
+        type.kind = ::stat(QFile::encodeName(path).constData(), &target) == 0
+                        ? KindOf(target.st_mode)
+                        : IconType::Kind::Missing;
+    }
+    if (type.kind == IconType::Kind::File || type.kind == IconType::Kind::Executable)
+        type.extension = SupMisc::GetFileExt(path.mid(path.lastIndexOf(u'/') + 1)).toLower();
+    return type;
+}
+
+std::optional<IconType> ReadIconType(const QString& path)
+{
+    struct stat item;
+    if (::lstat(QFile::encodeName(path).constData(), &item) != 0)
+        return std::nullopt;
+    return IconTypeOf(path, item.st_mode);
+}
+
+ItemIcons::ItemIcons(ItemListModel& model)
+    : m_model(model)
+{
+}
+
+void ItemIcons::SetProvider(const QAbstractFileIconProvider* provider)
+{
+    m_provider = provider;
+    m_byType.clear();
+}
+
+int ItemIcons::IconFor(const QString& path, const IconType& type)
+{
+    if (m_provider == nullptr)
+        return -1;
+    const QString key = TypeKey(type);
+    const auto known = m_byType.constFind(key);
+    if (known != m_byType.cend())
+        return known.value();
+
+    // Plain folders and files without an extension get the provider's
+    // generic pictures, so that the first item seen does not decide for all.
+    QIcon icon;
+    if (!type.link && type.kind == IconType::Kind::Folder)
+        icon = m_provider->icon(QAbstractFileIconProvider::Folder);
+    else if ((!type.link && type.kind == IconType::Kind::File && type.extension.isEmpty())
+             || type.kind == IconType::Kind::Missing)
+        icon = m_provider->icon(QAbstractFileIconProvider::File);
+    else
+        icon = m_provider->icon(QFileInfo(path));
+
+    const QIcon picture = icon.isNull() ? QIcon() : RowPicture(icon);
+    const int id = picture.isNull() ? -1 : m_model.AddIcon(picture);
+    m_byType.insert(key, id);
+    return id;
+}
+
+int ItemIcons::IconFor(const QString& path)
+{
+    const std::optional<IconType> type = ReadIconType(path);
+    return type ? IconFor(path, *type) : -1;
+}

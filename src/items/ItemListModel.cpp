@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemListModel.h"
+
+#include "support/SupMisc.h"
+#include "support/Text.h"
+#include "support/ThemeColors.h"
+
+#include <QBrush>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <optional>
+
+namespace {
+
+const QString RowsMimeType = QStringLiteral("application/x-tessivar-item-rows");
+
+// Told apart per model and per process, so that rows dragged from another
+// list or another running copy of the program are never taken for ours.
+QByteArray NewDragTag()
+{
+    static quint64 counter = 0;
+    return QByteArray::number(QCoreApplication::applicationPid()) + '-'
+           + QByteArray::number(++counter);
+}
+
+QString RowPath(const ItemRow& row)
+{
+    return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
+}
+
+QString IndexKey(const ItemRow& row)
+{
+    return Text::FoldKey(RowPath(row));
+}
+
+const ItemRow& EmptyRow()
+{
+    static const ItemRow empty;
+    return empty;
+}
+
+// The dragged rows of a payload made by mimeData, or nothing when the
+// payload is not ours.
+std::optional<QList<int>> DraggedRows(const QMimeData* data, const QByteArray& tag)
+{
+    if (data == nullptr || !data->hasFormat(RowsMimeType))
+        return std::nullopt;
+    QByteArray payload = data->data(RowsMimeType);
+    QDataStream stream(&payload, QIODevice::ReadOnly);
+    QByteArray payloadTag;
+    QList<int> rows;
+    stream >> payloadTag >> rows;
+    if (stream.status() != QDataStream::Ok || payloadTag != tag)
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace
+
+ItemListModel::ItemListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_dragTag(NewDragTag())
+{
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int ItemListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnCount);
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !ValidRow(index.row()) || index.column() < 0
+        || index.column() >= ColumnCount)
+        return {};
+    const ItemRow& row = m_rows[size_t(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case OriginalName: return row.originalName;
+        case Rename: return row.rename;
+        case Size: return row.size;
+        case Modified: return row.modified;
+        case Folder: return row.folder;
+        default: return {};
+        }
+    case Qt::ToolTipRole:
+        if (column == OriginalName && !row.folder.isEmpty())
+            return row.folder;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == Size || column == Modified)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::DecorationRole:
+        if (column == OriginalName && row.icon >= 0 && row.icon < m_icons.size())
+            return m_icons[row.icon];
+        return {};
+    case Qt::BackgroundRole:
+        return QBrush(Globals::GetThemeColor(index.row() % 2 == 0 ? 56 : 57));
+    default:
+        return {};
+    }
+}
+
+QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        switch (section) {
+        case OriginalName: return QStringLiteral("Original name");
+        case Rename: return QStringLiteral("Rename");
+        case Size: return QStringLiteral("Size");
+        case Modified: return QStringLiteral("Modified");
+        case Folder: return QStringLiteral("Folder");
+        default: return {};
+        }
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const
+{
+    // Rows are dropped between rows, never onto one.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
+           | Qt::ItemNeverHasChildren;
+}
+
+void ItemListModel::sort(int column, Qt::SortOrder order)
+{
+    Q_UNUSED(column);
+    std::vector<int> byName(m_rows.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {
+        const int c = QString::compare(m_rows[size_t(a)].originalName,
+                                       m_rows[size_t(b)].originalName, Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    if (std::is_sorted(byName.begin(), byName.end()))
+        return;
+    Permute(byName, QAbstractItemModel::VerticalSortHint);
+}
+
+bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                             const QModelIndex& destinationParent, int destinationChild)
+{
+    const int n = Count();
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0
+        || sourceRow > n - count || destinationChild < 0 || destinationChild > n)
+        return false;
+    // Moving rows to where they already are is no move.
+    if (destinationChild >= sourceRow && destinationChild <= sourceRow + count)
+        return false;
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent,
+                       destinationChild))
+        return false;
+    const auto first = m_rows.begin() + sourceRow;
+    const auto last = first + count;
+    if (destinationChild < sourceRow)
+        std::rotate(m_rows.begin() + destinationChild, first, last);
+    else
+        std::rotate(first, last, m_rows.begin() + destinationChild);
+    endMoveRows();
+    return true;
+}
+
+Qt::DropActions ItemListModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList ItemListModel::mimeTypes() const
+{
+    return {RowsMimeType};
+}
+
+QMimeData* ItemListModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this && ValidRow(index.row()))
+            rows.append(index.row());
+    }
+    if (rows.isEmpty())
+        return nullptr;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    stream << m_dragTag << rows;
+    auto* data = new QMimeData;
+    data->setData(RowsMimeType, payload);
+    return data;
+}
+
+bool ItemListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                    int column, const QModelIndex& parent) const
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    Q_UNUSED(parent);
+    return action == Qt::MoveAction && DraggedRows(data, m_dragTag).has_value();
+}
+
+bool ItemListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                 int column, const QModelIndex& parent)
+{
+    Q_UNUSED(column);
+    if (action == Qt::IgnoreAction)
+        return true;
+    if (action != Qt::MoveAction)
+        return false;
+    std::optional<QList<int>> dragged = DraggedRows(data, m_dragTag);
+    if (!dragged || dragged->isEmpty())
+        return false;
+    QList<int> rows = *dragged;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.front() < 0 || rows.back() >= Count())
+        return false;
+
+    int dest = Count();
+    if (row >= 0)
+        dest = std::min(row, Count());
+    else if (parent.isValid())
+        dest = parent.row();
+
+    // The dragged rows as runs of neighbours, a run cut where the drop lands.
+    std::vector<std::pair<int, int>> runs; // first row, length
+    for (const int r : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == r && r != dest)
+            ++runs.back().second;
+        else
+            runs.emplace_back(r, 1);
+    }
+    // Each run goes in its turn to just before the drop place, after the
+    // runs moved there before it; rows above the drop place move down, rows
+    // below it move up.
+    int movedAbove = 0;
+    int to = dest;
+    for (const auto& [first, length] : runs) {
+        if (first < dest) {
+            const int current = first - movedAbove;
+            if (current + length != dest)
+                moveRows({}, current, length, {}, dest);
+            movedAbove += length;
+        } else {
+            if (first != to)
+                moveRows({}, first, length, {}, to);
+            to += length;
+        }
+    }
+    return true;
+}
+
+const ItemRow& ItemListModel::Row(int row) const
+{
+    return ValidRow(row) ? m_rows[size_t(row)] : EmptyRow();
+}
+
+int ItemListModel::Count() const
+{
+    return int(m_rows.size());
+}
+
+QString ItemListModel::PathOf(int row) const
+{
+    return ValidRow(row) ? RowPath(m_rows[size_t(row)]) : QString();
+}
+
+bool ItemListModel::ContainsPath(const QString& path) const
+{
+    QString p = path;
+    if (p.endsWith(u'/'))
+        p.chop(1);
+    return m_paths.contains(Text::FoldKey(p));
+}
+
+bool ItemListModel::AppendRow(ItemRow row)
+{
+    std::vector<ItemRow> one;
+    one.push_back(std::move(row));
+    return AppendRows(std::move(one)) == 1;
+}
+
+int ItemListModel::AppendRows(std::vector<ItemRow> rows)
+{
+    std::vector<ItemRow> fresh;
+    fresh.reserve(rows.size());
+    for (ItemRow& row : rows) {
+        QString key = IndexKey(row);
+        if (m_paths.contains(key))
+            continue;
+        m_paths.insert(std::move(key), 1);
+        fresh.push_back(std::move(row));
+    }
+    if (fresh.empty())
+        return 0;
+    const int first = Count();
+    beginInsertRows({}, first, first + int(fresh.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+    endInsertRows();
+    return int(fresh.size());
+}
+
+void ItemListModel::SetRenames(const QStringList& names)
+{
+    const int n = std::min(int(names.size()), Count());
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int i = 0; i < n; ++i) {
+        QString& rename = m_rows[size_t(i)].rename;
+        if (rename == names[i])
+            continue;
+        rename = names[i];
+        if (firstChanged < 0)
+            firstChanged = i;
+        lastChanged = i;
+    }
+    if (firstChanged >= 0)
+        Q_EMIT dataChanged(index(firstChanged, Rename), index(lastChanged, Rename),
+                           {Qt::DisplayRole});
+}
+
+void ItemListModel::SetRename(int row, const QString& name)
+{
+    if (!ValidRow(row) || m_rows[size_t(row)].rename == name)
+        return;
+    m_rows[size_t(row)].rename = name;
+    const QModelIndex cell = index(row, Rename);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void ItemListModel::SetOriginalName(int row, const QString& name)
+{
+    if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
+        return;
+    ItemRow& r = m_rows[size_t(row)];
+    RemoveFromIndex(IndexKey(r));
+    r.originalName = name;
+    AddToIndex(IndexKey(r));
+    const QModelIndex cell = index(row, OriginalName);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void ItemListModel::SetIcon(int row, int icon)
+{
+    if (!ValidRow(row) || m_rows[size_t(row)].icon == icon)
+        return;
+    m_rows[size_t(row)].icon = icon;
+    const QModelIndex cell = index(row, OriginalName);
+    Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
+}
+
+void ItemListModel::RemoveRowsAt(QList<int> rows)
+{
+    const int n = Count();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [n](int r) { return r < 0 || r >= n; }),
+               rows.end());
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const int k = int(rows.size());
+
+    // Rows far apart would each cost a removal signal and a shift of every
+    // row below; instead the doomed rows are first gathered at the end in one
+    // layout change and then removed at once.
+    if (rows.back() - rows.front() + 1 != k) {
+        std::vector<char> doomed(size_t(n), 0);
+        for (const int r : rows)
+            doomed[size_t(r)] = 1;
+        std::vector<int> order;
+        order.reserve(size_t(n));
+        for (int r = 0; r < n; ++r) {
+            if (!doomed[size_t(r)])
+                order.push_back(r);
+        }
+        order.insert(order.end(), rows.begin(), rows.end());
+        Permute(order, QAbstractItemModel::NoLayoutChangeHint);
+    }
+
+    const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
+    beginRemoveRows({}, first, first + k - 1);
+    for (int r = first; r < first + k; ++r)
+        RemoveFromIndex(IndexKey(m_rows[size_t(r)]));
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
+    endRemoveRows();
+}
+
+void ItemListModel::Clear()
+{
+    if (m_rows.empty())
+        return;
+    beginRemoveRows({}, 0, Count() - 1);
+    m_rows.clear();
+    m_paths.clear();
+    endRemoveRows();
+}
+
+int ItemListModel::AddIcon(const QIcon& icon)
+{
+    m_icons.append(icon);
+    return int(m_icons.size()) - 1;
+}
+
+bool ItemListModel::ValidRow(int row) const
+{
+    return row >= 0 && row < Count();
+}
+
+void ItemListModel::AddToIndex(const QString& key)
+{
+    ++m_paths[key];
+}
+
+void ItemListModel::RemoveFromIndex(const QString& key)
+{
+    const auto it = m_paths.find(key);
+    if (it == m_paths.end())
+        return;
+    if (--it.value() <= 0)
+        m_paths.erase(it);
+}
+
+void ItemListModel::Permute(const std::vector<int>& order,
+                            QAbstractItemModel::LayoutChangeHint hint)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    std::vector<ItemRow> reordered;
+    reordered.reserve(m_rows.size());
+    std::vector<int> newRowOf(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        reordered.push_back(std::move(m_rows[size_t(order[i])]));
+        newRowOf[size_t(order[i])] = int(i);
+    }
+    m_rows.swap(reordered);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from)
+        to.append(index(newRowOf[size_t(old.row())], old.column()));
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged({}, hint);
+}

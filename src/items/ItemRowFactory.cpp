@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemRowFactory.h"
+
+#include "items/ItemIcons.h"
+#include "support/SupDate.h"
+#include "support/SupMisc.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString AbsoluteClean(const QString& path)
+{
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QDateTime Modified(const struct stat& item)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(item.st_mtim.tv_sec) * 1000
+                                          + item.st_mtim.tv_nsec / 1000000);
+}
+
+} // namespace
+
+ItemRowFactory::ItemRowFactory(ItemIcons* icons)
+    : m_icons(icons)
+{
+}
+
+std::optional<ItemRow> ItemRowFactory::Make(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString absolute = AbsoluteClean(path);
+    const QString name = absolute.mid(absolute.lastIndexOf(u'/') + 1);
+    if (name.isEmpty())
+        return std::nullopt;
+    struct stat item;
+    if (::lstat(QFile::encodeName(absolute).constData(), &item) != 0)
+        return std::nullopt;
+
+    ItemRow row;
+    row.originalName = name;
+    row.rename = name;
+    if (!S_ISDIR(item.st_mode) && item.st_size > 0)
+        row.size = SupMisc::ToKB(qint64(item.st_size), true, true);
+    const QDateTime modified = Modified(item);
+    row.modified = SupDate::LongDate(modified) + QStringLiteral(" @ ") + SupDate::LongTime(modified);
+    const QString folder = SupMisc::GetFolderName(absolute, true);
+    if (folder != m_lastFolder)
+        m_lastFolder = folder;
+    row.folder = m_lastFolder;
+    if (m_icons != nullptr)
+        row.icon = m_icons->IconFor(absolute, IconTypeOf(absolute, item.st_mode));
+    return row;
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ModelRunRows.h"
+
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+
+#include <algorithm>
+
+namespace {
+
+// One flag per row of model: set when a cell of the row is selected.
+std::vector<char> SelectedFlags(const QItemSelectionModel* selection,
+                                const QAbstractItemModel& model)
+{
+    const int count = model.rowCount();
+    std::vector<char> flags(size_t(count), 0);
+    if (selection == nullptr || selection->model() != &model)
+        return flags;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (range.parent().isValid())
+            continue;
+        const int last = std::min(range.bottom(), count - 1);
+        for (int r = std::max(range.top(), 0); r <= last; ++r)
+            flags[size_t(r)] = 1;
+    }
+    return flags;
+}
+
+} // namespace
+
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
+                              const QAbstractItemModel& model)
+{
+    const std::vector<char> flags = SelectedFlags(selection, model);
+    QList<int> rows;
+    for (size_t r = 0; r < flags.size(); ++r) {
+        if (flags[r])
+            rows.append(int(r));
+    }
+    return rows;
+}
+
+ModelRunRows::ModelRunRows(ItemListModel& model, QItemSelectionModel* selection,
+                           ItemIcons* icons, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_selection(selection)
+    , m_icons(icons)
+{
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &ModelRunRows::Forget);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &ModelRunRows::Forget);
+    connect(&m_model, &QAbstractItemModel::rowsMoved, this, &ModelRunRows::Forget);
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, &ModelRunRows::Forget);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &ModelRunRows::Forget);
+    if (selection != nullptr) {
+        connect(selection, &QItemSelectionModel::selectionChanged, this, &ModelRunRows::Forget);
+        connect(selection, &QItemSelectionModel::modelChanged, this, &ModelRunRows::Forget);
+        connect(selection, &QObject::destroyed, this, &ModelRunRows::Forget);
+    }
+}
+
+int ModelRunRows::Count() const
+{
+    return m_model.Count();
+}
+
+QString ModelRunRows::Folder(int row) const
+{
+    return m_model.Row(row).folder;
+}
+
+QString ModelRunRows::OriginalName(int row) const
+{
+    return m_model.Row(row).originalName;
+}
+
+QString ModelRunRows::Rename(int row) const
+{
+    return m_model.Row(row).rename;
+}
+
+bool ModelRunRows::Selected(int row) const
+{
+    if (row < 0 || row >= m_model.Count())
+        return false;
+    if (m_stale) {
+        m_selected = SelectedFlags(m_selection, m_model);
+        m_stale = false;
+    }
+    return m_selected[size_t(row)] != 0;
+}
+
+void ModelRunRows::SetOriginalName(int row, const QString& name)
+{
+    m_model.SetOriginalName(row, name);
+}
+
+void ModelRunRows::RefreshIcon(int row)
+{
+    if (m_icons == nullptr || row < 0 || row >= m_model.Count())
+        return;
+    const int icon = m_icons->IconFor(m_model.PathOf(row));
+    if (icon >= 0)
+        m_model.SetIcon(row, icon);
+}
+
+void ModelRunRows::Forget()
+{
+    m_stale = true;
+}

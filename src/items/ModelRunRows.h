@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "items/RunRows.h"
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class ItemIcons;
+class ItemListModel;
+
+// The rows of model with a selected cell, in ascending order, gathered from
+// the selection's ranges at once. QItemSelectionModel::selectedRows asks
+// row by row and grows with the square of a scattered selection. No
+// selection, or one over another model, gives none.
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
+                              const QAbstractItemModel& model);
+
+// The item list's rows and selection as the renaming run and the undo see
+// them. Everything is read from the model and the selection when asked; the
+// selected rows are gathered once per change of the selection or the rows,
+// so that asking row after row stays cheap with a scattered selection.
+class ModelRunRows final : public QObject, public IRunRows
+{
+    Q_OBJECT
+
+public:
+    // selection may be null or go away: then no row is selected. Without
+    // icons RefreshIcon does nothing.
+    ModelRunRows(ItemListModel& model, QItemSelectionModel* selection, ItemIcons* icons,
+                 QObject* parent = nullptr);
+
+    int Count() const override;
+    QString Folder(int row) const override;
+    QString OriginalName(int row) const override;
+    QString Rename(int row) const override;
+    bool Selected(int row) const override;
+    void SetOriginalName(int row, const QString& name) override;
+    // Keeps the row's icon when its item cannot be read.
+    void RefreshIcon(int row) override;
+
+private:
+    void Forget();
+
+    ItemListModel& m_model;
+    QPointer<QItemSelectionModel> m_selection;
+    ItemIcons* m_icons;
+    mutable std::vector<char> m_selected;
+    mutable bool m_stale = true;
+};

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+
+#include "FakeIconProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+class ItemIconsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_icons.SetProvider(&m_provider);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+    QString File(const QString& name, bool executable = false)
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        if (executable) {
+            EXPECT_TRUE(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        return file.fileName();
+    }
+
+    QString Folder(const QString& name)
+    {
+        EXPECT_TRUE(QDir(m_dir.path()).mkpath(name));
+        return Path(name);
+    }
+
+    QString Link(const QString& name, const QString& target)
+    {
+        EXPECT_TRUE(QFile::link(target, Path(name)));
+        return Path(name);
+    }
+
+    QTemporaryDir m_dir;
+    ItemListModel m_model;
+    ItemIcons m_icons{m_model};
+    FakeIconProvider m_provider;
+};
+
+TEST_F(ItemIconsTest, OneIconPerExtensionWhateverTheLetterCase)
+{
+    const int a = m_icons.IconFor(File(QStringLiteral("a.txt")));
+    const int b = m_icons.IconFor(File(QStringLiteral("b.TXT")));
+    const int c = m_icons.IconFor(File(QStringLiteral("c.Txt")));
+    const int pdf = m_icons.IconFor(File(QStringLiteral("d.pdf")));
+    EXPECT_GE(a, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_NE(a, pdf);
+    EXPECT_EQ(m_provider.asked, (QStringList{QStringLiteral("a.txt"), QStringLiteral("d.pdf")}));
+}
+
+TEST_F(ItemIconsTest, FoldersAndFilesWithoutExtensionGetTheGenericPictures)
+{
+    const int folder1 = m_icons.IconFor(Folder(QStringLiteral("one")));
+    const int folder2 = m_icons.IconFor(Folder(QStringLiteral("two.d")));
+    const int plain = m_icons.IconFor(File(QStringLiteral("README")));
+    const int hidden = m_icons.IconFor(File(QStringLiteral(".profile")));
+    EXPECT_EQ(folder1, folder2);
+    EXPECT_EQ(plain, hidden);
+    EXPECT_NE(folder1, plain);
+    EXPECT_EQ(m_provider.asked, (QStringList{QStringLiteral("<folder>"), QStringLiteral("<file>")}));
+}
+
+TEST_F(ItemIconsTest, ExecutablesLinksAndDanglingLinksAreTypesOfTheirOwn)
+{
+    const int plain = m_icons.IconFor(File(QStringLiteral("tool")));
+    const int program = m_icons.IconFor(File(QStringLiteral("run"), true));
+    const QString text = File(QStringLiteral("notes.txt"));
+    const int textIcon = m_icons.IconFor(text);
+    const int linkToText = m_icons.IconFor(Link(QStringLiteral("notes-link"), text));
+    const int linkToFolder = m_icons.IconFor(Link(QStringLiteral("dir-link"), Folder(QStringLiteral("f"))));
+    const int dangling = m_icons.IconFor(Link(QStringLiteral("gone"), Path(QStringLiteral("none"))));
+    const QList<int> all = {plain, program, textIcon, linkToText, linkToFolder, dangling};
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        EXPECT_GE(all[i], 0) << i;
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            EXPECT_NE(all[i], all[j]) << i << " " << j;
+    }
+    // A second link of the same kind shares the first one's picture.
+    EXPECT_EQ(m_icons.IconFor(Link(QStringLiteral("notes-link2"), text)), linkToText);
+}
+
+TEST_F(ItemIconsTest, RowPictureIsSixteenPixelsAndKeepsItsTransparency)
+{
+    const int id = m_icons.IconFor(File(QStringLiteral("a.txt")));
+    ASSERT_GE(id, 0);
+    ItemRow row;
+    row.originalName = QStringLiteral("a.txt");
+    row.icon = id;
+    ASSERT_TRUE(m_model.AppendRow(row));
+    const QIcon icon = m_model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16)}));
+    const QImage image = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    EXPECT_TRUE(image.hasAlphaChannel());
+    EXPECT_NEAR(qAlpha(image.pixel(8, 8)), 128, 2);
+}
+
+TEST_F(ItemIconsTest, NoProviderGivesNoIcon)
+{
+    m_icons.SetProvider(nullptr);
+    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("a.txt"))), -1);
+    EXPECT_EQ(m_icons.IconFor(Folder(QStringLiteral("d"))), -1);
+    EXPECT_TRUE(m_provider.asked.isEmpty());
+}
+
+TEST_F(ItemIconsTest, ProviderWithoutAPictureIsAskedOncePerType)
+{
+    m_provider.giveNothing = true;
+    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("a.xyz"))), -1);
+    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("b.xyz"))), -1);
+    EXPECT_EQ(m_provider.asked.size(), 1);
+}
+
+TEST_F(ItemIconsTest, MissingItemHasNoIconAndAsksNothing)
+{
+    EXPECT_EQ(m_icons.IconFor(Path(QStringLiteral("missing.txt"))), -1);
+    EXPECT_TRUE(m_provider.asked.isEmpty());
+}
+
+TEST_F(ItemIconsTest, NewProviderIsAskedAfresh)
+{
+    const QString a = File(QStringLiteral("a.txt"));
+    const int first = m_icons.IconFor(a);
+    FakeIconProvider other;
+    m_icons.SetProvider(&other);
+    const int second = m_icons.IconFor(a);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(other.asked.size(), 1);
+}
+
+struct TypeCase
+{
+    std::string name;
+    IconType::Kind kind;
+    bool link;
+    QString extension;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadIconTypeTest : public ItemIconsTest, public ::testing::WithParamInterface<TypeCase>
+{
+protected:
+    // Each case's item is made by its name.
+    QString Make(const std::string& name)
+    {
+        if (name == "Folder")
+            return Folder(QStringLiteral("Some.Dir"));
+        if (name == "FileWithExtension")
+            return File(QStringLiteral("Photo.JPG"));
+        if (name == "HiddenFileWithoutExtension")
+            return File(QStringLiteral(".bashrc"));
+        if (name == "Executable")
+            return File(QStringLiteral("build.SH"), true);
+        if (name == "LinkToFolder")
+            return Link(QStringLiteral("l"), Folder(QStringLiteral("target")));
+        if (name == "LinkToFile")
+            return Link(QStringLiteral("doc.link"), File(QStringLiteral("doc.pdf")));
+        if (name == "DanglingLink")
+            return Link(QStringLiteral("dangling.txt"), Path(QStringLiteral("nothing")));
+        const QString fifo = Path(QStringLiteral("pipe.fifo"));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        return fifo;
+    }
+};
+
+TEST_P(ReadIconTypeTest, TypeOfTheItemItself)
+{
+    const TypeCase& c = GetParam();
+    const std::optional<IconType> type = ReadIconType(Make(c.name));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->kind, c.kind);
+    EXPECT_EQ(type->link, c.link);
+    EXPECT_EQ(type->extension, c.extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ReadIconTypeTest,
+    ::testing::Values(
+        TypeCase{"Folder", IconType::Kind::Folder, false, QString()},
+        TypeCase{"FileWithExtension", IconType::Kind::File, false, QStringLiteral("jpg")},
+        TypeCase{"HiddenFileWithoutExtension", IconType::Kind::File, false, QString()},
+        TypeCase{"Executable", IconType::Kind::Executable, false, QStringLiteral("sh")},
+        TypeCase{"LinkToFolder", IconType::Kind::Folder, true, QString()},
+        TypeCase{"LinkToFile", IconType::Kind::File, true, QStringLiteral("link")},
+        TypeCase{"DanglingLink", IconType::Kind::Missing, true, QString()},
+        TypeCase{"Fifo", IconType::Kind::Other, false, QString()}),
+    [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
+
+TEST(ReadIconType, NothingForAMissingPath)
+{
+    EXPECT_FALSE(ReadIconType(QStringLiteral("/proc/no/such/item")));
+}
+
+} // namespace

@@ -1,0 +1,738 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemListModel.h"
+#include "support/ThemeColors.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+ItemRow MakeRow(const QString& folder, const QString& name)
+{
+    ItemRow row;
+    row.originalName = name;
+    row.rename = name;
+    row.folder = folder;
+    return row;
+}
+
+// The model filled with files a.txt, b.txt ... in /data, one per letter.
+void Fill(ItemListModel& model, const QString& letters)
+{
+    for (const QChar c : letters)
+        ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QString(c) + QStringLiteral(".txt"))));
+}
+
+// The first letters of the names, in row order: "bdace".
+QString Order(const ItemListModel& model)
+{
+    QString order;
+    for (int r = 0; r < model.Count(); ++r)
+        order += model.Row(r).originalName.left(1);
+    return order;
+}
+
+QString DataPath(const QString& letter)
+{
+    return QStringLiteral("/data/") + letter + QStringLiteral(".txt");
+}
+
+// ---- columns and roles ---------------------------------------------------
+
+TEST(ItemListModelCells, FiveColumnsWithTheirHeadings)
+{
+    ItemListModel model;
+    ASSERT_EQ(model.columnCount(), 5);
+    const QStringList headings = {QStringLiteral("Original name"), QStringLiteral("Rename"),
+                                  QStringLiteral("Size"), QStringLiteral("Modified"),
+                                  QStringLiteral("Folder")};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
+}
+
+TEST(ItemListModelCells, DisplayTipAndAlignment)
+{
+    ItemListModel model;
+    ItemRow row = MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Report.txt"));
+    row.rename = QStringLiteral("New.txt");
+    row.size = QStringLiteral("1.5 KB");
+    row.modified = QStringLiteral("Monday @ 10:00:00");
+    ASSERT_TRUE(model.AppendRow(row));
+
+    const auto cell = [&](int column, int role) { return model.index(0, column).data(role); };
+    EXPECT_EQ(cell(0, Qt::DisplayRole).toString(), QStringLiteral("Report.txt"));
+    EXPECT_EQ(cell(1, Qt::DisplayRole).toString(), QStringLiteral("New.txt"));
+    EXPECT_EQ(cell(2, Qt::DisplayRole).toString(), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(), QStringLiteral("Monday @ 10:00:00"));
+    EXPECT_EQ(cell(4, Qt::DisplayRole).toString(), QStringLiteral("/home/ann"));
+
+    // The folder is the name's tip, and only the name's.
+    EXPECT_EQ(cell(0, Qt::ToolTipRole).toString(), QStringLiteral("/home/ann"));
+    for (int c = 1; c < 5; ++c)
+        EXPECT_FALSE(cell(c, Qt::ToolTipRole).isValid()) << c;
+
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(cell(2, Qt::TextAlignmentRole).toInt(), right);
+    EXPECT_EQ(cell(3, Qt::TextAlignmentRole).toInt(), right);
+    for (const int c : {0, 1, 4})
+        EXPECT_FALSE(cell(c, Qt::TextAlignmentRole).isValid()) << c;
+}
+
+TEST(ItemListModelCells, ItemUnderTheRootHasNoTip)
+{
+    ItemListModel model;
+    ASSERT_TRUE(model.AppendRow(MakeRow(QString(), QStringLiteral("top.txt"))));
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.PathOf(0), QStringLiteral("/top.txt"));
+}
+
+TEST(ItemListModelCells, RowsShareTheirIcons)
+{
+    ItemListModel model;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    const int redIcon = model.AddIcon(QIcon(red));
+    const int blueIcon = model.AddIcon(QIcon(blue));
+    ASSERT_NE(redIcon, blueIcon);
+
+    for (const auto& [name, icon] : {std::pair{"a", redIcon}, std::pair{"b", blueIcon},
+                                     std::pair{"c", redIcon}, std::pair{"d", -1}}) {
+        ItemRow row = MakeRow(QStringLiteral("/x"), QString::fromLatin1(name));
+        row.icon = icon;
+        ASSERT_TRUE(model.AppendRow(row));
+    }
+    const auto iconOf = [&](int r) {
+        return model.index(r, 0).data(Qt::DecorationRole).value<QIcon>();
+    };
+    EXPECT_EQ(iconOf(0).cacheKey(), iconOf(2).cacheKey());
+    EXPECT_NE(iconOf(0).cacheKey(), iconOf(1).cacheKey());
+    EXPECT_FALSE(model.index(3, 0).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model.index(0, 1).data(Qt::DecorationRole).isValid());
+
+    // A renamed item may change type: one change of the name cell's picture.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.SetIcon(0, blueIcon);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(iconOf(0).cacheKey(), iconOf(1).cacheKey());
+}
+
+// Brushes that tell 56 and 57 apart and count the colours made.
+class TwoBrushes final : public IThemeBrushes
+{
+public:
+    bool Available() const override { return true; }
+    std::vector<float> Components(int brush) const override
+    {
+        ++calls;
+        if (brush == 56)
+            return {1.0f, 1.0f, 1.0f, 1.0f};
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    }
+    mutable int calls = 0;
+};
+
+TEST(ItemListModelCells, EvenRowsBrush56OddRowsBrush57EveryColumnAlike)
+{
+    TwoBrushes brushes;
+    SetThemeBrushes(&brushes);
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    for (int r = 0; r < 5; ++r) {
+        const QColor expected = r % 2 == 0 ? QColor(255, 255, 255) : QColor(0, 0, 255);
+        for (int c = 0; c < 5; ++c) {
+            const QBrush brush = model.index(r, c).data(Qt::BackgroundRole).value<QBrush>();
+            EXPECT_EQ(brush.color(), expected) << r << "," << c;
+        }
+    }
+    // Painted cell after cell, a row costs one colour.
+    EXPECT_EQ(brushes.calls, 5);
+    SetThemeBrushes(nullptr);
+}
+
+// ---- duplicate rule --------------------------------------------------------
+
+struct DuplicateCase
+{
+    std::string name;
+    QString path;
+    bool listed;
+};
+
+void PrintTo(const DuplicateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DuplicateRuleTest : public ::testing::TestWithParam<DuplicateCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_model.AppendRow(MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Report.txt"))));
+        ASSERT_TRUE(m_model.AppendRow(MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Photos"))));
+        ASSERT_TRUE(m_model.AppendRow(MakeRow(QString(), QStringLiteral("top.txt"))));
+        ASSERT_TRUE(m_model.AppendRow(MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Ärger.txt"))));
+    }
+    ItemListModel m_model;
+};
+
+TEST_P(DuplicateRuleTest, PathIsListedOrNot)
+{
+    const DuplicateCase& c = GetParam();
+    EXPECT_EQ(m_model.ContainsPath(c.path), c.listed);
+
+    // Appending a row for the same item follows the same rule.
+    const int slash = int(c.path.endsWith(u'/') ? c.path.size() - 1 : c.path.size());
+    const QString path = c.path.left(slash);
+    const int cut = int(path.lastIndexOf(u'/'));
+    const bool added = m_model.AppendRow(MakeRow(path.left(cut), path.mid(cut + 1)));
+    EXPECT_EQ(added, !c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DuplicateRuleTest,
+    ::testing::Values(
+        DuplicateCase{"SamePath", QStringLiteral("/home/ann/Report.txt"), true},
+        DuplicateCase{"OtherLetterCase", QStringLiteral("/HOME/ann/report.TXT"), true},
+        DuplicateCase{"FolderWithTrailingSlash", QStringLiteral("/home/ann/Photos/"), true},
+        DuplicateCase{"FolderWithoutSlash", QStringLiteral("/home/ann/PHOTOS"), true},
+        DuplicateCase{"ItemUnderTheRoot", QStringLiteral("/TOP.txt"), true},
+        DuplicateCase{"AccentedOtherCase", QStringLiteral("/home/ann/äRGER.TXT"), true},
+        DuplicateCase{"LongerName", QStringLiteral("/home/ann/Report.txt.bak"), false},
+        DuplicateCase{"TheFolderItself", QStringLiteral("/home/ann"), false},
+        DuplicateCase{"SameNameOtherFolder", QStringLiteral("/home/bob/Report.txt"), false},
+        DuplicateCase{"RootFolderNameClash", QStringLiteral("/top.txt.old"), false}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return info.param.name; });
+
+TEST(ItemListModelDuplicates, OnlyOneTrailingSlashIsDropped)
+{
+    ItemListModel model;
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/a"), QStringLiteral("b"))));
+    EXPECT_TRUE(model.ContainsPath(QStringLiteral("/a/b/")));
+    EXPECT_FALSE(model.ContainsPath(QStringLiteral("/a/b//")));
+}
+
+TEST(ItemListModelDuplicates, RefusedRowAddsNothingAndSignalsNothing)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/DATA"), QStringLiteral("A.TXT"))));
+    EXPECT_EQ(model.Count(), 2);
+    EXPECT_EQ(inserted.size(), 0);
+}
+
+TEST(ItemListModelDuplicates, FirstRowOfAnEmptyList)
+{
+    ItemListModel model;
+    EXPECT_FALSE(model.ContainsPath(QStringLiteral("/data/a.txt")));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("a.txt"))));
+    EXPECT_EQ(model.Count(), 1);
+    EXPECT_EQ(model.PathOf(0), QStringLiteral("/data/a.txt"));
+}
+
+TEST(ItemListModelDuplicates, BatchIsOneInsertionInOrderWithoutDuplicates)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("a"));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    std::vector<ItemRow> batch;
+    for (const char* name : {"c.txt", "A.TXT", "b.txt", "C.txt", "d.txt"})
+        batch.push_back(MakeRow(QStringLiteral("/data"), QString::fromLatin1(name)));
+
+    EXPECT_EQ(model.AppendRows(std::move(batch)), 3);
+    EXPECT_EQ(Order(model), QStringLiteral("acbd"));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_EQ(model.AppendRows({}), 0);
+    EXPECT_EQ(inserted.size(), 1);
+}
+
+// ---- the index stays true ----------------------------------------------------
+
+TEST(ItemListModelIndex, RemovingNonAdjacentRowsKeepsTheOthersInOrder)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcdef"));
+    model.RemoveRowsAt({4, 1, 3, 1, 99, -1});
+    EXPECT_EQ(Order(model), QStringLiteral("acf"));
+    for (const char* gone : {"b", "d", "e"})
+        EXPECT_FALSE(model.ContainsPath(DataPath(QString::fromLatin1(gone)))) << gone;
+    for (const char* kept : {"a", "c", "f"})
+        EXPECT_TRUE(model.ContainsPath(DataPath(QString::fromLatin1(kept)))) << kept;
+
+    // A removed item can be listed again.
+    EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("D.txt"))));
+    EXPECT_EQ(Order(model), QStringLiteral("acfD"));
+}
+
+TEST(ItemListModelIndex, RemovingARunOfRowsIsOneRemoval)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+    model.RemoveRowsAt({3, 1, 2});
+    EXPECT_EQ(Order(model), QStringLiteral("ae"));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(removed[0][2].toInt(), 3);
+    EXPECT_EQ(layout.size(), 0);
+}
+
+TEST(ItemListModelIndex, RemovingNothingSignalsNothing)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.RemoveRowsAt({});
+    model.RemoveRowsAt({2, -1});
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(model.Count(), 2);
+
+    ItemListModel empty;
+    empty.RemoveRowsAt({0});
+    empty.Clear();
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(ItemListModelIndex, SelectionAndPersistentIndexesFollowTheKeptRows)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcdef"));
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QPersistentModelIndex c(model.index(2, 3));
+
+    model.RemoveRowsAt({0, 3});
+    EXPECT_EQ(Order(model), QStringLiteral("bcef"));
+    ASSERT_TRUE(c.isValid());
+    EXPECT_EQ(c.row(), 1);
+    EXPECT_EQ(c.column(), 3);
+    EXPECT_TRUE(selection.isRowSelected(3, {}));
+    EXPECT_EQ(selection.selectedRows().size(), 1);
+}
+
+TEST(ItemListModelIndex, RenamedRowFreesItsOldPathAndHoldsItsNewOne)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.SetOriginalName(0, QStringLiteral("z.txt"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
+
+    EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
+    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("Z"))));
+    EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("z.txt"))));
+    EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("a.txt"))));
+    EXPECT_EQ(Order(model), QStringLiteral("zba"));
+}
+
+TEST(ItemListModelIndex, CaseOnlyRenameKeepsThePathListed)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("a"));
+    model.SetOriginalName(0, QStringLiteral("A.TXT"));
+    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("a"))));
+    model.RemoveRowsAt({0});
+    EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
+}
+
+TEST(ItemListModelIndex, TwoRowsRenamedToOnePathCountTwice)
+{
+    // The run can give a row a name another row rebuilds to (the second
+    // row's item was renamed away meanwhile); removing one keeps the other.
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    model.SetOriginalName(0, QStringLiteral("b.txt"));
+    model.RemoveRowsAt({1});
+    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("b"))));
+    model.RemoveRowsAt({0});
+    EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("b"))));
+}
+
+TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("dbeac"));
+    ASSERT_TRUE(model.moveRows({}, 0, 2, {}, 5));
+    EXPECT_EQ(Order(model), QStringLiteral("eacdb"));
+    model.sort(ItemListModel::Size, Qt::AscendingOrder);
+    EXPECT_EQ(Order(model), QStringLiteral("abcde"));
+    for (const QChar c : QStringLiteral("abcde"))
+        EXPECT_TRUE(model.ContainsPath(DataPath(QString(c)))) << c.toLatin1();
+
+    // Removing after the reorder frees exactly the removed row's path.
+    model.RemoveRowsAt({1});
+    EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("b"))));
+    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("e"))));
+    EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
+}
+
+TEST(ItemListModelIndex, ClearEmptiesTheIndex)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.Clear();
+    EXPECT_EQ(model.Count(), 0);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
+    EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("a.txt"))));
+}
+
+// ---- moving rows ------------------------------------------------------------
+
+struct MoveCase
+{
+    std::string name;
+    int source, count, destination;
+    bool moved;
+    QString order;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MoveRowsTest : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(MoveRowsTest, RowsLandBeforeTheDestination)
+{
+    const MoveCase& c = GetParam();
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    EXPECT_EQ(model.moveRows({}, c.source, c.count, {}, c.destination), c.moved);
+    EXPECT_EQ(Order(model), c.order);
+    EXPECT_EQ(moved.size(), c.moved ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveRowsTest,
+    ::testing::Values(MoveCase{"FirstToEnd", 0, 1, 5, true, QStringLiteral("bcdea")},
+                      MoveCase{"LastToTop", 4, 1, 0, true, QStringLiteral("eabcd")},
+                      MoveCase{"TwoDown", 1, 2, 4, true, QStringLiteral("adbce")},
+                      MoveCase{"TwoUp", 3, 2, 1, true, QStringLiteral("adebc")},
+                      MoveCase{"OntoItself", 1, 2, 2, false, QStringLiteral("abcde")},
+                      MoveCase{"JustBelowItself", 1, 2, 3, false, QStringLiteral("abcde")},
+                      MoveCase{"PastTheEnd", 4, 2, 0, false, QStringLiteral("abcde")},
+                      MoveCase{"DestinationBeyond", 0, 1, 6, false, QStringLiteral("abcde")},
+                      MoveCase{"NothingToMove", 0, 0, 3, false, QStringLiteral("abcde")}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST(ItemListModelMove, NoChildRowsToMove)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    EXPECT_FALSE(model.moveRows(model.index(0, 0), 0, 1, {}, 3));
+    EXPECT_EQ(Order(model), QStringLiteral("abc"));
+}
+
+// ---- sorting ----------------------------------------------------------------
+
+TEST(ItemListModelSort, AnyColumnSortsByOriginalNameIgnoringCase)
+{
+    for (int column = 0; column < 5; ++column) {
+        ItemListModel model;
+        // A.txt and a.TXT are one path in one folder: they come from two.
+        for (const auto& [folder, name] : {std::pair{"/s", "b.txt"}, std::pair{"/s", "A.txt"},
+                                           std::pair{"/t", "a.TXT"}}) {
+            ItemRow row = MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name));
+            // The other cells sort the opposite way, so a sort by them shows.
+            row.size = QString::fromLatin1(name).startsWith(u'b') ? QStringLiteral("1 KB")
+                                                                  : QStringLiteral("9 KB");
+            ASSERT_TRUE(model.AppendRow(row));
+        }
+        model.sort(column, Qt::AscendingOrder);
+        EXPECT_EQ(model.Row(0).originalName, QStringLiteral("A.txt")) << column;
+        EXPECT_EQ(model.Row(1).originalName, QStringLiteral("a.TXT")) << column;
+        EXPECT_EQ(model.Row(2).originalName, QStringLiteral("b.txt")) << column;
+    }
+}
+
+TEST(ItemListModelSort, DescendingKeepsEqualNamesInTheirOrder)
+{
+    ItemListModel model;
+    for (const auto& [folder, name] : {std::pair{"/s", "A.txt"}, std::pair{"/s", "b.txt"},
+                                       std::pair{"/t", "a.TXT"}, std::pair{"/s", "C"}})
+        ASSERT_TRUE(model.AppendRow(MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name))));
+    model.sort(0, Qt::DescendingOrder);
+    QStringList names;
+    for (int r = 0; r < model.Count(); ++r)
+        names << model.Row(r).originalName;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("C"), QStringLiteral("b.txt"),
+                                  QStringLiteral("A.txt"), QStringLiteral("a.TXT")}));
+}
+
+TEST(ItemListModelSort, SelectionFollowsTheRowsThroughOneLayoutChange)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("dbca"));
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(Order(model), QStringLiteral("abcd"));
+    EXPECT_EQ(about.size(), 1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    // d and c were selected; now rows 3 and 2.
+    EXPECT_TRUE(selection.isRowSelected(3, {}));
+    EXPECT_TRUE(selection.isRowSelected(2, {}));
+    EXPECT_FALSE(selection.isRowSelected(0, {}));
+    EXPECT_FALSE(selection.isRowSelected(1, {}));
+}
+
+TEST(ItemListModelSort, SortedListChangesNothing)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(changed.size(), 0);
+}
+
+// ---- previews -----------------------------------------------------------------
+
+TEST(ItemListModelPreview, NewNamesAreOneChangeOfTheRenameColumn)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+
+    model.SetRenames({QStringLiteral("a.txt"), QStringLiteral("B"), QStringLiteral("c.txt"),
+                      QStringLiteral("D"), QStringLiteral("e.txt")});
+    ASSERT_EQ(changed.size(), 1);
+    const QModelIndex from = changed[0][0].value<QModelIndex>();
+    const QModelIndex to = changed[0][1].value<QModelIndex>();
+    EXPECT_EQ(from.column(), int(ItemListModel::Rename));
+    EXPECT_EQ(to.column(), int(ItemListModel::Rename));
+    EXPECT_LE(from.row(), 1);
+    EXPECT_GE(to.row(), 3);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(layout.size(), 0);
+    EXPECT_EQ(model.Row(1).rename, QStringLiteral("B"));
+    EXPECT_EQ(model.Row(3).rename, QStringLiteral("D"));
+    EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b.txt"));
+
+    // The same names again change nothing.
+    model.SetRenames({QStringLiteral("a.txt"), QStringLiteral("B"), QStringLiteral("c.txt"),
+                      QStringLiteral("D"), QStringLiteral("e.txt")});
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST(ItemListModelPreview, ShortListChangesOnlyTheRowsItCovers)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    model.SetRenames({QStringLiteral("x")});
+    EXPECT_EQ(model.Row(0).rename, QStringLiteral("x"));
+    EXPECT_EQ(model.Row(1).rename, QStringLiteral("b.txt"));
+    model.SetRenames({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                      QStringLiteral("4")});
+    EXPECT_EQ(model.Row(2).rename, QStringLiteral("3"));
+    EXPECT_EQ(model.Count(), 3);
+}
+
+TEST(ItemListModelPreview, OneRenameIsOneCell)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.SetRename(1, QStringLiteral("new"));
+    model.SetRename(7, QStringLiteral("nothing"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(1, ItemListModel::Rename));
+    EXPECT_EQ(model.Row(1).rename, QStringLiteral("new"));
+}
+
+// ---- dragging rows inside the list ---------------------------------------------
+
+std::unique_ptr<QMimeData> Drag(const ItemListModel& model, const QList<int>& rows)
+{
+    QModelIndexList indexes;
+    for (const int r : rows) {
+        for (int c = 0; c < model.columnCount(); ++c)
+            indexes.append(model.index(r, c));
+    }
+    return std::unique_ptr<QMimeData>(model.mimeData(indexes));
+}
+
+struct DropCase
+{
+    std::string name;
+    QList<int> dragged;
+    int row;
+    int parentRow; // -1: dropped between rows
+    QString order;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DropRowsTest : public ::testing::TestWithParam<DropCase>
+{
+};
+
+TEST_P(DropRowsTest, DraggedRowsLandTogetherInTheirOrder)
+{
+    const DropCase& c = GetParam();
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const std::unique_ptr<QMimeData> data = Drag(model, c.dragged);
+    ASSERT_TRUE(data);
+    const QModelIndex parent = c.parentRow >= 0 ? model.index(c.parentRow, 0) : QModelIndex();
+    ASSERT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent));
+    EXPECT_TRUE(model.dropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent));
+    EXPECT_EQ(Order(model), c.order);
+    for (const QChar l : QStringLiteral("abcde"))
+        EXPECT_TRUE(model.ContainsPath(DataPath(QString(l))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropRowsTest,
+    ::testing::Values(DropCase{"TwoApartDown", {0, 2}, 4, -1, QStringLiteral("bdace")},
+                      DropCase{"OneToTop", {3}, 0, -1, QStringLiteral("dabce")},
+                      DropCase{"OntoThemselves", {1, 2, 3}, 2, -1, QStringLiteral("abcde")},
+                      DropCase{"ToTheEndByNoRow", {4, 0}, -1, -1, QStringLiteral("bcdae")},
+                      DropCase{"ToTheEndByRow", {0, 1}, 5, -1, QStringLiteral("cdeab")},
+                      DropCase{"TwoApartUp", {1, 4}, 0, -1, QStringLiteral("beacd")},
+                      DropCase{"AroundTheDropPlace", {0, 3, 4}, 2, -1, QStringLiteral("badec")},
+                      DropCase{"OntoARow", {4}, -1, 1, QStringLiteral("aebcd")},
+                      DropCase{"RowBeyondTheEnd", {0}, 99, -1, QStringLiteral("bcdea")}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return info.param.name; });
+
+TEST(ItemListModelDrop, SelectionFollowsTheDraggedRows)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcde"));
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<QMimeData> data = Drag(model, {0, 2});
+    ASSERT_TRUE(model.dropMimeData(data.get(), Qt::MoveAction, 4, 0, {}));
+    EXPECT_EQ(Order(model), QStringLiteral("bdace"));
+    EXPECT_TRUE(selection.isRowSelected(2, {}));
+    EXPECT_TRUE(selection.isRowSelected(3, {}));
+    EXPECT_EQ(selection.selectedRows().size(), 2);
+}
+
+TEST(ItemListModelDrop, AViewRemovingTheMovedRowsFindsNothingToRemove)
+{
+    // A table view finishing a move drag asks the model to remove the
+    // dragged rows; they were moved, not copied, so they must stay.
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    const std::unique_ptr<QMimeData> data = Drag(model, {0});
+    ASSERT_TRUE(model.dropMimeData(data.get(), Qt::MoveAction, 3, 0, {}));
+    EXPECT_FALSE(model.removeRows(2, 1));
+    EXPECT_EQ(Order(model), QStringLiteral("bca"));
+}
+
+TEST(ItemListModelDrop, OnlyOurOwnRowsMovedAreTaken)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abc"));
+    ItemListModel other;
+    Fill(other, QStringLiteral("xyz"));
+    const std::unique_ptr<QMimeData> foreign = Drag(other, {0});
+    const std::unique_ptr<QMimeData> ours = Drag(model, {0});
+    QMimeData files;
+    files.setText(QStringLiteral("file:///etc/passwd"));
+    QMimeData garbage;
+    garbage.setData(model.mimeTypes().constFirst(), QByteArray("not rows"));
+
+    EXPECT_FALSE(model.canDropMimeData(foreign.get(), Qt::MoveAction, 2, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(foreign.get(), Qt::MoveAction, 2, 0, {}));
+    EXPECT_FALSE(model.canDropMimeData(ours.get(), Qt::CopyAction, 2, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(ours.get(), Qt::CopyAction, 2, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(&files, Qt::MoveAction, 2, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(&garbage, Qt::MoveAction, 2, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(nullptr, Qt::MoveAction, 2, 0, {}));
+    EXPECT_EQ(Order(model), QStringLiteral("abc"));
+    EXPECT_EQ(model.Count(), 3);
+}
+
+TEST(ItemListModelDrop, RowsGoneSinceTheDragStartedAreRefused)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("abcd"));
+    const std::unique_ptr<QMimeData> data = Drag(model, {3});
+    model.RemoveRowsAt({3});
+    EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(Order(model), QStringLiteral("abc"));
+}
+
+TEST(ItemListModelDrop, DragAndDropSettings)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("a"));
+    EXPECT_EQ(model.supportedDropActions(), Qt::DropActions(Qt::MoveAction));
+    EXPECT_EQ(model.mimeTypes().size(), 1);
+    EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsDropEnabled);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags({}) & Qt::ItemIsDropEnabled);
+    EXPECT_EQ(model.mimeData({}), nullptr);
+}
+
+// ---- the model checker over a working session ------------------------------------
+
+TEST(ItemListModelTester, AddRemoveMoveSortRenameDropAndClear)
+{
+    ItemListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QItemSelectionModel selection(&model);
+
+    Fill(model, QStringLiteral("hgfedcba"));
+    std::vector<ItemRow> batch;
+    for (const char* name : {"k", "j", "i"})
+        batch.push_back(MakeRow(QStringLiteral("/more"), QString::fromLatin1(name)));
+    model.AppendRows(std::move(batch));
+    selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    model.RemoveRowsAt({0, 5, 6});
+    model.RemoveRowsAt({1, 2});
+    ASSERT_TRUE(model.moveRows({}, 0, 2, {}, model.Count()));
+    model.sort(2, Qt::AscendingOrder);
+    model.sort(0, Qt::DescendingOrder);
+    model.SetOriginalName(0, QStringLiteral("renamed"));
+    QStringList names;
+    for (int r = 0; r < model.Count(); ++r)
+        names << QStringLiteral("n%1").arg(r);
+    model.SetRenames(names);
+    const std::unique_ptr<QMimeData> data = Drag(model, {0, 2});
+    ASSERT_TRUE(model.dropMimeData(data.get(), Qt::MoveAction, model.Count(), 0, {}));
+    model.Clear();
+    EXPECT_EQ(model.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "support/SupDate.h"
+#include "support/SupMisc.h"
+
+#include "FakeIconProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// 2021-03-04 05:06:07 UTC and a day later, as set on the items.
+constexpr qint64 FileTime = 1614834367;
+constexpr qint64 LinkTime = FileTime + 86400;
+
+QString ModifiedText(qint64 seconds)
+{
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds);
+    return SupDate::LongDate(when) + QStringLiteral(" @ ") + SupDate::LongTime(when);
+}
+
+// Sets an item's modification time, of a link itself when it is one.
+bool SetTime(const QString& path, qint64 seconds)
+{
+    const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times,
+                       AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+class ItemRowFactoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+    QString WriteFile(const QString& name, qint64 bytes)
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        file.close();
+        EXPECT_TRUE(SetTime(file.fileName(), FileTime));
+        return file.fileName();
+    }
+
+    QString MakeFolder(const QString& name)
+    {
+        EXPECT_TRUE(QDir(m_dir.path()).mkpath(name));
+        EXPECT_TRUE(SetTime(Path(name), FileTime));
+        return Path(name);
+    }
+
+    QString MakeLink(const QString& name, const QString& target)
+    {
+        EXPECT_TRUE(QFile::link(target, Path(name)));
+        EXPECT_TRUE(SetTime(Path(name), LinkTime));
+        return Path(name);
+    }
+
+    QTemporaryDir m_dir;
+    ItemRowFactory m_factory;
+};
+
+struct SizeCase
+{
+    std::string name;
+    qint64 bytes;
+    QString size;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FileSizeTest : public ItemRowFactoryTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(FileSizeTest, SizeCell)
+{
+    const SizeCase& c = GetParam();
+    const std::optional<ItemRow> row = m_factory.Make(WriteFile(QStringLiteral("f.bin"), c.bytes));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->size, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FileSizeTest,
+    ::testing::Values(SizeCase{"EmptyFileHasNone", 0, QString()},
+                      SizeCase{"OneByte", 1, QStringLiteral("0 KB")},
+                      SizeCase{"OneAndAHalfKilobytes", 1536, QStringLiteral("1.5 KB")},
+                      SizeCase{"OneKilobyte", 1024, QStringLiteral("1 KB")},
+                      SizeCase{"ThousandsGrouped", 1048576, QStringLiteral("1,024 KB")}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+TEST_F(ItemRowFactoryTest, FileRowHasAllFiveCells)
+{
+    const QString path = WriteFile(QStringLiteral("Report 2021.txt"), 1536);
+    const std::optional<ItemRow> row = m_factory.Make(path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->originalName, QStringLiteral("Report 2021.txt"));
+    EXPECT_EQ(row->rename, row->originalName);
+    EXPECT_EQ(row->size, QStringLiteral("1.5 KB"));
+    EXPECT_EQ(row->modified, ModifiedText(FileTime));
+    EXPECT_TRUE(row->modified.contains(QStringLiteral(" @ ")));
+    EXPECT_EQ(row->folder, m_dir.path());
+    EXPECT_EQ(row->icon, -1);
+}
+
+TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)
+{
+    const QString folder = MakeFolder(QStringLiteral("Photos"));
+    const std::optional<ItemRow> plain = m_factory.Make(folder);
+    const std::optional<ItemRow> slashed = m_factory.Make(folder + u'/');
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(slashed);
+    for (const ItemRow* row : {&*plain, &*slashed}) {
+        EXPECT_EQ(row->originalName, QStringLiteral("Photos"));
+        EXPECT_EQ(row->size, QString());
+        EXPECT_EQ(row->folder, m_dir.path());
+        EXPECT_EQ(row->modified, ModifiedText(FileTime));
+    }
+}
+
+TEST_F(ItemRowFactoryTest, SymbolicLinkIsListedAsTheLinkItself)
+{
+    const QString target = WriteFile(QStringLiteral("big.dat"), 5000);
+    const QString link = MakeLink(QStringLiteral("shortcut"), target);
+    const std::optional<ItemRow> row = m_factory.Make(link);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->originalName, QStringLiteral("shortcut"));
+    EXPECT_EQ(row->folder, m_dir.path());
+    // The link's own length (its target's path) and date, not the target's.
+    EXPECT_EQ(row->size, SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
+    EXPECT_NE(row->size, SupMisc::ToKB(5000, true, true));
+    EXPECT_EQ(row->modified, ModifiedText(LinkTime));
+}
+
+TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
+{
+    const QString folder = MakeFolder(QStringLiteral("sub"));
+    const std::optional<ItemRow> toFolder = m_factory.Make(MakeLink(QStringLiteral("to-sub"), folder));
+    ASSERT_TRUE(toFolder);
+    EXPECT_EQ(toFolder->originalName, QStringLiteral("to-sub"));
+    EXPECT_FALSE(toFolder->size.isEmpty());
+
+    const std::optional<ItemRow> dangling =
+        m_factory.Make(MakeLink(QStringLiteral("gone"), Path(QStringLiteral("nowhere"))));
+    ASSERT_TRUE(dangling);
+    EXPECT_EQ(dangling->originalName, QStringLiteral("gone"));
+    EXPECT_EQ(dangling->modified, ModifiedText(LinkTime));
+}
+
+TEST_F(ItemRowFactoryTest, NothingForWhatDoesNotExistOrHasNoName)
+{
+    EXPECT_FALSE(m_factory.Make(Path(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(m_factory.Make(QString()));
+    EXPECT_FALSE(m_factory.Make(QStringLiteral("/")));
+    // A regular file standing where a folder is expected.
+    const QString file = WriteFile(QStringLiteral("plain"), 3);
+    EXPECT_FALSE(m_factory.Make(file + QStringLiteral("/inside")));
+}
+
+TEST_F(ItemRowFactoryTest, ItemDirectlyUnderTheRootHasAnEmptyFolder)
+{
+    const std::optional<ItemRow> row = m_factory.Make(QStringLiteral("/proc"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->originalName, QStringLiteral("proc"));
+    EXPECT_EQ(row->folder, QString());
+    EXPECT_EQ(row->size, QString());
+
+    ItemListModel model;
+    ASSERT_TRUE(model.AppendRow(*row));
+    EXPECT_EQ(model.PathOf(0), QStringLiteral("/proc"));
+    EXPECT_TRUE(model.ContainsPath(QStringLiteral("/proc/")));
+}
+
+TEST_F(ItemRowFactoryTest, RelativeAndUncleanPathsAreMadeAbsolute)
+{
+    WriteFile(QStringLiteral("a.txt"), 10);
+    MakeFolder(QStringLiteral("sub"));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const QString current = QDir::currentPath();
+    const std::optional<ItemRow> relative = m_factory.Make(QStringLiteral("a.txt"));
+    const std::optional<ItemRow> dotted = m_factory.Make(QStringLiteral("./sub/../a.txt"));
+    ASSERT_TRUE(QDir::setCurrent(saved));
+    const std::optional<ItemRow> doubled =
+        m_factory.Make(m_dir.path() + QStringLiteral("//sub/./../a.txt"));
+
+    for (const auto& [row, folder] : {std::pair{&relative, current}, std::pair{&dotted, current},
+                                      std::pair{&doubled, m_dir.path()}}) {
+        ASSERT_TRUE(*row);
+        EXPECT_EQ((*row)->originalName, QStringLiteral("a.txt"));
+        EXPECT_EQ((*row)->folder, folder);
+    }
+}
+
+TEST_F(ItemRowFactoryTest, NamesStayAsTheyAreOnDisk)
+{
+    // "é" as e and a combining accent, an emoji and two blanks.
+    const QString name = QStringLiteral("Cafe\u0301  \U0001F600.TXT");
+    const std::optional<ItemRow> row = m_factory.Make(WriteFile(name, 1));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->originalName, name);
+    EXPECT_EQ(row->originalName.normalized(QString::NormalizationForm_D), name);
+}
+
+TEST_F(ItemRowFactoryTest, RowsOfOneFolderShareTheFolderText)
+{
+    const std::optional<ItemRow> a = m_factory.Make(WriteFile(QStringLiteral("a"), 1));
+    const std::optional<ItemRow> b = m_factory.Make(WriteFile(QStringLiteral("b"), 1));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->folder, b->folder);
+    EXPECT_TRUE(a->folder.isSharedWith(b->folder));
+}
+
+TEST_F(ItemRowFactoryTest, FolderAlreadyListedIsRefusedWithATrailingSlash)
+{
+    ItemListModel model;
+    const QString folder = MakeFolder(QStringLiteral("Docs"));
+    ASSERT_TRUE(model.AppendRow(*m_factory.Make(folder)));
+    EXPECT_TRUE(model.ContainsPath(folder + u'/'));
+    EXPECT_FALSE(model.AppendRow(*m_factory.Make(folder + u'/')));
+    EXPECT_EQ(model.Count(), 1);
+}
+
+TEST_F(ItemRowFactoryTest, RowsGetTheirTypesIcon)
+{
+    ItemListModel model;
+    ItemIcons icons(model);
+    FakeIconProvider provider;
+    icons.SetProvider(&provider);
+    ItemRowFactory factory(&icons);
+
+    const std::optional<ItemRow> a = factory.Make(WriteFile(QStringLiteral("a.txt"), 1));
+    const std::optional<ItemRow> b = factory.Make(WriteFile(QStringLiteral("b.TXT"), 1));
+    const std::optional<ItemRow> folder = factory.Make(MakeFolder(QStringLiteral("d")));
+    ASSERT_TRUE(a && b && folder);
+    EXPECT_GE(a->icon, 0);
+    EXPECT_EQ(a->icon, b->icon);
+    EXPECT_GE(folder->icon, 0);
+    EXPECT_NE(folder->icon, a->icon);
+    EXPECT_EQ(provider.asked.size(), 2);
+
+    EXPECT_FALSE(factory.Make(Path(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(provider.asked.size(), 2);
+}
+
+} // namespace

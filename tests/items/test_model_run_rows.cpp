@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+
+#include "FakeIconProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+ItemRow MakeRow(const QString& folder, const QString& name)
+{
+    ItemRow row;
+    row.originalName = name;
+    row.rename = name + QStringLiteral(".new");
+    row.folder = folder;
+    return row;
+}
+
+class ModelRunRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            ASSERT_TRUE(m_model.AppendRow(MakeRow(QStringLiteral("/f"), QString::fromLatin1(name))));
+    }
+
+    void Select(int row)
+    {
+        m_selection->select(m_model.index(row, 0),
+                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QList<int> SelectedRows(const IRunRows& rows) const
+    {
+        QList<int> selected;
+        for (int r = 0; r < rows.Count(); ++r) {
+            if (rows.Selected(r))
+                selected.append(r);
+        }
+        return selected;
+    }
+
+    ItemListModel m_model;
+    std::unique_ptr<QItemSelectionModel> m_selection =
+        std::make_unique<QItemSelectionModel>(&m_model);
+};
+
+TEST_F(ModelRunRowsTest, CellsAreTheModelsAsTheyAreNow)
+{
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    EXPECT_EQ(rows.Count(), 5);
+    EXPECT_EQ(rows.Folder(1), QStringLiteral("/f"));
+    EXPECT_EQ(rows.OriginalName(1), QStringLiteral("b"));
+    EXPECT_EQ(rows.Rename(1), QStringLiteral("b.new"));
+
+    m_model.SetRename(1, QStringLiteral("other"));
+    m_model.RemoveRowsAt({0});
+    EXPECT_EQ(rows.Count(), 4);
+    EXPECT_EQ(rows.OriginalName(0), QStringLiteral("b"));
+    EXPECT_EQ(rows.Rename(0), QStringLiteral("other"));
+
+    EXPECT_EQ(rows.OriginalName(4), QString());
+    EXPECT_EQ(rows.Folder(-1), QString());
+    EXPECT_FALSE(rows.Selected(4));
+    EXPECT_FALSE(rows.Selected(-1));
+}
+
+TEST_F(ModelRunRowsTest, SelectionIsAskedLive)
+{
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    EXPECT_TRUE(SelectedRows(rows).isEmpty());
+
+    Select(1);
+    Select(3);
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{1, 3}));
+
+    // The user keeps working while the run goes on.
+    m_selection->select(m_model.index(1, 0),
+                        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    Select(4);
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{3, 4}));
+
+    m_selection->clearSelection();
+    EXPECT_TRUE(SelectedRows(rows).isEmpty());
+}
+
+TEST_F(ModelRunRowsTest, SelectionFollowsRowsThatMove)
+{
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    Select(0); // a
+    Select(3); // d
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{0, 3}));
+
+    m_model.sort(0, Qt::DescendingOrder); // e d c b a
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{1, 4}));
+
+    m_model.RemoveRowsAt({0}); // d c b a
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{0, 3}));
+
+    ASSERT_TRUE(m_model.moveRows({}, 3, 1, {}, 1)); // d a c b
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{0, 1}));
+
+    ASSERT_TRUE(m_model.AppendRow(MakeRow(QStringLiteral("/g"), QStringLiteral("z"))));
+    EXPECT_EQ(rows.Count(), 5);
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{0, 1}));
+}
+
+TEST_F(ModelRunRowsTest, CellSelectionCountsForItsRow)
+{
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    m_selection->select(m_model.index(2, 3), QItemSelectionModel::Select);
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{2}));
+}
+
+TEST_F(ModelRunRowsTest, NoSelectionModelMeansNothingSelected)
+{
+    ModelRunRows none(m_model, nullptr, nullptr);
+    EXPECT_TRUE(SelectedRows(none).isEmpty());
+
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    Select(2);
+    EXPECT_EQ(SelectedRows(rows), (QList<int>{2}));
+    m_selection.reset();
+    EXPECT_TRUE(SelectedRows(rows).isEmpty());
+}
+
+TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
+{
+    ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    rows.SetOriginalName(0, QStringLiteral("renamed"));
+    EXPECT_EQ(m_model.Row(0).originalName, QStringLiteral("renamed"));
+    EXPECT_TRUE(m_model.ContainsPath(QStringLiteral("/f/RENAMED")));
+    EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/a")));
+    rows.SetOriginalName(9, QStringLiteral("nothing"));
+    EXPECT_EQ(m_model.Count(), 5);
+}
+
+TEST_F(ModelRunRowsTest, SelectedRowNumbersInAscendingOrder)
+{
+    Select(4);
+    Select(0);
+    m_selection->select(m_model.index(2, 1), QItemSelectionModel::Select);
+    EXPECT_EQ(SelectedRowNumbers(m_selection.get(), m_model), (QList<int>{0, 2, 4}));
+    EXPECT_TRUE(SelectedRowNumbers(nullptr, m_model).isEmpty());
+
+    ItemListModel other;
+    ASSERT_TRUE(other.AppendRow(MakeRow(QStringLiteral("/o"), QStringLiteral("x"))));
+    EXPECT_TRUE(SelectedRowNumbers(m_selection.get(), other).isEmpty());
+}
+
+TEST(ModelRunRowsIcons, RefreshIconReadsTheRenamedItemsType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.path() + QStringLiteral("/notes.txt");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ItemListModel model;
+    ItemIcons icons(model);
+    FakeIconProvider provider;
+    icons.SetProvider(&provider);
+    ItemRowFactory factory(&icons);
+    ASSERT_TRUE(model.AppendRow(*factory.Make(text)));
+    const int textIcon = model.Row(0).icon;
+    ASSERT_GE(textIcon, 0);
+
+    ModelRunRows rows(model, nullptr, &icons);
+    const QString pdf = dir.path() + QStringLiteral("/notes.pdf");
+    ASSERT_TRUE(QFile::rename(text, pdf));
+    rows.SetOriginalName(0, QStringLiteral("notes.pdf"));
+    rows.RefreshIcon(0);
+    EXPECT_NE(model.Row(0).icon, textIcon);
+    EXPECT_EQ(model.Row(0).icon, icons.IconFor(pdf));
+
+    // An item that cannot be read keeps the picture it had.
+    const int pdfIcon = model.Row(0).icon;
+    ASSERT_TRUE(QFile::remove(pdf));
+    rows.RefreshIcon(0);
+    EXPECT_EQ(model.Row(0).icon, pdfIcon);
+    rows.RefreshIcon(5);
+}
+
+} // namespace
