@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The renaming run and its undo over 10,000 files of one folder, with the
-// rows, their cells, the undo record, the fail log and the event processing
-// of every row, against a bare loop of the same renames.
+// item list model's rows, their cells and icons, the undo record, the fail
+// log and the event processing of every row, against a bare loop of the same
+// renames.
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
 #include "support/SupPrefs.h"
@@ -12,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -95,9 +101,25 @@ int main(int argc, char** argv)
             return 2;
     }
 
-    MemoryRunRows rows;
-    for (int i = 0; i < Items; ++i)
-        rows.rows.push_back({dir.path(), Name("f", i), Name("g", i), false});
+    // The item list as the window holds it: rows made from disk with their
+    // icons, the new names put into the "Rename" column.
+    ItemListModel model;
+    QFileIconProvider provider;
+    ItemIcons icons(model);
+    icons.SetProvider(&provider);
+    ItemRowFactory factory(&icons);
+    std::vector<ItemRow> made;
+    QStringList renames;
+    for (int i = 0; i < Items; ++i) {
+        std::optional<ItemRow> row = factory.Make(dir.path() + u'/' + Name("f", i));
+        if (!row)
+            return 2;
+        made.push_back(std::move(*row));
+        renames.append(Name("g", i));
+    }
+    model.AppendRows(std::move(made));
+    model.SetRenames(renames);
+    ModelRunRows rows(model, nullptr, &icons);
     EventsView view;
     SystemClock clock;
     FailLog log(clock);
@@ -112,6 +134,11 @@ int main(int argc, char** argv)
         runs.DoItems(false);
         run.push_back(double(timer.nsecsElapsed()) / 1e6);
         log.DeleteLogFile();
+        const QString last = Name("g", Items - 1);
+        if (!QFile::exists(dir.path() + u'/' + last) || rows.OriginalName(Items - 1) != last) {
+            std::printf("the run did not rename the files\n");
+            return 1;
+        }
 
         timer.restart();
         runs.UndoItems();
@@ -131,7 +158,7 @@ int main(int argc, char** argv)
     const double undoMs = Median(undo);
     const double bareMs = Median(bare);
     std::printf("Renaming %d files in one folder, median of %d rounds\n", Items, Rounds);
-    std::printf("  rows: in memory (the run's own rows; the item list model is not used)\n");
+    std::printf("  rows: the item list model (ItemListModel through ModelRunRows, icons refreshed)\n");
     std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", runMs);
     std::printf("  undo:                                              %.1f ms\n", undoMs);
     std::printf("  bare renameat2 loop:                               %.1f ms\n", bareMs);
