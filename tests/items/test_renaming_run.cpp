@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunTestKit.h"
 
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
 #include "items/RunState.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 
 #include <stdexcept>
 
@@ -540,6 +544,58 @@ TEST_F(RenamingRunTest, RunAgainAfterItEnded)
     runs.DoItems(false);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
     EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
+}
+
+// The run and the undo over the item list model itself, with its selection:
+// the model's cells and its index of listed paths follow the disk.
+TEST_F(RenamingRunTest, OverTheItemListModel)
+{
+    ItemListModel model;
+    ItemRowFactory factory;
+    QStringList renames;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        ASSERT_TRUE(WriteFile(Path(name), "<" + name.toUtf8() + ">"));
+        std::optional<ItemRow> row = factory.Make(Path(name));
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(model.AppendRow(std::move(*row)));
+        renames.append(name + QStringLiteral("-new"));
+    }
+    model.SetRenames(renames);
+    QItemSelectionModel selection(&model);
+    for (const int row : {0, 2})
+        selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ModelRunRows modelRows(model, &selection, nullptr);
+    RenameRuns modelRuns(modelRows, view, log);
+
+    modelRuns.DoItems(true);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a-new"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c-new"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(model.Row(0).originalName, QStringLiteral("a-new"));
+    EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b"));
+    EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c-new"))));
+    EXPECT_FALSE(model.ContainsPath(Path(QStringLiteral("c"))));
+
+    modelRuns.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(model.Row(2).originalName, QStringLiteral("c"));
+    EXPECT_EQ(model.Row(2).rename, QStringLiteral("c-new"));
+    EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c"))));
+
+    struct Column final : IRenameColumn
+    {
+        explicit Column(ItemListModel& m)
+            : model(m)
+        {
+        }
+        void SetRenames(const QStringList& names) override { model.SetRenames(names); }
+        ItemListModel& model;
+    } column(model);
+    modelRuns.ResetItems(column);
+    EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
+    EXPECT_TRUE(view.messages.isEmpty());
 }
 
 } // namespace
