@@ -23,10 +23,9 @@ struct RenameRow
 // An item on disk as the Build template's file tokens see it.
 struct ItemFacts
 {
-    QString displayName;
-    QString parentName; // display name of the folder that holds it; "" under "/"
+    QString path;       // the item's path; for a symbolic link, the path of the item it leads to
     QDateTime created;  // invalid when the file system keeps no birth time
-    QDateTime modified;
+    QDateTime modified; // both dates in any time spec: the tokens show them in local time
 };
 
 // Looks an item up by path, following symbolic links; nothing for a missing
@@ -72,6 +71,3 @@ private:
     const IClock& m_clock;
     const IItemLookup& m_items;
 };
-
-// The Build template picker's 26 entries, in picker order.
-const QStringList& BuildEntries();

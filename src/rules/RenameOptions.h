@@ -8,6 +8,9 @@
 #include <span>
 #include <variant>
 
+// The Build template picker's 26 entries, in picker order.
+const QStringList& BuildEntries();
+
 // Every rule control's value, under the control's own name. The main window
 // reads its controls into one of these for each preview; the rule-set files
 // store the same values under the same names. RuleControls() is the one list
@@ -61,7 +64,7 @@ struct RenameOptions
     bool cbBuild = false;
     QString edBuild;
     int pmBuild = 0;
-    QStringList buildEntries; // pmBuild's item texts in picker order, never stored
+    QStringList buildEntries = BuildEntries(); // pmBuild's item texts in picker order, never stored
     // Name/Extension
     bool cbFileName = false;
     QString edFileName;

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "rules/RenameEngine.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class IClock;
+
+// The user's date and time texts of SupDate, in local time, kept per date
+// and per time of day for one computation: formatting them anew for every
+// row would cost more than all the rules together on a long list.
+class DateTexts
+{
+public:
+    DateTexts();
+
+    QString LongDate(const QDateTime& when);
+    QString ShortDate(const QDateTime& when);
+    QString LongTime(const QDateTime& when);
+    QString ShortTime(const QDateTime& when);
+
+    // when in local time, whatever time spec it came in.
+    QDateTime Local(const QDateTime& when);
+
+private:
+    qint64 TimeKey(const QDateTime& local) const;
+
+    qint64 m_precision = 1000; // the milliseconds that one text covers
+    QHash<qint64, QDateTime> m_locals; // an instant, in steps of m_precision, in local time
+    QHash<qint64, QString> m_longDates;
+    QHash<qint64, QString> m_shortDates;
+    QHash<qint64, QString> m_longTimes;
+    QHash<qint64, QString> m_shortTimes;
+};
+
+// The Build step of one computation: the template, its tokens formed once
+// from the picker's entries, and the date texts seen so far.
+class BuildTemplate
+{
+public:
+    BuildTemplate(const IClock& clock, const IItemLookup& items, const QStringList& entries,
+                  const QString& templateText);
+
+    // The template with the first occurrence of each entry's token replaced
+    // by the entry's value for row, entries taken in picker order, each
+    // search seeing the values put in before it.
+    QString Apply(const RenameRow& row);
+
+    // s with the characters from startPos up to endPos (1-based, endPos just
+    // after the token) replaced by the value of entry tokenIndex for row;
+    // the value is "" outside the 26 entries.
+    QString ReplaceToken(const QString& s, const RenameRow& row, int tokenIndex, int startPos,
+                         int endPos);
+
+private:
+    // A token's first place in the template.
+    struct Place
+    {
+        qsizetype offset; // in UTF-16 units
+        int entry;
+    };
+
+    void PlanPlaces();
+    QString Search(const RenameRow& row);
+    const QString& KnownValue(const RenameRow& row, int tokenIndex);
+    QString Value(const RenameRow& row, int tokenIndex);
+    QString FileValue(const RenameRow& row, int tokenIndex);
+    QString ClockValue(int tokenIndex);
+
+    const IClock& m_clock;
+    const IItemLookup& m_items;
+    QString m_template;
+    std::vector<QString> m_tokens;
+    // Where the search of every row finds the tokens, as long as the values
+    // hold no angle bracket; empty when the template alone does not say.
+    std::vector<Place> m_places; // in the order of the template
+    std::vector<int> m_placedEntries; // the entries of m_places in picker order
+    bool m_planned = false;
+    // The values asked for in the current row, by entry; each entry's value
+    // is asked once per row.
+    std::vector<QString> m_values;
+    std::vector<bool> m_known;
+    std::vector<int> m_asked; // the entries asked for in the current row
+    DateTexts m_dates;
+};
