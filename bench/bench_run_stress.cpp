@@ -39,11 +39,15 @@ int main(int argc, char** argv)
     long long renamed = 0;
     long long lost = 0;
     long long mismatched = 0;
+    long long fromEngine = 0;
+    long long refused = 0;
     for (long long trial = 0; trial < trials; ++trial) {
         const TrialResult result = RunRandomTrial(seed + quint64(trial));
         items += result.items;
         renamed += result.renamed;
         lost += result.lost;
+        fromEngine += result.fromEngine ? 1 : 0;
+        refused += result.refused ? 1 : 0;
         if (!result.problems.isEmpty()) {
             ++mismatched;
             if (mismatched <= 5)
@@ -55,6 +59,8 @@ int main(int argc, char** argv)
     std::printf("Randomized runs and undos: %lld trials from seed %llu in %.1f s\n", trials, seed,
                 double(timer.elapsed()) / 1000.0);
     std::printf("  %lld items made, %lld renamed by the runs\n", items, renamed);
+    std::printf("  %lld trials took their names from random rules of the rename engine\n", fromEngine);
+    std::printf("  %lld trials refused by the duplicate check\n", refused);
     std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n", mismatched, lost);
     std::printf("FIGURE R1_trials %lld trials\n", trials);
     std::printf("FIGURE R1_lost %lld items\n", lost);

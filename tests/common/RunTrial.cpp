@@ -5,6 +5,8 @@
 #include "items/FailLog.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
+#include "rules/RenameEngine.h"
+#include "rules/RenameOptions.h"
 #include "support/SupMisc.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -51,7 +53,7 @@ QString InnerSignature(int id)
 bool Invalid(const QString& name)
 {
     return name.contains(u'/') || name.contains(QChar(u'\0')) || name == u"." || name == u".."
-           || name.toUtf8().size() > NameMax;
+           || name.toUtf8().size() > NameMax || QFile::decodeName(QFile::encodeName(name)) != name;
 }
 
 // The undo record keeps a line break inside a path as a NUL.
@@ -87,6 +89,9 @@ private:
     QString FreshName(int f);
     QString CaseVariant(int f);
     QString NewName(int row, const QStringList& taken);
+    QString RuleText();
+    RenameOptions RandomRules();
+    void RenamesFromEngine(const FixedClock& clock);
     bool MakeItem(int f, const QString& name, Kind kind);
     bool HasDuplicates() const;
 
@@ -201,6 +206,77 @@ QString Trial::NewName(int row, const QStringList& taken)
     if (roll < 78)
         return {};
     return FreshName(f);
+}
+
+QString Trial::RuleText()
+{
+    const QStringList texts = {QStringLiteral("x"), QStringLiteral("_"), QStringLiteral("."), QStringLiteral("/"),
+                               QStringLiteral("é"), QStringLiteral("🎉"), QStringLiteral("A"), QStringLiteral("a"),
+                               QStringLiteral(" "), QStringLiteral(".."), QStringLiteral("item"), QString()};
+    return texts[Pick(int(texts.size()))];
+}
+
+// Rules as a user might set them, in any combination; the engine's names then
+// hold whatever the rules make: clashes, empty, invalid and too long names.
+RenameOptions Trial::RandomRules()
+{
+    auto number = [this](int max) { return QString::number(Pick(max)); };
+    RenameOptions o;
+    o.cbRemoveFirst = Chance(25);
+    o.edRemoveFirst = number(4);
+    o.cbRemoveLast = Chance(25);
+    o.edRemoveLast = number(4);
+    o.cbRemoveFrom = Chance(15);
+    o.edRemoveFrom = number(5);
+    o.edRemoveTo = number(8);
+    o.cbRemoveText = Chance(15);
+    o.edRemoveText = RuleText();
+    o.cbRemoveCaseSen = Chance(50);
+    o.cbAddPrefix = Chance(30);
+    o.edAddPrefix = RuleText();
+    o.cbAddSuffix = Chance(30);
+    o.edAddSuffix = Chance(10) ? QString(250, u's') : RuleText();
+    o.cbAddInsert1 = Chance(15);
+    o.edAddInsert1 = RuleText();
+    o.edAddInsertPos1 = number(6);
+    o.cbReplace1 = Chance(25);
+    o.edReplace1 = RuleText();
+    o.edReplaceWith1 = RuleText();
+    o.cbReplaceCaseSen1 = Chance(50);
+    o.cbNumPos = Chance(25);
+    o.edNumPos = number(5);
+    o.edNumStart = number(3);
+    o.edNumInc = number(3);
+    o.pmNumPad = Pick(3);
+    o.edNumPad = QStringLiteral("0");
+    o.edNumSuffix = RuleText();
+    o.cbList = Chance(10);
+    o.pmList = Pick(3);
+    for (int i = Pick(int(m_modelRows.size()) + 2); i > 0; --i)
+        o.listLines.append(Chance(70) ? QStringLiteral("listed%1").arg(++m_counter) : RuleText());
+    o.cbBuild = Chance(10);
+    o.edBuild = u'<' + BuildEntries()[Pick(int(BuildEntries().size()))].toUpper() + u'>' + RuleText();
+    o.cbFileName = Chance(20);
+    o.pmFileName = Pick(4);
+    o.pmFileNameCase = Pick(5);
+    o.edFileName = RuleText();
+    o.cbExt = Chance(20);
+    o.pmExt = Pick(4);
+    o.pmExtCase = Pick(5);
+    o.edExt = RuleText();
+    return o;
+}
+
+void Trial::RenamesFromEngine(const FixedClock& clock)
+{
+    std::vector<RenameRow> rows;
+    for (const MemoryRow& row : m_modelRows)
+        rows.push_back({row.originalName, row.folder, row.selected});
+    const DiskItemLookup items;
+    const RenameEngine engine(clock, items);
+    const QStringList names = engine.Compute(rows, RandomRules()).names;
+    for (size_t r = 0; r < m_modelRows.size(); ++r)
+        m_modelRows[r].rename = names.value(qsizetype(r));
 }
 
 // The check the run makes, pair by pair.
@@ -436,13 +512,22 @@ TrialResult Trial::Run()
     for (int ghost = Pick(3); ghost > 0; --ghost)
         m_modelRows.push_back({FolderPath(Pick(2)), QStringLiteral("ghost%1").arg(++m_counter), QStringLiteral("g"), true});
 
-    // New names, then a cycle among some rows of each folder: they swap or
-    // rotate their current names.
-    for (size_t r = 0; r < m_modelRows.size(); ++r) {
-        const int f = m_modelRows[r].folder == FolderPath(0) ? 0 : 1;
-        m_modelRows[r].rename = NewName(int(r), taken[size_t(f)]);
+    // New names from the rename engine's rules or drawn one by one, then a
+    // cycle among some rows of each folder: they swap or rotate their
+    // current names.
+    const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6)));
+    m_result.fromEngine = Chance(40);
+    if (m_result.fromEngine) {
+        RenamesFromEngine(clock);
+    } else {
+        for (size_t r = 0; r < m_modelRows.size(); ++r) {
+            const int f = m_modelRows[r].folder == FolderPath(0) ? 0 : 1;
+            m_modelRows[r].rename = NewName(int(r), taken[size_t(f)]);
+        }
     }
     for (int f = 0; f < 2; ++f) {
+        if (m_result.fromEngine && Chance(70))
+            continue;
         std::vector<size_t> cycle;
         for (size_t r = 0; r < m_modelRows.size(); ++r) {
             if (m_modelRows[r].folder == FolderPath(f) && Chance(40))
@@ -458,6 +543,7 @@ TrialResult Trial::Run()
         m_modelRows[r].rename = FreshName(f);
     }
     const bool refused = HasDuplicates();
+    m_result.refused = refused;
 
     m_onlySelected = Chance(30);
     m_abortEvent = Chance(20) ? 1 + Pick(int(m_modelRows.size())) : 0;
@@ -467,7 +553,6 @@ TrialResult Trial::Run()
     }
     m_rows.rows = m_modelRows;
 
-    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6)));
     FailLog log(clock);
     RenameRuns runs(m_rows, m_view, log);
     m_view.onEvents = [&](int event) {
