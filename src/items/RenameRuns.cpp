@@ -19,16 +19,6 @@ namespace {
 
 const QChar LineEnd = u'\n';
 
-QString RenameErrorsText()
-{
-    return QStringLiteral("There were errors during the renaming.");
-}
-
-QString UndoErrorsText()
-{
-    return QStringLiteral("There were errors during the undoing.");
-}
-
 bool LoggingPreference()
 {
     return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
@@ -176,7 +166,8 @@ void RenameRuns::DoItems(bool onlySelected)
 
     m_log.LogClose();
     if (errors)
-        ReportErrors(RenameErrorsText(), QStringLiteral(" Do you want to view the fail log?"));
+        ReportErrors(QStringLiteral("There were errors during the renaming."),
+                     QStringLiteral(" Do you want to view the fail log?"));
     m_view.SetHorizontalScrollBar(true);
     Globals::Working = false;
     Globals::Aborted = false;
@@ -204,7 +195,8 @@ void RenameRuns::UndoItems()
 
     m_log.LogClose();
     if (errors)
-        ReportErrors(UndoErrorsText(), QStringLiteral(" Do you want to view the error log?"));
+        ReportErrors(QStringLiteral("There were errors during the undoing."),
+                     QStringLiteral(" Do you want to view the error log?"));
     Globals::Working = false;
     Globals::UndoFileNames.clear();
     m_view.ToolbarStatus();
