@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The renaming run and its undo over 10,000 files of one folder, with the
+// item list model's rows, their cells and icons, the undo record, the fail
+// log and the event processing of every row, against a bare loop of the same
+// renames.
+#include "common/RunDoubles.h"
+#include "items/FailLog.h"
+#include "items/ItemIcons.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+#include "items/RenameRuns.h"
+#include "items/RunState.h"
+#include "support/SupPrefs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Items = 10000;
+constexpr int Rounds = 5;
+
+// The main window as the run needs it, with the real event processing.
+class EventsView final : public IRunView
+{
+public:
+    void ToolbarStatus() override {}
+    void SetHorizontalScrollBar(bool) override {}
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void ErrorMsg(const QString&) override { ++errors; }
+    bool AskUser(const QString&) override
+    {
+        ++errors;
+        return false;
+    }
+    void UpdateCount() override {}
+
+    int errors = 0;
+};
+
+QString Name(const char* prefix, int i)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("%1.txt").arg(i, 5, 10, QChar(u'0'));
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The same renames as plain system calls, nothing else.
+double BareLoop(const QString& folder, const char* from, const char* to)
+{
+    std::vector<QByteArray> sources;
+    std::vector<QByteArray> targets;
+    for (int i = 0; i < Items; ++i) {
+        sources.push_back(QFile::encodeName(folder + u'/' + Name(from, i)));
+        targets.push_back(QFile::encodeName(folder + u'/' + Name(to, i)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Items; ++i)
+        ::syscall(SYS_renameat2, AT_FDCWD, sources[size_t(i)].constData(), AT_FDCWD,
+                  targets[size_t(i)].constData(), 1u);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench-run-home-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 2;
+    for (int i = 0; i < Items; ++i) {
+        if (!WriteFile(dir.path() + u'/' + Name("f", i), QByteArray::number(i)))
+            return 2;
+    }
+
+    // The item list as the window holds it: rows made from disk with their
+    // icons, the new names put into the "Rename" column.
+    ItemListModel model;
+    QFileIconProvider provider;
+    ItemIcons icons(model);
+    icons.SetProvider(&provider);
+    ItemRowFactory factory(&icons);
+    std::vector<ItemRow> made;
+    QStringList renames;
+    for (int i = 0; i < Items; ++i) {
+        std::optional<ItemRow> row = factory.Make(dir.path() + u'/' + Name("f", i));
+        if (!row)
+            return 2;
+        made.push_back(std::move(*row));
+        renames.append(Name("g", i));
+    }
+    model.AppendRows(std::move(made));
+    model.SetRenames(renames);
+    ModelRunRows rows(model, nullptr, &icons);
+    EventsView view;
+    SystemClock clock;
+    FailLog log(clock);
+    RenameRuns runs(rows, view, log);
+
+    std::vector<double> run;
+    std::vector<double> undo;
+    std::vector<double> bare;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        runs.DoItems(false);
+        run.push_back(double(timer.nsecsElapsed()) / 1e6);
+        log.DeleteLogFile();
+        const QString last = Name("g", Items - 1);
+        if (!QFile::exists(dir.path() + u'/' + last) || rows.OriginalName(Items - 1) != last) {
+            std::printf("the run did not rename the files\n");
+            return 1;
+        }
+
+        timer.restart();
+        runs.UndoItems();
+        undo.push_back(double(timer.nsecsElapsed()) / 1e6);
+        log.DeleteLogFile();
+
+        bare.push_back(BareLoop(dir.path(), "f", "g"));
+        BareLoop(dir.path(), "g", "f");
+    }
+    const int onDisk = int(QDir(dir.path()).entryList(QDir::Files).size());
+    if (view.errors != 0 || onDisk != Items || !QFile::exists(dir.path() + u'/' + Name("f", Items - 1))) {
+        std::printf("the runs did not go through: %d errors, %d files\n", view.errors, onDisk);
+        return 1;
+    }
+
+    const double runMs = Median(run);
+    const double undoMs = Median(undo);
+    const double bareMs = Median(bare);
+    std::printf("Renaming %d files in one folder, median of %d rounds\n", Items, Rounds);
+    std::printf("  rows: the item list model (ItemListModel through ModelRunRows, icons refreshed)\n");
+    std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", runMs);
+    std::printf("  undo:                                              %.1f ms\n", undoMs);
+    std::printf("  bare renameat2 loop:                               %.1f ms\n", bareMs);
+    std::printf("FIGURE P3_run_10k_ms %.1f ms\n", runMs);
+    std::printf("FIGURE P3_bare_10k_ms %.1f ms\n", bareMs);
+    std::printf("FIGURE P3_ratio %.2f ratio\n", runMs / bareMs);
+    std::printf("FIGURE P3_undo_10k_ms %.1f ms\n", undoMs);
+    return 0;
+}

@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/RenameRuns.h"
+
+#include "items/FailLog.h"
+#include "items/RunRows.h"
+#include "items/RunState.h"
+#include "items/RunView.h"
+#include "items/SafeRename.h"
+#include "support/SupMisc.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QChar LineEnd = u'\n';
+
+bool LoggingPreference()
+{
+    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
+}
+
+// A folder's own path ends with "/".
+QString ItemPath(const QString& path, bool isFolder)
+{
+    return isFolder ? path + u'/' : path;
+}
+
+// A name may hold a line break, which would split its path over two lines of
+// the undo record and pair every later line with the wrong one. No path holds
+// a NUL, so it stands for the line break inside a line.
+QString RecordLine(QString path)
+{
+    return path.replace(LineEnd, QChar(u'\0'));
+}
+
+QString PathOfLine(QString line)
+{
+    return line.replace(QChar(u'\0'), LineEnd);
+}
+
+QString WithoutFolderSlash(const QString& path)
+{
+    return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
+}
+
+// The rows by the path they rebuild to (Folder + "/" + Original name), letter
+// case ignored. The user may sort the list while the undo processes events, so
+// the rows found are checked against the list, and the index is made afresh
+// when the list has changed under it.
+class RowsByPath
+{
+public:
+    explicit RowsByPath(const IRunRows& rows)
+        : m_rows(rows)
+    {
+    }
+
+    QList<int> Find(const QString& key)
+    {
+        if (m_count != m_rows.Count())
+            Build();
+        QList<int> found = m_index.value(key);
+        for (const int row : std::as_const(found)) {
+            if (row >= m_count || KeyOf(row) != key) {
+                Build();
+                return m_index.value(key);
+            }
+        }
+        return found;
+    }
+
+    // The rows found under from now rebuild to another path.
+    void Move(const QString& from, const QString& to)
+    {
+        if (from == to)
+            return;
+        const QList<int> moved = m_index.take(from);
+        m_index[to] += moved;
+    }
+
+    static QString Key(const QString& path) { return Text::FoldKey(path); }
+
+private:
+    QString KeyOf(int row) const
+    {
+        return Key(SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row)));
+    }
+
+    void Build()
+    {
+        m_count = m_rows.Count();
+        m_index.clear();
+        m_index.reserve(m_count);
+        for (int row = 0; row < m_count; ++row)
+            m_index[KeyOf(row)].append(row);
+    }
+
+    const IRunRows& m_rows;
+    QHash<QString, QList<int>> m_index;
+    int m_count = -1;
+};
+
+} // namespace
+
+// Marks this object busy for the length of a run. Whatever happens inside,
+// Globals::Working never stays set once the run is left.
+class RenameRuns::ActiveRun
+{
+public:
+    explicit ActiveRun(RenameRuns& runs)
+        : m_runs(runs)
+    {
+        m_runs.m_active = true;
+    }
+    ~ActiveRun()
+    {
+        m_runs.m_active = false;
+        Globals::Working = false;
+    }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+
+private:
+    RenameRuns& m_runs;
+};
+
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log)
+    : m_rows(rows)
+    , m_view(view)
+    , m_log(log)
+{
+}
+
+void RenameRuns::DoItems(bool onlySelected)
+{
+    if (Globals::Working || m_active)
+        return;
+    if (m_rows.Count() == 0)
+        return;
+    if (HasDuplicateRenames()) {
+        m_view.ErrorMsg(QStringLiteral("The rename column has duplicate entries, this must be corrected."));
+        return;
+    }
+
+    const ActiveRun active(*this);
+    bool errors = false;
+    // A failure outside the rename itself (the list, the icon) stops the loop
+    // and counts as an error; the end steps run in every case.
+    try {
+        Globals::Aborted = false;
+        Globals::Working = true;
+        m_view.ToolbarStatus();
+        m_view.SetHorizontalScrollBar(false);
+        Globals::UndoFileNames.clear();
+        m_log.SetLogging(LoggingPreference());
+        m_log.LogOpen();
+        RenameRows(onlySelected, errors);
+    } catch (...) {
+        errors = true;
+    }
+
+    m_log.LogClose();
+    if (errors)
+        ReportErrors(QStringLiteral("There were errors during the renaming."),
+                     QStringLiteral(" Do you want to view the fail log?"));
+    m_view.SetHorizontalScrollBar(true);
+    Globals::Working = false;
+    Globals::Aborted = false;
+    m_view.ToolbarStatus();
+    m_view.UpdateCount();
+}
+
+void RenameRuns::UndoItems()
+{
+    if (Globals::Working || m_active || Globals::UndoFileNames.isEmpty())
+        return;
+
+    const ActiveRun active(*this);
+    bool errors = false;
+    try {
+        m_log.SetLogging(LoggingPreference());
+        m_log.LogOpen();
+        Globals::Aborted = false;
+        Globals::Working = true;
+        m_view.ToolbarStatus();
+        UndoRecord(errors);
+    } catch (...) {
+        errors = true;
+    }
+
+    m_log.LogClose();
+    if (errors)
+        ReportErrors(QStringLiteral("There were errors during the undoing."),
+                     QStringLiteral(" Do you want to view the error log?"));
+    Globals::Working = false;
+    Globals::UndoFileNames.clear();
+    m_view.ToolbarStatus();
+}
+
+void RenameRuns::ResetItems(IRenameColumn& column) const
+{
+    const int count = m_rows.Count();
+    if (count == 0)
+        return;
+    QStringList names;
+    names.reserve(count);
+    for (int row = 0; row < count; ++row)
+        names.append(m_rows.OriginalName(row));
+    column.SetRenames(names);
+}
+
+void RenameRuns::AbortRenaming()
+{
+    Globals::Aborted = true;
+    Globals::Working = false;
+}
+
+// Every row takes part, selected or not, and so do empty names: two rows of a
+// folder would otherwise get one path.
+bool RenameRuns::HasDuplicateRenames() const
+{
+    const int count = m_rows.Count();
+    QSet<QString> paths;
+    paths.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const QString key = Text::FoldKey(m_rows.Folder(row) + u'/' + m_rows.Rename(row));
+        if (paths.contains(key))
+            return true;
+        paths.insert(key);
+    }
+    return false;
+}
+
+void RenameRuns::RenameRows(bool onlySelected, bool& errors)
+{
+    // The user keeps working while the events are handled: the count is read
+    // afresh for every row.
+    for (int row = 0; row < m_rows.Count(); ++row) {
+        if (!onlySelected || m_rows.Selected(row))
+            RenameRow(row, errors);
+        m_view.ProcessEvents();
+        if (Globals::Aborted)
+            break;
+    }
+}
+
+void RenameRuns::RenameRow(int row, bool& errors)
+{
+    // An empty name names no item: the path would be its folder's own.
+    const QString name = m_rows.OriginalName(row);
+    if (name.isEmpty())
+        return;
+    const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
+    const std::optional<ItemOnDisk> item = LookUpItem(path);
+    if (!item)
+        return;
+    const QString newName = m_rows.Rename(row);
+    if (newName.isEmpty())
+        return;
+
+    const QString oldPath = ItemPath(path, item->isFolder);
+    const RenameOutcome outcome = SafeRename(path, newName);
+    if (!outcome.Ok()) {
+        errors = true;
+        m_log.Log(oldPath);
+        return;
+    }
+    // The record comes first: once the item has its new name, the undo must
+    // know of it whatever happens to the row.
+    if (!Globals::UndoFileNames.isEmpty())
+        Globals::UndoFileNames += LineEnd;
+    Globals::UndoFileNames += RecordLine(ItemPath(outcome.newPath, item->isFolder)) + LineEnd
+                              + RecordLine(oldPath);
+    m_rows.SetOriginalName(row, newName);
+    m_rows.RefreshIcon(row);
+}
+
+void RenameRuns::UndoRecord(bool& errors)
+{
+    const QStringList lines = Globals::UndoFileNames.split(LineEnd);
+    RowsByPath rows(m_rows);
+    QString newPath;
+    for (qsizetype k = 1; k <= lines.size(); ++k) {
+        const QString path = PathOfLine(lines[k - 1]);
+        if (k % 2 == 1) {
+            newPath = path;
+        } else if (LookUpItem(newPath)) {
+            const QString oldName = SupMisc::GetFileName(path);
+            if (SafeRename(newPath, oldName).Ok()) {
+                const QString key = RowsByPath::Key(WithoutFolderSlash(newPath));
+                for (const int row : rows.Find(key))
+                    m_rows.SetOriginalName(row, oldName);
+                rows.Move(key, RowsByPath::Key(WithoutFolderSlash(path)));
+            } else {
+                errors = true;
+                m_log.Log(newPath);
+            }
+        }
+        m_view.ProcessEvents();
+        if (Globals::Aborted)
+            break;
+    }
+}
+
+void RenameRuns::ReportErrors(const QString& text, const QString& offer)
+{
+    if (m_log.Logging()) {
+        if (m_view.AskUser(text + offer))
+            m_log.LogView();
+    } else {
+        m_view.ErrorMsg(text);
+    }
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class FailLog;
+class IRenameColumn;
+class IRunRows;
+class IRunView;
+class QString;
+
+// The renaming run, its undo and the reset of the "Rename" column, over the
+// rows of the item list. Items are renamed only with SafeRename: nothing on
+// disk is ever replaced, and an item never leaves its folder.
+class RenameRuns
+{
+public:
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log);
+
+    // Gives each row's item (every row, or the selected ones) its "Rename"
+    // cell as its name, unless two rows would get the same path. Records every
+    // rename in Globals::UndoFileNames and logs every failure.
+    void DoItems(bool onlySelected);
+
+    // Gives the items of Globals::UndoFileNames their old names back, in the
+    // order of the run, and empties the record.
+    void UndoItems();
+
+    // Every row's "Rename" cell := its "Original name" cell.
+    void ResetItems(IRenameColumn& column) const;
+
+    // The stop command of the run and the undo: they stop after the current
+    // item.
+    static void AbortRenaming();
+
+private:
+    class ActiveRun;
+
+    bool HasDuplicateRenames() const;
+    void RenameRows(bool onlySelected, bool& errors);
+    void RenameRow(int row, bool& errors);
+    void UndoRecord(bool& errors);
+    void ReportErrors(const QString& text, const QString& offer);
+
+    IRunRows& m_rows;
+    IRunView& m_view;
+    FailLog& m_log;
+    // A run or undo of this object is under way. Globals::Working is cleared
+    // at once by the stop command, while the loop still finishes its item; a
+    // second run started from the event processing in that moment would
+    // interleave with the first.
+    bool m_active = false;
+};

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the renaming run and the undo need of the main window.
+class IRunView
+{
+public:
+    virtual ~IRunView() = default;
+    // Enables the toolbar and the rule tabs afresh from Globals::Working.
+    virtual void ToolbarStatus() = 0;
+    // Shows or hides the item list's horizontal scroll bar.
+    virtual void SetHorizontalScrollBar(bool on) = 0;
+    // Handles the pending events (a click on the stop command among them).
+    virtual void ProcessEvents() = 0;
+    // An error message; returns when the user dismissed it.
+    virtual void ErrorMsg(const QString& text) = 0;
+    // A Yes/No question: true only for "Yes".
+    virtual bool AskUser(const QString& text) = 0;
+    // Shows the number of rows under the item list.
+    virtual void UpdateCount() = 0;
+};
+
+// The "Rename" column, written whole in one step.
+class IRenameColumn
+{
+public:
+    virtual ~IRenameColumn() = default;
+    virtual void SetRenames(const QStringList& names) = 0;
+};

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/RunDoubles.h"
+
+#include "items/RunState.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <climits>
+
+#include <unistd.h>
+
+namespace {
+
+// The target as the link holds it, not resolved.
+QString LinkTarget(const QString& path)
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+}
+
+} // namespace
+
+void MemoryRunRows::SetOriginalName(int row, const QString& name)
+{
+    rows.at(size_t(row)).originalName = name;
+    if (m_calls)
+        m_calls->append(QStringLiteral("SetOriginalName %1 %2").arg(row).arg(name));
+}
+
+void MemoryRunRows::RefreshIcon(int row)
+{
+    if (m_calls)
+        m_calls->append(QStringLiteral("RefreshIcon %1").arg(row));
+    if (onRefreshIcon)
+        onRefreshIcon(row);
+}
+
+void RecordingRunView::ToolbarStatus()
+{
+    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(Globals::Working));
+}
+
+void RecordingRunView::SetHorizontalScrollBar(bool on)
+{
+    m_calls->append(QStringLiteral("ScrollBar %1").arg(on ? u"on" : u"off"));
+}
+
+void RecordingRunView::ProcessEvents()
+{
+    ++events;
+    m_calls->append(QStringLiteral("Events"));
+    if (onEvents)
+        onEvents(events);
+}
+
+void RecordingRunView::ErrorMsg(const QString& text)
+{
+    messages.append(text);
+    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(Globals::Working));
+}
+
+bool RecordingRunView::AskUser(const QString& text)
+{
+    messages.append(text);
+    m_calls->append(QStringLiteral("AskUser working=%1").arg(Globals::Working));
+    return answer;
+}
+
+void RecordingRunView::UpdateCount()
+{
+    m_calls->append(QStringLiteral("UpdateCount"));
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
+    : m_name(name)
+    , m_old(qgetenv(name))
+    , m_had(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
+QMap<QString, QString> FolderMap(const QString& folder)
+{
+    QMap<QString, QString> map;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString relative = base.relativeFilePath(path);
+        if (info.isSymLink())
+            map.insert(relative, QStringLiteral("link:") + LinkTarget(path));
+        else if (info.isDir())
+            map.insert(relative, QStringLiteral("folder"));
+        else
+            map.insert(relative, QStringLiteral("file:") + ReadText(path));
+    }
+    return map;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(content) == content.size();
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList FailLogFiles(const QString& folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("tessivar-rename-fail-log-*.txt")},
+                                            QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+        paths.append(dir.filePath(name));
+    return paths;
+}
+
+std::string OpenUrlCall(const QString& path)
+{
+    return "OpenUrl " + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
+}

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "items/RunRows.h"
+#include "items/RunView.h"
+#include "support/Clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Doubles and helpers for the tests of the renaming run, the undo and the
+// fail log.
+
+struct MemoryRow
+{
+    QString folder;
+    QString originalName;
+    QString rename;
+    bool selected = false;
+};
+
+// Rows held in memory. Writes are noted in the shared call list, so a test
+// sees them in order with the view's calls.
+class MemoryRunRows final : public IRunRows
+{
+public:
+    explicit MemoryRunRows(QStringList* calls = nullptr)
+        : m_calls(calls)
+    {
+    }
+
+    int Count() const override { return int(rows.size()); }
+    QString Folder(int row) const override { return rows.at(size_t(row)).folder; }
+    QString OriginalName(int row) const override { return rows.at(size_t(row)).originalName; }
+    QString Rename(int row) const override { return rows.at(size_t(row)).rename; }
+    bool Selected(int row) const override { return rows.at(size_t(row)).selected; }
+    void SetOriginalName(int row, const QString& name) override;
+    void RefreshIcon(int row) override;
+
+    std::vector<MemoryRow> rows;
+    // Called by RefreshIcon, so that a test can make a row step fail.
+    std::function<void(int row)> onRefreshIcon;
+
+private:
+    QStringList* m_calls;
+};
+
+// The main window as the run sees it: every call is noted in order; the
+// events hook stands for what the user does while the run handles events.
+class RecordingRunView final : public IRunView
+{
+public:
+    explicit RecordingRunView(QStringList* calls)
+        : m_calls(calls)
+    {
+    }
+
+    void ToolbarStatus() override;
+    void SetHorizontalScrollBar(bool on) override;
+    void ProcessEvents() override;
+    void ErrorMsg(const QString& text) override;
+    bool AskUser(const QString& text) override;
+    void UpdateCount() override;
+
+    bool answer = false;
+    int events = 0;
+    std::function<void(int event)> onEvents; // event counts from 1
+    QStringList messages;                    // ErrorMsg and AskUser texts
+
+private:
+    QStringList* m_calls;
+};
+
+class RecordingColumn final : public IRenameColumn
+{
+public:
+    void SetRenames(const QStringList& names) override { writes.append(names); }
+    QList<QStringList> writes;
+};
+
+class FixedClock final : public IClock
+{
+public:
+    explicit FixedClock(QDateTime now)
+        : m_now(std::move(now))
+    {
+    }
+    QDateTime Now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+// Sets an environment variable for the life of the object and puts the old
+// value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// What a folder holds, path relative to it -> what the item is: "file:" and
+// its content, "link:" and its target, "folder" (its content listed under its
+// own relative path).
+QMap<QString, QString> FolderMap(const QString& folder);
+
+// Writes a file with the given content; false on failure.
+bool WriteFile(const QString& path, const QByteArray& content);
+
+// The text of a file, "" when it cannot be read.
+QString ReadText(const QString& path);
+
+// How FakeDesktop notes the opening of a file.
+std::string OpenUrlCall(const QString& path);
+
+// The paths of the fail log files in folder, sorted by name.
+QStringList FailLogFiles(const QString& folder);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/RunTestKit.h"
+
+#include "items/RunState.h"
+#include "support/SupPrefs.h"
+
+#include <QDir>
+#include <QFile>
+
+RunFixture::RunFixture()
+    : tmpdir("TMPDIR", QFile::encodeName(tmp.path()))
+    , clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6)))
+{
+}
+
+void RunFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(tmp.isValid());
+    SetLogging(QStringLiteral("True"));
+    Globals::Working = false;
+    Globals::Aborted = false;
+    Globals::UndoFileNames.clear();
+}
+
+void RunFixture::TearDown()
+{
+    Globals::Working = false;
+    Globals::Aborted = false;
+    Globals::UndoFileNames.clear();
+}
+
+void RunFixture::AddFile(const QString& name, const QString& rename, bool selected)
+{
+    ASSERT_TRUE(WriteFile(Path(name), u'<' + name.toUtf8() + u'>'));
+    AddRow(name, rename, selected);
+}
+
+void RunFixture::AddFolder(const QString& name, const QString& rename)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(name)));
+    AddRow(name, rename);
+}
+
+void RunFixture::AddRow(const QString& name, const QString& rename, bool selected)
+{
+    rows.rows.push_back({dir.path(), name, rename, selected});
+}
+
+QString RunFixture::LogEntries() const
+{
+    const QString text = ReadText(log.LogFile());
+    const qsizetype body = text.indexOf(QStringLiteral("\n\n"));
+    return body < 0 ? QString() : text.mid(body + 2);
+}
+
+void RunFixture::SetLogging(const QString& value)
+{
+    SupPrefs::PutPref(QStringLiteral("Logging"), value);
+}

@@ -1,0 +1,630 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/RunTrial.h"
+
+#include "common/RunDoubles.h"
+#include "items/FailLog.h"
+#include "items/RenameRuns.h"
+#include "items/RunState.h"
+#include "rules/RenameEngine.h"
+#include "rules/RenameOptions.h"
+#include "support/SupMisc.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <array>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+enum class Kind { File, Folder, Link };
+
+struct Item
+{
+    int folder = 0;
+    Kind kind = Kind::File;
+};
+
+const std::array<QString, 2> FolderNames = {QStringLiteral("one"), QStringLiteral("two")};
+constexpr int NameMax = 255;
+
+QString FileSignature(int id)
+{
+    return QStringLiteral("file:content-%1").arg(id);
+}
+
+QString LinkSignature(int id)
+{
+    return QStringLiteral("link:target-%1").arg(id);
+}
+
+QString InnerSignature(int id)
+{
+    return QStringLiteral("file:inner-%1").arg(id);
+}
+
+bool Invalid(const QString& name)
+{
+    return name.contains(u'/') || name.contains(QChar(u'\0')) || name == u"." || name == u".."
+           || name.toUtf8().size() > NameMax || QFile::decodeName(QFile::encodeName(name)) != name;
+}
+
+// The undo record keeps a line break inside a path as a NUL.
+QString RecordLine(QString path)
+{
+    return path.replace(u'\n', QChar(u'\0'));
+}
+
+QString Expected(const QString& what, const QString& expected, const QString& actual)
+{
+    auto show = [](QString s) {
+        s.replace(u'\n', QStringLiteral("\\n")).replace(QChar(u'\0'), QStringLiteral("\\0"));
+        return u'"' + (s.size() > 300 ? s.left(300) + QStringLiteral("...") : s) + u'"';
+    };
+    return what + QStringLiteral(": expected ") + show(expected) + QStringLiteral(", got ") + show(actual);
+}
+
+class Trial
+{
+public:
+    explicit Trial(quint64 seed)
+        : m_rng(seed)
+    {
+    }
+
+    TrialResult Run();
+
+private:
+    bool Chance(int percent) { return int(m_rng.bounded(100)) < percent; }
+    int Pick(int n) { return int(m_rng.bounded(n)); }
+
+    QString FolderPath(int f) const { return m_dir.path() + u'/' + FolderNames[size_t(f)]; }
+    QString FreshName(int f);
+    QString CaseVariant(int f);
+    QString NewName(int row, const QStringList& taken);
+    QString RuleText();
+    RenameOptions RandomRules();
+    void RenamesFromEngine(const FixedClock& clock);
+    bool MakeItem(int f, const QString& name, Kind kind);
+    bool HasDuplicates() const;
+
+    void ModelRun();
+    void ModelUndo(const QStringList& lines);
+    void ModelEvent(int event);
+    bool ModelRename(int f, const QString& from, const QString& to);
+
+    QMap<QString, QString> ExpectedDisk() const;
+    QMap<QString, QString> ActualDisk() const;
+    void Check(const QString& step);
+
+    QRandomGenerator m_rng;
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    std::vector<Item> m_items;
+    std::array<QMap<QString, int>, 2> m_names; // the model of each folder: name -> item
+    std::vector<MemoryRow> m_modelRows;
+
+    QStringList m_calls;
+    MemoryRunRows m_rows;
+    RecordingRunView m_view{&m_calls};
+    QStringList m_expectedRecord;
+    QString m_expectedLog;
+    bool m_errors = false;
+
+    bool m_onlySelected = false;
+    int m_abortEvent = 0;    // the run's event after which the user stops; 0: never
+    int m_intruderEvent = 0; // the event in which an item appears at a row's new name
+    int m_intruderRow = -1;
+    bool m_intruderMade = false;
+
+    TrialResult m_result;
+};
+
+QString Trial::FreshName(int f)
+{
+    const int n = ++m_counter;
+    QString name;
+    switch (Pick(7)) {
+    case 0:
+        name = QStringLiteral("Ünïcødé %1 名前 🎉.txt").arg(n);
+        break;
+    case 1:
+        name = Chance(50) ? QStringLiteral(".hidden%1").arg(n) : QStringLiteral("a.b.c%1.").arg(n);
+        break;
+    case 2: {
+        name = QStringLiteral("long%1-").arg(n);
+        name += QString(NameMax - int(m_rng.bounded(20)) - name.size(), u'x');
+        break;
+    }
+    case 3:
+        name = QStringLiteral(" with  spaces %1 ").arg(n);
+        break;
+    case 4:
+        name = Chance(20) ? QStringLiteral("line\nbreak%1").arg(n) : QStringLiteral("Item%1.TXT").arg(n);
+        break;
+    default:
+        name = QStringLiteral("item%1.txt").arg(n);
+        break;
+    }
+    return m_names[size_t(f)].contains(name) ? FreshName(f) : name;
+}
+
+// A name that differs from one in the folder by letter case only.
+QString Trial::CaseVariant(int f)
+{
+    const QStringList names = m_names[size_t(f)].keys();
+    if (names.isEmpty())
+        return FreshName(f);
+    const QString name = names[Pick(int(names.size()))];
+    const QString variant = name.toUpper() != name ? name.toUpper() : name.toLower();
+    return variant;
+}
+
+bool Trial::MakeItem(int f, const QString& name, Kind kind)
+{
+    const int id = int(m_items.size());
+    m_items.push_back({f, kind});
+    m_names[size_t(f)].insert(name, id);
+    const QString path = FolderPath(f) + u'/' + name;
+    switch (kind) {
+    case Kind::File:
+        return WriteFile(path, QStringLiteral("content-%1").arg(id).toUtf8());
+    case Kind::Folder:
+        return QDir().mkdir(path) && WriteFile(path + QStringLiteral("/inner"), QStringLiteral("inner-%1").arg(id).toUtf8());
+    case Kind::Link:
+        return ::symlink(QStringLiteral("target-%1").arg(id).toUtf8().constData(), QFile::encodeName(path).constData()) == 0;
+    }
+    return false;
+}
+
+QString Trial::NewName(int row, const QStringList& taken)
+{
+    const MemoryRow& r = m_modelRows[size_t(row)];
+    const int f = r.folder == FolderPath(0) ? 0 : 1;
+    const int roll = Pick(100);
+    if (roll < 30)
+        return FreshName(f);
+    if (roll < 42 && !taken.isEmpty())
+        return taken[Pick(int(taken.size()))];
+    if (roll < 52)
+        return CaseVariant(f);
+    if (roll < 60)
+        return r.originalName;
+    if (roll < 72) {
+        const QStringList invalid = {QStringLiteral("x/y"), QStringLiteral("../up"), QStringLiteral("."),
+                                     QStringLiteral(".."), QStringLiteral("cut") + QChar(u'\0') + QStringLiteral("here"),
+                                     QString(NameMax + 1 + Pick(5), u'z'), QString(128, QChar(0xE9))};
+        return invalid[Pick(int(invalid.size()))];
+    }
+    if (roll < 78)
+        return {};
+    return FreshName(f);
+}
+
+QString Trial::RuleText()
+{
+    const QStringList texts = {QStringLiteral("x"), QStringLiteral("_"), QStringLiteral("."), QStringLiteral("/"),
+                               QStringLiteral("é"), QStringLiteral("🎉"), QStringLiteral("A"), QStringLiteral("a"),
+                               QStringLiteral(" "), QStringLiteral(".."), QStringLiteral("item"), QString()};
+    return texts[Pick(int(texts.size()))];
+}
+
+// Rules as a user might set them, in any combination; the engine's names then
+// hold whatever the rules make: clashes, empty, invalid and too long names.
+RenameOptions Trial::RandomRules()
+{
+    auto number = [this](int max) { return QString::number(Pick(max)); };
+    RenameOptions o;
+    o.cbRemoveFirst = Chance(25);
+    o.edRemoveFirst = number(4);
+    o.cbRemoveLast = Chance(25);
+    o.edRemoveLast = number(4);
+    o.cbRemoveFrom = Chance(15);
+    o.edRemoveFrom = number(5);
+    o.edRemoveTo = number(8);
+    o.cbRemoveText = Chance(15);
+    o.edRemoveText = RuleText();
+    o.cbRemoveCaseSen = Chance(50);
+    o.cbAddPrefix = Chance(30);
+    o.edAddPrefix = RuleText();
+    o.cbAddSuffix = Chance(30);
+    o.edAddSuffix = Chance(10) ? QString(250, u's') : RuleText();
+    o.cbAddInsert1 = Chance(15);
+    o.edAddInsert1 = RuleText();
+    o.edAddInsertPos1 = number(6);
+    o.cbReplace1 = Chance(25);
+    o.edReplace1 = RuleText();
+    o.edReplaceWith1 = RuleText();
+    o.cbReplaceCaseSen1 = Chance(50);
+    o.cbNumPos = Chance(25);
+    o.edNumPos = number(5);
+    o.edNumStart = number(3);
+    o.edNumInc = number(3);
+    o.pmNumPad = Pick(3);
+    o.edNumPad = QStringLiteral("0");
+    o.edNumSuffix = RuleText();
+    o.cbList = Chance(10);
+    o.pmList = Pick(3);
+    for (int i = Pick(int(m_modelRows.size()) + 2); i > 0; --i)
+        o.listLines.append(Chance(70) ? QStringLiteral("listed%1").arg(++m_counter) : RuleText());
+    o.cbBuild = Chance(10);
+    o.edBuild = u'<' + BuildEntries()[Pick(int(BuildEntries().size()))].toUpper() + u'>' + RuleText();
+    o.cbFileName = Chance(20);
+    o.pmFileName = Pick(4);
+    o.pmFileNameCase = Pick(5);
+    o.edFileName = RuleText();
+    o.cbExt = Chance(20);
+    o.pmExt = Pick(4);
+    o.pmExtCase = Pick(5);
+    o.edExt = RuleText();
+    return o;
+}
+
+void Trial::RenamesFromEngine(const FixedClock& clock)
+{
+    std::vector<RenameRow> rows;
+    for (const MemoryRow& row : m_modelRows)
+        rows.push_back({row.originalName, row.folder, row.selected});
+    const DiskItemLookup items;
+    const RenameEngine engine(clock, items);
+    const QStringList names = engine.Compute(rows, RandomRules()).names;
+    for (size_t r = 0; r < m_modelRows.size(); ++r)
+        m_modelRows[r].rename = names.value(qsizetype(r));
+}
+
+// The check the run makes, pair by pair.
+bool Trial::HasDuplicates() const
+{
+    for (size_t i = 0; i < m_modelRows.size(); ++i) {
+        for (size_t j = i + 1; j < m_modelRows.size(); ++j) {
+            if (Text::SameText(m_modelRows[i].folder + u'/' + m_modelRows[i].rename,
+                               m_modelRows[j].folder + u'/' + m_modelRows[j].rename))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Trial::ModelRename(int f, const QString& from, const QString& to)
+{
+    QMap<QString, int>& names = m_names[size_t(f)];
+    if (Invalid(to) || to.isEmpty())
+        return false;
+    if (to == from)
+        return true;
+    if (names.contains(to))
+        return false;
+    names.insert(to, names.take(from));
+    return true;
+}
+
+void Trial::ModelEvent(int event)
+{
+    if (event != m_intruderEvent || m_intruderRow < 0)
+        return;
+    const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
+    const int f = row.folder == FolderPath(0) ? 0 : 1;
+    if (row.rename.isEmpty() || Invalid(row.rename) || m_names[size_t(f)].contains(row.rename))
+        return;
+    // The same item appears on disk from the events hook.
+    m_intruderMade = true;
+    const int id = int(m_items.size());
+    m_items.push_back({f, Kind::File});
+    m_names[size_t(f)].insert(row.rename, id);
+}
+
+void Trial::ModelRun()
+{
+    for (size_t r = 0; r < m_modelRows.size(); ++r) {
+        MemoryRow& row = m_modelRows[r];
+        const int f = row.folder == FolderPath(0) ? 0 : 1;
+        const QMap<QString, int>& names = m_names[size_t(f)];
+        if ((!m_onlySelected || row.selected) && names.contains(row.originalName) && !row.rename.isEmpty()) {
+            const bool isFolder = m_items[size_t(names.value(row.originalName))].kind == Kind::Folder;
+            const QString slash = isFolder ? QStringLiteral("/") : QString();
+            const QString oldPath = row.folder + u'/' + row.originalName + slash;
+            if (ModelRename(f, row.originalName, row.rename)) {
+                m_expectedRecord << RecordLine(row.folder + u'/' + row.rename + slash) << RecordLine(oldPath);
+                row.originalName = row.rename;
+                ++m_result.renamed;
+            } else {
+                m_errors = true;
+                m_expectedLog += oldPath + QStringLiteral("\n\n");
+            }
+        }
+        ModelEvent(int(r) + 1);
+        if (int(r) + 1 == m_abortEvent)
+            break;
+    }
+}
+
+void Trial::ModelUndo(const QStringList& lines)
+{
+    QString newPath;
+    for (qsizetype k = 1; k <= lines.size(); ++k) {
+        const QString line = QString(lines[k - 1]).replace(QChar(u'\0'), u'\n');
+        if (k % 2 == 1) {
+            newPath = line;
+        } else {
+            const bool wantsFolder = newPath.endsWith(u'/');
+            const QString path = wantsFolder ? newPath.chopped(1) : newPath;
+            const int f = path.startsWith(FolderPath(0) + u'/') ? 0 : 1;
+            const QString name = SupMisc::GetFileName(path);
+            const QString oldName = SupMisc::GetFileName(line);
+            const QMap<QString, int>& names = m_names[size_t(f)];
+            const bool found = names.contains(name)
+                               && (!wantsFolder || m_items[size_t(names.value(name))].kind == Kind::Folder);
+            if (found) {
+                if (ModelRename(f, name, oldName)) {
+                    for (MemoryRow& row : m_modelRows) {
+                        if (Text::SameText(row.folder + u'/' + row.originalName, path))
+                            row.originalName = oldName;
+                    }
+                } else {
+                    m_errors = true;
+                    m_expectedLog += newPath + QStringLiteral("\n\n");
+                }
+            }
+        }
+        if (int(k) == m_abortEvent)
+            break;
+    }
+}
+
+QMap<QString, QString> Trial::ExpectedDisk() const
+{
+    QMap<QString, QString> map;
+    for (int f = 0; f < 2; ++f) {
+        for (auto it = m_names[size_t(f)].cbegin(); it != m_names[size_t(f)].cend(); ++it) {
+            const QString key = FolderNames[size_t(f)] + u'/' + it.key();
+            switch (m_items[size_t(it.value())].kind) {
+            case Kind::File:
+                map.insert(key, FileSignature(it.value()));
+                break;
+            case Kind::Folder:
+                map.insert(key, QStringLiteral("folder"));
+                map.insert(key + QStringLiteral("/inner"), InnerSignature(it.value()));
+                break;
+            case Kind::Link:
+                map.insert(key, LinkSignature(it.value()));
+                break;
+            }
+        }
+    }
+    return map;
+}
+
+QMap<QString, QString> Trial::ActualDisk() const
+{
+    QMap<QString, QString> map;
+    for (const QString& folder : FolderNames) {
+        const QMap<QString, QString> content = FolderMap(m_dir.path() + u'/' + folder);
+        for (auto it = content.cbegin(); it != content.cend(); ++it)
+            map.insert(folder + u'/' + it.key(), it.value());
+    }
+    return map;
+}
+
+void Trial::Check(const QString& step)
+{
+    const QMap<QString, QString> actual = ActualDisk();
+
+    // Lost: every item must be found exactly once, in its own folder, by its
+    // unique content; this needs no model of the names.
+    QMap<QString, QStringList> where;
+    for (auto it = actual.cbegin(); it != actual.cend(); ++it)
+        where[it.value()].append(it.key());
+    for (size_t id = 0; id < m_items.size(); ++id) {
+        const Item& item = m_items[id];
+        const QString signature = item.kind == Kind::File   ? FileSignature(int(id))
+                                  : item.kind == Kind::Link ? LinkSignature(int(id))
+                                                            : InnerSignature(int(id));
+        const QStringList places = where.value(signature);
+        const QString prefix = FolderNames[size_t(item.folder)] + u'/';
+        const QString place = places.value(0);
+        const bool inFolder = item.kind == Kind::Folder
+                                  ? place.startsWith(prefix) && place.count(u'/') >= 2
+                                        && actual.value(place.chopped(QStringLiteral("/inner").size())) == u"folder"
+                                  : place.startsWith(prefix) && place.indexOf(u'/', prefix.size()) < 0;
+        if (places.size() != 1 || !inFolder) {
+            ++m_result.lost;
+            m_result.problems << step + QStringLiteral(": item %1 found at [%2]").arg(id).arg(places.join(u','));
+        }
+    }
+    for (const QString& key : actual.keys()) {
+        if (key.contains(QStringLiteral(".tessivar-rename-")))
+            m_result.problems << step + QStringLiteral(": temporary name left: ") + key;
+    }
+
+    const QMap<QString, QString> expected = ExpectedDisk();
+    if (actual != expected) {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (actual.value(it.key()) != it.value())
+                m_result.problems << Expected(step + QStringLiteral(" disk ") + it.key(), it.value(), actual.value(it.key()));
+        }
+        for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
+            if (!expected.contains(it.key()))
+                m_result.problems << step + QStringLiteral(" disk: unexpected ") + it.key();
+        }
+    }
+    for (size_t r = 0; r < m_modelRows.size(); ++r) {
+        if (m_rows.rows[r].originalName != m_modelRows[r].originalName)
+            m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r), m_modelRows[r].originalName,
+                                          m_rows.rows[r].originalName);
+    }
+    if (Globals::Working)
+        m_result.problems << step + QStringLiteral(": still working");
+}
+
+TrialResult Trial::Run()
+{
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("tmp"))) {
+        m_result.problems << QStringLiteral("no temporary folder");
+        return m_result;
+    }
+    const ScopedEnv tmpdir("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp")));
+    const bool logging = Chance(80);
+    // The preferences file is written safely, which takes its time: only on a
+    // change.
+    const QString preference = logging ? QStringLiteral("True") : QStringLiteral("False");
+    if (SupPrefs::GetPref(QStringLiteral("Logging")) != preference)
+        SupPrefs::PutPref(QStringLiteral("Logging"), preference);
+    Globals::Working = false;
+    Globals::Aborted = false;
+    Globals::UndoFileNames.clear();
+
+    // Items: listed ones get rows, the others only take names.
+    std::vector<std::pair<int, QString>> listed;
+    std::array<QStringList, 2> taken;
+    for (int f = 0; f < 2; ++f) {
+        if (!QDir(m_dir.path()).mkdir(FolderNames[size_t(f)])) {
+            m_result.problems << QStringLiteral("cannot make folder");
+            return m_result;
+        }
+        const int count = 2 + Pick(11);
+        const int others = Pick(4);
+        for (int i = 0; i < count + others; ++i) {
+            const int roll = Pick(100);
+            const Kind kind = roll < 70 ? Kind::File : roll < 85 ? Kind::Folder : Kind::Link;
+            const QString name = FreshName(f);
+            if (!MakeItem(f, name, kind)) {
+                m_result.problems << QStringLiteral("cannot make ") + name;
+                return m_result;
+            }
+            if (i < count)
+                listed.emplace_back(f, name);
+            else
+                taken[size_t(f)].append(name);
+        }
+    }
+    m_result.items = int(m_items.size());
+    for (size_t i = listed.size(); i > 1; --i)
+        std::swap(listed[i - 1], listed[size_t(Pick(int(i)))]);
+    for (const auto& [f, name] : listed)
+        m_modelRows.push_back({FolderPath(f), name, QString(), Chance(70)});
+    for (int ghost = Pick(3); ghost > 0; --ghost)
+        m_modelRows.push_back({FolderPath(Pick(2)), QStringLiteral("ghost%1").arg(++m_counter), QStringLiteral("g"), true});
+
+    // New names from the rename engine's rules or drawn one by one, then a
+    // cycle among some rows of each folder: they swap or rotate their
+    // current names.
+    const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6)));
+    m_result.fromEngine = Chance(40);
+    if (m_result.fromEngine) {
+        RenamesFromEngine(clock);
+    } else {
+        for (size_t r = 0; r < m_modelRows.size(); ++r) {
+            const int f = m_modelRows[r].folder == FolderPath(0) ? 0 : 1;
+            m_modelRows[r].rename = NewName(int(r), taken[size_t(f)]);
+        }
+    }
+    for (int f = 0; f < 2; ++f) {
+        if (m_result.fromEngine && Chance(70))
+            continue;
+        std::vector<size_t> cycle;
+        for (size_t r = 0; r < m_modelRows.size(); ++r) {
+            if (m_modelRows[r].folder == FolderPath(f) && Chance(40))
+                cycle.push_back(r);
+        }
+        for (size_t i = 0; cycle.size() > 1 && i < cycle.size(); ++i)
+            m_modelRows[cycle[i]].rename = m_modelRows[cycle[(i + 1) % cycle.size()]].originalName;
+    }
+    // Most trials are to run: clashing names are mostly made fresh.
+    for (int attempt = 0; attempt < 50 && HasDuplicates() && Chance(90); ++attempt) {
+        const size_t r = size_t(Pick(int(m_modelRows.size())));
+        const int f = m_modelRows[r].folder == FolderPath(0) ? 0 : 1;
+        m_modelRows[r].rename = FreshName(f);
+    }
+    const bool refused = HasDuplicates();
+    m_result.refused = refused;
+
+    m_onlySelected = Chance(30);
+    m_abortEvent = Chance(20) ? 1 + Pick(int(m_modelRows.size())) : 0;
+    if (Chance(25)) {
+        m_intruderRow = Pick(int(m_modelRows.size()));
+        m_intruderEvent = 1 + Pick(m_intruderRow + 1);
+    }
+    m_rows.rows = m_modelRows;
+
+    FailLog log(clock);
+    RenameRuns runs(m_rows, m_view, log);
+    m_view.onEvents = [&](int event) {
+        if (event == m_intruderEvent && m_intruderRow >= 0) {
+            const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
+            const QString rename = m_rows.rows[size_t(m_intruderRow)].rename;
+            const QString path = row.folder + u'/' + rename;
+            if (!rename.isEmpty() && !Invalid(rename) && !QFile::exists(path) && !QFileInfo(path).isSymLink())
+                WriteFile(path, QStringLiteral("content-%1").arg(m_items.size()).toUtf8());
+        }
+        if (event == m_abortEvent)
+            RenameRuns::AbortRenaming();
+    };
+
+    runs.DoItems(m_onlySelected);
+    if (refused) {
+        if (m_view.messages != QStringList{QStringLiteral("The rename column has duplicate entries, this must be corrected.")})
+            m_result.problems << QStringLiteral("duplicates not refused");
+        m_intruderRow = -1;
+    } else {
+        ModelRun();
+    }
+    Check(QStringLiteral("run"));
+    const QString expectedRecord = m_expectedRecord.join(u'\n');
+    if (Globals::UndoFileNames != expectedRecord)
+        m_result.problems << Expected(QStringLiteral("record"), expectedRecord, Globals::UndoFileNames);
+    if (!refused) {
+        const QString offer = QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
+        const QString error = QStringLiteral("There were errors during the renaming.");
+        const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
+        if (m_view.messages != messages)
+            m_result.problems << Expected(QStringLiteral("run messages"), messages.join(u'|'), m_view.messages.join(u'|'));
+        if (logging) {
+            const QString text = ReadText(log.LogFile());
+            const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
+            if (entries != m_expectedLog)
+                m_result.problems << Expected(QStringLiteral("run log"), m_expectedLog, entries);
+        }
+    }
+
+    // The undo, stopped at a random line now and then.
+    m_view.messages.clear();
+    m_view.events = 0;
+    m_errors = false;
+    m_expectedLog.clear();
+    m_intruderRow = -1;
+    m_abortEvent = Chance(20) ? 1 + Pick(qMax(1, int(m_expectedRecord.size()))) : 0;
+    const QStringList lines = m_expectedRecord;
+    runs.UndoItems();
+    ModelUndo(lines);
+    Check(QStringLiteral("undo"));
+    if (!Globals::UndoFileNames.isEmpty())
+        m_result.problems << QStringLiteral("undo record not emptied");
+    const QString offer = QStringLiteral("There were errors during the undoing. Do you want to view the error log?");
+    const QString error = QStringLiteral("There were errors during the undoing.");
+    const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
+    if (m_view.messages != messages)
+        m_result.problems << Expected(QStringLiteral("undo messages"), messages.join(u'|'), m_view.messages.join(u'|'));
+    if (logging && !lines.isEmpty()) {
+        const QString text = ReadText(log.LogFile());
+        const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
+        if (entries != m_expectedLog)
+            m_result.problems << Expected(QStringLiteral("undo log"), m_expectedLog, entries);
+    }
+    Globals::Aborted = false;
+    return m_result;
+}
+
+} // namespace
+
+TrialResult RunRandomTrial(quint64 seed)
+{
+    Trial trial(seed);
+    return trial.Run();
+}

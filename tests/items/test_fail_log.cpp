@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FakeDesktop.h"
+#include "common/RunDoubles.h"
+
+#include "items/FailLog.h"
+#include "support/SupDate.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QDateTime Now(QDate(2024, 3, 9), QTime(14, 5, 6));
+
+// Every test gets a temporary folder of its own through TMPDIR.
+class FailLogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ASSERT_EQ(QDir::tempPath(), QDir(tmp.path()).canonicalPath());
+    }
+
+    QString Header() const
+    {
+        return QStringLiteral("Tessivar Rename renaming fail log ") + SupDate::LongDate(Now) + u'\n';
+    }
+
+    QString Folder() const { return QDir::tempPath(); }
+
+    QTemporaryDir tmp;
+    ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(tmp.path())};
+    FixedClock clock{Now};
+    FailLog log{clock};
+    FakeDesktop desktop;
+};
+
+TEST_F(FailLogTest, OffMakesNoFileAndWritesNothing)
+{
+    log.SetLogging(false);
+    log.LogOpen();
+    log.Log(QStringLiteral("/a/b"));
+    log.LogClose();
+    EXPECT_FALSE(log.Logging());
+    EXPECT_TRUE(log.LogFile().isEmpty());
+    EXPECT_TRUE(FailLogFiles(Folder()).isEmpty());
+}
+
+TEST_F(FailLogTest, RunWithoutFailuresLeavesHeaderAndEmptyLine)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    EXPECT_TRUE(log.Logging());
+    ASSERT_EQ(FailLogFiles(Folder()), QStringList{log.LogFile()});
+    EXPECT_EQ(ReadText(log.LogFile()), Header() + u'\n');
+}
+
+TEST_F(FailLogTest, EachFailureFollowedByAnEmptyLine)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(QStringLiteral("/home/ann/one.txt"));
+    log.Log(QStringLiteral("/home/ann/Ünïcødé 🎉/"));
+    log.LogClose();
+    EXPECT_EQ(ReadText(log.LogFile()),
+              Header() + QStringLiteral("\n/home/ann/one.txt\n\n/home/ann/Ünïcødé 🎉/\n\n"));
+}
+
+TEST_F(FailLogTest, FileIsPrivateAndItsNameUnpredictable)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    const QString first = log.LogFile();
+    log.LogOpen();
+    log.LogClose();
+    const QString second = log.LogFile();
+
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QFileInfo(first).path(), Folder());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // The random part of the name.
+    const QString name = QFileInfo(second).completeBaseName();
+    EXPECT_GE(name.size() - QStringLiteral("tessivar-rename-fail-log-").size(), 6);
+}
+
+TEST_F(FailLogTest, TwoRunsKeepTwoFilesAndCloseDeletesOnlyTheLast)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    const QString first = log.LogFile();
+    log.LogOpen();
+    log.Log(QStringLiteral("/x"));
+    log.LogClose();
+    const QString second = log.LogFile();
+    EXPECT_EQ(FailLogFiles(Folder()).size(), 2);
+
+    log.DeleteLogFile();
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+TEST_F(FailLogTest, RunWithLoggingOffKeepsTheLastLoggedFile)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    const QString logged = log.LogFile();
+    log.SetLogging(false);
+    log.LogOpen();
+    log.Log(QStringLiteral("/x"));
+    log.LogClose();
+    EXPECT_EQ(log.LogFile(), logged);
+    EXPECT_EQ(ReadText(logged), Header() + u'\n');
+}
+
+struct UnusableTemp
+{
+    const char* label;
+    const char* tmpdir; // relative to the test's folder
+};
+
+std::ostream& operator<<(std::ostream& os, const UnusableTemp& c)
+{
+    return os << c.label;
+}
+
+class FailLogUnusableTemp : public FailLogTest, public ::testing::WithParamInterface<UnusableTemp>
+{
+};
+
+// Root writes anywhere, but not into a folder that does not exist nor below a
+// regular file.
+TEST_P(FailLogUnusableTemp, TurnsLoggingOffAndForgetsTheFile)
+{
+    ASSERT_TRUE(WriteFile(tmp.path() + QStringLiteral("/plain"), "x"));
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    ASSERT_FALSE(log.LogFile().isEmpty());
+
+    const ScopedEnv unusable("TMPDIR", QFile::encodeName(tmp.path() + u'/' + QString::fromUtf8(GetParam().tmpdir)));
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(QStringLiteral("/x"));
+    log.LogClose();
+    EXPECT_FALSE(log.Logging());
+    EXPECT_TRUE(log.LogFile().isEmpty());
+    EXPECT_EQ(FailLogFiles(tmp.path()).size(), 1);
+    // QDir::tempPath() gives "" here: nothing may land in the root folder.
+    EXPECT_TRUE(FailLogFiles(QStringLiteral("/")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailLogUnusableTemp,
+                         ::testing::Values(UnusableTemp{"Missing", "missing/folder"},
+                                           UnusableTemp{"RegularFile", "plain"},
+                                           UnusableTemp{"BelowRegularFile", "plain/sub"}),
+                         [](const ::testing::TestParamInfo<UnusableTemp>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(FailLogTest, ViewOpensTheFileWithItsApplication)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    log.LogView();
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
+}
+
+TEST_F(FailLogTest, ViewWithoutFileDoesNothing)
+{
+    log.LogView();
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    ASSERT_TRUE(QFile::remove(log.LogFile()));
+    log.LogView();
+    EXPECT_TRUE(desktop.Calls().empty());
+}
+
+} // namespace

@@ -1,0 +1,601 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/RunTestKit.h"
+
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+#include "items/RunState.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace {
+
+const QString RenameErrors = QStringLiteral("There were errors during the renaming.");
+const QString RenameErrorsOffer =
+    QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
+
+QString Lines(const QStringList& lines)
+{
+    return lines.join(u'\n');
+}
+
+class RenamingRunTest : public RunFixture
+{
+protected:
+    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
+};
+
+TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    Globals::UndoFileNames = QStringLiteral("/old\n/record");
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(calls, (QStringList{
+                         QStringLiteral("ToolbarStatus working=1"), QStringLiteral("ScrollBar off"),
+                         QStringLiteral("SetOriginalName 0 x"), QStringLiteral("RefreshIcon 0"), QStringLiteral("Events"),
+                         QStringLiteral("SetOriginalName 1 y"), QStringLiteral("RefreshIcon 1"), QStringLiteral("Events"),
+                         QStringLiteral("SetOriginalName 2 z"), QStringLiteral("RefreshIcon 2"), QStringLiteral("Events"),
+                         QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                         QStringLiteral("UpdateCount")}));
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                                             Path(QStringLiteral("y")), Path(QStringLiteral("b")),
+                                             Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
+    // The "Rename" cells are not recomputed.
+    EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_TRUE(log.Logging());
+    EXPECT_EQ(LogEntries(), QString());
+}
+
+TEST_F(RenamingRunTest, EmptyListDoesNothing)
+{
+    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    Globals::Aborted = true;
+    runs.DoItems(false);
+    runs.DoItems(true);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
+    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_TRUE(log.LogFile().isEmpty());
+}
+
+TEST_F(RenamingRunTest, DoesNothingWhileWorking)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    Globals::Working = true;
+    runs.DoItems(false);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(Globals::Working);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+}
+
+struct DuplicateCase
+{
+    const char* label;
+    QStringList names;   // the rows' items, all in the test folder
+    QStringList renames; // their "Rename" cells
+    QList<bool> selected;
+    bool onlySelected;
+};
+
+std::ostream& operator<<(std::ostream& os, const DuplicateCase& c)
+{
+    return os << c.label;
+}
+
+class DuplicateCheck : public RenamingRunTest, public ::testing::WithParamInterface<DuplicateCase>
+{
+};
+
+TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
+{
+    const DuplicateCase& c = GetParam();
+    for (qsizetype i = 0; i < c.names.size(); ++i)
+        AddFile(c.names[i], c.renames[i], c.selected.value(i));
+    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    const auto before = Disk();
+
+    runs.DoItems(c.onlySelected);
+
+    EXPECT_EQ(calls, QStringList{QStringLiteral("ErrorMsg working=0")});
+    EXPECT_EQ(view.messages, QStringList{QStringLiteral("The rename column has duplicate entries, this must be corrected.")});
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(log.LogFile().isEmpty());
+    EXPECT_EQ(rows.rows[0].originalName, c.names[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuplicateCheck,
+    ::testing::Values(
+        DuplicateCase{"SameName", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("x"), QStringLiteral("x")}, {}, false},
+        DuplicateCase{"TwoEmptyNames", {QStringLiteral("a"), QStringLiteral("b")}, {QString(), QString()}, {}, false},
+        DuplicateCase{"LetterCase", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("x.txt"), QStringLiteral("X.TXT")}, {}, false},
+        DuplicateCase{"UnicodeLetterCase", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("straße ä"), QStringLiteral("STRAßE Ä")}, {}, false},
+        DuplicateCase{"FarApart", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
+                      {QStringLiteral("w"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w")}, {}, false},
+        DuplicateCase{"UnselectedRowTakesPart", {QStringLiteral("a"), QStringLiteral("b")},
+                      {QStringLiteral("x"), QStringLiteral("x")}, {true, false}, true}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RenamingRunTest, SameNameInOtherFoldersIsNoDuplicate)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/b")), "<b>"));
+    rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral("b"), QStringLiteral("x"), false});
+    runs.DoItems(false);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("sub/x"))));
+}
+
+// a -> b and b -> a pass the check (no two rows get one path) but each name
+// is still taken when its row comes: both fail and nothing is lost.
+TEST_F(RenamingRunTest, SwapOfTakenNamesFailsWithoutLoss)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("b"));
+    AddFile(QStringLiteral("b"), QStringLiteral("a"));
+    const auto before = Disk();
+    runs.DoItems(false);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEach)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"), true);
+    AddFile(QStringLiteral("b"), QStringLiteral("y"), false);
+    AddFile(QStringLiteral("c"), QStringLiteral("z"), true);
+    runs.DoItems(true);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(view.events, 3);
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
+}
+
+TEST_F(RenamingRunTest, RenameSelectedWithNoneSelectedStillEmptiesTheRecord)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    runs.DoItems(true);
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(view.events, 1);
+}
+
+TEST_F(RenamingRunTest, MissingItemsAndEmptyNamesArePassedOverSilently)
+{
+    AddRow(QStringLiteral("gone"), QStringLiteral("x"));
+    AddFile(QStringLiteral("a"), QString());
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    runs.DoItems(false);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(view.events, 3);
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(LogEntries(), QString());
+}
+
+// Folder + "/" + an empty name would be the folder itself.
+TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    rows.rows.push_back({Path(QStringLiteral("sub")), QString(), QStringLiteral("renamed"), false});
+    rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
+    runs.DoItems(false);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+TEST_F(RenamingRunTest, AllItemsMissingStillEmptiesTheRecord)
+{
+    AddRow(QStringLiteral("gone1"), QStringLiteral("x"));
+    AddRow(QStringLiteral("gone2"), QStringLiteral("y"));
+    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    runs.DoItems(false);
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    view.answer = false;
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(ReadText(Path(QStringLiteral("taken"))), QStringLiteral("<taken>"));
+    EXPECT_EQ(ReadText(Path(QStringLiteral("a"))), QStringLiteral("<a>"));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(calls.mid(calls.size() - 5),
+              (QStringList{QStringLiteral("Events"), QStringLiteral("AskUser working=1"), QStringLiteral("ScrollBar on"),
+                           QStringLiteral("ToolbarStatus working=0"), QStringLiteral("UpdateCount")}));
+    EXPECT_TRUE(desktop.Calls().empty());
+    EXPECT_FALSE(Globals::Working);
+}
+
+TEST_F(RenamingRunTest, YesOpensTheFailLog)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    view.answer = true;
+    runs.DoItems(false);
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
+}
+
+struct LoggingCase
+{
+    const char* label;
+    const char* preference;
+    bool logging;
+};
+
+std::ostream& operator<<(std::ostream& os, const LoggingCase& c)
+{
+    return os << c.label;
+}
+
+class LoggingPreference : public RenamingRunTest, public ::testing::WithParamInterface<LoggingCase>
+{
+};
+
+TEST_P(LoggingPreference, DecidesBetweenOfferAndErrorMessage)
+{
+    SetLogging(QString::fromUtf8(GetParam().preference));
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    runs.DoItems(false);
+    EXPECT_EQ(log.Logging(), GetParam().logging);
+    EXPECT_EQ(FailLogFiles(tmp.path()).size(), GetParam().logging ? 1 : 0);
+    if (GetParam().logging) {
+        EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+        EXPECT_TRUE(calls.contains(QStringLiteral("AskUser working=1")));
+    } else {
+        EXPECT_EQ(view.messages, QStringList{RenameErrors});
+        EXPECT_TRUE(calls.contains(QStringLiteral("ErrorMsg working=1")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoggingPreference,
+                         ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
+                                           LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
+                                           LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
+                         [](const ::testing::TestParamInfo<LoggingCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RenamingRunTest, UnusableTemporaryFolderTurnsLoggingOff)
+{
+    const ScopedEnv missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    runs.DoItems(false);
+    EXPECT_FALSE(log.Logging());
+    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_TRUE(FailLogFiles(QStringLiteral("/")).isEmpty());
+}
+
+TEST_F(RenamingRunTest, SameNameIsRecorded)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("a"));
+    runs.DoItems(false);
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(calls.contains(QStringLiteral("SetOriginalName 0 a")));
+}
+
+TEST_F(RenamingRunTest, FolderPathsEndWithSlash)
+{
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/inside")), "<inside>"));
+    AddFolder(QStringLiteral("f"), QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("taken"))));
+    runs.DoItems(false);
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
+    EXPECT_EQ(ReadText(Path(QStringLiteral("e/inside"))), QStringLiteral("<inside>"));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("f/")) + QStringLiteral("\n\n"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("f"))).isDir());
+}
+
+TEST_F(RenamingRunTest, SymlinkIsRenamedItself)
+{
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("target")), "<target>"));
+    ASSERT_EQ(::symlink("target", QFile::encodeName(Path(QStringLiteral("link"))).constData()), 0);
+    AddRow(QStringLiteral("link"), QStringLiteral("renamed"));
+    runs.DoItems(false);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("target"), QStringLiteral("file:<target>")},
+                                              {QStringLiteral("renamed"), QStringLiteral("link:target")}}));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
+}
+
+// A name is never taken as a path: each of these fails, and nothing leaves
+// the folder or is cut short.
+TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    const QStringList invalid = {QStringLiteral("sub/x"), QStringLiteral("../x"), QStringLiteral("."),
+                                 QStringLiteral(".."), QStringLiteral("x") + QChar(u'\0') + u'y',
+                                 QString(256, u'x')};
+    QString expectedLog;
+    for (qsizetype i = 0; i < invalid.size(); ++i) {
+        const QString name = QStringLiteral("item%1").arg(i);
+        AddFile(name, invalid[i]);
+        expectedLog += Path(name) + QStringLiteral("\n\n");
+    }
+    const auto before = Disk();
+    runs.DoItems(false);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(LogEntries(), expectedLog);
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+}
+
+// Root may rename anything it reaches, but nothing below /proc.
+TEST_F(RenamingRunTest, ItemThatCannotBeRenamedEvenByRoot)
+{
+    rows.rows.push_back({QStringLiteral("/proc"), QStringLiteral("version"), QStringLiteral("version-renamed"), false});
+    runs.DoItems(false);
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/version")));
+    EXPECT_EQ(LogEntries(), QStringLiteral("/proc/version\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+}
+
+TEST_F(RenamingRunTest, ReadOnlyFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root renames in read-only folders; ItemThatCannotBeRenamedEvenByRoot covers it";
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("ro"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("ro/a")), "<a>"));
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
+    rows.rows.push_back({Path(QStringLiteral("ro")), QStringLiteral("a"), QStringLiteral("b"), false});
+    runs.DoItems(false);
+    QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ro/a"))));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("ro/a")) + QStringLiteral("\n\n"));
+}
+
+TEST_F(RenamingRunTest, StopAfterTheFirstRow)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    bool workingAfterStop = true;
+    view.onEvents = [&](int event) {
+        if (event == 1) {
+            RenameRuns::AbortRenaming();
+            workingAfterStop = Globals::Working;
+        }
+    };
+    runs.DoItems(false);
+    EXPECT_FALSE(workingAfterStop);
+    EXPECT_EQ(view.events, 1);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ScrollBar on"),
+                                                        QStringLiteral("ToolbarStatus working=0"),
+                                                        QStringLiteral("UpdateCount")}));
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+TEST_F(RenamingRunTest, StopAfterAFailureStillReportsIt)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    view.onEvents = [](int) { RenameRuns::AbortRenaming(); };
+    runs.DoItems(false);
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+}
+
+TEST_F(RenamingRunTest, StoppedRunClearsAStaleStopAtItsStart)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Globals::Aborted = true;
+    runs.DoItems(false);
+    EXPECT_EQ(view.events, 2);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
+}
+
+TEST_F(RenamingRunTest, ItemDeletedDuringTheRunIsPassedOver)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    view.onEvents = [&](int event) {
+        if (event == 1)
+            QFile::remove(Path(QStringLiteral("b")));
+    };
+    runs.DoItems(false);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+}
+
+TEST_F(RenamingRunTest, TargetCreatedDuringTheRunIsNotReplaced)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    view.onEvents = [&](int event) {
+        if (event == 1)
+            WriteFile(Path(QStringLiteral("y")), "<made meanwhile>");
+    };
+    runs.DoItems(false);
+    EXPECT_EQ(ReadText(Path(QStringLiteral("y"))), QStringLiteral("<made meanwhile>"));
+    EXPECT_EQ(ReadText(Path(QStringLiteral("b"))), QStringLiteral("<b>"));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+}
+
+TEST_F(RenamingRunTest, RowCountIsReadAgainForEveryRow)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d")), "<d>"));
+    view.onEvents = [&](int event) {
+        if (event == 1) {
+            rows.rows.pop_back();
+            rows.rows.push_back({dir.path(), QStringLiteral("d"), QStringLiteral("w"), false});
+            rows.rows.push_back({dir.path(), QStringLiteral("c"), QStringLiteral("v"), false});
+        }
+        if (event == 3)
+            rows.rows.pop_back();
+    };
+    runs.DoItems(false);
+    EXPECT_EQ(view.events, 3);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")},
+                                              {QStringLiteral("w"), QStringLiteral("file:<d>")}}));
+}
+
+TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
+    runs.DoItems(false);
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Globals::Aborted);
+    // The item was renamed before the row step failed: the undo knows of it.
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ScrollBar on"),
+                                                        QStringLiteral("ToolbarStatus working=0"),
+                                                        QStringLiteral("UpdateCount")}));
+    runs.DoItems(false);
+    EXPECT_FALSE(Globals::Working);
+}
+
+TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    view.onEvents = [&](int) {
+        runs.DoItems(false);
+        runs.UndoItems();
+    };
+    runs.DoItems(false);
+    EXPECT_EQ(view.events, 2);
+    EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                                             Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+}
+
+// The stop clears Globals::Working at once while the loop still finishes its
+// row; a run or an undo started in that moment must not interleave with it.
+TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    view.onEvents = [&](int event) {
+        if (event == 1) {
+            RenameRuns::AbortRenaming();
+            runs.DoItems(false);
+            runs.UndoItems();
+        }
+    };
+    runs.DoItems(false);
+    EXPECT_EQ(view.events, 1);
+    EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
+TEST_F(RenamingRunTest, RunAgainAfterItEnded)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    runs.DoItems(false);
+    rows.rows[0].rename = QStringLiteral("y");
+    runs.DoItems(false);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
+}
+
+// The run and the undo over the item list model itself, with its selection:
+// the model's cells and its index of listed paths follow the disk.
+TEST_F(RenamingRunTest, OverTheItemListModel)
+{
+    ItemListModel model;
+    ItemRowFactory factory;
+    QStringList renames;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        ASSERT_TRUE(WriteFile(Path(name), "<" + name.toUtf8() + ">"));
+        std::optional<ItemRow> row = factory.Make(Path(name));
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(model.AppendRow(std::move(*row)));
+        renames.append(name + QStringLiteral("-new"));
+    }
+    model.SetRenames(renames);
+    QItemSelectionModel selection(&model);
+    for (const int row : {0, 2})
+        selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ModelRunRows modelRows(model, &selection, nullptr);
+    RenameRuns modelRuns(modelRows, view, log);
+
+    modelRuns.DoItems(true);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a-new"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c-new"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(model.Row(0).originalName, QStringLiteral("a-new"));
+    EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b"));
+    EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c-new"))));
+    EXPECT_FALSE(model.ContainsPath(Path(QStringLiteral("c"))));
+
+    modelRuns.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(model.Row(2).originalName, QStringLiteral("c"));
+    EXPECT_EQ(model.Row(2).rename, QStringLiteral("c-new"));
+    EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c"))));
+
+    struct Column final : IRenameColumn
+    {
+        explicit Column(ItemListModel& m)
+            : model(m)
+        {
+        }
+        void SetRenames(const QStringList& names) override { model.SetRenames(names); }
+        ItemListModel& model;
+    } column(model);
+    modelRuns.ResetItems(column);
+    EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+} // namespace

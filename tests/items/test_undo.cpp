@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/RunTestKit.h"
+
+#include "items/RunState.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString UndoErrorsOffer =
+    QStringLiteral("There were errors during the undoing. Do you want to view the error log?");
+
+QString Lines(const QStringList& lines)
+{
+    return lines.join(u'\n');
+}
+
+class UndoTest : public RunFixture
+{
+protected:
+    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
+
+    // Runs the rename quietly, then forgets its calls.
+    void Run()
+    {
+        runs.DoItems(false);
+        ASSERT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+        calls.clear();
+        view.events = 0;
+    }
+};
+
+TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    const auto before = Disk();
+    Run();
+
+    runs.UndoItems();
+
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
+    // The run's new names stay in "Rename", so it can be run again.
+    EXPECT_EQ(rows.rows[0].rename, QStringLiteral("x"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 0 a"), QStringLiteral("Events"),
+                                  QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
+                                  QStringLiteral("Events"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 2 b"), QStringLiteral("Events"),
+                                  QStringLiteral("ToolbarStatus working=0")}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(LogEntries(), QString());
+}
+
+TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
+{
+    runs.UndoItems();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(log.LogFile().isEmpty());
+
+    AddFile(QStringLiteral("x"), QStringLiteral("x"));
+    Globals::UndoFileNames = Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))});
+    Globals::Working = true;
+    runs.UndoItems();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
+    EXPECT_FALSE(Globals::UndoFileNames.isEmpty());
+}
+
+// x -> y, then z -> x: the undo cannot give y the name x, which z now bears;
+// it then gives x back the name z.
+TEST_F(UndoTest, SwapThroughANameLeavesTheFirstAndReportsIt)
+{
+    AddFile(QStringLiteral("x"), QStringLiteral("y"));
+    AddFile(QStringLiteral("z"), QStringLiteral("x"));
+    Run();
+    ASSERT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("y"), QStringLiteral("file:<x>")},
+                                              {QStringLiteral("x"), QStringLiteral("file:<z>")}}));
+
+    runs.UndoItems();
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("y"), QStringLiteral("file:<x>")},
+                                              {QStringLiteral("z"), QStringLiteral("file:<z>")}}));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("y")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("y"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("z"));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_EQ(calls.mid(calls.size() - 2),
+              (QStringList{QStringLiteral("AskUser working=1"), QStringLiteral("ToolbarStatus working=0")}));
+}
+
+TEST_F(UndoTest, ErrorsWithoutLoggingComeAsAnErrorMessage)
+{
+    AddFile(QStringLiteral("x"), QStringLiteral("y"));
+    AddFile(QStringLiteral("z"), QStringLiteral("x"));
+    Run();
+    SetLogging(QStringLiteral("False"));
+    runs.UndoItems();
+    EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
+    EXPECT_TRUE(calls.contains(QStringLiteral("ErrorMsg working=1")));
+}
+
+TEST_F(UndoTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
+{
+    AddFile(QStringLiteral("x"), QStringLiteral("y"));
+    AddFile(QStringLiteral("z"), QStringLiteral("x"));
+    Run();
+    const QString runLog = log.LogFile();
+    view.answer = true;
+    runs.UndoItems();
+    ASSERT_NE(log.LogFile(), runLog);
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
+    EXPECT_EQ(ReadText(log.LogFile()).section(u'\n', 0, 0), ReadText(runLog).section(u'\n', 0, 0));
+    EXPECT_TRUE(QFileInfo::exists(runLog));
+}
+
+TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    Run();
+    view.onEvents = [](int event) {
+        if (event == 2)
+            RenameRuns::AbortRenaming();
+    };
+    runs.UndoItems();
+    EXPECT_EQ(view.events, 2);
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(calls.constLast(), QStringLiteral("ToolbarStatus working=0"));
+}
+
+TEST_F(UndoTest, StopBetweenTheTwoLinesOfAPair)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    Run();
+    view.onEvents = [](int) { RenameRuns::AbortRenaming(); };
+    runs.UndoItems();
+    EXPECT_EQ(view.events, 1);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+TEST_F(UndoTest, FolderFoundByItsPathWithoutTheSlash)
+{
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    Run();
+    ASSERT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
+    runs.UndoItems();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("d"))).isDir());
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("d"));
+}
+
+// A folder's recorded path names a folder: a file put in its place since the
+// run is not it.
+TEST_F(UndoTest, FileWhereTheFolderWasIsPassedOver)
+{
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    Run();
+    ASSERT_TRUE(QDir().rmdir(Path(QStringLiteral("e"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("e")), "<e>"));
+    runs.UndoItems();
+    EXPECT_EQ(ReadText(Path(QStringLiteral("e"))), QStringLiteral("<e>"));
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+TEST_F(UndoTest, RemovedRowStillGetsItsItemBack)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    rows.rows.erase(rows.rows.begin());
+    runs.UndoItems();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("b"));
+}
+
+TEST_F(UndoTest, MissingItemIsPassedOverSilently)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("x"))));
+    runs.UndoItems();
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_EQ(view.events, 4);
+}
+
+TEST_F(UndoTest, EveryMatchingRowIsSetRegardlessOfCase)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    Run();
+    rows.rows.push_back({dir.path().toUpper(), QStringLiteral("X"), QStringLiteral("q"), false});
+    rows.rows.push_back({dir.path(), QStringLiteral("x2"), QStringLiteral("q2"), false});
+    runs.UndoItems();
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("a"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x2"));
+}
+
+// The user may sort the list while the undo handles events: the rows are
+// found by their paths, wherever they went.
+TEST_F(UndoTest, RowsSortedDuringTheUndo)
+{
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        AddFile(name, name + QStringLiteral("-new"));
+    Run();
+    view.onEvents = [&](int event) {
+        if (event == 2)
+            std::reverse(rows.rows.begin(), rows.rows.end());
+        if (event == 5)
+            std::rotate(rows.rows.begin(), rows.rows.begin() + 1, rows.rows.end());
+    };
+    runs.UndoItems();
+    QStringList names;
+    for (const MemoryRow& row : rows.rows)
+        names.append(row.originalName + u'=' + row.rename);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a=a-new"), QStringLiteral("b=b-new"), QStringLiteral("c=c-new"),
+                                  QStringLiteral("d=d-new")}));
+}
+
+// A name may hold a line break; the record must still pair every new path
+// with its own old path, and no other item may be touched.
+TEST_F(UndoTest, NameWithALineBreak)
+{
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("first")), "<first>"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("second")), "<second>"));
+    AddFile(QStringLiteral("a"), QStringLiteral("first\nsecond"));
+    AddFile(QStringLiteral("b\nc"), QStringLiteral("y"));
+    Run();
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("first\nsecond"))));
+    runs.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b\nc"), QStringLiteral("file:<b\nc>")},
+                                              {QStringLiteral("first"), QStringLiteral("file:<first>")},
+                                              {QStringLiteral("second"), QStringLiteral("file:<second>")}}));
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b\nc"));
+}
+
+TEST_F(UndoTest, StaleStopIsClearedAtTheStart)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    Globals::Aborted = true;
+    runs.UndoItems();
+    EXPECT_EQ(view.events, 4);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+}
+
+TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    bool thrown = false;
+    view.onEvents = [&](int) {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("events");
+        }
+    };
+    runs.UndoItems();
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+}
+
+TEST_F(UndoTest, SecondUndoDoesNothing)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    Run();
+    runs.UndoItems();
+    calls.clear();
+    runs.UndoItems();
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+class ResetTest : public RunFixture
+{
+};
+
+TEST_F(ResetTest, EmptyListWritesNothing)
+{
+    RecordingColumn column;
+    runs.ResetItems(column);
+    EXPECT_TRUE(column.writes.isEmpty());
+}
+
+TEST_F(ResetTest, EveryRowSelectedOrNotGetsItsName)
+{
+    AddRow(QStringLiteral("a"), QStringLiteral("x"), true);
+    AddRow(QStringLiteral("b"), QStringLiteral("y"), false);
+    AddRow(QStringLiteral("c"), QString(), false);
+    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    RecordingColumn column;
+    runs.ResetItems(column);
+    EXPECT_EQ(column.writes, (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
+}
+
+} // namespace
