@@ -29,6 +29,7 @@ struct ControlLayout;
 //   MainWindowLayout.cpp    the layout tables
 //   MainWindowRuleEvents.cpp the rule controls' event handlers
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
+//   MainWindowToolbar.cpp   the toolbar, its commands and enabling
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -54,6 +55,18 @@ public:
     // replaced by the value of Build entry tokenIndex for item row `row`.
     QString ReplaceStrWithBuildStr(const QString& name, int row, int tokenIndex, int startPos,
                                    int endPos) const;
+
+    // Enables the toolbar's items and the rule tab panel from the state of the
+    // list and of a run (MainWindowToolbar.cpp).
+    void ToolbarStatus();
+
+    // Item list (MainWindowItems.cpp)
+
+    // Renaming run, undo and fail log (MainWindowRun.cpp)
+
+    // Rule sets and the saved item list (MainWindowOptions.cpp)
+
+    // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
 public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
@@ -126,6 +139,10 @@ public Q_SLOTS:
     void edBuild_TextChange();
     void cbOnlySelected_Action();
 
+    // Item list events (MainWindowItems.cpp)
+
+    // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -155,4 +172,12 @@ private:
     QHash<QStringView, QWidget*> m_controls;
     std::vector<PlacedControl> m_windowControls;
     std::vector<PlacedControl> m_pageControls;
+
+    // Item list
+
+    // Renaming run
+
+    // Rule sets and the saved item list
+
+    // Opening, closing, toolbar and menus
 };
