@@ -310,6 +310,66 @@ TEST_F(BuildTest, TokensComeFromTheGivenEntries)
               QStringList{QStringLiteral("<DAY NUMBER>")});
 }
 
+// The Build step as the rule reads: each entry in picker order, its token
+// searched over the text as the values before have changed it.
+QString SearchedOneByOne(const RenameEngine& engine, const RenameRow& row, QString t)
+{
+    const QStringList entries = BuildEntries();
+    for (int j = 0; j < entries.size(); ++j) {
+        const QString token = u'<' + entries[j].toUpper() + u'>';
+        const int p = Text::IndexOf(t, token, 1, Qt::CaseInsensitive);
+        if (p > 0)
+            t = engine.ReplaceStrWithBuildStr(t, row, j, p, p + Text::Length(token));
+    }
+    return t;
+}
+
+TEST_F(BuildTest, ManyTemplatesComeOutAsTheTokenByTokenSearch)
+{
+    const QStringList pieces = {
+        QStringLiteral("<FOLDER NAME>"), QStringLiteral("<filename and extension>"),
+        QStringLiteral("<Filename Only>"), QStringLiteral("<EXTENSION ONLY>"),
+        QStringLiteral("<DAY NUMBER>"), QStringLiteral("<YEAR - LONG>"), QStringLiteral("<year - short>"),
+        QStringLiteral("<FILE MODIFIED DATE - SHORT>"), QStringLiteral("<"), QStringLiteral(">"),
+        QStringLiteral("<ANY>"), QStringLiteral("EAR - LONG>"), QStringLiteral(" "), QStringLiteral("x"),
+        QStringLiteral("🎉"), QStringLiteral("\n")};
+    // Items whose names and folders hold tokens, parts of tokens and brackets.
+    const QStringList names = {Report, QStringLiteral("<YEAR - LONG>.txt"), QStringLiteral("<DAY NUMBER"),
+                               QStringLiteral("a>b"), QStringLiteral("gone.txt")};
+    const QStringList folders = {Folder, QStringLiteral("/srv/<"), QStringLiteral("/srv/Y"),
+                                 QStringLiteral("/srv/<FILENAME ONLY>")};
+    std::vector<RenameRow> rows;
+    for (const QString& folder : folders) {
+        for (const QString& name : names) {
+            if (name != QStringLiteral("gone.txt")) {
+                const QString path = folder + u'/' + name;
+                m_items.Add(path, ItemFacts{path, Created, Modified});
+            }
+            rows.push_back(RenameRow{name, folder, false});
+        }
+    }
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    RenameOptions options;
+    options.cbBuild = true;
+    for (int round = 0; round < 300; ++round) {
+        QString pattern;
+        const unsigned length = 1 + next() % 8;
+        for (unsigned i = 0; i < length; ++i)
+            pattern += pieces[qsizetype(next() % unsigned(pieces.size()))];
+        options.edBuild = pattern;
+        const QStringList built = m_engine.Compute(rows, options).names;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(built[qsizetype(r)], SearchedOneByOne(m_engine, rows[r], pattern))
+                << pattern.toStdString() << " on " << rows[r].folder.toStdString() << "/"
+                << rows[r].originalName.toStdString();
+        }
+    }
+}
+
 TEST(BuildEntriesList, PickerOrderAndTexts)
 {
     const QStringList expected = {
