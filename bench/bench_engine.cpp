@@ -142,6 +142,21 @@ int main(int argc, char** argv)
                                      BuildRules(QStringLiteral("<FILE MODIFIED DATE - SHORT> copy")),
                                      QStringLiteral("file token"));
 
+    // What the computation cannot go below: the clock readings of the
+    // second rule set, the lookups of the third.
+    const double readings = Bench::MedianMs(Runs, [&clock] {
+        for (int i = 0; i < 2 * RowCount; ++i)
+            clock.Now();
+    });
+    const double lookups = Bench::MedianMs(Runs, [&disk, &fileRows] {
+        for (const RenameRow& row : fileRows)
+            disk.Find(SupMisc::MakeFullFolderAndName(row.folder, row.originalName));
+    });
+    Bench::PrintLine(QStringLiteral("of which %1 readings of the system clock: %2 ms")
+                         .arg(2 * RowCount)
+                         .arg(readings, 0, 'f', 1));
+    Bench::PrintLine(QStringLiteral("of which %1 lookups on disk: %2 ms").arg(RowCount).arg(lookups, 0, 'f', 1));
+
     Bench::PrintFigure(QStringLiteral("P1_engine_text_ms"), text, QStringLiteral("ms"));
     Bench::PrintFigure(QStringLiteral("P1_engine_build_ms"), build, QStringLiteral("ms"));
     Bench::PrintFigure(QStringLiteral("P1_engine_filetoken_ms"), fileToken, QStringLiteral("ms"));

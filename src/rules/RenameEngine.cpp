@@ -25,7 +25,9 @@ QString DecimalText(qint64 n)
     return QString::fromLatin1(digits.data(), end - digits.data());
 }
 
-bool Counted(const RenameRow& row, const RenameOptions& options)
+// Whether the rules and the numbers reach the row: every row, or only the
+// selected ones while "Only change selected items" is checked.
+bool TakesPart(const RenameRow& row, const RenameOptions& options)
 {
     return !options.cbOnlySelected || row.selected;
 }
@@ -58,7 +60,7 @@ QStringList SourceNames(std::span<const RenameRow> rows, const RenameOptions& op
     sources.reserve(qsizetype(rows.size()));
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         const RenameRow& row = rows[size_t(i)];
-        if (listOn && i < options.listLines.size() && Counted(row, options))
+        if (listOn && i < options.listLines.size() && TakesPart(row, options))
             sources.append(ListedName(options.listLines[i], row.originalName, mode));
         else
             sources.append(row.originalName);
@@ -101,7 +103,7 @@ void NumberNames(QStringList& names, std::span<const RenameRow> rows,
 
     qint64 counter = start;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!Counted(rows[size_t(i)], options))
+        if (!TakesPart(rows[size_t(i)], options))
             continue;
         QString& name = names[i];
         // A name too short for the position gets no number but uses one up.
@@ -112,7 +114,7 @@ void NumberNames(QStringList& names, std::span<const RenameRow> rows,
             else if (side == PadBefore)
                 number = Globals::PadRight(number, pad, width);
             number += options.edNumSuffix;
-            name.insert(position <= 1 ? 0 : Text::Left(name, position - 1).size(), number);
+            name.insert(CharacterOffset(name, position), number);
         }
         counter += increment;
     }
@@ -143,7 +145,7 @@ RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
     result.names.reserve(qsizetype(rows.size()));
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         const RenameRow& row = rows[size_t(i)];
-        result.names.append(Counted(row, options) ? chain.Apply(sources[i], row) : sources[i]);
+        result.names.append(TakesPart(row, options) ? chain.Apply(sources[i], row) : sources[i]);
     }
 
     NumberNames(result.names, rows, options, result);

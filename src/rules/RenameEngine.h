@@ -53,7 +53,10 @@ struct RenameResult
 
 // The preview computation: List pass, chain pass, Number pass. Every row
 // starts afresh from its "Original name" (or its List line); no earlier
-// preview is read.
+// preview is read. A popup index outside the popup's items acts as its first
+// item, except the pad side, where every index above 1 pads on the right.
+// Numbers count in 64 bits, so a start or an increment at the 32-bit limit
+// goes on counting instead of wrapping.
 class RenameEngine
 {
 public:

@@ -102,6 +102,8 @@ std::span<const RuleControl> RuleControls();
 std::span<const RuleControl> StoredRuleControls();
 
 ControlValue ValueOf(const RenameOptions& options, const RuleControl& control);
+// A value of another kind than the control's is read as its stored text
+// would be (ParseStored of StoredText).
 void SetValue(RenameOptions& options, const RuleControl& control, const ControlValue& value);
 
 // A value as a rule-set file stores it: "True"/"False", the text, the index.

@@ -101,20 +101,19 @@ struct NameParts
     }
 };
 
-// The offset in UTF-16 units of the 1-based character position.
-qsizetype OffsetOf(const QString& s, int position)
-{
-    return position <= 1 ? 0 : Text::Left(s, position - 1).size();
-}
-
 QString Insert(QString w, const QString& text, qint32 position)
 {
     if (text.isEmpty() || position <= 0 || position > Text::Length(w))
         return w;
-    return w.insert(OffsetOf(w, position), text);
+    return w.insert(CharacterOffset(w, position), text);
 }
 
 } // namespace
+
+qsizetype CharacterOffset(const QString& s, int position)
+{
+    return position <= 1 ? 0 : Text::Left(s, position - 1).size();
+}
 
 QString ApplyCaseChoice(const QString& s, int choice)
 {
