@@ -3,5 +3,13 @@
 
 QDateTime SystemClock::Now() const
 {
-    return QDateTime::currentDateTime();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms / 1000;
+    if (second != m_offsetSecond) {
+        // A full local-time conversion reads the system's zone rules; the
+        // offset it gives holds at least for the rest of this second.
+        m_offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        m_offsetSecond = second;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, m_offset);
 }

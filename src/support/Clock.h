@@ -11,8 +11,14 @@ public:
     virtual QDateTime Now() const = 0;
 };
 
+// The local time. The preview reads it for every date token of every row, so
+// the time zone's offset is looked up once per second, not once per reading.
 class SystemClock final : public IClock
 {
 public:
     QDateTime Now() const override;
+
+private:
+    mutable qint64 m_offsetSecond = -1;
+    mutable int m_offset = 0;
 };

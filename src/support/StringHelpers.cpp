@@ -3,16 +3,30 @@
 
 #include "support/Text.h"
 
+#include <algorithm>
+
 namespace Globals {
 namespace {
 
-QString Padding(const QString& s, const QString& pad, qint32 n)
+// s brought to n characters with copies of pad's first character: after s
+// when padAfter, else before it.
+QString Padded(const QString& s, const QString& pad, qint32 n, bool padAfter)
 {
     // In 64 bits, so that a width near the 32-bit minimum cannot overflow.
     const qint64 missing = qint64(n) - Text::Length(s);
     if (pad.isEmpty() || missing <= 0)
-        return {};
-    return Text::Left(pad, 1).repeated(missing);
+        return s;
+    const qsizetype unitSize = pad.size() > 1 && pad[0].isHighSurrogate() && pad[1].isLowSurrogate() ? 2 : 1;
+    const QStringView unit = QStringView(pad).left(unitSize);
+    QString result;
+    result.reserve(s.size() + missing * unitSize);
+    if (padAfter)
+        result += s;
+    for (qint64 i = 0; i < missing; ++i)
+        result += unit;
+    if (!padAfter)
+        result += s;
+    return result;
 }
 
 } // namespace
@@ -34,32 +48,38 @@ QString ReplaceWith(const QString& source, const QString& find, const QString& r
 {
     if (find.isEmpty())
         return source;
-    // Folding keeps every character's length, so an occurrence found in the
-    // folded texts lies at the same offsets in source.
-    const QString haystack = caseSensitive ? source : Text::FoldKey(source);
-    const QString needle = caseSensitive ? find : Text::FoldKey(find);
+    // Folding keeps every character's length, so an occurrence found without
+    // regard to case spans find's length in source too. Nothing folds to an
+    // ASCII character that is no letter, so such a find needs no folding.
+    const bool plain = caseSensitive || std::all_of(find.cbegin(), find.cend(), [](QChar c) {
+                           return c.unicode() < 0x80 && !c.isLetter();
+                       });
+    auto next = [&](qsizetype from) {
+        return plain ? Text::Find(source, find, from) : Text::FindFolded(source, find, from);
+    };
+    qsizetype at = next(0);
+    if (at < 0)
+        return source;
     QString result;
+    result.reserve(source.size() + qMax<qsizetype>(replacement.size() - find.size(), 0) * 4);
     qsizetype copied = 0;
-    for (qsizetype at = Text::Find(haystack, needle, 0); at >= 0;
-         at = Text::Find(haystack, needle, copied)) {
+    for (; at >= 0; at = next(copied)) {
         result += QStringView(source).sliced(copied, at - copied);
         result += replacement;
-        copied = at + needle.size();
+        copied = at + find.size();
     }
-    if (copied == 0)
-        return source;
     result += QStringView(source).sliced(copied);
     return result;
 }
 
 QString PadLeft(const QString& s, const QString& pad, qint32 n)
 {
-    return s + Padding(s, pad, n);
+    return Padded(s, pad, n, true);
 }
 
 QString PadRight(const QString& s, const QString& pad, qint32 n)
 {
-    return Padding(s, pad, n) + s;
+    return Padded(s, pad, n, false);
 }
 
 QString CapitaliseFirst(const QString& s, bool lowerRest)

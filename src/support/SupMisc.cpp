@@ -87,18 +87,23 @@ qint32 LastPos(const QString& s, const QString& c, bool upperBoth)
     Q_UNUSED(upperBoth);
     if (c.isEmpty())
         return 0;
-    const QString first = Text::Left(c, 1);
-    const char32_t code = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1])
-                                            : char32_t(first[0].unicode());
+    const bool pair = c.size() > 1 && c[0].isHighSurrogate() && c[1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(c[0], c[1]) : char32_t(c[0].unicode());
+    if (code < 0x80 && !QChar::isLetter(code)) {
+        // Nothing else folds to an ASCII character that is no letter (a dot,
+        // a digit): a plain search finds the same character.
+        const qsizetype at = s.lastIndexOf(QChar(code));
+        return at < 0 ? 0 : Text::Length(QStringView(s).left(at)) + 1;
+    }
     const char32_t wanted = QChar::toCaseFolded(code);
     for (qsizetype i = s.size(); i > 0;) {
         --i;
-        char32_t code = s[i].unicode();
+        char32_t found = s[i].unicode();
         if (s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate()) {
             --i;
-            code = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            found = QChar::surrogateToUcs4(s[i], s[i + 1]);
         }
-        if (QChar::toCaseFolded(code) == wanted)
+        if (QChar::toCaseFolded(found) == wanted)
             return Text::Length(QStringView(s).left(i)) + 1;
     }
     return 0;

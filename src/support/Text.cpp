@@ -33,6 +33,43 @@ bool AtBoundary(QStringView s, qsizetype offset)
            || !(s[offset - 1].isHighSurrogate() && s[offset].isLowSurrogate());
 }
 
+// The code point starting at offset i (a lone surrogate stands for itself)
+// and the number of UTF-16 units it takes.
+char32_t CodeAt(QStringView s, qsizetype i, qsizetype& units)
+{
+    if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(s[i], s[i + 1]);
+    }
+    units = 1;
+    return s[i].unicode();
+}
+
+char32_t Folded(char32_t code)
+{
+    if (code < 0x80)
+        return code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+    return QChar::toCaseFolded(code);
+}
+
+// Whether s holds find, folded, at the character boundary `at`.
+bool FoldedMatchAt(QStringView s, QStringView find, qsizetype at)
+{
+    qsizetype i = at;
+    qsizetype j = 0;
+    while (j < find.size()) {
+        if (i >= s.size())
+            return false;
+        qsizetype sUnits = 0;
+        qsizetype fUnits = 0;
+        if (Folded(CodeAt(s, i, sUnits)) != Folded(CodeAt(find, j, fUnits)))
+            return false;
+        i += sUnits;
+        j += fUnits;
+    }
+    return true;
+}
+
 } // namespace
 
 int Length(QStringView s)
@@ -73,7 +110,7 @@ int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs)
         from = 1;
     const qsizetype start = Offset(s, from - 1);
     const qsizetype found = cs == Qt::CaseSensitive ? Find(s, find, start)
-                                                    : Find(FoldKey(s), FoldKey(find), start);
+                                                    : FindFolded(s, find, start);
     if (found < 0)
         return 0;
     return Length(s.left(found)) + 1;
@@ -86,6 +123,20 @@ qsizetype Find(QStringView s, QStringView find, qsizetype from)
     for (qsizetype at = s.indexOf(find, qMax<qsizetype>(from, 0)); at >= 0;
          at = s.indexOf(find, at + 1)) {
         if (AtBoundary(s, at) && AtBoundary(s, at + find.size()))
+            return at;
+    }
+    return -1;
+}
+
+qsizetype FindFolded(QStringView s, QStringView find, qsizetype from)
+{
+    if (find.isEmpty())
+        return -1;
+    qsizetype units = 0;
+    const char32_t first = Folded(CodeAt(find, 0, units));
+    for (qsizetype at = qMax<qsizetype>(from, 0); at < s.size(); at += units) {
+        const char32_t code = CodeAt(s, at, units);
+        if (AtBoundary(s, at) && Folded(code) == first && FoldedMatchAt(s, find, at))
             return at;
     }
     return -1;

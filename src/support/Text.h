@@ -29,6 +29,10 @@ int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs);
 // UTF-16 length, so the offsets hold for the unfolded texts too.
 qsizetype Find(QStringView s, QStringView find, qsizetype from);
 
+// Find without regard to case, under the same folding as SameText, without
+// making folded copies of the texts.
+qsizetype FindFolded(QStringView s, QStringView find, qsizetype from);
+
 // The program's one case-insensitive equality (Unicode simple case folding).
 bool SameText(QStringView a, QStringView b);
 
