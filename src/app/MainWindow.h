@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/FailLog.h"
+#include "items/ItemIcons.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+#include "items/RenameRuns.h"
+#include "items/RunView.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 
+#include <QFileIconProvider>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 class ItemListModel;
 class ListLinesModel;
+class ListboxView;
+class QMenu;
 class QStackedWidget;
 
 namespace MainWindowLayout {
@@ -30,7 +40,9 @@ struct ControlLayout;
 //   MainWindowRuleEvents.cpp the rule controls' event handlers
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
-class MainWindow : public QMainWindow
+//   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
+//   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
+class MainWindow : public QMainWindow, public IRunView
 {
     Q_OBJECT
 
@@ -62,7 +74,70 @@ public:
 
     // Item list (MainWindowItems.cpp)
 
+    // Adds the file or folder at path (the item itself: a symbolic link is
+    // listed as the link) as a new row and then shows the new count. Adds
+    // nothing and shows nothing while a run is under way, when a row already
+    // holds the item (letter case ignored), or when path names nothing.
+    void AddItem(const QString& path);
+    // The Add command: the Add panel, opened in InitialPickFolder; each chosen
+    // item in the panel's order through AddItem, then the toolbar and the
+    // count. A cancelled panel changes nothing.
+    void AddItems();
+    // The Remove command: takes the selected rows out of the list, then
+    // refreshes the toolbar and the count; nothing at all on an empty list.
+    void RemoveItems();
+    // "<n> item(s) in list" under the list, with "," between thousands.
+    void UpdateCount();
+    // The folder the Add panel opens in: empty until the panel is first
+    // used, then the Documents folder, then the folder of the item last
+    // chosen in it.
+    QString InitialPickFolder() const { return m_initialPickFolder; }
+
+    // Launch: opens the selected items, in list order, with their default
+    // applications; items gone from disk are passed over.
+    void OpenItems();
+    // Go to location: shows each selected item, in list order, in the file
+    // manager; its failures are told only when exactly one row is selected.
+    void OpenInFinder();
+    // Puts one line per selected row, in list order, on the clipboard: the
+    // row's folder, "/", the name without its extension, "." and the
+    // extension, each part as asked. No selected row: the clipboard stays.
+    void CopyToClip(bool folder, bool name, bool extension);
+
+    // The File menu as the item list pops it up.
+    QMenu* FileMenu();
+    // The icons of the rows, for whoever makes or refreshes rows.
+    ItemIcons& RowIcons() { return m_rowIcons; }
+
     // Renaming run, undo and fail log (MainWindowRun.cpp)
+
+    // The renaming run over every row, or over the selected rows only. Does
+    // nothing while a run or an undo is under way or when the list is empty;
+    // refuses with a message when two rows would get one path.
+    void DoItems(bool onlySelected);
+    // The stop command of the renaming run and the undo: the run stops after
+    // its current item. Refreshes nothing; the run does at its end.
+    void AbortRenaming();
+    // Gives the items of the last renaming run their old names back.
+    void UndoItems();
+    // Every row's "Rename" cell := its "Original name" cell.
+    void ResetItems();
+
+    // The fail log of the run under way, or of the last one that kept one:
+    // open (with logging on), write an entry, close. The run takes these
+    // steps on the log itself.
+    void LogOpen();
+    void Log(const QString& text);
+    void LogClose();
+    // Opens the last fail log with its default application when it exists.
+    void LogView();
+    // Whether the current or last run keeps a fail log (set from the
+    // preference at every run start); false until the first run.
+    bool Logging() const { return m_failLog.Logging(); }
+    // The fail log file of the last run that kept one; "" until then.
+    QString LogFile() const { return m_failLog.LogFile(); }
+    // Deletes the fail log file of the last run, as the closing step does.
+    void DeleteLogFile();
 
     // Rule sets and the saved item list (MainWindowOptions.cpp)
 
@@ -140,6 +215,12 @@ public Q_SLOTS:
     void cbOnlySelected_Action();
 
     // Item list events (MainWindowItems.cpp)
+    void Listbox1_Change();
+    void Listbox1_MouseDown(const QPoint& pos);
+    void Listbox1_DropObject(const QStringList& paths);
+    void Listbox1_DoubleClick();
+    // A click on a column heading: the rows by "Original name".
+    void Listbox1_SortColumn(int column);
 
     // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
 
@@ -174,8 +255,29 @@ private:
     std::vector<PlacedControl> m_pageControls;
 
     // Item list
+    void Listbox1_Open();
+    ListboxView* ItemList() const;
+    QFileIconProvider m_iconProvider;
+    ItemIcons m_rowIcons{*m_items};
+    ItemRowFactory m_rowFactory{&m_rowIcons};
+    QString m_initialPickFolder;
+    QMenu* m_fileMenu = nullptr;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     // Renaming run
+    // What the run asks of the window, with ToolbarStatus and UpdateCount.
+    void SetHorizontalScrollBar(bool on) override;
+    void ProcessEvents() override;
+    void ErrorMsg(const QString& text) override;
+    bool AskUser(const QString& text) override;
+    // The run's rows are those of Listbox1 and its selection, which exist
+    // once the controls are made: the run is made on first use.
+    RenameRuns& Runs();
+
+    FailLog m_failLog{m_clock};
+    std::unique_ptr<ModelRunRows> m_runRows;
+    std::unique_ptr<RenameRuns> m_runs;
 
     // Rule sets and the saved item list
 
