@@ -28,6 +28,10 @@ public:
     // never as a move (a move would let the source delete them), and handed
     // over by DropObject.
     void SetAcceptFileDrop(bool on);
+
+    // What a reorder drop does: the selected rows move, keeping their order,
+    // to just before row target (the row count: to the end).
+    void MoveSelectedRows(int target);
     // Once rows are selected, no click leaves the list without a selected
     // row; the program may still clear the selection.
     void SetRequiresSelection(bool on) { m_requiresSelection = on; }
@@ -49,8 +53,6 @@ private:
     void ApplyPercentWidths();
     bool ReorderAllowed() const { return !m_reorderAllowed || m_reorderAllowed(); }
     bool IsFileDrop(const QDropEvent* event) const;
-    // Moves the selected rows, keeping their order, to just before row target.
-    void MoveSelectedRows(int target);
 
     struct Width
     {
