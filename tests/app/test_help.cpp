@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct HelpCase
     QStringList messages;
     bool asked;       // the manual was handed to the desktop
 };
+
+void PrintTo(const HelpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DoHelp : public ::testing::TestWithParam<HelpCase>
 {

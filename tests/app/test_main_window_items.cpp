@@ -31,6 +31,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,11 @@ struct DuplicateCase
     bool refused;
 };
 
+void PrintTo(const DuplicateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DuplicateRule : public ItemListTest, public ::testing::WithParamInterface<DuplicateCase>
 {
 protected:
@@ -273,6 +279,11 @@ struct CountCase
     const char* text;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CountLine : public MainWindowTest, public ::testing::WithParamInterface<CountCase>
 {
 };
@@ -314,6 +325,11 @@ struct RemoveCase
     QList<int> selected;
     QStringList left;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RemoveItems : public ItemListTest, public ::testing::WithParamInterface<RemoveCase>
 {
@@ -480,6 +496,11 @@ struct CopyCase
     Flags flags;
     QString text;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CopyToClip : public MainWindowTest, public ::testing::WithParamInterface<CopyCase>
 {
@@ -770,6 +791,11 @@ struct MoveCase
     QStringList order;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ReorderDrop : public ItemListTest, public ::testing::WithParamInterface<MoveCase>
 {
 };
@@ -810,6 +836,15 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"OntoItself", {2}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
         MoveCase{"NothingSelected", {}, 0, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}}),
     CaseName<MoveCase>);
+
+// --- Icons --------------------------------------------------------------------
+
+// Without a desktop that names an icon theme, file types still get their
+// pictures from the freedesktop default theme.
+TEST_F(ItemListTest, FileTypePicturesFallBackOnTheDefaultIconTheme)
+{
+    EXPECT_EQ(QIcon::fallbackThemeName(), u"Adwaita"_s);
+}
 
 // --- The contextual menu ------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,11 @@ struct FailureCase
     QList<int> selected;
     QStringList messages;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RevealFailure : public RevealTest, public ::testing::WithParamInterface<FailureCase>
 {
