@@ -45,6 +45,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
@@ -62,5 +63,6 @@ private:
     QList<Width> m_widths;
     bool m_requiresSelection = false;
     bool m_acceptFileDrop = false;
+    bool m_takingFiles = false; // the drag under way is one of files from elsewhere
     std::function<bool()> m_reorderAllowed;
 };

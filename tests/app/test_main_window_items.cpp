@@ -414,6 +414,7 @@ TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheL
     EXPECT_EQ(Model().Row(1).rename, u"Photos"_s);
     EXPECT_EQ(Window().InitialPickFolder(), Path(u"sub/deep"_s));
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
+    EXPECT_FALSE(List()->selectionModel()->hasSelection());
 
     panel.answers = {{}};
     Window().AddItems();
@@ -836,6 +837,22 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"OntoItself", {2}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
         MoveCase{"NothingSelected", {}, 0, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}}),
     CaseName<MoveCase>);
+
+// --- The selection ------------------------------------------------------------
+
+// A new selection shows in the "Rename" column only at the next recompute,
+// also while the rules apply to the selected rows alone.
+TEST_F(ItemListTest, ASelectionChangeRecomputesNoPreview)
+{
+    AddFiles({u"a"_s, u"b"_s});
+    Set(u"cbOnlySelected"_s, true);
+    Select({0});
+    Set(u"cbAddPrefix"_s, true);
+    Set(u"edAddPrefix"_s, u"x"_s);
+    ASSERT_EQ(Renames(), QStringList({u"xa"_s, u"b"_s}));
+    Select({1});
+    EXPECT_EQ(Renames(), QStringList({u"xa"_s, u"b"_s}));
+}
 
 // --- Icons --------------------------------------------------------------------
 
