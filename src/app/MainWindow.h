@@ -141,6 +141,21 @@ public:
 
     // Rule sets and the saved item list (MainWindowOptions.cpp)
 
+    // Sets the stored rule controls one by one, in rule-set key order, from
+    // a rule-set file: the one the user picks (ask), else the one last loaded
+    // or saved, else the default one. Empties the List table on the way.
+    void LoadOptions(bool ask);
+    // Stores the rule controls in the file the user picks (ask), which then
+    // becomes the current one, or in the current one.
+    void SaveOptions(bool ask);
+    // Unchecks, empties and sets to their first item the stored rule controls
+    // but pmFileName and pmExt, and empties the List table.
+    void ClearOptions();
+    // Rebuilds the item list from the saved item list when keeping it is on;
+    // selects row selectRow alone (0 when out of range), or leaves the
+    // selection when it is -1.
+    void LoadList(int selectRow);
+
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
 public Q_SLOTS:
@@ -280,6 +295,16 @@ private:
     std::unique_ptr<RenameRuns> m_runs;
 
     // Rule sets and the saved item list
+
+    // While a rule set is loaded or cleared the preview is held: the
+    // controls' events ask for it and the release computes it once.
+    // PreviewHeld() notes the ask and tells UpdateRenameCol to wait.
+    bool PreviewHeld();
+    void HoldPreview();
+    void ReleasePreview();
+    void SetRuleControl(const RuleControl& control, const ControlValue& value);
+    int m_previewHolds = 0;
+    bool m_previewAsked = false;
 
     // Opening, closing, toolbar and menus
 };
