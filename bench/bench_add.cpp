@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Adding 100,000 files to the item list, the way a drop or the saved list
-// brings them: a row made for every path, then appended to the model.
+// brings them: one MainWindow::AddItem per path, into the shown window's list,
+// the count refreshed after each. For comparison, the rows made first and
+// appended to a model in one insertion, and appended one by one.
+#include "app/MainWindow.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
@@ -78,9 +81,31 @@ int main(int argc, char** argv)
     std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(dir.path()),
                 timer.elapsed());
 
-    QFileIconProvider provider;
+    // The window first, so that the peak memory is the window's alone.
     double addMs = 0;
     double peakMb = 0;
+    {
+        MainWindow window;
+        window.show();
+        QCoreApplication::processEvents();
+        timer.restart();
+        for (const QString& path : std::as_const(paths))
+            window.AddItem(path);
+        addMs = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        peakMb = PeakResidentMb();
+        const ItemListModel& model = window.Items();
+        if (model.Count() != FileCount) {
+            std::fprintf(stderr, "the window lists %d rows, not %d\n", model.Count(), FileCount);
+            return 1;
+        }
+        std::printf("through the window: %.0f ms, shown after %lld ms\n", addMs, timer.elapsed());
+        std::printf("second row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
+                    qPrintable(model.Row(1).size), qPrintable(model.Row(1).modified),
+                    qPrintable(model.Row(1).folder));
+    }
+
+    QFileIconProvider provider;
     {
         ItemListModel model;
         ItemIcons icons(model);
@@ -90,34 +115,29 @@ int main(int argc, char** argv)
         timer.restart();
         std::vector<ItemRow> rows;
         rows.reserve(size_t(paths.size()));
-        for (const QString& path : paths) {
+        for (const QString& path : std::as_const(paths)) {
             if (std::optional<ItemRow> row = factory.Make(path))
                 rows.push_back(std::move(*row));
         }
         const qint64 madeMs = timer.elapsed();
         const int added = model.AppendRows(std::move(rows));
-        addMs = double(timer.nsecsElapsed()) / 1e6;
-        peakMb = PeakResidentMb();
-        if (added != FileCount || model.Count() != FileCount) {
+        if (added != FileCount) {
             std::fprintf(stderr, "the model holds %d rows, not %d\n", model.Count(), FileCount);
             return 1;
         }
-        std::printf("rows made in %lld ms, all appended after %.0f ms\n", madeMs, addMs);
-        std::printf("first row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
-                    qPrintable(model.Row(1).size), qPrintable(model.Row(1).modified),
-                    qPrintable(model.Row(1).folder));
+        std::printf("model alone: rows made in %lld ms, all appended after %.0f ms\n", madeMs,
+                    double(timer.nsecsElapsed()) / 1e6);
 
-        // The one-by-one road (one insertion per item), for comparison.
         ItemListModel single;
         ItemIcons singleIcons(single);
         singleIcons.SetProvider(&provider);
         ItemRowFactory singleFactory(&singleIcons);
         timer.restart();
-        for (const QString& path : paths) {
+        for (const QString& path : std::as_const(paths)) {
             if (std::optional<ItemRow> row = singleFactory.Make(path))
                 single.AppendRow(std::move(*row));
         }
-        std::printf("one by one: %lld ms\n", timer.elapsed());
+        std::printf("model alone, one by one: %lld ms\n", timer.elapsed());
     }
 
     std::printf("FIGURE P2_add_100k_ms %.0f ms\n", addMs);

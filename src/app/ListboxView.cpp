@@ -1,10 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ListboxView.h"
 
+#include "items/ModelRunRows.h"
+
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The path of a file URL on this machine; "" for any other URL.
+QString LocalPath(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0)
+        return {};
+    return url.path(QUrl::FullyDecoded);
+}
+
+QStringList LocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls) {
+        const QString path = LocalPath(url);
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace
 
 ListboxView::ListboxView(QWidget* parent)
     : QTableView(parent)
@@ -47,11 +82,17 @@ void ListboxView::SetColumnWidths(const QString& widths)
 void ListboxView::SetDragReorder(bool on)
 {
     setDragEnabled(on);
-    setAcceptDrops(on);
     setDragDropMode(on ? InternalMove : NoDragDrop);
+    setAcceptDrops(on || m_acceptFileDrop);
     setDefaultDropAction(on ? Qt::MoveAction : Qt::IgnoreAction);
     setDropIndicatorShown(on);
     setDragDropOverwriteMode(false);
+}
+
+void ListboxView::SetAcceptFileDrop(bool on)
+{
+    m_acceptFileDrop = on;
+    setAcceptDrops(on || dragDropMode() == InternalMove);
 }
 
 void ListboxView::resizeEvent(QResizeEvent* event)
@@ -69,10 +110,64 @@ void ListboxView::ApplyPercentWidths()
     }
 }
 
+void ListboxView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!ReorderAllowed())
+        return;
+    QTableView::startDrag(supportedActions);
+}
+
+bool ListboxView::IsFileDrop(const QDropEvent* event) const
+{
+    // Only a copy is ever taken from another program: taking a move would
+    // let it delete the originals once they are "moved" here.
+    return m_acceptFileDrop && event->source() != this
+           && (event->possibleActions() & Qt::CopyAction) != 0
+           && !LocalPaths(event->mimeData()).isEmpty();
+}
+
+void ListboxView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (IsFileDrop(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (event->source() == this && !ReorderAllowed()) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragEnterEvent(event);
+}
+
+void ListboxView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (IsFileDrop(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (event->source() == this && !ReorderAllowed()) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragMoveEvent(event);
+}
+
 void ListboxView::dropEvent(QDropEvent* event)
 {
+    if (IsFileDrop(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        Q_EMIT DropObject(LocalPaths(event->mimeData()));
+        return;
+    }
     if (event->source() != this || dragDropMode() != InternalMove || model() == nullptr) {
         QTableView::dropEvent(event);
+        return;
+    }
+    if (!ReorderAllowed()) {
+        event->ignore();
         return;
     }
     const QPoint pos = event->position().toPoint();
@@ -80,33 +175,39 @@ void ListboxView::dropEvent(QDropEvent* event)
     int target = model()->rowCount();
     if (at.isValid())
         target = pos.y() < visualRect(at).center().y() ? at.row() : at.row() + 1;
-
-    QList<int> rows;
-    const QModelIndexList selected = selectionModel()->selectedRows();
-    for (const QModelIndex& index : selected)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-
-    // Rows above the target go in from the bottom up, rows below from the top
-    // down, so every row keeps its order relative to the others moved.
-    int insertAt = target;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        if (*it >= target)
-            continue;
-        model()->moveRows({}, *it, 1, {}, insertAt);
-        --insertAt;
-    }
-    insertAt = target;
-    for (int row : std::as_const(rows)) {
-        if (row < target)
-            continue;
-        model()->moveRows({}, row, 1, {}, insertAt);
-        ++insertAt;
-    }
+    MoveSelectedRows(target);
     // The rows are moved already: a copy action keeps the view from removing
     // the dragged rows once more.
     event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+void ListboxView::MoveSelectedRows(int target)
+{
+    // Neighbouring selected rows move as one run; a run is cut where the
+    // target falls into it.
+    std::vector<std::pair<int, int>> above; // first row, length
+    std::vector<std::pair<int, int>> below;
+    const QList<int> rows = SelectedRowNumbers(selectionModel(), *model());
+    for (const int row : rows) {
+        auto& runs = row < target ? above : below;
+        if (!runs.empty() && runs.back().first + runs.back().second == row)
+            ++runs.back().second;
+        else
+            runs.emplace_back(row, 1);
+    }
+    // Runs above the target go in from the bottom up, runs below from the top
+    // down, so every row keeps its order relative to the others moved.
+    int insertAt = target;
+    for (auto it = above.crbegin(); it != above.crend(); ++it) {
+        model()->moveRows({}, it->first, it->second, {}, insertAt);
+        insertAt -= it->second;
+    }
+    insertAt = target;
+    for (const auto& [first, length] : below) {
+        model()->moveRows({}, first, length, {}, insertAt);
+        insertAt += length;
+    }
 }
 
 QItemSelectionModel::SelectionFlags ListboxView::selectionCommand(const QModelIndex& index,

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QTableView>
+
+#include <functional>
 
 // A multi-column list of rows. Column widths are given as one text, each
 // width in pixels or as a percentage of the visible width ("50%,50%,95"); the
 // percentage columns follow the list's width. With drag reordering on, the
-// selected rows can be dragged to another place within the list.
+// selected rows can be dragged to another place within the list. With file
+// drops on, files and folders dragged in from another program are taken.
 class ListboxView : public QTableView
 {
     Q_OBJECT
@@ -17,18 +21,36 @@ public:
 
     void SetColumnWidths(const QString& widths);
     void SetDragReorder(bool on);
+    // Asked when a reorder drag would start and when it is dropped: while it
+    // says no, the rows stay where they are. Unset, reordering is always on.
+    void SetReorderAllowed(std::function<bool()> allowed) { m_reorderAllowed = std::move(allowed); }
+    // Files and folders dropped from another program are taken as a copy,
+    // never as a move (a move would let the source delete them), and handed
+    // over by DropObject.
+    void SetAcceptFileDrop(bool on);
     // Once rows are selected, no click leaves the list without a selected
     // row; the program may still clear the selection.
     void SetRequiresSelection(bool on) { m_requiresSelection = on; }
 
+Q_SIGNALS:
+    // The local paths of the files and folders of one drop, in drag order.
+    void DropObject(const QStringList& paths);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
     void ApplyPercentWidths();
+    bool ReorderAllowed() const { return !m_reorderAllowed || m_reorderAllowed(); }
+    bool IsFileDrop(const QDropEvent* event) const;
+    // Moves the selected rows, keeping their order, to just before row target.
+    void MoveSelectedRows(int target);
 
     struct Width
     {
@@ -37,4 +59,6 @@ private:
     };
     QList<Width> m_widths;
     bool m_requiresSelection = false;
+    bool m_acceptFileDrop = false;
+    std::function<bool()> m_reorderAllowed;
 };

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ListLinesModel.h"
+#include "app/ListboxView.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
@@ -47,9 +48,13 @@ std::vector<EventSignal> EventsOf(QWidget* control, ControlClass cls)
     case ControlClass::PopupMenu:
         return {{"Change", control, QMetaMethod::fromSignal(&QComboBox::currentIndexChanged)}};
     case ControlClass::Listbox:
-        // A list's Change is a change of its selection.
+        // A list's Change is a change of its selection; its MouseDown is
+        // bound to the contextual click alone.
         return {{"Change", static_cast<QTableView*>(control)->selectionModel(),
-                 QMetaMethod::fromSignal(&QItemSelectionModel::selectionChanged)}};
+                 QMetaMethod::fromSignal(&QItemSelectionModel::selectionChanged)},
+                {"MouseDown", control, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)},
+                {"DropObject", control, QMetaMethod::fromSignal(&ListboxView::DropObject)},
+                {"DoubleClick", control, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked)}};
     case ControlClass::StaticText:
     case ControlClass::TabPanel:
         return {};
@@ -66,6 +71,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     Layout();
     CreateControls();
+    Listbox1_Open();
 }
 
 MainWindow::~MainWindow() = default;

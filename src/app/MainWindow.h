@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/ItemIcons.h"
+#include "items/ItemRowFactory.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 
+#include <QFileIconProvider>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringView>
@@ -12,6 +15,8 @@
 
 class ItemListModel;
 class ListLinesModel;
+class ListboxView;
+class QMenu;
 class QStackedWidget;
 
 namespace MainWindowLayout {
@@ -30,6 +35,7 @@ struct ControlLayout;
 //   MainWindowRuleEvents.cpp the rule controls' event handlers
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
+//   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -62,9 +68,59 @@ public:
 
     // Item list (MainWindowItems.cpp)
 
+    // Adds the file or folder at path (the item itself: a symbolic link is
+    // listed as the link) as a new row and then shows the new count. Adds
+    // nothing and shows nothing while a run is under way, when a row already
+    // holds the item (letter case ignored), or when path names nothing.
+    void AddItem(const QString& path);
+    // The Add command: the Add panel, opened in InitialPickFolder; each chosen
+    // item in the panel's order through AddItem, then the toolbar and the
+    // count. A cancelled panel changes nothing.
+    void AddItems();
+    // The Remove command: takes the selected rows out of the list, then
+    // refreshes the toolbar and the count; nothing at all on an empty list.
+    void RemoveItems();
+    // "<n> item(s) in list" under the list, with "," between thousands.
+    void UpdateCount();
+    // The folder the Add panel opens in: empty until the panel is first
+    // used, then the Documents folder, then the folder of the item last
+    // chosen in it.
+    QString InitialPickFolder() const { return m_initialPickFolder; }
+
+    // Launch: opens the selected items, in list order, with their default
+    // applications; items gone from disk are passed over.
+    void OpenItems();
+    // Go to location: shows each selected item, in list order, in the file
+    // manager; its failures are told only when exactly one row is selected.
+    void OpenInFinder();
+    // Puts one line per selected row, in list order, on the clipboard: the
+    // row's folder, "/", the name without its extension, "." and the
+    // extension, each part as asked. No selected row: the clipboard stays.
+    void CopyToClip(bool folder, bool name, bool extension);
+
+    // The File menu as the item list pops it up.
+    QMenu* FileMenu();
+    // The icons of the rows, for whoever makes or refreshes rows.
+    ItemIcons& RowIcons() { return m_rowIcons; }
+
     // Renaming run, undo and fail log (MainWindowRun.cpp)
 
     // Rule sets and the saved item list (MainWindowOptions.cpp)
+
+    // Sets the stored rule controls one by one, in rule-set key order, from
+    // a rule-set file: the one the user picks (ask), else the one last loaded
+    // or saved, else the default one. Empties the List table on the way.
+    void LoadOptions(bool ask);
+    // Stores the rule controls in the file the user picks (ask), which then
+    // becomes the current one, or in the current one.
+    void SaveOptions(bool ask);
+    // Unchecks, empties and sets to their first item the stored rule controls
+    // but pmFileName and pmExt, and empties the List table.
+    void ClearOptions();
+    // Rebuilds the item list from the saved item list when keeping it is on;
+    // selects row selectRow alone (0 when out of range), or leaves the
+    // selection when it is -1.
+    void LoadList(int selectRow);
 
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
@@ -140,6 +196,12 @@ public Q_SLOTS:
     void cbOnlySelected_Action();
 
     // Item list events (MainWindowItems.cpp)
+    void Listbox1_Change();
+    void Listbox1_MouseDown(const QPoint& pos);
+    void Listbox1_DropObject(const QStringList& paths);
+    void Listbox1_DoubleClick();
+    // A click on a column heading: the rows by "Original name".
+    void Listbox1_SortColumn(int column);
 
     // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
 
@@ -174,10 +236,29 @@ private:
     std::vector<PlacedControl> m_pageControls;
 
     // Item list
+    void Listbox1_Open();
+    ListboxView* ItemList() const;
+    QFileIconProvider m_iconProvider;
+    ItemIcons m_rowIcons{*m_items};
+    ItemRowFactory m_rowFactory{&m_rowIcons};
+    QString m_initialPickFolder;
+    QMenu* m_fileMenu = nullptr;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     // Renaming run
 
     // Rule sets and the saved item list
+
+    // While a rule set is loaded or cleared the preview is held: the
+    // controls' events ask for it and the release computes it once.
+    // PreviewHeld() notes the ask and tells UpdateRenameCol to wait.
+    bool PreviewHeld();
+    void HoldPreview();
+    void ReleasePreview();
+    void SetRuleControl(const RuleControl& control, const ControlValue& value);
+    int m_previewHolds = 0;
+    bool m_previewAsked = false;
 
     // Opening, closing, toolbar and menus
 };

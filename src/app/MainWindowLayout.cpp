@@ -58,7 +58,7 @@ QStringList CaseItems()
 // clang-format off
 constexpr ControlLayout kControls[] = {
     // The window
-    {.name = u"Listbox1", .cls = Listbox, .rect = {20, 14, 532, 289}, .anchors = LTRB, .tabOrder = 5, .columnWidths = u"50%,50%,95,300,400", .requiresSelection = true},
+    {.name = u"Listbox1", .cls = Listbox, .rect = {20, 14, 532, 289}, .anchors = LTRB, .tabOrder = 5, .columnWidths = u"50%,50%,95,300,400", .dragReorder = true, .requiresSelection = true},
     {.name = u"stCount", .cls = StaticText, .rect = {20, 522, 255, 20}, .anchors = LRB, .tabOrder = 8, .text = u"0"},
     {.name = u"TabPanel1", .cls = TabPanel, .rect = {20, 309, 532, 201}, .anchors = LRB, .tabOrder = 9, .items = TabCaptions},
 

@@ -109,6 +109,8 @@ std::vector<RenameRow> MainWindow::ReadRows() const
 
 void MainWindow::UpdateRenameCol()
 {
+    if (PreviewHeld())
+        return;
     if (m_items->Count() == 0)
         return;
     const RenameResult result = m_engine.Compute(ReadRows(), ReadOptions());

@@ -20,16 +20,18 @@ QString AbsoluteClean(const QString& path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-QDateTime Modified(const struct stat& item)
+QDateTime Modified(const struct stat& item, const QTimeZone& zone)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(item.st_mtim.tv_sec) * 1000
-                                          + item.st_mtim.tv_nsec / 1000000);
+                                              + item.st_mtim.tv_nsec / 1000000,
+                                          zone);
 }
 
 } // namespace
 
 ItemRowFactory::ItemRowFactory(ItemIcons* icons)
     : m_icons(icons)
+    , m_zone(QTimeZone::systemTimeZone())
 {
 }
 
@@ -50,7 +52,7 @@ std::optional<ItemRow> ItemRowFactory::Make(const QString& path)
     row.rename = name;
     if (!S_ISDIR(item.st_mode) && item.st_size > 0)
         row.size = SupMisc::ToKB(qint64(item.st_size), true, true);
-    const QDateTime modified = Modified(item);
+    const QDateTime modified = Modified(item, m_zone);
     row.modified = SupDate::LongDate(modified) + QStringLiteral(" @ ") + SupDate::LongTime(modified);
     const QString folder = SupMisc::GetFolderName(absolute, true);
     if (folder != m_lastFolder)

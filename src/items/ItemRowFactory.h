@@ -4,6 +4,7 @@
 #include "items/ItemListModel.h"
 
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -27,5 +28,8 @@ public:
 
 private:
     ItemIcons* m_icons;
+    // The local time zone, read once: asking the C library for local time
+    // rereads the zone file for every item, the dearest step of a row.
+    QTimeZone m_zone;
     QString m_lastFolder; // rows of one folder share its text
 };

@@ -25,11 +25,18 @@ QString Named(const char16_t* name, bool shortName)
 // The locale's long time format without its time-zone field ("t"), so that a
 // long time reads "1:02:03 PM" rather than "1:02:03 PM CET". Brackets around
 // the field go with it ("H.mm:ss (t)"). Quoted literal text never holds a
-// lone "t" in the locales Qt ships.
-QString WithoutZone(QString format)
+// lone "t" in the locales Qt ships. The result for the format last asked is
+// kept, since the item list asks once per row.
+QString WithoutZone(const QString& format)
 {
     static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?\\s*"));
-    return format.replace(zone, QStringLiteral(" ")).trimmed();
+    thread_local QString lastFormat;
+    thread_local QString lastResult;
+    if (format != lastFormat) {
+        lastFormat = format;
+        lastResult = QString(format).replace(zone, QStringLiteral(" ")).trimmed();
+    }
+    return lastResult;
 }
 
 // The locale's short time format with hours and minutes only: the C locale's

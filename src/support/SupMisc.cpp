@@ -12,7 +12,8 @@ namespace {
 const QChar Slash = u'/';
 const QChar Dot = u'.';
 
-// Digits of a non-negative whole number with "," between groups of three.
+} // namespace
+
 QString Grouped(qint64 n)
 {
     QString digits = QString::number(n);
@@ -20,8 +21,6 @@ QString Grouped(qint64 n)
         digits.insert(i, u',');
     return digits;
 }
-
-} // namespace
 
 QString GetFileName(const QString& path)
 {

@@ -36,6 +36,10 @@ QString MakeFullFolderAndName(const QString& folder, const QString& name);
 // of c regardless of case, or 0.
 qint32 LastPos(const QString& s, const QString& c, bool upperBoth);
 
+// The digits of a non-negative whole number with "," between groups of three
+// ("12,345"), whatever the user's locale.
+QString Grouped(qint64 n);
+
 // A size in kilobytes with "," between thousands and "." before at most two
 // decimals, taken to the nearest hundredth (or to the nearest whole number
 // without decimals), whatever the user's locale; no zero before the point

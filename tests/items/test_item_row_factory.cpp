@@ -6,6 +6,7 @@
 #include "support/SupMisc.h"
 
 #include "FakeIconProvider.h"
+#include "support/EnvironmentGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,6 +122,24 @@ TEST_F(ItemRowFactoryTest, FileRowHasAllFiveCells)
     EXPECT_TRUE(row->modified.contains(QStringLiteral(" @ ")));
     EXPECT_EQ(row->folder, m_dir.path());
     EXPECT_EQ(row->icon, -1);
+}
+
+// The date is the local one of the zone in force when the factory is made:
+// 05:06 UTC on 4 March is the evening of 3 March in Los Angeles.
+TEST_F(ItemRowFactoryTest, ModifiedIsTheLocalDateAndTimeOfTheZoneInForce)
+{
+    const QString path = WriteFile(QStringLiteral("zone.txt"), 1);
+    const QTimeZone zone("America/Los_Angeles");
+    ASSERT_TRUE(zone.isValid());
+    const EnvironmentGuard tz("TZ", "America/Los_Angeles");
+    ItemRowFactory factory;
+    const std::optional<ItemRow> row = factory.Make(path);
+    ASSERT_TRUE(row);
+    const QDateTime there = QDateTime::fromSecsSinceEpoch(FileTime, zone);
+    EXPECT_EQ(there.date(), QDate(2021, 3, 3));
+    EXPECT_EQ(row->modified,
+              SupDate::LongDate(there) + QStringLiteral(" @ ") + SupDate::LongTime(there));
+    EXPECT_EQ(row->modified, ModifiedText(FileTime));
 }
 
 TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)

@@ -332,6 +332,41 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("9,007,199,254,740,992 KB")}),
     CaseName<SizeCase>);
 
+// ---- Grouped ----------------------------------------------------------
+
+struct GroupCase
+{
+    const char* name;
+    qint64 n;
+    QString text;
+};
+
+class SupMiscGrouped : public testing::TestWithParam<GroupCase>
+{
+};
+
+TEST_P(SupMiscGrouped, PutsCommasBetweenThousandsInEveryLocale)
+{
+    const GroupCase& c = GetParam();
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
+        const DefaultLocaleGuard guard(locale);
+        EXPECT_EQ(SupMisc::Grouped(c.n), c.text) << "locale " << locale.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SupMiscGrouped,
+    testing::Values(GroupCase{"Zero", 0, QStringLiteral("0")},
+                    GroupCase{"ThreeDigits", 999, QStringLiteral("999")},
+                    GroupCase{"Thousand", 1000, QStringLiteral("1,000")},
+                    GroupCase{"FiveDigits", 12345, QStringLiteral("12,345")},
+                    GroupCase{"SixDigits", 100000, QStringLiteral("100,000")},
+                    GroupCase{"Million", 1000000, QStringLiteral("1,000,000")},
+                    GroupCase{"Largest", std::numeric_limits<qint64>::max(),
+                              QStringLiteral("9,223,372,036,854,775,807")}),
+    CaseName<GroupCase>);
+
 // ---- NumberFieldValue -------------------------------------------------
 
 struct NumberCase

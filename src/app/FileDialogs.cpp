@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace {
+
+std::optional<QString> Choose(QWidget* window, const FileDialogRequest& request,
+                              QFileDialog::AcceptMode mode)
+{
+    // A guarded pointer: the window may go away while the dialog waits.
+    QPointer<QFileDialog> dialog = new QFileDialog(window, request.title);
+    dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setNameFilter(request.nameFilter);
+    if (!request.suggestedName.isEmpty())
+        dialog->selectFile(request.suggestedName);
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    std::optional<QString> path;
+    if (chosen && dialog && !dialog->selectedFiles().isEmpty())
+        path = dialog->selectedFiles().constFirst();
+    delete dialog;
+    return path;
+}
+
+class QtFileDialogs : public IFileDialogs
+{
+public:
+    std::optional<QString> ChooseOpenFile(QWidget* window, const FileDialogRequest& request) override
+    {
+        return Choose(window, request, QFileDialog::AcceptOpen);
+    }
+
+    std::optional<QString> ChooseSaveFile(QWidget* window, const FileDialogRequest& request) override
+    {
+        return Choose(window, request, QFileDialog::AcceptSave);
+    }
+};
+
+IFileDialogs*& Installed()
+{
+    static IFileDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+} // namespace
+
+IFileDialogs& FileDialogs()
+{
+    static QtFileDialogs real;
+    IFileDialogs* installed = Installed();
+    return installed != nullptr ? *installed : real;
+}
+
+void SetFileDialogs(IFileDialogs* dialogs)
+{
+    Installed() = dialogs;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Help.h"
+
+#include "app/MessageBoxes.h"
+#include "support/SupShell.h"
+
+namespace Globals {
+
+void DoHelp()
+{
+    const QString message = SupShell::OpenHelpManual();
+    if (!message.isEmpty())
+        ErrorBox(message);
+}
+
+} // namespace Globals

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The item list: adding and removing rows, the count, the Add panel, the
+// list's own events, and the commands that open, reveal and copy items.
+#include "app/MainWindow.h"
+
+#include "app/AddPanel.h"
+#include "app/ListboxView.h"
+#include "app/MessageBoxes.h"
+#include "items/ItemListModel.h"
+#include "items/ModelRunRows.h"
+#include "items/RunState.h"
+#include "items/SafeRename.h"
+#include "support/Desktop.h"
+#include "support/Folders.h"
+#include "support/SupMisc.h"
+#include "support/SupShell.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+// The folder that holds the item at path; "/" for an item right under it,
+// whose folder text is empty.
+QString HoldingFolder(const QString& path)
+{
+    const QString folder = SupMisc::GetFolderName(path, true);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+} // namespace
+
+void MainWindow::Listbox1_Open()
+{
+    ListboxView* list = ItemList();
+    list->SetAcceptFileDrop(true);
+    // A run reads its rows by number: they keep their places while it works.
+    list->SetReorderAllowed([] { return !Globals::Working; });
+    // The list sorts when a heading is clicked and at no other time, so the
+    // view's own sorting, which sorts at once and on every change, stays off.
+    list->setSortingEnabled(false);
+    list->horizontalHeader()->setSectionsClickable(true);
+    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MainWindow::Listbox1_SortColumn);
+    m_rowIcons.SetProvider(&m_iconProvider);
+}
+
+ListboxView* MainWindow::ItemList() const
+{
+    return Control<ListboxView>(u"Listbox1");
+}
+
+void MainWindow::AddItem(const QString& path)
+{
+    if (Globals::Working)
+        return;
+    std::optional<ItemRow> row = m_rowFactory.Make(path);
+    if (!row || !m_items->AppendRow(std::move(*row)))
+        return;
+    UpdateCount();
+}
+
+void MainWindow::AddItems()
+{
+    if (m_initialPickFolder.isEmpty())
+        m_initialPickFolder = Folders::Documents();
+    const QStringList chosen = AddPanel().Choose(this, m_initialPickFolder);
+    if (chosen.isEmpty())
+        return;
+    for (const QString& path : chosen) {
+        m_initialPickFolder = HoldingFolder(path);
+        AddItem(path);
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::RemoveItems()
+{
+    if (m_items->Count() == 0)
+        return;
+    m_items->RemoveRowsAt(SelectedRowNumbers(ItemList()->selectionModel(), *m_items));
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::UpdateCount()
+{
+    const int count = m_items->Count();
+    QString text = SupMisc::Grouped(count) + QStringLiteral(" item");
+    if (count != 1)
+        text += u's';
+    text += QStringLiteral(" in list");
+    Control<QLabel>(u"stCount")->setText(text);
+}
+
+void MainWindow::OpenItems()
+{
+    if (m_items->Count() == 0)
+        return;
+    const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
+    for (const int row : rows) {
+        const QString path = m_items->PathOf(row);
+        if (LookUpItem(path))
+            Desktop().OpenUrl(QUrl::fromLocalFile(path));
+    }
+}
+
+void MainWindow::OpenInFinder()
+{
+    const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
+    const bool showErrors = rows.size() == 1;
+    for (const int row : rows) {
+        const QString path = m_items->PathOf(row);
+        const std::optional<ItemOnDisk> item = LookUpItem(path);
+        if (!item)
+            continue;
+        const QString message = item->isFolder ? SupShell::ShowFolderInFinder(path, showErrors)
+                                               : SupShell::ShowFileInFinder(path, showErrors);
+        if (!message.isEmpty())
+            Globals::ErrorBox(message);
+    }
+}
+
+void MainWindow::CopyToClip(bool folder, bool name, bool extension)
+{
+    const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
+    if (rows.isEmpty())
+        return;
+    QString text;
+    for (const int r : rows) {
+        const ItemRow& row = m_items->Row(r);
+        if (!text.isEmpty())
+            text += u'\n';
+        // The folder text of an item right under "/" is empty; as a folder
+        // on its own it is "/", and the name follows it without a second "/".
+        QString part;
+        if (folder)
+            part = row.folder.isEmpty() ? QStringLiteral("/") : row.folder;
+        if (name) {
+            if (folder && !part.endsWith(u'/'))
+                part += u'/';
+            part += SupMisc::RemoveFileExt(SupMisc::GetFileName(row.originalName));
+        }
+        if (extension) {
+            const QString ext = SupMisc::GetFileExt(row.originalName);
+            if (!ext.isEmpty() && (folder || name))
+                part += u'.';
+            part += ext;
+        }
+        text += part;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QMenu* MainWindow::FileMenu()
+{
+    // The File commands that stand so far, gathered in this one place.
+    if (m_fileMenu != nullptr)
+        return m_fileMenu;
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    auto add = [this](QMenu* menu, const QString& name, const QString& text,
+                      std::function<void()> command) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, std::move(command));
+    };
+    add(m_fileMenu, QStringLiteral("FileAdd"), QStringLiteral("Add file(s)/folder(s)"),
+        [this] { AddItems(); });
+    add(m_fileMenu, QStringLiteral("FileRemove"), QStringLiteral("Remove from list"),
+        [this] { RemoveItems(); });
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, QStringLiteral("FileOpen"), QStringLiteral("Launch"), [this] { OpenItems(); });
+    add(m_fileMenu, QStringLiteral("FileGoTo"), QStringLiteral("Go to location in Finder"),
+        [this] { OpenInFinder(); });
+    m_fileMenu->addSeparator();
+    QMenu* copy = m_fileMenu->addMenu(QStringLiteral("Copy to clipboard"));
+    copy->setObjectName(QStringLiteral("FileCopy"));
+    add(copy, QStringLiteral("CopyComplete"),
+        QStringLiteral("Complete path (folder, filename, extension)"),
+        [this] { CopyToClip(true, true, true); });
+    add(copy, QStringLiteral("CopyFilename"), QStringLiteral("Filename only"),
+        [this] { CopyToClip(false, true, false); });
+    add(copy, QStringLiteral("CopyExt"), QStringLiteral("Extension only"),
+        [this] { CopyToClip(false, false, true); });
+    add(copy, QStringLiteral("CopyFilenameExt"), QStringLiteral("Filename and extension"),
+        [this] { CopyToClip(false, true, true); });
+    add(copy, QStringLiteral("CopyFolder"), QStringLiteral("Folder only"),
+        [this] { CopyToClip(true, false, false); });
+    return m_fileMenu;
+}
+
+void MainWindow::Listbox1_Change()
+{
+    ToolbarStatus();
+}
+
+void MainWindow::Listbox1_MouseDown(const QPoint& pos)
+{
+    FileMenu()->popup(ItemList()->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::Listbox1_DropObject(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        AddItem(path);
+    ToolbarStatus();
+    UpdateCount();
+}
+
+void MainWindow::Listbox1_DoubleClick()
+{
+    OpenInFinder();
+}
+
+void MainWindow::Listbox1_SortColumn(int column)
+{
+    if (Globals::Working)
+        return;
+    // A click on the heading sorted by last turns the order round.
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder
+                      ? Qt::DescendingOrder
+                      : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_items->sort(column, m_sortOrder);
+}

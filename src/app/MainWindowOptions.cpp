@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rule sets: loading, saving and clearing the rule controls, and the preview
+// held while a whole rule set changes. The saved item list.
+#include "app/MainWindow.h"
+
+#include "app/FileDialogs.h"
+#include "app/ListLinesModel.h"
+#include "app/TextArea.h"
+#include "rules/FileTypes1.h"
+#include "rules/RuleSetFiles.h"
+#include "support/SupMisc.h"
+#include "support/SupOptions.h"
+#include "support/SupPrefs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+#include <utility>
+
+namespace {
+
+const QString kLastProfile = QStringLiteral("LastProfile");
+
+QString RuleSetFilter()
+{
+    return QStringLiteral("Rule sets (*.%1)").arg(FileTypes1::Vollix().Extensions);
+}
+
+// The List table goes as the List rule's controls begin: its lines belong
+// to no rule set.
+bool BeginsListRule(const RuleControl& control)
+{
+    return control.name == u"cbList";
+}
+
+} // namespace
+
+void MainWindow::LoadOptions(bool ask)
+{
+    SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
+    if (ask) {
+        const std::optional<QString> chosen =
+            FileDialogs().ChooseOpenFile(this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
+        if (!chosen || !QFileInfo::exists(*chosen))
+            return;
+        SupOptions::OptionsFileName = QFileInfo(*chosen).absoluteFilePath();
+    } else if (SupOptions::OptionsFileName.isEmpty()) {
+        SupOptions::OptionsFileName = RuleSetFiles::DefaultFileName();
+    }
+
+    {
+        // Each control's event still runs as it is set, so the exclusions act
+        // in key order; only the preview waits for the end.
+        HoldPreview();
+        const auto release = qScopeGuard([this] { ReleasePreview(); });
+        for (const RuleControl& control : StoredRuleControls()) {
+            if (BeginsListRule(control))
+                m_listLines->Clear();
+            SetRuleControl(control, RuleSetFiles::Load(control));
+        }
+        OptionsStatus();
+    }
+    SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
+}
+
+void MainWindow::SaveOptions(bool ask)
+{
+    if (ask) {
+        const std::optional<QString> chosen = FileDialogs().ChooseSaveFile(
+            this, {QStringLiteral("Save options"), RuleSetFilter(),
+                   SupMisc::GetFileName(SupOptions::OptionsFileName)});
+        if (!chosen)
+            return;
+        SupOptions::OptionsFileName = *chosen;
+    }
+    const RenameOptions options = ReadOptions();
+    for (const RuleControl& control : StoredRuleControls())
+        RuleSetFiles::Save(control, ValueOf(options, control));
+    OptionsStatus();
+    SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
+}
+
+void MainWindow::ClearOptions()
+{
+    HoldPreview();
+    const auto release = qScopeGuard([this] { ReleasePreview(); });
+    for (const RuleControl& control : StoredRuleControls()) {
+        if (BeginsListRule(control))
+            m_listLines->Clear();
+        if (!control.keptByClear)
+            SetRuleControl(control, ClearedValue(control.kind));
+    }
+}
+
+void MainWindow::SetRuleControl(const RuleControl& control, const ControlValue& value)
+{
+    // The toolkit raises a control's event only when its value changes; the
+    // texts are compared first so that an unchanged field keeps its cursor.
+    QWidget* widget = Control(control.name);
+    switch (control.kind) {
+    case ControlKind::CheckBox:
+        static_cast<QCheckBox*>(widget)->setChecked(std::get<bool>(value));
+        return;
+    case ControlKind::TextField: {
+        auto* field = static_cast<QLineEdit*>(widget);
+        const QString& text = std::get<QString>(value);
+        if (field->text() != text)
+            field->setText(text);
+        return;
+    }
+    case ControlKind::TextArea: {
+        auto* area = static_cast<TextArea*>(widget);
+        const QString& text = std::get<QString>(value);
+        if (area->toPlainText() != text)
+            area->setPlainText(text);
+        return;
+    }
+    case ControlKind::Popup: {
+        // Only a file edited by hand holds an index beyond the items; it
+        // reads as a missing one.
+        auto* popup = static_cast<QComboBox*>(widget);
+        int index = std::get<int>(value);
+        if (index < 0 || index >= popup->count())
+            index = 0;
+        popup->setCurrentIndex(index);
+        return;
+    }
+    }
+}
+
+// The preview is a function of the rows, their selection and the rule
+// controls alone, and writes nothing but the "Rename" cells (and a cut pad
+// text, which raises no event). Nothing that runs while the preview is held
+// reads those cells, so one computation at the release, from the controls
+// as they then stand, gives what the last of the skipped ones would have.
+bool MainWindow::PreviewHeld()
+{
+    if (m_previewHolds == 0)
+        return false;
+    m_previewAsked = true;
+    return true;
+}
+
+void MainWindow::HoldPreview()
+{
+    ++m_previewHolds;
+}
+
+void MainWindow::ReleasePreview()
+{
+    if (--m_previewHolds == 0 && std::exchange(m_previewAsked, false))
+        UpdateRenameCol();
+}
