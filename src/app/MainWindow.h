@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/FailLog.h"
 #include "items/ItemIcons.h"
 #include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+#include "items/RenameRuns.h"
+#include "items/RunView.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 
@@ -11,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 class ItemListModel;
@@ -36,7 +41,8 @@ struct ControlLayout;
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
 //   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
-class MainWindow : public QMainWindow
+//   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
+class MainWindow : public QMainWindow, public IRunView
 {
     Q_OBJECT
 
@@ -104,6 +110,34 @@ public:
     ItemIcons& RowIcons() { return m_rowIcons; }
 
     // Renaming run, undo and fail log (MainWindowRun.cpp)
+
+    // The renaming run over every row, or over the selected rows only. Does
+    // nothing while a run or an undo is under way or when the list is empty;
+    // refuses with a message when two rows would get one path.
+    void DoItems(bool onlySelected);
+    // The stop command of the renaming run and the undo: the run stops after
+    // its current item. Refreshes nothing; the run does at its end.
+    void AbortRenaming();
+    // Gives the items of the last renaming run their old names back.
+    void UndoItems();
+    // Every row's "Rename" cell := its "Original name" cell.
+    void ResetItems();
+
+    // The fail log of the run under way, or of the last one that kept one:
+    // open (with logging on), write an entry, close. The run takes these
+    // steps on the log itself.
+    void LogOpen();
+    void Log(const QString& text);
+    void LogClose();
+    // Opens the last fail log with its default application when it exists.
+    void LogView();
+    // Whether the current or last run keeps a fail log (set from the
+    // preference at every run start); false until the first run.
+    bool Logging() const { return m_failLog.Logging(); }
+    // The fail log file of the last run that kept one; "" until then.
+    QString LogFile() const { return m_failLog.LogFile(); }
+    // Deletes the fail log file of the last run, as the closing step does.
+    void DeleteLogFile();
 
     // Rule sets and the saved item list (MainWindowOptions.cpp)
 
@@ -247,6 +281,18 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     // Renaming run
+    // What the run asks of the window, with ToolbarStatus and UpdateCount.
+    void SetHorizontalScrollBar(bool on) override;
+    void ProcessEvents() override;
+    void ErrorMsg(const QString& text) override;
+    bool AskUser(const QString& text) override;
+    // The run's rows are those of Listbox1 and its selection, which exist
+    // once the controls are made: the run is made on first use.
+    RenameRuns& Runs();
+
+    FailLog m_failLog{m_clock};
+    std::unique_ptr<ModelRunRows> m_runRows;
+    std::unique_ptr<RenameRuns> m_runs;
 
     // Rule sets and the saved item list
 

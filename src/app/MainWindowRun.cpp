@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MainWindow.h"
+
+#include "app/MessageBoxes.h"
+#include "items/ItemListModel.h"
+
+#include <QCoreApplication>
+#include <QTableView>
+
+namespace {
+
+// The "Rename" column of the item list, written in one change.
+class ModelRenameColumn final : public IRenameColumn
+{
+public:
+    explicit ModelRenameColumn(ItemListModel& model)
+        : m_model(model)
+    {
+    }
+
+    void SetRenames(const QStringList& names) override { m_model.SetRenames(names); }
+
+private:
+    ItemListModel& m_model;
+};
+
+} // namespace
+
+void MainWindow::DoItems(bool onlySelected)
+{
+    Runs().DoItems(onlySelected);
+}
+
+void MainWindow::AbortRenaming()
+{
+    RenameRuns::AbortRenaming();
+}
+
+void MainWindow::UndoItems()
+{
+    Runs().UndoItems();
+}
+
+void MainWindow::ResetItems()
+{
+    ModelRenameColumn column(*m_items);
+    Runs().ResetItems(column);
+}
+
+void MainWindow::LogOpen()
+{
+    m_failLog.LogOpen();
+}
+
+void MainWindow::Log(const QString& text)
+{
+    m_failLog.Log(text);
+}
+
+void MainWindow::LogClose()
+{
+    m_failLog.LogClose();
+}
+
+void MainWindow::LogView()
+{
+    m_failLog.LogView();
+}
+
+void MainWindow::DeleteLogFile()
+{
+    m_failLog.DeleteLogFile();
+}
+
+void MainWindow::SetHorizontalScrollBar(bool on)
+{
+    Control<QTableView>(u"Listbox1")
+        ->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void MainWindow::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::ErrorMsg(const QString& text)
+{
+    Globals::ErrorMsg(text);
+}
+
+bool MainWindow::AskUser(const QString& text)
+{
+    return Globals::AskUser(text);
+}
+
+RenameRuns& MainWindow::Runs()
+{
+    if (!m_runs) {
+        m_runRows = std::make_unique<ModelRunRows>(
+            *m_items, Control<QTableView>(u"Listbox1")->selectionModel(), &m_rowIcons);
+        m_runs = std::make_unique<RenameRuns>(*m_runRows, *this, m_failLog);
+    }
+    return *m_runs;
+}

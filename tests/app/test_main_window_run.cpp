@@ -1,0 +1,685 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The renaming run, the stop, the undo, the reset and the fail log driven
+// through the real main window: real files in a temporary folder, a rule typed
+// into the rule controls, the message boxes answered as the user would.
+#include "MainWindowHarness.h"
+
+#include "common/FakeDesktop.h"
+#include "common/RunDoubles.h"
+#include "items/RunState.h"
+#include "support/SupPrefs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Answers the modal windows as they come up, one button name per window in
+// order, and notes each window's message. A window that comes up when no
+// answer is left is a failure; it is dismissed so that the test goes on.
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(QStringList buttons = {})
+        : m_buttons(std::move(buttons))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(5);
+    }
+
+    QStringList messages;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || dialog == m_answered)
+            return;
+        m_answered = dialog;
+        auto* label = dialog->findChild<QLabel*>(u"stMsg"_s);
+        messages.append(label != nullptr ? label->text() : QString());
+        if (m_buttons.isEmpty()) {
+            ADD_FAILURE() << "unexpected window: " << messages.last().toStdString();
+            dialog->done(QDialog::Rejected);
+            return;
+        }
+        const QString name = m_buttons.takeFirst();
+        auto* button = dialog->findChild<QPushButton*>(name);
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button " << name.toStdString();
+            dialog->done(QDialog::Rejected);
+            return;
+        }
+        button->click();
+    }
+
+    QStringList m_buttons;
+    QTimer m_timer;
+    QPointer<QDialog> m_answered;
+};
+
+const QString kDuplicates = u"The rename column has duplicate entries, this must be corrected."_s;
+const QString kRunErrors = u"There were errors during the renaming."_s;
+const QString kRunOffer =
+    u"There were errors during the renaming. Do you want to view the fail log?"_s;
+const QString kUndoOffer =
+    u"There were errors during the undoing. Do you want to view the error log?"_s;
+const QString kLogHeader = u"Tessivar Rename renaming fail log "_s;
+
+class RunWindowTest : public MainWindowTest
+{
+protected:
+    RunWindowTest()
+        : m_tmpdir("TMPDIR", QFile::encodeName(m_tmp.path()))
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_tmp.isValid());
+        SetLogging(true);
+        Globals::Working = false;
+        Globals::Aborted = false;
+        Globals::UndoFileNames.clear();
+        MainWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_hook = {};
+        MainWindowTest::TearDown();
+        Globals::Working = false;
+        Globals::Aborted = false;
+        Globals::UndoFileNames.clear();
+    }
+
+    static void SetLogging(bool on)
+    {
+        SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s);
+    }
+
+    // Runs step once the run hands the event loop its first turn, that is
+    // after its first row. A step that the run never gets to is dropped with
+    // the test.
+    void AfterFirstRow(std::function<void()> step)
+    {
+        m_hook = std::move(step);
+        QMetaObject::invokeMethod(
+            &m_hookContext,
+            [this] {
+                if (const std::function<void()> hook = std::exchange(m_hook, {}))
+                    hook();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+    // A file holding its own name, listed as the user lists it.
+    void AddFile(const QString& name)
+    {
+        ASSERT_TRUE(WriteFile(Path(name), name.toUtf8()));
+        const int before = Window().Items().Count();
+        Window().AddItem(Path(name));
+        ASSERT_EQ(Window().Items().Count(), before + 1) << name.toStdString();
+    }
+
+    // What the folder holds: name -> content.
+    QMap<QString, QString> Disk() const { return FolderMap(m_dir.path()); }
+
+    static QMap<QString, QString> Files(const QStringList& namesAndContents)
+    {
+        QMap<QString, QString> files;
+        for (qsizetype i = 0; i + 1 < namesAndContents.size(); i += 2)
+            files.insert(namesAndContents[i], u"file:"_s + namesAndContents[i + 1]);
+        return files;
+    }
+
+    QStringList OriginalNames()
+    {
+        QStringList names;
+        for (int r = 0; r < Window().Items().Count(); ++r)
+            names.append(Window().Items().Row(r).originalName);
+        return names;
+    }
+
+    // The user switches the Add rule on and types a prefix.
+    void TypePrefix(const QString& prefix)
+    {
+        Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(1);
+        Get<QCheckBox>(u"cbAddPrefix"_s)->click();
+        auto* field = Get<QLineEdit>(u"edAddPrefix"_s);
+        field->clear();
+        QTest::keyClicks(field, prefix);
+    }
+
+    void Select(const QList<int>& rows)
+    {
+        QItemSelectionModel* selection = List()->selectionModel();
+        selection->clearSelection();
+        for (const int row : rows)
+            selection->select(Window().Items().index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QTableView* List() { return Get<QTableView>(u"Listbox1"_s); }
+
+    QStringList LogFiles() const { return FailLogFiles(m_tmp.path()); }
+
+    // Each undo pair, new path then old path, as one text.
+    static QStringList UndoPairs()
+    {
+        const QStringList lines = Globals::UndoFileNames.split(u'\n');
+        QStringList pairs;
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+            pairs.append(lines[i] + u" <- "_s + lines[i + 1]);
+        return pairs;
+    }
+
+    static void ExpectIdle()
+    {
+        EXPECT_FALSE(Globals::Working);
+        EXPECT_FALSE(Globals::Aborted);
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_tmp;
+    FakeDesktop m_desktop;
+
+private:
+    ScopedEnv m_tmpdir;
+    QObject m_hookContext;
+    std::function<void()> m_hook;
+};
+
+// --- Rename all, rename selected, undo ---------------------------------------
+
+TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
+{
+    AddFile(u"a.txt"_s);
+    AddFile(u"b.txt"_s);
+    TypePrefix(u"new_"_s);
+    ASSERT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
+
+    bool sawRunning = false;
+    Qt::ScrollBarPolicy duringRun = Qt::ScrollBarAsNeeded;
+    AfterFirstRow([&] {
+        sawRunning = Globals::Working;
+        duringRun = List()->horizontalScrollBarPolicy();
+    });
+    ModalAnswers none;
+    Window().DoItems(false);
+
+    EXPECT_EQ(Disk(), Files({u"new_a.txt"_s, u"a.txt"_s, u"new_b.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
+    EXPECT_EQ(Renames(), OriginalNames());
+    EXPECT_EQ(UndoPairs(), (QStringList{Path(u"new_a.txt"_s) + u" <- "_s + Path(u"a.txt"_s),
+                                        Path(u"new_b.txt"_s) + u" <- "_s + Path(u"b.txt"_s)}));
+    EXPECT_TRUE(sawRunning);
+    EXPECT_EQ(duringRun, Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(none.messages.isEmpty());
+    ExpectIdle();
+}
+
+TEST_F(RunWindowTest, RenamedRowTakesTheIconOfItsNewType)
+{
+    AddFile(u"a.txt"_s);
+    Get<QCheckBox>(u"cbExt"_s)->click();
+    Set(u"pmExt"_s, 1); // Change
+    QTest::keyClicks(Get<QLineEdit>(u"edExt"_s), u"png"_s);
+    ASSERT_EQ(Renames(), QStringList{u"a.png"_s});
+    const int textIcon = Window().Items().Row(0).icon;
+    ASSERT_TRUE(WriteFile(Path(u"other.png"_s), "png"));
+    const int pngIcon = Window().RowIcons().IconFor(Path(u"other.png"_s));
+    ASSERT_NE(pngIcon, textIcon);
+
+    ModalAnswers none;
+    Window().DoItems(false);
+
+    ASSERT_EQ(OriginalNames(), QStringList{u"a.png"_s});
+    EXPECT_EQ(Window().Items().Row(0).icon, pngIcon);
+}
+
+TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
+{
+    AddFile(u"a.txt"_s);
+    AddFile(u"b.txt"_s);
+    TypePrefix(u"new_"_s);
+    ModalAnswers none;
+    Window().DoItems(false);
+    ASSERT_EQ(OriginalNames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
+
+    Window().UndoItems();
+
+    EXPECT_EQ(Disk(), Files({u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    // The preview stays, so the same renaming can run again.
+    EXPECT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(none.messages.isEmpty());
+
+    // Nothing is left to undo.
+    Window().UndoItems();
+    EXPECT_EQ(Disk(), Files({u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"b.txt"_s}));
+}
+
+TEST_F(RunWindowTest, RenameSelectedRenamesTheSelectedRowsOnly)
+{
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        AddFile(name);
+    TypePrefix(u"x_"_s);
+    Select({0, 2});
+
+    ModalAnswers none;
+    Window().DoItems(true);
+
+    EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s, u"d"_s, u"d"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s, u"x_c"_s, u"d"_s}));
+    EXPECT_EQ(UndoPairs().size(), 2);
+    ExpectIdle();
+}
+
+TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
+{
+    AddFile(u"1a"_s);
+    AddFile(u"2a"_s);
+    AddFile(u"b"_s);
+    Get<QCheckBox>(u"cbRemoveFirst"_s)->click();
+    QTest::keyClicks(Get<QLineEdit>(u"edRemoveFirst"_s), u"1"_s);
+    ASSERT_EQ(Renames(), (QStringList{u"a"_s, u"a"_s, u""_s}));
+    Globals::UndoFileNames = u"/earlier/new\n/earlier/old"_s;
+    const auto before = Disk();
+
+    ModalAnswers answers({u"btnOk"_s});
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.messages, QStringList{kDuplicates});
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(OriginalNames(), (QStringList{u"1a"_s, u"2a"_s, u"b"_s}));
+    EXPECT_EQ(Globals::UndoFileNames, u"/earlier/new\n/earlier/old"_s);
+    EXPECT_TRUE(LogFiles().isEmpty());
+    ExpectIdle();
+}
+
+TEST_F(RunWindowTest, DuplicateOfAnUnselectedRowRefusesRenameSelected)
+{
+    AddFile(u"1a"_s);
+    AddFile(u"2a"_s);
+    Get<QCheckBox>(u"cbRemoveFirst"_s)->click();
+    QTest::keyClicks(Get<QLineEdit>(u"edRemoveFirst"_s), u"1"_s);
+    Select({0});
+    const auto before = Disk();
+
+    ModalAnswers answers({u"btnOk"_s});
+    Window().DoItems(true);
+
+    EXPECT_EQ(answers.messages, QStringList{kDuplicates});
+    EXPECT_EQ(Disk(), before);
+}
+
+// --- Commands that find nothing to do ------------------------------------------
+
+TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
+{
+    ModalAnswers none;
+    Window().DoItems(false);
+    Window().DoItems(true);
+    Window().ResetItems();
+    ExpectIdle();
+    EXPECT_TRUE(LogFiles().isEmpty());
+
+    AddFile(u"a"_s);
+    TypePrefix(u"x_"_s);
+    Globals::UndoFileNames = Path(u"a"_s) + u'\n' + Path(u"old"_s);
+    Globals::Working = true;
+    Window().DoItems(false);
+    Window().UndoItems();
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));
+    EXPECT_EQ(Globals::UndoFileNames, Path(u"a"_s) + u'\n' + Path(u"old"_s));
+    EXPECT_TRUE(LogFiles().isEmpty());
+    EXPECT_TRUE(none.messages.isEmpty());
+}
+
+// --- Stop ----------------------------------------------------------------------
+
+TEST_F(RunWindowTest, StopAfterTheFirstRowLeavesTheOthersUntouched)
+{
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+        AddFile(name);
+    TypePrefix(u"x_"_s);
+
+    AfterFirstRow([&] { Window().AbortRenaming(); });
+    ModalAnswers none;
+    Window().DoItems(false);
+
+    EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"c"_s, u"c"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(UndoPairs(), QStringList{Path(u"x_a"_s) + u" <- "_s + Path(u"a"_s)});
+    EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(none.messages.isEmpty());
+    ExpectIdle();
+}
+
+TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
+{
+    for (const QString& name : {u"a"_s, u"b"_s})
+        AddFile(name);
+    TypePrefix(u"x_"_s);
+    ModalAnswers none;
+    Window().DoItems(false);
+    ASSERT_EQ(UndoPairs().size(), 2);
+
+    // The undo hands the event loop a turn after every line: two per item.
+    AfterFirstRow([&] { AfterFirstRow([&] { Window().AbortRenaming(); }); });
+    Window().UndoItems();
+
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"x_b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"x_b"_s}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(none.messages.isEmpty());
+}
+
+// --- Failures and the fail log -----------------------------------------------
+
+struct FailureCase
+{
+    const char* name;
+    bool logging;
+    QStringList buttons;
+    QString message;
+    bool viewed;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunFailure : public RunWindowTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(RunFailure, IsReportedAtTheEnd)
+{
+    const FailureCase& c = GetParam();
+    SetLogging(c.logging);
+    AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    // Not listed, but holding the name that a's row asks for.
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+
+    ModalAnswers answers(c.buttons);
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.messages, QStringList{c.message});
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"x_a"_s, u"taken"_s, u"x_b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"x_b"_s}));
+    ExpectIdle();
+    EXPECT_EQ(Window().Logging(), c.logging);
+
+    const QStringList logs = LogFiles();
+    if (!c.logging) {
+        EXPECT_TRUE(logs.isEmpty());
+        EXPECT_TRUE(m_desktop.Calls().empty());
+        return;
+    }
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(Window().LogFile(), logs.first());
+    const QString text = ReadText(logs.first());
+    EXPECT_TRUE(text.startsWith(kLogHeader)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"\n\n"_s + Path(u"a"_s) + u"\n\n"_s)) << text.toStdString();
+    if (c.viewed)
+        EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(logs.first())});
+    else
+        EXPECT_TRUE(m_desktop.Calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunFailure,
+    ::testing::Values(FailureCase{"LoggingYesViewsTheLog", true, {u"btnYes"_s}, kRunOffer, true},
+                      FailureCase{"LoggingNoLeavesTheLog", true, {u"btnNo"_s}, kRunOffer, false},
+                      FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors,
+                                  false}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunWindowTest, UndoFailureOffersTheLog)
+{
+    AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    TypePrefix(u"x_"_s);
+    ModalAnswers answers({u"btnYes"_s});
+    Window().DoItems(false);
+    // a's old name is taken again before the undo.
+    ASSERT_TRUE(WriteFile(Path(u"a"_s), "new a"));
+
+    Window().UndoItems();
+
+    EXPECT_EQ(answers.messages, QStringList{kUndoOffer});
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"new a"_s, u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
+    const QStringList logs = LogFiles();
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(logs.contains(Window().LogFile()));
+    EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n"_s + Path(u"x_a"_s) + u"\n\n"_s));
+    EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
+    EXPECT_FALSE(Globals::Working);
+}
+
+TEST_F(RunWindowTest, RunWithoutFailuresKeepsItsLogSilently)
+{
+    AddFile(u"a"_s);
+    TypePrefix(u"x_"_s);
+    EXPECT_FALSE(Window().Logging());
+    EXPECT_TRUE(Window().LogFile().isEmpty());
+
+    ModalAnswers none;
+    Window().DoItems(false);
+
+    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(Window().Logging());
+    ASSERT_EQ(LogFiles(), QStringList{Window().LogFile()});
+    const QString text = ReadText(Window().LogFile());
+    EXPECT_TRUE(text.startsWith(kLogHeader));
+    EXPECT_TRUE(text.endsWith(u"\n\n"_s));
+    EXPECT_EQ(text.count(u'\n'), 2);
+
+    // The user asks for it afterwards: it is still there.
+    Window().LogView();
+    EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
+}
+
+TEST_F(RunWindowTest, LogViewWithoutALogDoesNothing)
+{
+    Window().LogView();
+    EXPECT_TRUE(m_desktop.Calls().empty());
+}
+
+TEST_F(RunWindowTest, ClosingStepDeletesOnlyTheLastLog)
+{
+    AddFile(u"a"_s);
+    TypePrefix(u"x_"_s);
+    ModalAnswers none;
+    Window().DoItems(false);
+    const QString first = Window().LogFile();
+    Window().UndoItems();
+    const QString second = Window().LogFile();
+    ASSERT_NE(first, second);
+    ASSERT_EQ(LogFiles().size(), 2);
+
+    Window().DeleteLogFile();
+
+    EXPECT_EQ(LogFiles(), QStringList{first});
+}
+
+TEST_F(RunWindowTest, RunWithLoggingOffKeepsTheLastLog)
+{
+    AddFile(u"a"_s);
+    TypePrefix(u"x_"_s);
+    ModalAnswers none;
+    Window().DoItems(false);
+    const QString logged = Window().LogFile();
+    ASSERT_FALSE(logged.isEmpty());
+
+    SetLogging(false);
+    Window().UndoItems();
+
+    EXPECT_FALSE(Window().Logging());
+    EXPECT_EQ(Window().LogFile(), logged);
+    EXPECT_EQ(LogFiles(), QStringList{logged});
+}
+
+// The window's own log methods act only while the log is in use.
+TEST_F(RunWindowTest, LogMethodsFollowTheLoggingState)
+{
+    Window().LogOpen();
+    Window().Log(u"/ignored"_s);
+    Window().LogClose();
+    EXPECT_TRUE(LogFiles().isEmpty());
+
+    AddFile(u"a"_s);
+    TypePrefix(u"x_"_s);
+    ModalAnswers none;
+    Window().DoItems(false);
+    ASSERT_TRUE(Window().Logging());
+
+    Window().LogOpen();
+    Window().Log(u"/one/item"_s);
+    Window().LogClose();
+    const QStringList logs = LogFiles();
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n/one/item\n\n"_s));
+}
+
+// --- Reset ---------------------------------------------------------------------
+
+TEST_F(RunWindowTest, ResetThrowsThePreviewAwayForEveryRow)
+{
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+        AddFile(name);
+    Select({1});
+    TypePrefix(u"x_"_s);
+    ASSERT_EQ(Renames(), (QStringList{u"x_a"_s, u"x_b"_s, u"x_c"_s}));
+    const auto before = Disk();
+
+    Window().ResetItems();
+
+    EXPECT_EQ(Renames(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(Disk(), before);
+    ExpectIdle();
+}
+
+// --- What the user does while the run handles events -----------------------------
+
+// folder is the folder of the listed items.
+using Disturb = std::function<void(MainWindow& window, const QString& folder)>;
+
+struct Disturbance
+{
+    const char* name;
+    Disturb during;
+    QStringList disk;     // name, content, name, content ... at the end
+    QStringList original; // the rows' "Original name" cells at the end
+};
+
+void PrintTo(const Disturbance& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class RunDisturbed : public RunWindowTest, public ::testing::WithParamInterface<Disturbance>
+{
+};
+
+void ClickHeading(MainWindow& window, const QString&)
+{
+    QHeaderView* header = window.Control<QTableView>(u"Listbox1")->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+// The rows are listed c, b, a; the run renames them with the prefix "x_".
+TEST_P(RunDisturbed, EndsCleanlyWithEveryItemWhole)
+{
+    const Disturbance& d = GetParam();
+    for (const QString& name : {u"c"_s, u"b"_s, u"a"_s})
+        AddFile(name);
+    TypePrefix(u"x_"_s);
+
+    AfterFirstRow([&] { d.during(Window(), m_dir.path()); });
+    ModalAnswers none;
+    Window().DoItems(false);
+
+    EXPECT_EQ(Disk(), Files(d.disk));
+    EXPECT_EQ(OriginalNames(), d.original);
+    // The end of the run shows the count of the rows as they are now.
+    const qsizetype count = d.original.size();
+    EXPECT_EQ(Get<QLabel>(u"stCount"_s)->text(),
+              QString::number(count) + (count == 1 ? u" item in list"_s : u" items in list"_s));
+    EXPECT_TRUE(none.messages.isEmpty());
+    ExpectIdle();
+    EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // Every pair of the record is a real rename that the undo can play back.
+    for (const QString& pair : UndoPairs()) {
+        const QStringList paths = pair.split(u" <- "_s);
+        EXPECT_NE(paths[0], paths[1]) << pair.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunDisturbed,
+    ::testing::Values(
+        Disturbance{"ClickOnAHeading", ClickHeading,
+                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+        Disturbance{"EveryRowRemoved", [](MainWindow& w, const QString&) { w.Items().Clear(); },
+                    {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {}},
+        Disturbance{"NextRowRemoved",
+                    [](MainWindow& w, const QString&) { w.Items().RemoveRowsAt({1}); },
+                    {u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"x_a"_s}},
+        Disturbance{"NextItemDeletedOnDisk",
+                    [](MainWindow&, const QString& folder) { QFile::remove(folder + u"/b"_s); },
+                    {u"x_a"_s, u"a"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"b"_s, u"x_a"_s}},
+        Disturbance{"AnotherRunStarted", [](MainWindow& w, const QString&) { w.DoItems(false); },
+                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+        Disturbance{"UndoStarted", [](MainWindow& w, const QString&) { w.UndoItems(); },
+                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+        Disturbance{"StopThenAnotherRun",
+                    [](MainWindow& w, const QString&) {
+                        w.AbortRenaming();
+                        w.DoItems(false);
+                        w.UndoItems();
+                    },
+                    {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                    {u"x_c"_s, u"b"_s, u"a"_s}}),
+    [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
+
+} // namespace
