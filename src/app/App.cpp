@@ -2,14 +2,28 @@
 #include "app/App.h"
 
 #include "app/MainWindow.h"
+#include "app/NoticeWindow.h"
+#include "app/SingleInstance.h"
+#include "items/RunState.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QWindow>
 
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +58,86 @@ EditTarget TargetOf(QWidget* field)
     return target;
 }
 
+// The preferences a first run starts from, written in this order.
+struct Default
+{
+    QStringView key;
+    QStringView value;
+};
+
+constexpr Default kFirstRunDefaults[] = {
+    {u"X", u"-1"},
+    {u"Y", u"-1"},
+    {u"W", u"572"},
+    {u"H", u"556"},
+    {u"Save", u"False"},
+    {u"LastProfile", u""},
+    {u"LastTab", u"0"},
+    {u"Logging", u"True"},
+    {u"OnlySelected", u"False"},
+    {u"ShowNotice", u"True"},
+};
+
+// The start-up benchmark's probe: with this variable set, the program writes
+// "shown <milliseconds since the epoch>" on its standard output the first
+// time the main window is on the screen, and then quits as the Quit command
+// does.
+constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
+
+class StartProbe : public QObject
+{
+public:
+    explicit StartProbe(QWindow* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            Report();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            Report();
+        return false;
+    }
+
+private:
+    void Report()
+    {
+        std::printf("shown %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+        deleteLater();
+        parent()->removeEventFilter(this);
+    }
+};
+
+// The absolute path of a document named on the command line: its folder
+// found as the system finds it (relative to the working folder, "." and ".."
+// and linked folders resolved), its own name kept, so that a symbolic link
+// stays the link.
+QString DocumentPath(const QString& argument)
+{
+    const QFileInfo item(QDir::current().absoluteFilePath(argument));
+    const QString name = item.fileName();
+    const QString folder = QFileInfo(item.path()).canonicalFilePath();
+    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u"..")
+        return QDir::cleanPath(item.absoluteFilePath());
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// The write end of the pipe that carries a quit signal to the event loop.
+int g_quitSignalWrite = -1;
+
+void OnQuitSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_quitSignalWrite, &byte, 1);
+    static_cast<void>(written);
+}
+
 } // namespace
 
 App::App(int& argc, char** argv)
@@ -53,11 +147,128 @@ App::App(int& argc, char** argv)
 
 App::~App() = default;
 
-void App::Start()
+int App::Run()
+{
+    const QStringList documents = DocumentArguments();
+    m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
+    switch (m_instance->Claim(documents)) {
+    case SingleInstance::Role::HandedOver:
+        return 0;
+    case SingleInstance::Role::HandOverFailed:
+        std::fprintf(stderr, "Tessivar Rename is running but did not take the documents.\n");
+        return 1;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Alone:
+        break;
+    }
+    connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
+    Start(documents);
+    WatchQuitSignals();
+    return exec();
+}
+
+QStringList App::DocumentArguments() const
+{
+    QStringList documents;
+    const QStringList words = arguments();
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (!words.at(i).isEmpty())
+            documents.append(DocumentPath(words.at(i)));
+    }
+    return documents;
+}
+
+void App::Start(const QStringList& documents)
 {
     m_mainWindow = std::make_unique<MainWindow>();
-    m_mainWindow->setWindowTitle(QStringLiteral("Tessivar Rename"));
-    m_mainWindow->show();
+    Open(*m_mainWindow, documents);
+    m_windowOpen = true;
+    DocumentsArrived(std::exchange(m_waiting, {}));
+    if (qEnvironmentVariableIsSet(kStartProbe))
+        new StartProbe(m_mainWindow->windowHandle());
+}
+
+void App::Open(MainWindow& window, const QStringList& documents)
+{
+    Event_Open();
+    window.Event_Open();
+    window.show();
+    for (const QString& path : documents)
+        Event_OpenDocument(window, path);
+}
+
+void App::Event_Open()
+{
+    if (SupPrefs::PrefFileName().isEmpty()) {
+        for (const Default& preference : kFirstRunDefaults)
+            SupPrefs::PutPref(preference.key.toString(), preference.value.toString());
+    }
+    Globals::Working = false;
+    Globals::Aborted = false;
+    const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
+    if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
+        SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
+        NoticeWindow::Shared()->exec();
+    }
+}
+
+void App::Event_OpenDocument(MainWindow& window, const QString& path)
+{
+    const QFileInfo item(path);
+    if (path.isEmpty() || !(item.exists() || item.isSymLink()))
+        return;
+    window.AddItem(path);
+    window.ToolbarStatus();
+}
+
+void App::DocumentsArrived(const QStringList& paths)
+{
+    // Until the window's opening step has reloaded the saved list, a row
+    // added would be swept away with it.
+    if (!m_windowOpen) {
+        m_waiting += paths;
+        return;
+    }
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        Event_OpenDocument(*m_mainWindow, path);
+    // As when a document is opened with a program that runs already.
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void App::Quit()
+{
+    // The main window closes through its close step and may refuse; the
+    // program's own quit then stops too, as it does for every window that
+    // stays open.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void App::WatchQuitSignals()
+{
+    // The system's request to end the program (a logout, a kill, Ctrl+C in a
+    // terminal) takes the road of the Quit command, so the rule set, the
+    // item list and the window's place are kept as they are at a quit.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_quitSignalWrite = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [read = ends[0]] {
+        char bytes[16];
+        while (::read(read, bytes, sizeof bytes) > 0) {
+        }
+        Quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 void App::ShowEditMenu(QWidget* field, const QPoint& pos)

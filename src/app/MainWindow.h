@@ -158,6 +158,29 @@ public:
 
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
+    // The opening step, once, before the window is first shown: title, place
+    // and size, rule tab, "Only change selected items", the rule set, the
+    // saved item list, the first preview and the focus on the item list.
+    void Event_Open();
+    // Asked before the window closes: true refuses, which it does while a
+    // run is under way. appQuitting is not looked at.
+    bool Event_CancelClose(bool appQuitting);
+    // The closing step: saves the rule set, deletes the last fail log, stores
+    // the window's state and runs the quit routine. Nothing while a run is
+    // under way.
+    void Event_Close();
+    // The window became the active window.
+    void Event_Activate();
+    // Places and sizes the window from the preferences X, Y, W and H over
+    // the primary screen's free area: X and Y are the frame's position, W
+    // and H the size of the content area under the menu bar and toolbar.
+    void SetWindowPos();
+    void DoTitle();
+    // The quit routine: saves the item list and the rule set, then asks the
+    // program to quit once the current event has been handled, by the road
+    // of the Quit command. Nothing while a run is under way.
+    void DoQuit();
+
 public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
     // Build tab buttons (MainWindowRules.cpp), named after control and event.
@@ -307,4 +330,8 @@ private:
     bool m_previewAsked = false;
 
     // Opening, closing, toolbar and menus
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The room the menu bar and toolbar take around the content area.
+    QSize Chrome();
 };

@@ -452,7 +452,10 @@ TEST_F(MainWindowTest, EditMenuActsOnTheFieldItWasOpenedIn)
 
 TEST_F(MainWindowTest, TitleIsUntitledUntilTheApplicationNamesIt)
 {
-    EXPECT_EQ(Window().windowTitle(), u"Untitled"_s);
+    // The window names itself when it opens and whenever it becomes active.
+    const MainWindow fresh;
+    EXPECT_EQ(fresh.windowTitle(), u"Untitled"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window().windowTitle() == u"Tessivar Rename"_s; }));
 }
 
 TEST_F(MainWindowTest, ItemListKeepsASelectedRowOnceTheUserSelected)
