@@ -94,12 +94,14 @@ void MainWindow::Event_Close()
         return;
     SaveOptions(false);
     DeleteLogFile();
-    SupPrefs::PutPref(QStringLiteral("OnlySelected"), BoolText(Control<QCheckBox>(u"cbOnlySelected")->isChecked()));
+    const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
+    SupPrefs::PutPref(QStringLiteral("OnlySelected"), BoolText(onlySelected));
     SupPrefs::PutPref(QStringLiteral("X"), QString::number(x()));
     SupPrefs::PutPref(QStringLiteral("Y"), QString::number(y()));
     SupPrefs::PutPref(QStringLiteral("W"), QString::number(centralWidget()->width()));
     SupPrefs::PutPref(QStringLiteral("H"), QString::number(centralWidget()->height()));
-    SupPrefs::PutPref(QStringLiteral("LastTab"), QString::number(Control<QTabWidget>(u"TabPanel1")->currentIndex()));
+    const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
+    SupPrefs::PutPref(QStringLiteral("LastTab"), QString::number(tab));
     DoQuit();
 }
 

@@ -185,6 +185,18 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
 }
 
+TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
+{
+    const QString file = Make(QStringLiteral("a.txt"));
+    const QString other = Make(QStringLiteral("b.txt"));
+    App::Event_OpenDocument(*m_window, file);
+    App::Event_OpenDocument(*m_window, file);
+    Globals::Working = true;
+    App::Event_OpenDocument(*m_window, other);
+    Globals::Working = false;
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("a.txt")});
+}
+
 TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
 {
     const QString saved = Make(QStringLiteral("saved.txt"));
