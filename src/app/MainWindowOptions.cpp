@@ -5,18 +5,26 @@
 
 #include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
+#include "app/MessageBoxes.h"
+#include "app/SavedList.h"
 #include "app/TextArea.h"
+#include "items/ItemListModel.h"
+#include "items/SavedItemList.h"
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
+#include "support/Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTableView>
 
 #include <utility>
 
@@ -27,6 +35,23 @@ const QString kLastProfile = QStringLiteral("LastProfile");
 QString RuleSetFilter()
 {
     return QStringLiteral("Rule sets (*.%1)").arg(FileTypes1::Vollix().Extensions);
+}
+
+// The list outlives the program only while the preference Save is on.
+bool KeepsTheList()
+{
+    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Save")), u"True");
+}
+
+// The open main window, or nullptr when there is none.
+MainWindow* OpenMainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* main = qobject_cast<MainWindow*>(window))
+            return main;
+    }
+    return nullptr;
 }
 
 // The List table goes as the List rule's controls begin: its lines belong
@@ -154,3 +179,61 @@ void MainWindow::ReleasePreview()
     if (--m_previewHolds == 0 && std::exchange(m_previewAsked, false))
         UpdateRenameCol();
 }
+
+void MainWindow::LoadList(int selectRow)
+{
+    m_items->Clear();
+    if (KeepsTheList()) {
+        // The model's index of listed paths refuses a path listed twice at
+        // the cost of one look-up.
+        for (const QString& path : SavedItemList::ExistingItems(Globals::SaveFileName()))
+            AddItem(path);
+    }
+    const int count = m_items->Count();
+    if (count > 0) {
+        auto* list = Control<QTableView>(u"Listbox1");
+        list->scrollToTop();
+        if (selectRow != -1) {
+            if (selectRow < 0 || selectRow >= count)
+                selectRow = 0;
+            const QModelIndex row = m_items->index(selectRow, 0);
+            list->selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            list->scrollTo(row, QAbstractItemView::PositionAtTop);
+        }
+    }
+    ToolbarStatus();
+    UpdateCount();
+}
+
+namespace Globals {
+
+QString SaveFileName()
+{
+    return SavedItemList::FileName();
+}
+
+void SaveList()
+{
+    const QString file = SaveFileName();
+    SavedItemList::Remove(file);
+    if (!KeepsTheList())
+        return;
+    const MainWindow* window = OpenMainWindow();
+    if (window == nullptr)
+        return;
+    const ItemListModel& items = window->Items();
+    const int count = items.Count();
+    if (count == 0)
+        return;
+    if (count >= 200
+        && !AskUser(QStringLiteral("Saving (and/or loading) the list may take a long time, continue?")))
+        return;
+    QStringList paths;
+    paths.reserve(count);
+    for (int r = 0; r < count; ++r)
+        paths.append(SupMisc::MakeFullFolderAndName(items.Row(r).folder, items.Row(r).originalName));
+    SavedItemList::Write(file, paths);
+}
+
+} // namespace Globals

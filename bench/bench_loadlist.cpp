@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the saved item list back at start: 100,000 real files listed in the
+// saved list file, loaded with MainWindow::LoadList(0) into a shown window
+// until its list holds them all. Each line goes through MainWindow::AddItem,
+// whose duplicate check is one look-up in the list's index of paths, so the
+// load grows with the number of lines, not with its square.
+#include "app/MainWindow.h"
+#include "app/SavedList.h"
+#include "items/ItemListModel.h"
+#include "items/SavedItemList.h"
+#include "support/SupPrefs.h"
+
+#include "common/Timing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int FileCount = 100000;
+
+bool CreateFiles(const QString& folder, QStringList& paths)
+{
+    for (int i = 0; i < FileCount; ++i) {
+        const QString path = QStringLiteral("%1/item_%2.dat").arg(folder).arg(i, 6, 10, QChar(u'0'));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        paths.append(path);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of its own, so that the preferences and the saved list written
+    // here are never the user's.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessivar-bench-home-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary home\n");
+        return 1;
+    }
+    const QByteArray homePath = QFile::encodeName(home.path());
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    QStringList paths;
+    paths.reserve(FileCount);
+    QElapsedTimer timer;
+    timer.start();
+    if (!CreateFiles(dir.path(), paths)) {
+        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(timer.elapsed()));
+
+    SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
+    if (!SavedItemList::Write(Globals::SaveFileName(), paths)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(Globals::SaveFileName()));
+        return 1;
+    }
+    timer.restart();
+    const int lines = int(SavedItemList::ExistingItems(Globals::SaveFileName()).size());
+    Bench::PrintLine(QStringLiteral("the file alone: %1 existing items read in %2 ms")
+                         .arg(lines)
+                         .arg(timer.elapsed()));
+
+    MainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    bool complete = true;
+    const double loadMs = Bench::MedianMs(3, [&] {
+        window.LoadList(0);
+        complete = complete && window.Items().Count() == FileCount;
+    });
+    if (!complete) {
+        std::fprintf(stderr, "the window lists %d rows, not %d\n", window.Items().Count(), FileCount);
+        return 1;
+    }
+    timer.restart();
+    QCoreApplication::processEvents();
+    Bench::PrintLine(QStringLiteral("LoadList(0) of %1 saved paths: %2 ms (median of 3), shown %3 ms later")
+                         .arg(FileCount)
+                         .arg(loadMs, 0, 'f', 0)
+                         .arg(timer.elapsed()));
+    Bench::PrintFigure(QStringLiteral("P2_loadlist_100k_ms"), loadMs, QStringLiteral("ms"));
+    return 0;
+}

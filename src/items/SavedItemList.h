@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The saved item list: the paths of the item list's rows, one per line, in
+// list order. UTF-8 with "\n" line endings; "\r\n" is read too.
+namespace SavedItemList {
+
+// "Tessivar Rename.items" in the user's Documents folder; "" when the system
+// gives no Documents folder.
+QString FileName();
+
+// Deletes the file at path when there is one; a symbolic link goes itself,
+// its target stays. A folder is left alone.
+void Remove(const QString& path);
+
+// Writes one line per item path, through a temporary file, so that a failed
+// write leaves no cut-off list. A path holding a line break could not be read
+// back as itself (its pieces would name other items): it is left out. The
+// Documents folder is made first when path is FileName(). False when nothing
+// was written.
+bool Write(const QString& path, const QStringList& itemPaths);
+
+// The file's lines with the blanks at both ends trimmed away, in file order,
+// leaving out empty lines. Nothing when the file cannot be read or is not a
+// regular file.
+QStringList ReadLines(const QString& path);
+
+// The lines of ReadLines that name an existing item by an absolute path, the
+// item itself: a symbolic link counts, even one whose target is gone.
+QStringList ExistingItems(const QString& path);
+
+} // namespace SavedItemList

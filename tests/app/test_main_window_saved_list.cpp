@@ -1,0 +1,414 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The saved item list through the main window: written from the rows when
+// the program quits, read back into the list at the next start.
+#include "MainWindowHarness.h"
+
+#include "app/MessageBoxes.h"
+#include "app/SavedList.h"
+#include "items/ItemListModel.h"
+#include "support/Folders.h"
+#include "support/QStringPrinter.h"
+#include "support/SupPrefs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kQuestion = u"Saving (and/or loading) the list may take a long time, continue?"_s;
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Answers every question that comes up while it lives with the button of the
+// given object name, and notes what was asked.
+class QuestionAnswerer
+{
+public:
+    explicit QuestionAnswerer(QString button)
+        : m_button(std::move(button))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* question = qobject_cast<AskWindow*>(QApplication::activeModalWidget());
+            if (question == nullptr)
+                return;
+            auto* message = question->findChild<QLabel*>(u"stMsg"_s);
+            m_asked.append(message != nullptr ? message->text() : QString());
+            auto* button = question->findChild<QPushButton*>(m_button);
+            if (button != nullptr)
+                button->click();
+            else
+                question->done(0);
+        });
+        m_timer.start(10);
+    }
+
+    const QStringList& Asked() const { return m_asked; }
+
+private:
+    QString m_button;
+    QTimer m_timer;
+    QStringList m_asked;
+};
+
+class SavedList : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(Folders::Documents()).removeRecursively();
+        SupPrefs::PutPref(u"Save"_s, u"True"_s);
+        MainWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        QDir::setCurrent(m_savedCurrent);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+    QString MakeFile(const QString& name)
+    {
+        WriteBytes(Path(name), "content");
+        return Path(name);
+    }
+
+    QStringList MakeFiles(int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(MakeFile(u"file_%1.txt"_s.arg(i, 4, 10, QChar(u'0'))));
+        return paths;
+    }
+
+    void AddAll(const QStringList& paths)
+    {
+        for (const QString& path : paths)
+            Window().AddItem(path);
+    }
+
+    QStringList ListedPaths()
+    {
+        QStringList paths;
+        for (int r = 0; r < Window().Items().Count(); ++r)
+            paths.append(Window().Items().PathOf(r));
+        return paths;
+    }
+
+    QTableView* List() { return Get<QTableView>(u"Listbox1"_s); }
+
+    QList<int> SelectedRows()
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : List()->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    QString Count() { return Get<QLabel>(u"stCount"_s)->text(); }
+
+    // Writes the saved list file as given.
+    void SaveLines(const QString& text)
+    {
+        ASSERT_TRUE(Folders::EnsureDocuments());
+        WriteBytes(Globals::SaveFileName(), text.toUtf8());
+    }
+
+    QTemporaryDir m_dir;
+    const QString m_savedCurrent = QDir::currentPath();
+};
+
+} // namespace
+
+TEST_F(SavedList, FileLiesInDocuments)
+{
+    EXPECT_EQ(Globals::SaveFileName(), Folders::Documents() + u"Tessivar Rename.items"_s);
+}
+
+TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
+{
+    const QString folder = Path(u"a folder"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QStringList paths{MakeFile(u"zeta.txt"_s), folder, MakeFile(u"Ünïcödé 😀.txt"_s),
+                            MakeFile(u"alpha"_s)};
+    AddAll(paths);
+
+    Globals::SaveList();
+
+    QByteArray expected;
+    for (const QString& path : paths)
+        expected += path.toUtf8() + '\n';
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+
+    MainWindow next;
+    next.show();
+    next.LoadList(0);
+    QStringList loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(next.Items().PathOf(r));
+    EXPECT_EQ(loaded, paths);
+    EXPECT_EQ(next.Items().Row(1).originalName, u"a folder"_s);
+    EXPECT_EQ(next.Items().Row(1).size, QString()) << "a folder row";
+    EXPECT_EQ(next.Control<QLabel>(u"stCount")->text(), u"4 items in list"_s);
+    const QModelIndexList selected = next.Control<QTableView>(u"Listbox1")->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 0);
+}
+
+// --- The question for long lists ---------------------------------------------
+
+struct LongListCase
+{
+    const char* label;
+    int rows;
+    const char* answer; // the button pushed, when asked
+    bool asked;
+    bool written;
+};
+
+class LongLists : public SavedList, public ::testing::WithParamInterface<LongListCase>
+{
+};
+
+TEST_P(LongLists, AreSavedOnlyWhenTheUserAgrees)
+{
+    SaveLines(u"/old\n"_s);
+    const QStringList paths = MakeFiles(GetParam().rows);
+    AddAll(paths);
+    QuestionAnswerer answerer(QString::fromLatin1(GetParam().answer));
+
+    Globals::SaveList();
+
+    EXPECT_EQ(answerer.Asked(), GetParam().asked ? QStringList{kQuestion} : QStringList());
+    ASSERT_EQ(QFileInfo::exists(Globals::SaveFileName()), GetParam().written)
+        << "the old file goes in any case";
+    if (GetParam().written) {
+        EXPECT_EQ(Bytes(Globals::SaveFileName()), (paths.join(u'\n') + u'\n').toUtf8());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LongLists,
+                         ::testing::Values(LongListCase{"Rows199", 199, "btnNo", false, true},
+                                           LongListCase{"Rows200Yes", 200, "btnYes", true, true},
+                                           LongListCase{"Rows200No", 200, "btnNo", true, false},
+                                           LongListCase{"Rows201No", 201, "btnNo", true, false}),
+                         [](const ::testing::TestParamInfo<LongListCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// --- Keeping the list switched off, and empty lists --------------------------------
+
+TEST_F(SavedList, WithSaveOffTheFileIsDeletedAndNothingIsLoaded)
+{
+    SaveLines(MakeFile(u"listed.txt"_s) + u'\n');
+    SupPrefs::PutPref(u"Save"_s, u"False"_s);
+    AddAll({MakeFile(u"row.txt"_s)});
+
+    Window().LoadList(0);
+    EXPECT_EQ(Window().Items().Count(), 0) << "rows removed, none loaded";
+    EXPECT_EQ(Count(), u"0 items in list"_s);
+
+    AddAll({MakeFile(u"row.txt"_s)});
+    Globals::SaveList();
+    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+}
+
+TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
+{
+    SupPrefs::PutPref(u"Save"_s, u"tRUE"_s);
+    AddAll({MakeFile(u"row.txt"_s)});
+    Globals::SaveList();
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), Path(u"row.txt"_s).toUtf8() + '\n');
+}
+
+TEST_F(SavedList, EmptyListDeletesTheFileAndWritesNone)
+{
+    SaveLines(u"/old\n"_s);
+    Globals::SaveList();
+    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+}
+
+TEST_F(SavedList, RowsWhoseNameHoldsALineBreakAreLeftOut)
+{
+    const QString plain = MakeFile(u"plain.txt"_s);
+    const QString broken = MakeFile(u"two\nlines.txt"_s);
+    AddAll({broken, plain});
+    ASSERT_EQ(Window().Items().Count(), 2);
+    Globals::SaveList();
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), plain.toUtf8() + '\n');
+}
+
+// --- What a load takes from the file ------------------------------------------------
+
+struct LoadListCase
+{
+    const char* label;
+    std::function<QString(const std::function<QString(const QString&)>& make)> content;
+    QStringList expectedNames;
+};
+
+class LoadedLines : public SavedList, public ::testing::WithParamInterface<LoadListCase>
+{
+};
+
+TEST_P(LoadedLines, GiveTheRowsOfExistingItems)
+{
+    SaveLines(GetParam().content([this](const QString& name) { return MakeFile(name); }));
+    AddAll({MakeFile(u"replaced.txt"_s)});
+
+    Window().LoadList(0);
+
+    QStringList names;
+    for (int r = 0; r < Window().Items().Count(); ++r)
+        names.append(Window().Items().Row(r).originalName);
+    EXPECT_EQ(names, GetParam().expectedNames);
+    EXPECT_EQ(SelectedRows(), names.isEmpty() ? QList<int>() : QList<int>{0});
+    const int count = int(names.size());
+    EXPECT_EQ(Count(), QString::number(count) + (count == 1 ? u" item in list"_s : u" items in list"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    File, LoadedLines,
+    ::testing::Values(
+        LoadListCase{"BlanksAroundPaths",
+                     [](const auto& make) { return u"  "_s + make(u"a.txt"_s) + u"\t \n\t"_s + make(u"b.txt"_s) + u"\n"_s; },
+                     {u"a.txt"_s, u"b.txt"_s}},
+        LoadListCase{"EmptyLinesAndGoneItems",
+                     [](const auto& make) {
+                         return u"\n"_s + make(u"a.txt"_s) + u"\n\n/no/such/item\n   \n"_s + make(u"b.txt"_s);
+                     },
+                     {u"a.txt"_s, u"b.txt"_s}},
+        LoadListCase{"SamePathTwice",
+                     [](const auto& make) {
+                         const QString a = make(u"a.txt"_s);
+                         return a + u"\n"_s + a + u"\n"_s + a.toUpper() + u"\n"_s;
+                     },
+                     {u"a.txt"_s}},
+        LoadListCase{"CrLfLines",
+                     [](const auto& make) { return make(u"a.txt"_s) + u"\r\n"_s + make(u"b.txt"_s) + u"\r\n"_s; },
+                     {u"a.txt"_s, u"b.txt"_s}},
+        LoadListCase{"NameEndingInABlankIsLost",
+                     [](const auto& make) { return make(u"blank "_s) + u"\n"_s + make(u"c.txt"_s) + u"\n"_s; },
+                     {u"c.txt"_s}},
+        LoadListCase{"RelativeLinesAreNoItems",
+                     [](const auto& make) {
+                         const QString a = make(u"a.txt"_s);
+                         QDir::setCurrent(QFileInfo(a).path());
+                         return u"a.txt\n"_s;
+                     },
+                     {}},
+        LoadListCase{"OnlyAnEmptyLine", [](const auto&) { return u"\n"_s; }, {}},
+        LoadListCase{"NothingAtAll", [](const auto&) { return QString(); }, {}}),
+    [](const ::testing::TestParamInfo<LoadListCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SavedList, NoFileGivesAnEmptyListWithItsCount)
+{
+    AddAll({MakeFile(u"row.txt"_s)});
+    Window().LoadList(0);
+    EXPECT_EQ(Window().Items().Count(), 0);
+    EXPECT_EQ(SelectedRows(), QList<int>());
+    EXPECT_EQ(Count(), u"0 items in list"_s);
+}
+
+TEST_F(SavedList, LinksComeBackAsTheLinksThemselves)
+{
+    const QString target = MakeFile(u"target.txt"_s);
+    const QString link = Path(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString dangling = Path(u"dangling"_s);
+    ASSERT_TRUE(QFile::link(Path(u"gone"_s), dangling));
+    SaveLines(link + u'\n' + dangling + u'\n');
+
+    Window().LoadList(0);
+    EXPECT_EQ(ListedPaths(), (QStringList{link, dangling}));
+}
+
+// --- Selection and scrolling ----------------------------------------------------
+
+struct SelectCase
+{
+    const char* label;
+    int rows;
+    int selectRow;
+    std::optional<int> selected; // none: the selection the adding left
+    int firstShown;
+};
+
+class SelectAfterLoad : public SavedList, public ::testing::WithParamInterface<SelectCase>
+{
+};
+
+TEST_P(SelectAfterLoad, SelectsOneRowAndShowsIt)
+{
+    const QStringList paths = MakeFiles(GetParam().rows);
+    SaveLines(paths.join(u'\n'));
+    // Something selected and scrolled before, which the load must not keep.
+    AddAll({MakeFile(u"before.txt"_s)});
+    List()->selectAll();
+
+    Window().LoadList(GetParam().selectRow);
+
+    ASSERT_EQ(Window().Items().Count(), GetParam().rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(List()->rowAt(0), GetParam().firstShown);
+    if (!GetParam().selected) {
+        EXPECT_EQ(SelectedRows(), QList<int>());
+        return;
+    }
+    const int row = *GetParam().selected;
+    EXPECT_EQ(SelectedRows(), QList<int>{row});
+    EXPECT_EQ(List()->currentIndex().row(), row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SelectAfterLoad,
+    ::testing::Values(SelectCase{"FirstRow", 3, 0, 0, 0}, SelectCase{"SecondRow", 3, 1, 1, 0},
+                      SelectCase{"BeyondTheLastTakesTheFirst", 3, 7, 0, 0},
+                      SelectCase{"LastRow", 3, 2, 2, 0},
+                      SelectCase{"BelowZeroTakesTheFirst", 3, -5, 0, 0},
+                      SelectCase{"NoneLeavesTheAddingsSelection", 3, -1, std::nullopt, 0},
+                      SelectCase{"NoneOnALongListShowsTheTop", 150, -1, std::nullopt, 0},
+                      SelectCase{"RowFarDownIsTheFirstShown", 150, 60, 60, 60}),
+    [](const ::testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SavedList, LoadWithoutSelectionScrollsAListShownLowerBackToTheTop)
+{
+    const QStringList paths = MakeFiles(150);
+    SaveLines(paths.join(u'\n'));
+    Window().LoadList(0);
+    List()->scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_GT(List()->verticalScrollBar()->value(), 0);
+
+    Window().LoadList(-1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(List()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(List()->rowAt(0), 0);
+}

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The saved item list file: where it lies, what a write leaves on disk, and
+// which lines a read gives back as items.
+#include "items/SavedItemList.h"
+#include "support/Folders.h"
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat item;
+    return ::lstat(QFile::encodeName(path).constData(), &item) == 0 && S_ISLNK(item.st_mode);
+}
+
+class SavedItemListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+    QString MakeFile(const QString& name)
+    {
+        WriteBytes(Path(name), "x");
+        return Path(name);
+    }
+
+    QString List() const { return Path(u"list.items"_s); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(SavedItemListNameTest, LiesInDocumentsAndItsFolderIsMadeOnWrite)
+{
+    const QString documents = Folders::Documents();
+    ASSERT_FALSE(documents.isEmpty());
+    EXPECT_EQ(SavedItemList::FileName(), documents + u"Tessivar Rename.items"_s);
+
+    QDir(documents).removeRecursively();
+    EXPECT_TRUE(SavedItemList::Write(SavedItemList::FileName(), {u"/tmp"_s}));
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), "/tmp\n");
+    SavedItemList::Remove(SavedItemList::FileName());
+    EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
+}
+
+TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
+{
+    const QStringList paths{MakeFile(u"plain.txt"_s), MakeFile(u"café résumé.txt"_s),
+                            MakeFile(u"日本語.doc"_s), MakeFile(u"emoji 😀.png"_s),
+                            MakeFile(u"Ελληνικά"_s)};
+    ASSERT_TRUE(SavedItemList::Write(List(), paths));
+    QByteArray expected;
+    for (const QString& path : paths)
+        expected += path.toUtf8() + '\n';
+    EXPECT_EQ(Bytes(List()), expected);
+    EXPECT_EQ(SavedItemList::ExistingItems(List()), paths);
+}
+
+TEST_F(SavedItemListTest, PathsWithLineBreaksAreLeftOutRatherThanSplitIntoOtherItems)
+{
+    // A folder named "d\n" holding the decoy's own path: its line would split
+    // into a path of the folder "d" and the decoy's absolute path.
+    const QString decoy = MakeFile(u"decoy"_s);
+    const QString newline = Path(u"d\n"_s) + decoy;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(newline).path()));
+    WriteBytes(newline, "x");
+    const QString carriage = Path(u"ends\r"_s);
+    const QString plain = MakeFile(u"plain"_s);
+    ASSERT_TRUE(SavedItemList::Write(List(), {newline, carriage, plain}));
+    EXPECT_EQ(Bytes(List()), plain.toUtf8() + '\n');
+    EXPECT_EQ(SavedItemList::ExistingItems(List()), QStringList{plain});
+}
+
+TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
+{
+    EXPECT_FALSE(SavedItemList::Write(Path(u"missing/list.items"_s), {u"/tmp"_s}));
+    EXPECT_FALSE(QFileInfo::exists(Path(u"missing"_s)));
+    ASSERT_TRUE(QDir().mkdir(List()));
+    EXPECT_FALSE(SavedItemList::Write(List(), {u"/tmp"_s}));
+    EXPECT_TRUE(QFileInfo(List()).isDir());
+    EXPECT_FALSE(SavedItemList::Write(u"relative.items"_s, {u"/tmp"_s}));
+    EXPECT_FALSE(QFileInfo::exists(u"relative.items"_s));
+}
+
+TEST_F(SavedItemListTest, EmptyListWritesAnEmptyFile)
+{
+    ASSERT_TRUE(SavedItemList::Write(List(), {}));
+    EXPECT_TRUE(QFileInfo(List()).isFile());
+    EXPECT_EQ(Bytes(List()), QByteArray());
+}
+
+// --- Reading lines ---------------------------------------------------------
+
+struct LinesCase
+{
+    const char* label;
+    QByteArray content;
+    QStringList expected;
+};
+
+class ReadLinesTest : public SavedItemListTest, public ::testing::WithParamInterface<LinesCase>
+{
+};
+
+TEST_P(ReadLinesTest, TrimsAndSkipsEmptyLines)
+{
+    WriteBytes(List(), GetParam().content);
+    EXPECT_EQ(SavedItemList::ReadLines(List()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ReadLinesTest,
+    ::testing::Values(
+        LinesCase{"Plain", "/a\n/b\n", {u"/a"_s, u"/b"_s}},
+        LinesCase{"NoEndAfterLast", "/a\n/b", {u"/a"_s, u"/b"_s}},
+        LinesCase{"CrLf", "/a\r\n/b\r\n", {u"/a"_s, u"/b"_s}},
+        LinesCase{"BlanksAround", "  /a \t\n\t/b  \n", {u"/a"_s, u"/b"_s}},
+        LinesCase{"EmptyAndBlankLines", "\n/a\n\n   \n/b\n\n", {u"/a"_s, u"/b"_s}},
+        LinesCase{"OnlyAnEmptyLine", "\n", {}},
+        LinesCase{"Nothing", "", {}},
+        LinesCase{"SameLineTwice", "/a\n/a\n", {u"/a"_s, u"/a"_s}},
+        LinesCase{"Utf8", "/caf\xc3\xa9\n", {u"/café"_s}},
+        LinesCase{"NotUtf8", "/a\xff\n", {u"/a\uFFFD"_s}}),
+    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SavedItemListTest, WhatIsNoRegularFileReadsNothing)
+{
+    EXPECT_EQ(SavedItemList::ReadLines(List()), QStringList()) << "missing";
+    EXPECT_EQ(SavedItemList::ReadLines(QString()), QStringList()) << "no name";
+    ASSERT_TRUE(QDir().mkdir(List()));
+    EXPECT_EQ(SavedItemList::ReadLines(List()), QStringList()) << "a folder";
+    const QString pipe = Path(u"pipe.items"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(SavedItemList::ReadLines(pipe), QStringList()) << "a pipe, read without blocking";
+}
+
+// --- Which lines are items ---------------------------------------------------
+
+TEST_F(SavedItemListTest, ExistingItemsAreTheItemsThemselves)
+{
+    const QString file = MakeFile(u"file.txt"_s);
+    const QString folder = Path(u"folder"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString link = Path(u"link"_s);
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString dangling = Path(u"dangling"_s);
+    ASSERT_TRUE(QFile::link(Path(u"gone"_s), dangling));
+    const QString blankEnd = MakeFile(u"blank end "_s);
+    const QString relative = QFileInfo(file).fileName();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+
+    WriteBytes(List(), (file + u"\n  "_s + folder + u"\n"_s + Path(u"moved.txt"_s) + u"\n"_s + link
+                        + u"\n"_s + dangling + u"\n"_s + blankEnd + u"\n"_s + relative + u"\n\n"_s
+                        + file + u"\r\n"_s)
+                           .toUtf8());
+    // The trimmed name of "blank end " names nothing; a relative line is
+    // never looked up in the current folder; the second file line is left to
+    // the list to refuse.
+    EXPECT_EQ(SavedItemList::ExistingItems(List()), (QStringList{file, folder, link, dangling, file}));
+    EXPECT_TRUE(IsLink(link));
+}
+
+TEST_F(SavedItemListTest, RemoveDeletesTheFileOrTheLinkOnly)
+{
+    WriteBytes(List(), "/a\n");
+    SavedItemList::Remove(List());
+    EXPECT_FALSE(QFileInfo::exists(List()));
+    SavedItemList::Remove(List()); // nothing there: nothing happens
+
+    const QString target = MakeFile(u"target.items"_s);
+    ASSERT_TRUE(QFile::link(target, List()));
+    SavedItemList::Remove(List());
+    EXPECT_FALSE(IsLink(List()));
+    EXPECT_TRUE(QFileInfo::exists(target));
+
+    ASSERT_TRUE(QDir().mkdir(List()));
+    SavedItemList::Remove(List());
+    EXPECT_TRUE(QFileInfo(List()).isDir());
+}
