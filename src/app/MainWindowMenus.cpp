@@ -112,6 +112,7 @@ void MainWindow::HandleMenuStatus()
     const bool working = Globals::Working;
     const auto* list = Control<QTableView>(u"Listbox1");
     const int rows = list->model()->rowCount();
+    // A row is selected exactly when there is a current row.
     const int current = ListIndex();
     const bool selected = current >= 0;
     const bool undo = !Globals::UndoFileNames.isEmpty();
