@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth dbus fonts-dejavu-core
+  # The item list's file type pictures: the types by name, and a theme with
+  # pictures for them where the desktop names none.
+  shared-mime-info adwaita-icon-theme
 )
 
 missing=()

@@ -128,7 +128,10 @@ bool ListboxView::IsFileDrop(const QDropEvent* event) const
 
 void ListboxView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (IsFileDrop(event)) {
+    // Told once per drag: a drag of many files is not read again at every
+    // move of the mouse.
+    m_takingFiles = IsFileDrop(event);
+    if (m_takingFiles) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -142,7 +145,7 @@ void ListboxView::dragEnterEvent(QDragEnterEvent* event)
 
 void ListboxView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (IsFileDrop(event)) {
+    if (m_takingFiles) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -154,8 +157,15 @@ void ListboxView::dragMoveEvent(QDragMoveEvent* event)
     QTableView::dragMoveEvent(event);
 }
 
+void ListboxView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_takingFiles = false;
+    QTableView::dragLeaveEvent(event);
+}
+
 void ListboxView::dropEvent(QDropEvent* event)
 {
+    m_takingFiles = false;
     if (IsFileDrop(event)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

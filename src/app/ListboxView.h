@@ -28,6 +28,10 @@ public:
     // never as a move (a move would let the source delete them), and handed
     // over by DropObject.
     void SetAcceptFileDrop(bool on);
+
+    // What a reorder drop does: the selected rows move, keeping their order,
+    // to just before row target (the row count: to the end).
+    void MoveSelectedRows(int target);
     // Once rows are selected, no click leaves the list without a selected
     // row; the program may still clear the selection.
     void SetRequiresSelection(bool on) { m_requiresSelection = on; }
@@ -41,6 +45,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
@@ -49,8 +54,6 @@ private:
     void ApplyPercentWidths();
     bool ReorderAllowed() const { return !m_reorderAllowed || m_reorderAllowed(); }
     bool IsFileDrop(const QDropEvent* event) const;
-    // Moves the selected rows, keeping their order, to just before row target.
-    void MoveSelectedRows(int target);
 
     struct Width
     {
@@ -60,5 +63,6 @@ private:
     QList<Width> m_widths;
     bool m_requiresSelection = false;
     bool m_acceptFileDrop = false;
+    bool m_takingFiles = false; // the drag under way is one of files from elsewhere
     std::function<bool()> m_reorderAllowed;
 };

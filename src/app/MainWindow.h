@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/FileTypeIconProvider.h"
 #include "items/FailLog.h"
 #include "items/ItemIcons.h"
 #include "items/ItemRowFactory.h"
@@ -10,7 +11,6 @@
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 
-#include <QFileIconProvider>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringView>
@@ -334,7 +334,7 @@ private:
     // Item list
     void Listbox1_Open();
     ListboxView* ItemList() const;
-    QFileIconProvider m_iconProvider;
+    FileTypeIconProvider m_iconProvider;
     ItemIcons m_rowIcons{*m_items};
     ItemRowFactory m_rowFactory{&m_rowIcons};
     QString m_initialPickFolder;

@@ -19,11 +19,26 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QUrl>
 
 namespace {
+
+// Without a desktop that names its icon theme, the toolkit looks for file
+// type pictures only in "hicolor", which has none, and every file shows the
+// same blank page. The freedesktop default theme then fills in wherever the
+// theme in use has no picture. Themes already read keep their old fallback,
+// so the search paths are set anew to have them read again.
+void FallBackOnTheDefaultIconTheme()
+{
+    const QString fallback = QIcon::fallbackThemeName();
+    if (!fallback.isEmpty() && fallback != u"hicolor")
+        return;
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
+}
 
 // The folder that holds the item at path; "/" for an item right under it,
 // whose folder text is empty.
@@ -47,6 +62,7 @@ void MainWindow::Listbox1_Open()
     list->horizontalHeader()->setSectionsClickable(true);
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &MainWindow::Listbox1_SortColumn);
+    FallBackOnTheDefaultIconTheme();
     m_rowIcons.SetProvider(&m_iconProvider);
 }
 

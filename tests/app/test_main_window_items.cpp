@@ -8,6 +8,7 @@
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
 #include "common/FakeDesktop.h"
+#include "items/ModelRunRows.h"
 #include "items/RunState.h"
 #include "support/DefaultLocaleGuard.h"
 #include "support/Folders.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -24,9 +26,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,6 +223,11 @@ struct DuplicateCase
     bool refused;
 };
 
+void PrintTo(const DuplicateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DuplicateRule : public ItemListTest, public ::testing::WithParamInterface<DuplicateCase>
 {
 protected:
@@ -269,6 +279,11 @@ struct CountCase
     const char* text;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CountLine : public MainWindowTest, public ::testing::WithParamInterface<CountCase>
 {
 };
@@ -310,6 +325,11 @@ struct RemoveCase
     QList<int> selected;
     QStringList left;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RemoveItems : public ItemListTest, public ::testing::WithParamInterface<RemoveCase>
 {
@@ -394,6 +414,7 @@ TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheL
     EXPECT_EQ(Model().Row(1).rename, u"Photos"_s);
     EXPECT_EQ(Window().InitialPickFolder(), Path(u"sub/deep"_s));
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
+    EXPECT_FALSE(List()->selectionModel()->hasSelection());
 
     panel.answers = {{}};
     Window().AddItems();
@@ -476,6 +497,11 @@ struct CopyCase
     Flags flags;
     QString text;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CopyToClip : public MainWindowTest, public ::testing::WithParamInterface<CopyCase>
 {
@@ -698,11 +724,143 @@ TEST_F(Sorting, NewRowsAreNotSortedIn)
 
 // --- Reordering by dragging rows within the list -------------------------------
 
-TEST_F(ItemListTest, RowsCanBeDraggedToAnotherPlaceWithinTheList)
+// Watches a list for the drag object that starting a drag makes. It is only
+// a QObject while it is being made, so it is looked at afterwards.
+class DragWatch : public QObject
 {
+public:
+    explicit DragWatch(QWidget* list) { list->installEventFilter(this); }
+
+    bool Started() const
+    {
+        return std::any_of(m_children.begin(), m_children.end(), [](const QPointer<QObject>& child) {
+            return qobject_cast<QDrag*>(child.data()) != nullptr;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_children.append(static_cast<QChildEvent*>(event)->child());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QObject>> m_children;
+};
+
+class Reordering : public ItemListTest
+{
+protected:
+    // Presses on a selected row and moves the mouse well down with the
+    // button held, as a drag begins.
+    bool DragFrom(int row)
+    {
+        QWidget* viewport = List()->viewport();
+        const QPoint from = List()->visualRect(Model().index(row, 0)).center();
+        DragWatch watch(List());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (const int dy : {2, 40}) {
+            QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy),
+                             viewport->mapToGlobal(from + QPoint(0, dy)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        const bool started = watch.Started();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 40));
+        return started;
+    }
+};
+
+TEST_F(Reordering, SelectedRowsCanBeDraggedWithinTheListButNotDuringARun)
+{
+    AddFiles({u"a"_s, u"b"_s, u"c"_s});
     EXPECT_EQ(List()->dragDropMode(), QAbstractItemView::InternalMove);
-    EXPECT_TRUE(List()->dragEnabled());
-    EXPECT_TRUE(List()->acceptDrops());
+    Select({1});
+    EXPECT_TRUE(DragFrom(1));
+    Select({1});
+    const WorkingScope working;
+    EXPECT_FALSE(DragFrom(1));
+}
+
+struct MoveCase
+{
+    const char* name;
+    QList<int> selected;
+    int target;
+    QStringList order;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReorderDrop : public ItemListTest, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+// Rows a to f; the selected rows land together before the target row and
+// keep their order among themselves, as does every other row.
+TEST_P(ReorderDrop, MovesTheSelectedRowsBeforeTheTarget)
+{
+    const MoveCase& c = GetParam();
+    AddFiles({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s});
+    Select(c.selected);
+    List()->MoveSelectedRows(c.target);
+    EXPECT_EQ(Names(), c.order);
+    // The moved rows stay selected, and the duplicate index follows them.
+    QStringList selected;
+    for (const int row : SelectedRowNumbers(List()->selectionModel(), Model()))
+        selected.append(Model().Row(row).originalName);
+    QStringList expected;
+    for (const int row : c.selected)
+        expected.append(QString(QChar(u'a' + row)));
+    std::sort(expected.begin(), expected.end(),
+              [&](const QString& x, const QString& y) { return c.order.indexOf(x) < c.order.indexOf(y); });
+    EXPECT_EQ(selected, expected);
+    EXPECT_TRUE(Model().ContainsPath(Path(u"a"_s)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemList, ReorderDrop,
+    ::testing::Values(
+        MoveCase{"OneRowDown", {1}, 4, {u"a"_s, u"c"_s, u"d"_s, u"b"_s, u"e"_s, u"f"_s}},
+        MoveCase{"OneRowUp", {4}, 1, {u"a"_s, u"e"_s, u"b"_s, u"c"_s, u"d"_s, u"f"_s}},
+        MoveCase{"ToTheEnd", {0}, 6, {u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"a"_s}},
+        MoveCase{"ToTheTop", {5}, 0, {u"f"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}},
+        MoveCase{"ScatteredRowsGather", {0, 2, 5}, 4, {u"b"_s, u"d"_s, u"a"_s, u"c"_s, u"f"_s, u"e"_s}},
+        MoveCase{"ARunDown", {0, 1}, 4, {u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s, u"f"_s}},
+        MoveCase{"ARunCutByTheTarget", {1, 2, 3}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
+        MoveCase{"ARunAroundTheTargetWithOthers", {0, 2, 3}, 3, {u"b"_s, u"a"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
+        MoveCase{"OntoItself", {2}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
+        MoveCase{"NothingSelected", {}, 0, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}}),
+    CaseName<MoveCase>);
+
+// --- The selection ------------------------------------------------------------
+
+// A new selection shows in the "Rename" column only at the next recompute,
+// also while the rules apply to the selected rows alone.
+TEST_F(ItemListTest, ASelectionChangeRecomputesNoPreview)
+{
+    AddFiles({u"a"_s, u"b"_s});
+    Set(u"cbOnlySelected"_s, true);
+    Select({0});
+    Set(u"cbAddPrefix"_s, true);
+    Set(u"edAddPrefix"_s, u"x"_s);
+    ASSERT_EQ(Renames(), QStringList({u"xa"_s, u"b"_s}));
+    Select({1});
+    EXPECT_EQ(Renames(), QStringList({u"xa"_s, u"b"_s}));
+}
+
+// --- Icons --------------------------------------------------------------------
+
+// Without a desktop that names an icon theme, file types still get their
+// pictures from the freedesktop default theme.
+TEST_F(ItemListTest, FileTypePicturesFallBackOnTheDefaultIconTheme)
+{
+    EXPECT_EQ(QIcon::fallbackThemeName(), u"Adwaita"_s);
 }
 
 // --- The contextual menu ------------------------------------------------------

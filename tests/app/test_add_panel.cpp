@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's own Add panel, worked through its widgets as the user would:
+// files and folders chosen together, in the panel's order, a folder opened by
+// activating it, the start folder, and cancelling.
+#include "MainWindowHarness.h"
+
+#include "app/AddPanel.h"
+#include "support/Folders.h"
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs step on the Add panel once the event loop has shown it. A panel that
+// the step leaves open fails the test and is cancelled after a while, so that
+// a panel which ignores its answer cannot hang the test program.
+void OnPanel(std::function<void(AddFilesDialog*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* panel = qobject_cast<AddFilesDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr) << "no Add panel is up";
+        QPointer<AddFilesDialog> guard(panel);
+        step(panel);
+        QTimer::singleShot(10000, [guard] {
+            if (guard && guard->isVisible()) {
+                ADD_FAILURE() << "the panel was left open";
+                guard->reject();
+            }
+        });
+    });
+}
+
+QListView* ListOf(AddFilesDialog* panel)
+{
+    return panel->findChild<QListView*>(u"listView"_s);
+}
+
+// The names the panel lists, in its order.
+QStringList Listed(AddFilesDialog* panel)
+{
+    QListView* list = ListOf(panel);
+    QStringList names;
+    const QModelIndex root = list->rootIndex();
+    for (int r = 0; r < list->model()->rowCount(root); ++r)
+        names.append(list->model()->index(r, 0, root).data().toString());
+    return names;
+}
+
+// Waits until the panel lists exactly these names in this order.
+bool WaitForListing(AddFilesDialog* panel, const QStringList& names)
+{
+    return QTest::qWaitFor([&] { return Listed(panel) == names; }, 10000);
+}
+
+void Choose(AddFilesDialog* panel, const QStringList& names)
+{
+    QListView* list = ListOf(panel);
+    const QModelIndex root = list->rootIndex();
+    list->selectionModel()->clearSelection();
+    for (const QString& name : names) {
+        const int row = int(Listed(panel).indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        list->selectionModel()->select(list->model()->index(row, 0, root),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QPushButton* Button(AddFilesDialog* panel, QDialogButtonBox::StandardButton which)
+{
+    auto* box = panel->findChild<QDialogButtonBox*>(u"buttonBox"_s);
+    return box != nullptr ? box->button(which) : nullptr;
+}
+
+class AddPanelTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = QDir(m_dir.path()).canonicalPath();
+        for (const QString& name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"sub/d.txt"_s}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
+            QFile file(Path(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    QString Path(const QString& name) const { return m_folder + u'/' + name; }
+
+    QStringList Names()
+    {
+        QStringList names;
+        for (int r = 0; r < Window().Items().Count(); ++r)
+            names.append(Window().Items().Row(r).originalName);
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+TEST_F(AddPanelTest, TwoFilesAndAFolderChosenTogetherAreAddedInPanelOrder)
+{
+    ASSERT_TRUE(QDir().mkpath(Folders::Documents()));
+    QString shownIn;
+    QString title;
+    OnPanel([&](AddFilesDialog* panel) {
+        title = panel->windowTitle();
+        shownIn = panel->directory().absolutePath();
+        panel->setDirectory(m_folder);
+        ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+        Choose(panel, {u"c.txt"_s, u"sub"_s, u"a.txt"_s});
+        QPushButton* open = Button(panel, QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(open->isEnabled());
+        open->click();
+    });
+
+    Window().AddItems();
+
+    EXPECT_EQ(title, u"Add files/folders"_s);
+    EXPECT_EQ(shownIn + u'/', Folders::Documents());
+    EXPECT_EQ(Names(), QStringList({u"sub"_s, u"a.txt"_s, u"c.txt"_s}));
+    EXPECT_EQ(Window().Items().PathOf(0), Path(u"sub"_s));
+    EXPECT_EQ(Window().InitialPickFolder(), m_folder);
+    EXPECT_EQ(Get<QLabel>(u"stCount"_s)->text(), u"3 items in list"_s);
+
+    // The next showing opens where the last chosen item lies; cancelling
+    // adds nothing and keeps that folder.
+    OnPanel([&](AddFilesDialog* panel) {
+        shownIn = panel->directory().absolutePath();
+        ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+        Choose(panel, {u"b.txt"_s});
+        QPushButton* cancel = Button(panel, QDialogButtonBox::Cancel);
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    Window().AddItems();
+    EXPECT_EQ(shownIn, m_folder);
+    EXPECT_EQ(Names().size(), 3);
+    EXPECT_EQ(Window().InitialPickFolder(), m_folder);
+}
+
+TEST_F(AddPanelTest, ActivatingAFolderOpensItInsteadOfChoosingIt)
+{
+    QStringList chosen;
+    OnPanel([&](AddFilesDialog* panel) {
+        ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+        QListView* list = ListOf(panel);
+        const QModelIndex sub = list->model()->index(0, 0, list->rootIndex());
+        list->setCurrentIndex(sub);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(panel->isVisible());
+        ASSERT_TRUE(WaitForListing(panel, {u"d.txt"_s}));
+        EXPECT_EQ(panel->directory().absolutePath(), Path(u"sub"_s));
+        Choose(panel, {u"d.txt"_s});
+        Button(panel, QDialogButtonBox::Open)->click();
+    });
+
+    chosen = AddPanel().Choose(&Window(), m_folder);
+
+    EXPECT_EQ(chosen, QStringList({Path(u"sub/d.txt"_s)}));
+}
+
+TEST_F(AddPanelTest, AStartFolderThatIsGoneOpensTheNearestFolderAboveIt)
+{
+    QString shownIn;
+    OnPanel([&](AddFilesDialog* panel) {
+        shownIn = panel->directory().absolutePath();
+        panel->reject();
+    });
+
+    const QStringList chosen = AddPanel().Choose(&Window(), Path(u"gone/deeper"_s));
+
+    EXPECT_EQ(shownIn, m_folder);
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+} // namespace
