@@ -56,8 +56,9 @@ public:
     // already, the program just ends.
     static void Quit();
 
-    // The free-text rule fields' contextual menu: cut, copy, paste, delete
-    // and select all on field, popped up at pos (in field's coordinates).
+    // The free-text rule fields' contextual menu: the Edit menu, popped up at
+    // pos (in field's coordinates) with field focused, so that its text
+    // commands act on field.
     static void ShowEditMenu(QWidget* field, const QPoint& pos);
 
 private:

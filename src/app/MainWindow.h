@@ -22,6 +22,7 @@ class ItemListModel;
 class ListLinesModel;
 class ListboxView;
 class QMenu;
+class QAction;
 class QStackedWidget;
 
 namespace MainWindowLayout {
@@ -42,6 +43,7 @@ struct ControlLayout;
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
 //   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
 //   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
+//   MainWindowMenus.cpp     the menu bar's commands and enabling
 class MainWindow : public QMainWindow, public IRunView
 {
     Q_OBJECT
@@ -262,6 +264,43 @@ public Q_SLOTS:
 
     // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
 
+    // A click on a toolbar item or a choice in a drop-down item's menu: one
+    // call, chosen by the item's name and the entry's text without regard to
+    // case; anything else does nothing.
+    void Toolbar11_Action(QAction* item);
+    void Toolbar11_DropDownMenuAction(QAction* item, QAction* entry);
+    // Attaches the Rename and Copy menus to their toolbar items.
+    void Toolbar11_Open();
+
+    // Enables the File and Help commands from the state of the list and of a
+    // run. Runs before a menu opens and before a shortcut acts.
+    void HandleMenuStatus();
+
+    // The menu commands, one per item: each makes its one call and returns
+    // true, the choice being handled.
+    bool _HelpPreferences_Action();
+    bool _HelpHelp_Action();
+    bool _HelpAbout_Action();
+    bool _HelpWebsite_Action();
+    bool _FileGoTo_Action();
+    bool _FileRemove_Action();
+    bool _FileAdd_Action();
+    bool _FileOpen_Action();
+    bool _FileClearalloptions_Action();
+    bool _FileLoadoptions_Action();
+    bool _FileSaveoptionsas_Action();
+    bool _FileRenameselected_Action();
+    bool _FileRename_Action();
+    bool _CopyComplete_Action();
+    bool _CopyExt_Action();
+    bool _CopyFilename_Action();
+    bool _CopyFilenameExt_Action();
+    bool _CopyFolder_Action();
+    bool _FileStop_Action();
+    bool _EditUndo_Action();
+    bool _FileReset_Action();
+    bool _FileUndo_Action();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -299,7 +338,6 @@ private:
     ItemIcons m_rowIcons{*m_items};
     ItemRowFactory m_rowFactory{&m_rowIcons};
     QString m_initialPickFolder;
-    QMenu* m_fileMenu = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
@@ -334,4 +372,12 @@ private:
     void changeEvent(QEvent* event) override;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
+
+    // Makes the toolbar Toolbar11 above the content area and binds its events.
+    void CreateToolbar();
+    // Binds each menu item that has a command to its handler, by the item's
+    // name, and keeps the commands' enabling current.
+    void AddMenuHandlers();
+    // The first selected row of the item list, -1 when no row is selected.
+    int ListIndex() const;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MenuBar1.h"
 
-#include <QApplication>
+#include "app/App.h"
+
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,8 +126,7 @@ MenuBar1::MenuBar1()
     Untitled1();
     Untitled2();
 
-    connect(FindItem(u"FileQuit"), &QAction::triggered, this,
-            [] { QApplication::closeAllWindows(); });
+    connect(FindItem(u"FileQuit"), &QAction::triggered, this, [] { App::Quit(); });
     const std::pair<QStringView, TextEdit> edits[] = {
         {u"EditCut", TextEdit::Cut},     {u"EditCopy", TextEdit::Copy},
         {u"EditPaste", TextEdit::Paste}, {u"EditClear", TextEdit::Delete},

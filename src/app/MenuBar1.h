@@ -12,9 +12,9 @@
 // a menu's own item (its title, or the "Copy to clipboard" item) carries the
 // menu's name and so does the menu.
 //
-// What the bar does by itself, as a desktop's menu bar does: Quit closes the
-// application's windows, each of which may refuse, and the application ends
-// with its last window; Cut, Copy, Paste, Delete and Select All edit the
+// What the bar does by itself, as a desktop's menu bar does: Quit is the
+// application's quit (App::Quit), which closes the windows, each of which
+// may refuse, and then ends the program; Cut, Copy, Paste, Delete and Select All edit the
 // focused text field or text area of the window that shows the bar and do
 // nothing elsewhere. Every other command is bound by the window that shows the bar.
 class MenuBar1 : public QMenuBar
