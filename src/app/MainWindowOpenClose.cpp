@@ -5,9 +5,9 @@
 
 #include "app/App.h"
 #include "app/MainWindowLayout.h"
+#include "app/SavedList.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
-#include "items/SavedList.h"
 #include "rules/RuleSetFiles.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
@@ -109,7 +109,7 @@ void MainWindow::DoQuit()
 {
     if (Globals::Working)
         return;
-    Globals::SaveList(*this);
+    Globals::SaveList();
     SaveOptions(false);
     // Acted on once the current event has been handled, as the Quit command.
     QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
