@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +184,16 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("dangling")));
     App::Event_OpenDocument(*m_window, QString());
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
+}
+
+TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
+{
+    App::Open(*m_window, {});
+    auto* rename = m_window->Control(u"Toolbar11")->findChild<QAction*>(QStringLiteral("btnRename"));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(rename->isEnabled());
+    App::Event_OpenDocument(*m_window, Make(QStringLiteral("a.txt")));
+    EXPECT_TRUE(rename->isEnabled());
 }
 
 TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)

@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 #include <ostream>
@@ -291,10 +293,12 @@ TEST_F(OpenCloseTest, ActivationSetsTheTitleAgain)
 
 // The question of a long list at quitting, as the toolbar's Quit asks it
 // twice: once in its own quit routine, once in the closing step's.
+enum class QuitBy { CloseBox, QuitCommand, Toolbar };
+
 struct LongListCase
 {
     const char* name;
-    bool fromToolbar;
+    QuitBy by;
     QStringList answers;
     bool listKept;
 };
@@ -315,10 +319,22 @@ TEST_P(LongListQuitTest, TheLastAnswerDecides)
     AddFiles(200);
     {
         ModalAnswerer answerer(GetParam().answers);
-        if (GetParam().fromToolbar)
-            window.DoQuit();
-        else
+        switch (GetParam().by) {
+        case QuitBy::CloseBox:
             window.close();
+            break;
+        case QuitBy::QuitCommand:
+            window.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+            break;
+        case QuitBy::Toolbar: {
+            auto* toolbar = window.Control<QToolBar>(u"Toolbar11");
+            ASSERT_NE(toolbar, nullptr);
+            QWidget* button = toolbar->widgetForAction(toolbar->findChild<QAction*>(QStringLiteral("btnQuit")));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        }
         for (int i = 0; i < 3; ++i)
             FlushQueuedQuit();
         EXPECT_EQ(answerer.Seen().size(), GetParam().answers.size());
@@ -333,12 +349,14 @@ const QString kNo = QStringLiteral("btnNo");
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Answers, LongListQuitTest, ::testing::Values(
-    LongListCase{"CloseBoxYes", false, {kYes}, true},
-    LongListCase{"CloseBoxNo", false, {kNo}, false},
-    LongListCase{"ToolbarYesThenNo", true, {kYes, kNo}, false},
-    LongListCase{"ToolbarNoThenYes", true, {kNo, kYes}, true},
-    LongListCase{"ToolbarYesThenYes", true, {kYes, kYes}, true},
-    LongListCase{"ToolbarNoThenNo", true, {kNo, kNo}, false}
+    LongListCase{"CloseBoxYes", QuitBy::CloseBox, {kYes}, true},
+    LongListCase{"CloseBoxNo", QuitBy::CloseBox, {kNo}, false},
+    LongListCase{"QuitCommandYes", QuitBy::QuitCommand, {kYes}, true},
+    LongListCase{"QuitCommandNo", QuitBy::QuitCommand, {kNo}, false},
+    LongListCase{"ToolbarYesThenNo", QuitBy::Toolbar, {kYes, kNo}, false},
+    LongListCase{"ToolbarNoThenYes", QuitBy::Toolbar, {kNo, kYes}, true},
+    LongListCase{"ToolbarYesThenYes", QuitBy::Toolbar, {kYes, kYes}, true},
+    LongListCase{"ToolbarNoThenNo", QuitBy::Toolbar, {kNo, kNo}, false}
 ), [](const ::testing::TestParamInfo<LongListCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
