@@ -129,8 +129,14 @@ SingleInstance::Sent SingleInstance::Send(const QStringList& documents) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return Sent::NoServer;
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        // Only a socket that is missing or that nobody listens on means no
+        // program runs; one that is slow to answer belongs to a live one.
+        const auto error = socket.error();
+        const bool none = error == QLocalSocket::ServerNotFoundError
+                          || error == QLocalSocket::ConnectionRefusedError;
+        return none ? Sent::NoServer : Sent::NotTaken;
+    }
     socket.write(HandOverMessage::Encode(documents));
     const QDeadlineTimer deadline(m_answerTimeout);
     QByteArray answer;

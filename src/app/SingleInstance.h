@@ -50,7 +50,8 @@ public:
         Primary,
         // A running program took the documents: this launch ends.
         HandedOver,
-        // A running program answered the connection but not the message.
+        // A running program did not take the connection or the message in
+        // time.
         HandOverFailed,
         // There is no place to meet: this launch runs on its own.
         Alone,
