@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
+#include "rules/FileTypes1.h"
 
 int main(int argc, char** argv)
 {
+    FileTypes1::_Initialize();
     App app(argc, argv);
-    app.Start();
-    return app.exec();
+    return app.Run();
 }

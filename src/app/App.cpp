@@ -2,46 +2,106 @@
 #include "app/App.h"
 
 #include "app/MainWindow.h"
+#include "app/MenuBar1.h"
+#include "app/NoticeWindow.h"
+#include "app/SingleInstance.h"
+#include "items/RunState.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
 
-#include <QClipboard>
-#include <QLineEdit>
+#include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QMimeData>
-#include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QWindow>
 
-#include <functional>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// What the menu's items do on the two kinds of text field.
-struct EditTarget
+// The preferences a first run starts from, written in this order.
+struct Default
 {
-    bool hasSelection = false;
-    bool readOnly = false;
-    std::function<void()> cut, copy, paste, remove, selectAll;
+    QStringView key;
+    QStringView value;
 };
 
-EditTarget TargetOf(QWidget* field)
+constexpr Default kFirstRunDefaults[] = {
+    {u"X", u"-1"},
+    {u"Y", u"-1"},
+    {u"W", u"572"},
+    {u"H", u"556"},
+    {u"Save", u"False"},
+    {u"LastProfile", u""},
+    {u"LastTab", u"0"},
+    {u"Logging", u"True"},
+    {u"OnlySelected", u"False"},
+    {u"ShowNotice", u"True"},
+};
+
+// The start-up benchmark's probe: with this variable set, the program writes
+// "shown <milliseconds since the epoch>" on its standard output the first
+// time the main window is on the screen, and then quits as the Quit command
+// does.
+constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
+
+class StartProbe : public QObject
 {
-    EditTarget target;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        target.hasSelection = line->hasSelectedText();
-        target.readOnly = line->isReadOnly();
-        target.cut = [line] { line->cut(); };
-        target.copy = [line] { line->copy(); };
-        target.paste = [line] { line->paste(); };
-        target.remove = [line] { line->del(); };
-        target.selectAll = [line] { line->selectAll(); };
-    } else if (auto* area = qobject_cast<QPlainTextEdit*>(field)) {
-        target.hasSelection = area->textCursor().hasSelection();
-        target.readOnly = area->isReadOnly();
-        target.cut = [area] { area->cut(); };
-        target.copy = [area] { area->copy(); };
-        target.paste = [area] { area->paste(); };
-        target.remove = [area] { area->textCursor().removeSelectedText(); };
-        target.selectAll = [area] { area->selectAll(); };
+public:
+    explicit StartProbe(QWindow* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            Report();
     }
-    return target;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            Report();
+        return false;
+    }
+
+private:
+    void Report()
+    {
+        std::printf("shown %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+        deleteLater();
+        parent()->removeEventFilter(this);
+    }
+};
+
+// The absolute path of a document named on the command line: its folder
+// found as the system finds it (relative to the working folder, "." and ".."
+// and linked folders resolved), its own name kept, so that a symbolic link
+// stays the link.
+QString DocumentPath(const QString& argument)
+{
+    const QFileInfo item(QDir::current().absoluteFilePath(argument));
+    const QString name = item.fileName();
+    const QString folder = QFileInfo(item.path()).canonicalFilePath();
+    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u"..")
+        return QDir::cleanPath(item.absoluteFilePath());
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// The write end of the pipe that carries a quit signal to the event loop.
+int g_quitSignalWrite = -1;
+
+void OnQuitSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_quitSignalWrite, &byte, 1);
+    static_cast<void>(written);
 }
 
 } // namespace
@@ -53,38 +113,136 @@ App::App(int& argc, char** argv)
 
 App::~App() = default;
 
-void App::Start()
+int App::Run()
+{
+    const QStringList documents = DocumentArguments();
+    m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
+    switch (m_instance->Claim(documents)) {
+    case SingleInstance::Role::HandedOver:
+        return 0;
+    case SingleInstance::Role::HandOverFailed:
+        std::fprintf(stderr, "Tessivar Rename is running but did not take the documents.\n");
+        return 1;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Alone:
+        break;
+    }
+    connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
+    Start(documents);
+    WatchQuitSignals();
+    return exec();
+}
+
+QStringList App::DocumentArguments() const
+{
+    QStringList documents;
+    const QStringList words = arguments();
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (!words.at(i).isEmpty())
+            documents.append(DocumentPath(words.at(i)));
+    }
+    return documents;
+}
+
+void App::Start(const QStringList& documents)
 {
     m_mainWindow = std::make_unique<MainWindow>();
-    m_mainWindow->setWindowTitle(QStringLiteral("Tessivar Rename"));
-    m_mainWindow->show();
+    Open(*m_mainWindow, documents);
+    m_windowOpen = true;
+    DocumentsArrived(std::exchange(m_waiting, {}));
+    if (qEnvironmentVariableIsSet(kStartProbe))
+        new StartProbe(m_mainWindow->windowHandle());
+}
+
+void App::Open(MainWindow& window, const QStringList& documents)
+{
+    Event_Open();
+    window.Event_Open();
+    window.show();
+    for (const QString& path : documents)
+        Event_OpenDocument(window, path);
+}
+
+void App::Event_Open()
+{
+    if (SupPrefs::PrefFileName().isEmpty()) {
+        for (const Default& preference : kFirstRunDefaults)
+            SupPrefs::PutPref(preference.key.toString(), preference.value.toString());
+    }
+    Globals::Working = false;
+    Globals::Aborted = false;
+    const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
+    if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
+        SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
+        NoticeWindow::Shared()->exec();
+    }
+}
+
+void App::Event_OpenDocument(MainWindow& window, const QString& path)
+{
+    const QFileInfo item(path);
+    if (path.isEmpty() || !(item.exists() || item.isSymLink()))
+        return;
+    window.AddItem(path);
+    window.ToolbarStatus();
+}
+
+void App::DocumentsArrived(const QStringList& paths)
+{
+    // Until the window's opening step has reloaded the saved list, a row
+    // added would be swept away with it.
+    if (!m_windowOpen) {
+        m_waiting += paths;
+        return;
+    }
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        Event_OpenDocument(*m_mainWindow, path);
+    // As when a document is opened with a program that runs already.
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void App::Quit()
+{
+    // The main window closes through its close step and may refuse; the
+    // program's own quit then stops too, as it does for every window that
+    // stays open.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void App::WatchQuitSignals()
+{
+    // The system's request to end the program (a logout, a kill, Ctrl+C in a
+    // terminal) takes the road of the Quit command, so the rule set, the
+    // item list and the window's place are kept as they are at a quit.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_quitSignalWrite = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [read = ends[0]] {
+        char bytes[16];
+        while (::read(read, bytes, sizeof bytes) > 0) {
+        }
+        Quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 void App::ShowEditMenu(QWidget* field, const QPoint& pos)
 {
-    const EditTarget target = TargetOf(field);
-    if (!target.cut)
-        return;
+    // The Edit menu's text commands act on the focused field.
     field->setFocus(Qt::PopupFocusReason);
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = !target.readOnly && clip != nullptr && clip->hasText();
-
-    auto* menu = new QMenu(field);
-    menu->setObjectName(QStringLiteral("EditMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto add = [menu](const QString& text, bool enabled, const std::function<void()>& act) {
-        QAction* action = menu->addAction(text);
-        action->setEnabled(enabled);
-        QObject::connect(action, &QAction::triggered, menu, act);
-    };
-    add(QStringLiteral("Cu&t"), target.hasSelection && !target.readOnly, target.cut);
-    add(QStringLiteral("&Copy"), target.hasSelection, target.copy);
-    add(QStringLiteral("&Paste"), canPaste, target.paste);
-    add(QStringLiteral("&Delete"), target.hasSelection && !target.readOnly, target.remove);
-    menu->addSeparator();
-    add(QStringLiteral("Select &All"), true, target.selectAll);
     // A scroll area reports the click in its viewport's coordinates.
     const auto* scrollArea = qobject_cast<QAbstractScrollArea*>(field);
     const QWidget* origin = scrollArea != nullptr ? scrollArea->viewport() : field;
-    menu->popup(origin->mapToGlobal(pos));
+    MenuBar1::Shared()->FindMenu(u"EditMenu")->popup(origin->mapToGlobal(pos));
 }

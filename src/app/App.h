@@ -2,12 +2,24 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 
 #include <memory>
 
 class MainWindow;
+class SingleInstance;
 
 // The application object: one per process, made by main().
+//
+// Start-up runs in this order: the file types (in main(), before the
+// application object), the application object, the main window with its
+// menu bar and toolbar, the application's opening step, the window's opening
+// step, the documents named on the command line, then the event loop.
+//
+// The application's opening step comes before the window's: on a first run it
+// must find no preferences file, and the window's opening step makes one when
+// it records the rule set it loaded. The documents come after the window's
+// opening step, which reloads the saved item list into an emptied list.
 class App : public QApplication
 {
     Q_OBJECT
@@ -16,13 +28,49 @@ public:
     App(int& argc, char** argv);
     ~App() override;
 
-    // The start-up routine: makes the main window and shows it.
-    void Start();
+    // Runs the program and returns its exit status. When the program already
+    // runs for this user, hands the documents named on the command line to it
+    // and ends at once (0, or 1 when the running program did not take them);
+    // otherwise starts and runs until the user quits.
+    int Run();
 
-    // The free-text rule fields' contextual menu: cut, copy, paste, delete
-    // and select all on field, popped up at pos (in field's coordinates).
+    // The application's opening step: on a first run (no preferences file)
+    // writes the ten default preferences in order; clears Working and
+    // Aborted; shows the first-run notice modally while ShowNotice is True
+    // (any case) or empty, storing False first.
+    static void Event_Open();
+
+    // A document handed to the program: an existing file or folder (a
+    // symbolic link as itself) joins window's item list and the toolbar is
+    // refreshed; a path that names nothing is passed over.
+    static void Event_OpenDocument(MainWindow& window, const QString& path);
+
+    // The opening of the program once the main window is made: the
+    // application's and the window's opening steps in their order, the
+    // window shown, then the documents.
+    static void Open(MainWindow& window, const QStringList& documents);
+
+    // The Quit command, also what the quit routine queues: closes the main
+    // window through its close step and ends the program. When the window
+    // refuses (a run is under way) the program goes on; when it has closed
+    // already, the program just ends.
+    static void Quit();
+
+    // The free-text rule fields' contextual menu: the Edit menu, popped up at
+    // pos (in field's coordinates) with field focused, so that its text
+    // commands act on field.
     static void ShowEditMenu(QWidget* field, const QPoint& pos);
 
 private:
+    // The documents named on the command line, as absolute paths.
+    QStringList DocumentArguments() const;
+    void Start(const QStringList& documents);
+    void DocumentsArrived(const QStringList& paths);
+    void WatchQuitSignals();
+
     std::unique_ptr<MainWindow> m_mainWindow;
+    SingleInstance* m_instance = nullptr;
+    // Documents handed over before the main window has opened.
+    QStringList m_waiting;
+    bool m_windowOpen = false;
 };

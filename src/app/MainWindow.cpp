@@ -4,6 +4,7 @@
 #include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
 #include "app/MainWindowLayout.h"
+#include "app/MenuBar1.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
     Layout();
     CreateControls();
     Listbox1_Open();
+    AddMenuHandlers();
 }
 
 MainWindow::~MainWindow() = default;
@@ -81,6 +83,7 @@ void MainWindow::Layout()
     // The content area is the central widget: a toolbar or menu bar added
     // later takes its own room above it, and the controls' places, which are
     // content coordinates, still hold.
+    setMenuBar(MenuBar1::Shared());
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("Content"));
     m_content->setMinimumSize(kContentSize);
@@ -108,6 +111,7 @@ void MainWindow::CreateControls()
         (layout.page > 0 ? m_pageControls : m_windowControls).push_back({control, &layout});
         BindEvents(control, layout);
     }
+    CreateToolbar();
     m_pageStack = panel->findChild<QStackedWidget*>();
     m_content->installEventFilter(this);
     m_pageStack->installEventFilter(this);

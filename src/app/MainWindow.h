@@ -22,6 +22,7 @@ class ItemListModel;
 class ListLinesModel;
 class ListboxView;
 class QMenu;
+class QAction;
 class QStackedWidget;
 
 namespace MainWindowLayout {
@@ -42,6 +43,7 @@ struct ControlLayout;
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
 //   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
 //   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
+//   MainWindowMenus.cpp     the menu bar's commands and enabling
 class MainWindow : public QMainWindow, public IRunView
 {
     Q_OBJECT
@@ -158,6 +160,29 @@ public:
 
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
+    // The opening step, once, before the window is first shown: title, place
+    // and size, rule tab, "Only change selected items", the rule set, the
+    // saved item list, the first preview and the focus on the item list.
+    void Event_Open();
+    // Asked before the window closes: true refuses, which it does while a
+    // run is under way. appQuitting is not looked at.
+    bool Event_CancelClose(bool appQuitting);
+    // The closing step: saves the rule set, deletes the last fail log, stores
+    // the window's state and runs the quit routine. Nothing while a run is
+    // under way.
+    void Event_Close();
+    // The window became the active window.
+    void Event_Activate();
+    // Places and sizes the window from the preferences X, Y, W and H over
+    // the primary screen's free area: X and Y are the frame's position, W
+    // and H the size of the content area under the menu bar and toolbar.
+    void SetWindowPos();
+    void DoTitle();
+    // The quit routine: saves the item list and the rule set, then asks the
+    // program to quit once the current event has been handled, by the road
+    // of the Quit command. Nothing while a run is under way.
+    void DoQuit();
+
 public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
     // Build tab buttons (MainWindowRules.cpp), named after control and event.
@@ -239,6 +264,43 @@ public Q_SLOTS:
 
     // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
 
+    // A click on a toolbar item or a choice in a drop-down item's menu: one
+    // call, chosen by the item's name and the entry's text without regard to
+    // case; anything else does nothing.
+    void Toolbar11_Action(QAction* item);
+    void Toolbar11_DropDownMenuAction(QAction* item, QAction* entry);
+    // Attaches the Rename and Copy menus to their toolbar items.
+    void Toolbar11_Open();
+
+    // Enables the File and Help commands from the state of the list and of a
+    // run. Runs before a menu opens and before a shortcut acts.
+    void HandleMenuStatus();
+
+    // The menu commands, one per item: each makes its one call and returns
+    // true, the choice being handled.
+    bool _HelpPreferences_Action();
+    bool _HelpHelp_Action();
+    bool _HelpAbout_Action();
+    bool _HelpWebsite_Action();
+    bool _FileGoTo_Action();
+    bool _FileRemove_Action();
+    bool _FileAdd_Action();
+    bool _FileOpen_Action();
+    bool _FileClearalloptions_Action();
+    bool _FileLoadoptions_Action();
+    bool _FileSaveoptionsas_Action();
+    bool _FileRenameselected_Action();
+    bool _FileRename_Action();
+    bool _CopyComplete_Action();
+    bool _CopyExt_Action();
+    bool _CopyFilename_Action();
+    bool _CopyFilenameExt_Action();
+    bool _CopyFolder_Action();
+    bool _FileStop_Action();
+    bool _EditUndo_Action();
+    bool _FileReset_Action();
+    bool _FileUndo_Action();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -276,7 +338,6 @@ private:
     ItemIcons m_rowIcons{*m_items};
     ItemRowFactory m_rowFactory{&m_rowIcons};
     QString m_initialPickFolder;
-    QMenu* m_fileMenu = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
@@ -307,4 +368,16 @@ private:
     bool m_previewAsked = false;
 
     // Opening, closing, toolbar and menus
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The room the menu bar and toolbar take around the content area.
+    QSize Chrome();
+
+    // Makes the toolbar Toolbar11 above the content area and binds its events.
+    void CreateToolbar();
+    // Binds each menu item that has a command to its handler, by the item's
+    // name, and keeps the commands' enabling current.
+    void AddMenuHandlers();
+    // The first selected row of the item list, -1 when no row is selected.
+    int ListIndex() const;
 };

@@ -5,6 +5,7 @@
 
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
+#include "app/MenuBar1.h"
 #include "app/MessageBoxes.h"
 #include "items/ItemListModel.h"
 #include "items/ModelRunRows.h"
@@ -22,8 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QUrl>
-
-#include <functional>
 
 namespace {
 
@@ -177,40 +176,7 @@ void MainWindow::CopyToClip(bool folder, bool name, bool extension)
 
 QMenu* MainWindow::FileMenu()
 {
-    // The File commands that stand so far, gathered in this one place.
-    if (m_fileMenu != nullptr)
-        return m_fileMenu;
-    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    auto add = [this](QMenu* menu, const QString& name, const QString& text,
-                      std::function<void()> command) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, std::move(command));
-    };
-    add(m_fileMenu, QStringLiteral("FileAdd"), QStringLiteral("Add file(s)/folder(s)"),
-        [this] { AddItems(); });
-    add(m_fileMenu, QStringLiteral("FileRemove"), QStringLiteral("Remove from list"),
-        [this] { RemoveItems(); });
-    m_fileMenu->addSeparator();
-    add(m_fileMenu, QStringLiteral("FileOpen"), QStringLiteral("Launch"), [this] { OpenItems(); });
-    add(m_fileMenu, QStringLiteral("FileGoTo"), QStringLiteral("Go to location in Finder"),
-        [this] { OpenInFinder(); });
-    m_fileMenu->addSeparator();
-    QMenu* copy = m_fileMenu->addMenu(QStringLiteral("Copy to clipboard"));
-    copy->setObjectName(QStringLiteral("FileCopy"));
-    add(copy, QStringLiteral("CopyComplete"),
-        QStringLiteral("Complete path (folder, filename, extension)"),
-        [this] { CopyToClip(true, true, true); });
-    add(copy, QStringLiteral("CopyFilename"), QStringLiteral("Filename only"),
-        [this] { CopyToClip(false, true, false); });
-    add(copy, QStringLiteral("CopyExt"), QStringLiteral("Extension only"),
-        [this] { CopyToClip(false, false, true); });
-    add(copy, QStringLiteral("CopyFilenameExt"), QStringLiteral("Filename and extension"),
-        [this] { CopyToClip(false, true, true); });
-    add(copy, QStringLiteral("CopyFolder"), QStringLiteral("Folder only"),
-        [this] { CopyToClip(true, false, false); });
-    return m_fileMenu;
+    return qobject_cast<MenuBar1*>(menuBar())->FindMenu(u"FileMenu");
 }
 
 void MainWindow::Listbox1_Change()

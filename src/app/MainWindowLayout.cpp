@@ -182,6 +182,8 @@ QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemMod
     list->SetRequiresSelection(layout.requiresSelection);
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                           | QAbstractItemView::EditKeyPressed);
+    // Tab leaves the list for the next control; the arrow keys move in it.
+    list->setTabKeyNavigation(false);
     return list;
 }
 

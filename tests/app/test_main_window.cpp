@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -428,31 +429,25 @@ TEST_F(MainWindowTest, EditMenuActsOnTheFieldItWasOpenedIn)
     Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(1);
     auto* field = Get<QLineEdit>(u"edAddPrefix"_s);
     field->setText(u"holiday"_s);
-    QGuiApplication::clipboard()->setText(u"clip"_s);
+    Get<QTableView>(u"Listbox1"_s)->setFocus();
     Q_EMIT field->customContextMenuRequested(QPoint(5, 5));
-    auto* menu = field->findChild<QMenu*>(u"EditMenu"_s);
+    auto* menu = Window().menuBar()->findChild<QMenu*>(u"EditMenu"_s);
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    QAction* selectAll = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        texts.append(action->text());
-        if (action->text() == u"Select &All"_s)
-            selectAll = action;
-    }
-    EXPECT_EQ(texts, QStringList({u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"&Delete"_s, u"Select &All"_s}));
-    EXPECT_FALSE(menu->actions().at(0)->isEnabled()); // nothing selected to cut
-    EXPECT_TRUE(menu->actions().at(2)->isEnabled());  // the clipboard holds text
+    EXPECT_TRUE(menu->isVisible()) << "the menu bar's own Edit menu pops up";
+    EXPECT_EQ(Window().focusWidget(), field);
+    auto* selectAll = Window().menuBar()->findChild<QAction*>(u"EditSelectAll"_s);
     ASSERT_NE(selectAll, nullptr);
+    menu->hide();
     selectAll->trigger();
     EXPECT_EQ(field->selectedText(), u"holiday"_s);
-    menu->close();
 }
 
 TEST_F(MainWindowTest, TitleIsUntitledUntilTheApplicationNamesIt)
 {
-    EXPECT_EQ(Window().windowTitle(), u"Untitled"_s);
+    // The window names itself when it opens and whenever it becomes active.
+    const MainWindow fresh;
+    EXPECT_EQ(fresh.windowTitle(), u"Untitled"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window().windowTitle() == u"Tessivar Rename"_s; }));
 }
 
 TEST_F(MainWindowTest, ItemListKeepsASelectedRowOnceTheUserSelected)

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/SingleInstance.h"
+
+#include "support/Folders.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace HandOverMessage {
+namespace {
+
+// The path without "." and ".." parts and doubled slashes; ".." at the root
+// stays at the root, as the system takes it.
+QString Cleaned(const QString& path)
+{
+    QString cleaned = QDir::cleanPath(path);
+    while (cleaned.startsWith(QStringLiteral("/../")))
+        cleaned.remove(0, 3);
+    return cleaned == QStringLiteral("/..") ? QStringLiteral("/") : cleaned;
+}
+
+} // namespace
+
+QByteArray Encode(const QStringList& paths)
+{
+    QByteArray message;
+    for (const QString& path : paths) {
+        if (!QDir::isAbsolutePath(path) || path.contains(u'\n') || path.contains(QChar(0)))
+            continue;
+        message += path.toUtf8();
+        message += '\n';
+    }
+    message += '\n';
+    return message;
+}
+
+QStringList Decode(const QByteArray& body)
+{
+    QStringList paths;
+    for (const QByteArray& line : body.split('\n')) {
+        if (line.isEmpty() || line.contains('\0'))
+            continue;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString path = decoder.decode(line);
+        if (decoder.hasError() || !path.startsWith(u'/'))
+            continue;
+        paths.append(Cleaned(path));
+    }
+    return paths;
+}
+
+} // namespace HandOverMessage
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+constexpr int kLockTimeoutMs = 5000;
+
+// The end of a message: the empty line after the paths. Paths are never
+// empty, so the first empty line is the end.
+qsizetype EndOf(const QByteArray& received)
+{
+    if (received.startsWith('\n'))
+        return 0;
+    const qsizetype at = received.indexOf("\n\n");
+    return at < 0 ? -1 : at + 1;
+}
+
+// Whether the program at the other end runs as the same user as this one.
+bool SameUser(const QLocalSocket* socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const auto fd = static_cast<int>(socket->socketDescriptor());
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject* parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::DefaultSocketPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    return folder + u'/' + Folders::ExecutableName() + QStringLiteral(".socket");
+}
+
+SingleInstance::Role SingleInstance::Claim(const QStringList& documents)
+{
+    if (m_socketPath.isEmpty())
+        return Role::Alone;
+    // While the lock is held no other launch can find the socket missing and
+    // put its own in its place; a lock left by a program that died is taken
+    // over.
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(kLockTimeoutMs);
+    switch (Send(documents)) {
+    case Sent::Delivered:
+        return Role::HandedOver;
+    case Sent::NotTaken:
+        return Role::HandOverFailed;
+    case Sent::NoServer:
+        break;
+    }
+    if (!locked || !Listen())
+        return Role::Alone;
+    return Role::Primary;
+}
+
+SingleInstance::Sent SingleInstance::Send(const QStringList& documents) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        // Only a socket that is missing or that nobody listens on means no
+        // program runs; one that is slow to answer belongs to a live one.
+        const auto error = socket.error();
+        const bool none = error == QLocalSocket::ServerNotFoundError
+                          || error == QLocalSocket::ConnectionRefusedError;
+        return none ? Sent::NoServer : Sent::NotTaken;
+    }
+    socket.write(HandOverMessage::Encode(documents));
+    const QDeadlineTimer deadline(m_answerTimeout);
+    QByteArray answer;
+    for (;;) {
+        answer += socket.readAll();
+        if (answer.contains('\n') || deadline.hasExpired()
+            || socket.state() != QLocalSocket::ConnectedState)
+            break;
+        const int wait = int(deadline.remainingTime());
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(wait);
+        else
+            socket.waitForReadyRead(wait);
+    }
+    socket.abort();
+    return answer == HandOverMessage::Accepted() ? Sent::Delivered : Sent::NotTaken;
+}
+
+bool SingleInstance::Listen()
+{
+    // Here no program answers on the socket: whatever lies there is left by
+    // one that ended.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    return true;
+}
+
+void SingleInstance::Accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!SameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_pending.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_pending.remove(socket);
+            socket->deleteLater();
+        });
+        Read(socket);
+    }
+}
+
+void SingleInstance::Read(QLocalSocket* socket)
+{
+    const auto found = m_pending.find(socket);
+    if (found == m_pending.end())
+        return;
+    QByteArray& received = found.value();
+    received += socket->read(HandOverMessage::kMaxSize + 1 - received.size());
+    const qsizetype end = EndOf(received);
+    if (end < 0) {
+        if (received.size() > HandOverMessage::kMaxSize) {
+            m_pending.erase(found);
+            socket->abort();
+        }
+        return;
+    }
+    const QStringList paths = HandOverMessage::Decode(received.left(end));
+    m_pending.erase(found);
+    socket->write(HandOverMessage::Accepted());
+    socket->disconnectFromServer();
+    Q_EMIT DocumentsArrived(paths);
+}

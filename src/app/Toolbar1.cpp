@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Toolbar1.h"
+
+#include "app/Icons.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+enum class Style { PushButton, Separator, DropDownButton };
+
+struct ItemFact
+{
+    QAction* Toolbar1::*member;
+    QStringView name;
+    Style style;
+    QStringView caption;
+    QStringView helpTag;
+    QPixmap (*icon)();
+    bool enabled;
+};
+
+using enum Style;
+
+// clang-format off
+const ItemFact kItems[] = {
+    {&Toolbar1::btnAdd, u"btnAdd", PushButton, u"Add", u"Add files/folders to the list", &Icons::add24, true},
+    {&Toolbar1::btnRemove, u"btnRemove", PushButton, u"Remove", u"Remove the selected items from the list", &Icons::remove24, true},
+    {&Toolbar1::ToolItem3, u"ToolItem3", Separator, u"Untitled", u"", nullptr, true},
+    {&Toolbar1::btnRename, u"btnRename", DropDownButton, u"Rename", u"Start renaming", &Icons::edit24, true},
+    {&Toolbar1::btnStop, u"btnStop", PushButton, u"Abort", u"Abort renaming", &Icons::stop24, false},
+    {&Toolbar1::btnPreview, u"btnPreview", PushButton, u"Preview", u"Preview the changes in the rename column", &Icons::refresh24, true},
+    {&Toolbar1::btnReset, u"btnReset", PushButton, u"Reset", u"Clear the rename column", &Icons::reset24, true},
+    {&Toolbar1::btnUndo, u"btnUndo", PushButton, u"Undo", u"Undo the last rename operation", &Icons::undo24, false},
+    {&Toolbar1::ToolItem2, u"ToolItem2", Separator, u"Untitled", u"", nullptr, true},
+    {&Toolbar1::btnGoTo, u"btnGoTo", PushButton, u"Folder", u"Open location in Finder", &Icons::folder24, true},
+    {&Toolbar1::btnOpen, u"btnOpen", PushButton, u"Launch", u"Launch the selected application, open document etc)", &Icons::launch24, true},
+    {&Toolbar1::ToolItem1, u"ToolItem1", Separator, u"Untitled", u"", nullptr, true},
+    {&Toolbar1::btnCopy, u"btnCopy", DropDownButton, u"Copy", u"Show copy to clipboard menu...", &Icons::clipboard24, true},
+    {&Toolbar1::btnClearOptions, u"btnClearOptions", PushButton, u"Clear Opts", u"Clear all the set options", &Icons::Clear24, true},
+    {&Toolbar1::btnPrefs, u"btnPrefs", PushButton, u"Preferences", u"", &Icons::Prefs24, true},
+    {&Toolbar1::btnQuit, u"btnQuit", PushButton, u"Quit", u"", &Icons::Quit24, true},
+};
+// clang-format on
+
+constexpr char kHelpTag[] = "HelpTag";
+
+} // namespace
+
+Toolbar1::Toolbar1(QWidget* parent)
+    : QToolBar(parent)
+{
+    // A fixed strip of the window: it neither moves, floats nor hides.
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(24, 24));
+    // Captions in the small system size of a window toolbar (11 points to
+    // the standard 13), so that more items fit a narrow window; the items
+    // that do not fit are reached through the toolbar's extension button.
+    QFont captions = font();
+    if (captions.pointSizeF() > 0)
+        captions.setPointSizeF(captions.pointSizeF() * 11.0 / 13.0);
+    else
+        captions.setPixelSize(std::max(1, captions.pixelSize() * 11 / 13));
+    setFont(captions);
+
+    for (const ItemFact& fact : kItems) {
+        auto* item = new QAction(this);
+        this->*fact.member = item;
+        item->setObjectName(fact.name.toString());
+        item->setSeparator(fact.style == Separator);
+        item->setEnabled(fact.enabled);
+        item->setText(fact.caption.toString());
+        item->setProperty(kHelpTag, fact.helpTag.toString());
+        item->setToolTip(fact.helpTag.toString());
+        if (fact.icon != nullptr)
+            item->setIcon(QIcon(fact.icon()));
+        addAction(item);
+        if (fact.style == Separator)
+            continue;
+        connect(item, &QAction::triggered, this, [this, item] { Q_EMIT Action(item); });
+        // The toolbar's buttons join the keyboard focus chain, so that every
+        // command, Preview included, can be reached without a mouse.
+        QWidget* button = widgetForAction(item);
+        button->setObjectName(fact.name.toString());
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
+    }
+}
+
+QString Toolbar1::HelpTag(const QAction* item)
+{
+    return item->property(kHelpTag).toString();
+}
+
+void Toolbar1::SetDropDownMenu(QAction* item, QMenu* menu)
+{
+    item->setMenu(menu);
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(item)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    connect(menu, &QMenu::triggered, this,
+            [this, item](QAction* entry) { Q_EMIT DropDownMenuAction(item, entry); });
+}
+
+bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button without a help tag would show its caption as its tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button != nullptr && button->defaultAction() != nullptr
+            && HelpTag(button->defaultAction()).isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
+}

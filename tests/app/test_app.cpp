@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/App.h"
+
+#include "ShellHarness.h"
+#include "app/MainWindow.h"
+#include "items/ItemListModel.h"
+#include "items/RunState.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const QStringList kFirstRunPrefs{
+    QStringLiteral("X=-1"),       QStringLiteral("Y=-1"),           QStringLiteral("W=572"),
+    QStringLiteral("H=556"),      QStringLiteral("Save=False"),     QStringLiteral("LastProfile="),
+    QStringLiteral("LastTab=0"),  QStringLiteral("Logging=True"),   QStringLiteral("OnlySelected=False"),
+    QStringLiteral("ShowNotice=False"),
+};
+
+class AppOpenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearHome(); }
+    void TearDown() override
+    {
+        Globals::Working = false;
+        Globals::Aborted = false;
+    }
+};
+
+TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
+{
+    ASSERT_TRUE(SupPrefs::PrefFileName().isEmpty());
+    {
+        ModalAnswerer answerer({QStringLiteral("PushButton2")});
+        App::Event_Open();
+        EXPECT_EQ(answerer.Seen(), QStringList{QStringLiteral("NoticeWindow")});
+    }
+    EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
+
+    ModalAnswerer none({});
+    App::Event_Open();
+    EXPECT_TRUE(none.Seen().isEmpty());
+    EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
+}
+
+TEST_F(AppOpenTest, ExistingPreferencesGetNoDefaults)
+{
+    WritePrefs({QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")});
+    ModalAnswerer none({});
+    App::Event_Open();
+    EXPECT_EQ(PrefsLines(), (QStringList{QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")}));
+    EXPECT_TRUE(none.Seen().isEmpty());
+}
+
+TEST_F(AppOpenTest, ClearsTheRunFlags)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    Globals::Working = true;
+    Globals::Aborted = true;
+    App::Event_Open();
+    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Globals::Aborted);
+}
+
+struct NoticeCase
+{
+    const char* name;
+    const char* line; // the ShowNotice line of an existing preferences file; "" for none
+    bool shown;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NoticeTest : public AppOpenTest, public ::testing::WithParamInterface<NoticeCase>
+{
+};
+
+TEST_P(NoticeTest, ShowsTheNoticeWhileTheKeyIsTrueOrEmpty)
+{
+    QStringList lines{QStringLiteral("Save=True")};
+    if (*GetParam().line != '\0')
+        lines.append(QString::fromUtf8(GetParam().line));
+    WritePrefs(lines);
+    ModalAnswerer answerer(GetParam().shown ? QStringList{QStringLiteral("PushButton2")} : QStringList{});
+    App::Event_Open();
+    EXPECT_EQ(answerer.Seen().size(), GetParam().shown ? 1 : 0);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("ShowNotice")),
+              GetParam().shown ? QStringLiteral("False") : QString::fromUtf8(GetParam().line).section(u'=', 1));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("Save")), QStringLiteral("True"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ShowNotice, NoticeTest, ::testing::Values(
+    NoticeCase{"TrueInCapitals", "ShowNotice=TRUE", true},
+    NoticeCase{"TrueInSmallLetters", "ShowNotice=true", true},
+    NoticeCase{"True", "ShowNotice=True", true},
+    NoticeCase{"Empty", "ShowNotice=", true},
+    NoticeCase{"Missing", "", true},
+    NoticeCase{"False", "ShowNotice=False", false},
+    NoticeCase{"Zero", "ShowNotice=0", false},
+    NoticeCase{"OtherText", "ShowNotice=yes", false},
+    NoticeCase{"TrueWithBlank", "ShowNotice=True ", false}
+), [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(AppOpenTest, WithoutAPreferencesFolderTheNoticeShowsAtEveryStart)
+{
+    // A config folder under a regular file can never be made, not even by root.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile blocker(home.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("file/config"))));
+    ModalAnswerer answerer({QStringLiteral("PushButton2"), QStringLiteral("PushButton2")});
+    App::Event_Open();
+    App::Event_Open();
+    const bool written = !SupPrefs::PrefFileName().isEmpty();
+    qputenv("XDG_CONFIG_HOME", saved);
+    EXPECT_EQ(answerer.Seen().size(), 2);
+    EXPECT_FALSE(written);
+}
+
+class AppDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearHome();
+        WritePrefs({QStringLiteral("ShowNotice=False")});
+        ASSERT_TRUE(m_folder.isValid());
+        m_window = std::make_unique<MainWindow>();
+    }
+
+    void TearDown() override
+    {
+        Globals::Working = false;
+        FlushQueuedQuit();
+        m_window.reset();
+    }
+
+    QString Make(const QString& name)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int r = 0; r < m_window->Items().Count(); ++r)
+            names.append(m_window->Items().Row(r).originalName);
+        return names;
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
+{
+    const QString file = Make(QStringLiteral("a.txt"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("gone")), m_folder.filePath(QStringLiteral("dangling"))));
+    App::Event_OpenDocument(*m_window, file);
+    App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("missing.txt")));
+    App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("folder")));
+    App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("dangling")));
+    App::Event_OpenDocument(*m_window, QString());
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
+}
+
+TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
+{
+    App::Open(*m_window, {});
+    auto* rename = m_window->Control(u"Toolbar11")->findChild<QAction*>(QStringLiteral("btnRename"));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(rename->isEnabled());
+    App::Event_OpenDocument(*m_window, Make(QStringLiteral("a.txt")));
+    EXPECT_TRUE(rename->isEnabled());
+}
+
+TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
+{
+    const QString file = Make(QStringLiteral("a.txt"));
+    const QString other = Make(QStringLiteral("b.txt"));
+    App::Event_OpenDocument(*m_window, file);
+    App::Event_OpenDocument(*m_window, file);
+    Globals::Working = true;
+    App::Event_OpenDocument(*m_window, other);
+    Globals::Working = false;
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
+{
+    const QString saved = Make(QStringLiteral("saved.txt"));
+    const QString handed = Make(QStringLiteral("handed.txt"));
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    ASSERT_TRUE(Folders::EnsureDocuments());
+    QFile list(Folders::Documents() + QStringLiteral("Tessivar Rename.items"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(saved.toUtf8() + '\n');
+    list.close();
+
+    App::Open(*m_window, {handed});
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(AppDocumentTest, FirstRunDefaultsComeBeforeTheWindowRecordsItsRuleSet)
+{
+    ClearHome();
+    ModalAnswerer answerer({QStringLiteral("PushButton2")});
+    App::Open(*m_window, {});
+    EXPECT_EQ(answerer.Seen(), QStringList{QStringLiteral("NoticeWindow")});
+    QStringList expected = kFirstRunPrefs;
+    expected[5] = QStringLiteral("LastProfile=") + Folders::Documents() + QStringLiteral("Tessivar Rename.vollix");
+    EXPECT_EQ(PrefsLines(), expected);
+}
+
+TEST_F(AppDocumentTest, QuitClosesTheWindowThroughItsClosingStep)
+{
+    App::Open(*m_window, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    App::Quit();
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_FALSE(SupPrefs::GetPref(QStringLiteral("X")).isEmpty());
+}
+
+TEST_F(AppDocumentTest, QuitDuringARunLeavesTheWindowOpen)
+{
+    App::Open(*m_window, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    Globals::Working = true;
+    App::Quit();
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(SupPrefs::GetPref(QStringLiteral("X")).isEmpty());
+}
+
+TEST_F(AppDocumentTest, QuitAfterTheWindowClosedOnlyEnds)
+{
+    App::Open(*m_window, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ASSERT_TRUE(m_window->close());
+    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("marker"));
+    App::Quit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QStringLiteral("marker"));
+}
+
+} // namespace

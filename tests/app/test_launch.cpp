@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program itself, started as the desktop starts it: its first
+// window, the documents a later launch hands over, and its quitting.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+class LaunchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral(".config")));
+        ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("files/sub")));
+        ASSERT_TRUE(QDir().mkdir(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(QFileInfo(Program()).isExecutable()) << Program().toStdString();
+    }
+
+    void TearDown() override
+    {
+        for (const auto& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kTimeoutMs);
+            }
+        }
+    }
+
+    static QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename"); }
+    QString RuntimeFolder() const { return m_home.filePath(QStringLiteral("run")); }
+    QString SocketPath() const { return RuntimeFolder() + QStringLiteral("/tessivar-rename.socket"); }
+    QString Home(const QString& path) const { return m_home.filePath(path); }
+    QString ListFile() const { return Home(QStringLiteral("Documents/Tessivar Rename.items")); }
+    QString PrefsFile() const { return Home(QStringLiteral(".config/tessivar-rename.prefs")); }
+
+    void WriteFile(const QString& path, const QByteArray& content = {})
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QStringList Lines(const QString& path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString Pref(const QString& key) const
+    {
+        for (const QString& line : Lines(PrefsFile())) {
+            if (line.section(u'=', 0, 0).compare(key, Qt::CaseInsensitive) == 0)
+                return line.section(u'=', 1, 1);
+        }
+        return {};
+    }
+
+    QProcess& Launch(const QStringList& arguments, bool probe = false)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), Home(QStringLiteral(".local/share")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), Home(QStringLiteral(".cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.remove(QStringLiteral("TESSIVAR_START_PROBE"));
+        if (probe)
+            environment.insert(QStringLiteral("TESSIVAR_START_PROBE"), QStringLiteral("1"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(Home(QStringLiteral("files")));
+        process->setProgram(Program());
+        process->setArguments(arguments);
+        process->start();
+        EXPECT_TRUE(process->waitForStarted(kTimeoutMs));
+        m_processes.push_back(std::move(process));
+        return *m_processes.back();
+    }
+
+    // Waits for a launch to end by itself; its exit status.
+    static int Finish(QProcess& process)
+    {
+        EXPECT_TRUE(process.waitForFinished(kTimeoutMs)) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return process.exitCode();
+    }
+
+    bool WaitForSocket() const
+    {
+        return QTest::qWaitFor([this] { return QFileInfo::exists(SocketPath()); }, kTimeoutMs);
+    }
+
+    QTemporaryDir m_home;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(LaunchTest, ProbeReportsTheShownWindowAndTheProgramQuitsByTheQuitRoad)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\n");
+    QProcess& program = Launch({}, true);
+    EXPECT_EQ(Finish(program), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+\\n$")).match(out).hasMatch()) << out.toStdString();
+    // The closing step ran: it stores the window's state.
+    EXPECT_EQ(Pref(QStringLiteral("W")), QStringLiteral("572"));
+    EXPECT_EQ(Pref(QStringLiteral("H")), QStringLiteral("556"));
+    EXPECT_EQ(Pref(QStringLiteral("LastTab")), QStringLiteral("0"));
+    EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "the socket goes with the program";
+}
+
+TEST_F(LaunchTest, LaterLaunchesHandTheirDocumentsToTheRunningProgram)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    WriteFile(Home(QStringLiteral("files/a.txt")));
+    WriteFile(Home(QStringLiteral("files/sub/b.txt")));
+    QProcess& running = Launch({});
+    ASSERT_TRUE(WaitForSocket());
+
+    QProcess& later = Launch({QStringLiteral("a.txt"), QStringLiteral("missing.txt"),
+                              QStringLiteral("sub/../sub/b.txt")});
+    EXPECT_EQ(Finish(later), 0);
+    QProcess& empty = Launch({});
+    EXPECT_EQ(Finish(empty), 0);
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    // The system's request to end the program quits it as the Quit command
+    // does, saving the list.
+    running.terminate();
+    EXPECT_EQ(Finish(running), 0);
+    EXPECT_EQ(Lines(ListFile()),
+              (QStringList{Home(QStringLiteral("files/a.txt")), Home(QStringLiteral("files/sub/b.txt"))}));
+}
+
+TEST_F(LaunchTest, DocumentsOfTheFirstLaunchJoinTheReloadedList)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    WriteFile(Home(QStringLiteral("files/saved.txt")));
+    WriteFile(Home(QStringLiteral("files/new.txt")));
+    WriteFile(ListFile(), Home(QStringLiteral("files/saved.txt")).toUtf8() + '\n');
+    QProcess& program = Launch({QStringLiteral("new.txt")}, true);
+    EXPECT_EQ(Finish(program), 0);
+    EXPECT_EQ(Lines(ListFile()),
+              (QStringList{Home(QStringLiteral("files/saved.txt")), Home(QStringLiteral("files/new.txt"))}));
+}
+
+TEST_F(LaunchTest, LaunchAfterAKilledProgramTakesItsPlace)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\n");
+    QProcess& killed = Launch({});
+    ASSERT_TRUE(WaitForSocket());
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(kTimeoutMs));
+    ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "a killed program leaves its socket";
+
+    QProcess& next = Launch({}, true);
+    EXPECT_EQ(Finish(next), 0);
+    EXPECT_TRUE(next.readAllStandardOutput().startsWith("shown "));
+}
+
+} // namespace

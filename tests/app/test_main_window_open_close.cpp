@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MainWindow.h"
+
+#include "ShellHarness.h"
+#include "app/App.h"
+#include "app/ListLinesModel.h"
+#include "app/MainWindowLayout.h"
+#include "items/ItemListModel.h"
+#include "items/RunState.h"
+#include "support/SupOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const QString kListFile = QStringLiteral("Tessivar Rename.items");
+
+class OpenCloseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearHome();
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    void TearDown() override
+    {
+        Globals::Working = false;
+        FlushQueuedQuit();
+        m_window.reset();
+    }
+
+    // A start of the program as far as the window goes: made, opened, shown.
+    MainWindow& Start()
+    {
+        FlushQueuedQuit();
+        m_window = std::make_unique<MainWindow>();
+        App::Open(*m_window, {});
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_window;
+    }
+
+    // Closes the window as its close box does; whether it closed.
+    bool CloseBox()
+    {
+        const bool closed = m_window->close();
+        FlushQueuedQuit();
+        return closed;
+    }
+
+    template <class T>
+    T* Get(QStringView name)
+    {
+        auto* control = m_window->Control<T>(name);
+        EXPECT_NE(control, nullptr) << name.toString().toStdString();
+        return control;
+    }
+
+    QStringList AddFiles(int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = m_folder.filePath(QStringLiteral("file%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            m_window->AddItem(path);
+            paths.append(path);
+        }
+        return paths;
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int r = 0; r < m_window->Items().Count(); ++r)
+            names.append(m_window->Items().Row(r).originalName);
+        return names;
+    }
+
+    static QString ListFile() { return Folders::Documents() + kListFile; }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(OpenCloseTest, FirstStartOpensCentredWithTheLayoutDefaults)
+{
+    ModalAnswerer answerer({QStringLiteral("PushButton2")});
+    MainWindow& window = Start();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessivar Rename"));
+    EXPECT_EQ(window.centralWidget()->size(), QSize(572, 556));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.pos(), QPoint(available.x() + int(available.width() / 2.0 - 286),
+                                   available.y() + int(available.height() / 2.0 - 278)));
+    EXPECT_EQ(Get<QTabWidget>(u"TabPanel1")->currentIndex(), 0);
+    EXPECT_FALSE(Get<QCheckBox>(u"cbOnlySelected")->isChecked());
+    EXPECT_EQ(SupOptions::OptionsFileName, Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
+    EXPECT_EQ(QApplication::focusWidget(), window.Control(u"Listbox1"));
+}
+
+TEST_F(OpenCloseTest, ListTableReplacementColumnIsEditable)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    MainWindow& window = Start();
+    window.ListLines().AppendLines({QStringLiteral("x")});
+    EXPECT_TRUE(window.ListLines().flags(window.ListLines().index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(window.ListLines().flags(window.ListLines().index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(OpenCloseTest, StoredPlaceAndSizeAreTheFramePositionAndTheContentSize)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("X=50"), QStringLiteral("Y=60"),
+                QStringLiteral("W=640"), QStringLiteral("H=580")});
+    MainWindow& window = Start();
+    EXPECT_EQ(window.pos(), QPoint(50, 60));
+    EXPECT_EQ(window.centralWidget()->size(), QSize(640, 580));
+    EXPECT_GT(window.height(), 580) << "the menu bar and toolbar come on top of the content";
+}
+
+struct RestoreCase
+{
+    const char* name;
+    const char* lastTab;
+    const char* onlySelected;
+    int tab;
+    bool checked;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RestoreTest : public OpenCloseTest, public ::testing::WithParamInterface<RestoreCase>
+{
+};
+
+TEST_P(RestoreTest, OpensOnTheStoredTabAndBox)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"),
+                QStringLiteral("LastTab=") + QString::fromUtf8(GetParam().lastTab),
+                QStringLiteral("OnlySelected=") + QString::fromUtf8(GetParam().onlySelected)});
+    Start();
+    EXPECT_EQ(Get<QTabWidget>(u"TabPanel1")->currentIndex(), GetParam().tab);
+    EXPECT_EQ(Get<QCheckBox>(u"cbOnlySelected")->isChecked(), GetParam().checked);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Preferences, RestoreTest, ::testing::Values(
+    RestoreCase{"NumberTabAndBoxOn", "3", "True", 3, true},
+    RestoreCase{"LastTabAndSmallLetters", "6", "true", 6, true},
+    RestoreCase{"CapitalsCheckTheBox", "1", "TRUE", 1, true},
+    RestoreCase{"EmptyGivesRemoveAndOff", "", "", 0, false},
+    RestoreCase{"FalseLeavesTheBoxOff", "2", "False", 2, false},
+    RestoreCase{"OtherWordLeavesTheBoxOff", "2", "yes", 2, false},
+    RestoreCase{"TabBeyondTheLastOpensOnRemove", "7", "False", 0, false},
+    RestoreCase{"NegativeTabOpensOnRemove", "-1", "False", 0, false},
+    RestoreCase{"LeadingNumberCounts", "4th", "False", 4, false}
+), [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(OpenCloseTest, CloseStoresTheWindowTheRuleSetAndTheListAndTheNextStartRestoresThem)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& first = Start();
+    const QStringList files = AddFiles(2);
+    Get<QTabWidget>(u"TabPanel1")->setCurrentIndex(3);
+    Get<QCheckBox>(u"cbOnlySelected")->setChecked(true);
+    Get<QCheckBox>(u"cbAddPrefix")->setChecked(true);
+    Get<QLineEdit>(u"edAddPrefix")->setText(QStringLiteral("new_"));
+    first.move(30, 40);
+    first.resize(QSize(700, 600) + (first.size() - first.centralWidget()->size()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(first.centralWidget()->size(), QSize(700, 600));
+
+    ASSERT_TRUE(CloseBox());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QStringLiteral("30"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("Y")), QStringLiteral("40"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("W")), QStringLiteral("700"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("H")), QStringLiteral("600"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("3"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("OnlySelected")), QStringLiteral("True"));
+    EXPECT_TRUE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
+    QFile list(ListFile());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts), files);
+    list.close();
+
+    MainWindow& second = Start();
+    EXPECT_EQ(second.pos(), QPoint(30, 40));
+    EXPECT_EQ(second.centralWidget()->size(), QSize(700, 600));
+    EXPECT_EQ(Get<QTabWidget>(u"TabPanel1")->currentIndex(), 3);
+    EXPECT_TRUE(Get<QCheckBox>(u"cbOnlySelected")->isChecked());
+    EXPECT_TRUE(Get<QCheckBox>(u"cbAddPrefix")->isChecked());
+    EXPECT_EQ(Get<QLineEdit>(u"edAddPrefix")->text(), QStringLiteral("new_"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("file0000.txt"), QStringLiteral("file0001.txt")}));
+    EXPECT_EQ(second.Items().Row(0).rename, QStringLiteral("new_file0000.txt")) << "the first preview";
+}
+
+TEST_F(OpenCloseTest, WithSaveOffNoListIsKept)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=False")});
+    Start();
+    AddFiles(2);
+    ASSERT_TRUE(CloseBox());
+    EXPECT_FALSE(QFileInfo::exists(ListFile()));
+}
+
+TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    AddFiles(1);
+    const QStringList before = PrefsLines();
+    QFile::remove(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
+    Globals::Working = true;
+    EXPECT_TRUE(window.Event_CancelClose(false));
+    EXPECT_FALSE(CloseBox());
+    EXPECT_TRUE(window.isVisible());
+    window.Event_Close();
+    window.DoQuit();
+    FlushQueuedQuit();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(PrefsLines(), before);
+    EXPECT_FALSE(QFileInfo::exists(ListFile()));
+    EXPECT_FALSE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
+
+    Globals::Working = false;
+    EXPECT_FALSE(window.Event_CancelClose(true));
+    EXPECT_TRUE(CloseBox());
+    EXPECT_TRUE(QFileInfo::exists(ListFile()));
+}
+
+TEST_F(OpenCloseTest, ClosingDeletesTheFailLogOfTheLastRun)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Logging=True")});
+    MainWindow& window = Start();
+    AddFiles(1);
+    // The new name is taken: the rename fails and goes to the log.
+    QFile taken(m_folder.filePath(QStringLiteral("taken.txt")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    window.Items().SetRenames({QStringLiteral("taken.txt")});
+    {
+        ModalAnswerer answerer({QStringLiteral("btnNo")});
+        window.DoItems(false);
+        ASSERT_EQ(answerer.Seen().size(), 1);
+    }
+    const QString log = window.LogFile();
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(log));
+    EXPECT_TRUE(CloseBox());
+    EXPECT_FALSE(QFileInfo::exists(log));
+}
+
+TEST_F(OpenCloseTest, ClosingWithoutAFailLogSkipsTheDeletion)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    MainWindow& window = Start();
+    ASSERT_TRUE(window.LogFile().isEmpty());
+    EXPECT_TRUE(CloseBox());
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("0"));
+}
+
+TEST_F(OpenCloseTest, ActivationSetsTheTitleAgain)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    MainWindow& window = Start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.setWindowTitle(QStringLiteral("Untitled"));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessivar Rename"));
+}
+
+// The question of a long list at quitting, as the toolbar's Quit asks it
+// twice: once in its own quit routine, once in the closing step's.
+enum class QuitBy { CloseBox, QuitCommand, Toolbar };
+
+struct LongListCase
+{
+    const char* name;
+    QuitBy by;
+    QStringList answers;
+    bool listKept;
+};
+
+void PrintTo(const LongListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LongListQuitTest : public OpenCloseTest, public ::testing::WithParamInterface<LongListCase>
+{
+};
+
+TEST_P(LongListQuitTest, TheLastAnswerDecides)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    AddFiles(200);
+    {
+        ModalAnswerer answerer(GetParam().answers);
+        switch (GetParam().by) {
+        case QuitBy::CloseBox:
+            window.close();
+            break;
+        case QuitBy::QuitCommand:
+            window.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+            break;
+        case QuitBy::Toolbar: {
+            auto* toolbar = window.Control<QToolBar>(u"Toolbar11");
+            ASSERT_NE(toolbar, nullptr);
+            QWidget* button = toolbar->widgetForAction(toolbar->findChild<QAction*>(QStringLiteral("btnQuit")));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        }
+        for (int i = 0; i < 3; ++i)
+            FlushQueuedQuit();
+        EXPECT_EQ(answerer.Seen().size(), GetParam().answers.size());
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QFileInfo::exists(ListFile()), GetParam().listKept);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("0"));
+}
+
+const QString kYes = QStringLiteral("btnYes");
+const QString kNo = QStringLiteral("btnNo");
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Answers, LongListQuitTest, ::testing::Values(
+    LongListCase{"CloseBoxYes", QuitBy::CloseBox, {kYes}, true},
+    LongListCase{"CloseBoxNo", QuitBy::CloseBox, {kNo}, false},
+    LongListCase{"QuitCommandYes", QuitBy::QuitCommand, {kYes}, true},
+    LongListCase{"QuitCommandNo", QuitBy::QuitCommand, {kNo}, false},
+    LongListCase{"ToolbarYesThenNo", QuitBy::Toolbar, {kYes, kNo}, false},
+    LongListCase{"ToolbarNoThenYes", QuitBy::Toolbar, {kNo, kYes}, true},
+    LongListCase{"ToolbarYesThenYes", QuitBy::Toolbar, {kYes, kYes}, true},
+    LongListCase{"ToolbarNoThenNo", QuitBy::Toolbar, {kNo, kNo}, false}
+), [](const ::testing::TestParamInfo<LongListCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(OpenCloseTest, QuitRoutineReturnsBeforeTheQuitIsActedOn)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    MainWindow& window = Start();
+    window.DoQuit();
+    EXPECT_TRUE(window.isVisible()) << "the quit waits for the current event to end";
+    FlushQueuedQuit();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// The running program: a thread of its own with its event loop, so that a
+// launch in the test's thread can wait for its answer.
+class RunningProgram
+{
+public:
+    RunningProgram()
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~RunningProgram()
+    {
+        InThread([this] { m_objects.clear(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Claims the socket as a launch would.
+    SingleInstance::Role Claim(const QString& socketPath)
+    {
+        SingleInstance::Role role = SingleInstance::Role::Alone;
+        InThread([&] {
+            auto instance = std::make_unique<SingleInstance>(socketPath);
+            role = instance->Claim({});
+            QObject::connect(instance.get(), &SingleInstance::DocumentsArrived, instance.get(),
+                             [this](const QStringList& paths) {
+                                 QMutexLocker lock(&m_mutex);
+                                 m_received.append(paths);
+                             });
+            m_objects.push_back(std::move(instance));
+        });
+        return role;
+    }
+
+    // A server that takes connections and never answers.
+    void ListenSilently(const QString& socketPath)
+    {
+        InThread([&] {
+            auto server = std::make_unique<QLocalServer>();
+            ASSERT_TRUE(server->listen(socketPath));
+            m_objects.push_back(std::move(server));
+        });
+    }
+
+    QList<QStringList> Received()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+private:
+    void InThread(const std::function<void()>& work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    QMutex m_mutex;
+    QList<QStringList> m_received;
+    std::vector<std::unique_ptr<QObject>> m_objects;
+};
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    QString SocketPath() const { return m_folder.filePath(QStringLiteral("program.socket")); }
+
+    // A socket file that nobody listens on: what a program that was killed
+    // leaves behind.
+    void LeaveStaleSocket()
+    {
+        const QByteArray path = QFile::encodeName(SocketPath());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        ASSERT_TRUE(QFileInfo::exists(SocketPath()));
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(SingleInstanceTest, FirstLaunchListensOnASocketForTheUserAlone)
+{
+    SingleInstance instance(SocketPath());
+    EXPECT_EQ(instance.Claim({QStringLiteral("/tmp/a")}), SingleInstance::Role::Primary);
+    const QFileInfo socket(SocketPath());
+    ASSERT_TRUE(socket.exists());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(socket.permissions() & others, QFile::Permissions());
+}
+
+TEST_F(SingleInstanceTest, LaterLaunchHandsItsDocumentsOver)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+
+    SingleInstance later(SocketPath());
+    const QStringList documents{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c/")};
+    EXPECT_EQ(later.Claim(documents), SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_EQ(running.Received().value(0),
+              (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c")}));
+}
+
+TEST_F(SingleInstanceTest, LaterLaunchWithoutDocumentsEndsToo)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    SingleInstance later(SocketPath());
+    EXPECT_EQ(later.Claim({}), SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(running.Received().value(0).isEmpty());
+}
+
+TEST_F(SingleInstanceTest, EveryLaterLaunchIsHeard)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    for (int i = 0; i < 3; ++i) {
+        SingleInstance later(SocketPath());
+        EXPECT_EQ(later.Claim({QStringLiteral("/d/%1").arg(i)}), SingleInstance::Role::HandedOver);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }));
+    EXPECT_EQ(running.Received(),
+              (QList<QStringList>{{QStringLiteral("/d/0")}, {QStringLiteral("/d/1")}, {QStringLiteral("/d/2")}}));
+}
+
+TEST_F(SingleInstanceTest, SocketLeftByAKilledProgramIsTakenOver)
+{
+    LeaveStaleSocket();
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    SingleInstance later(SocketPath());
+    EXPECT_EQ(later.Claim({QStringLiteral("/x")}), SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, ProgramThatNeverAnswersFailsTheHandOver)
+{
+    RunningProgram running;
+    running.ListenSilently(SocketPath());
+    SingleInstance later(SocketPath());
+    later.SetAnswerTimeout(300);
+    EXPECT_EQ(later.Claim({QStringLiteral("/x")}), SingleInstance::Role::HandOverFailed);
+}
+
+TEST_F(SingleInstanceTest, NoPlaceToMeetRunsAlone)
+{
+    SingleInstance nowhere{QString()};
+    EXPECT_EQ(nowhere.Claim({QStringLiteral("/x")}), SingleInstance::Role::Alone);
+    // A folder that cannot exist: no lock, no socket.
+    SingleInstance unusable(QStringLiteral("/proc/self/no-such-folder/program.socket"));
+    EXPECT_EQ(unusable.Claim({QStringLiteral("/x")}), SingleInstance::Role::Alone);
+}
+
+TEST_F(SingleInstanceTest, MessagesAreCheckedLineByLine)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    QLocalSocket raw;
+    raw.connectToServer(SocketPath());
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    raw.write("relative/path\n/kept\n\xff\xfe/bad\n/a/../b\n\n");
+    ASSERT_TRUE(raw.waitForBytesWritten(2000));
+    ASSERT_TRUE(raw.waitForReadyRead(5000));
+    EXPECT_EQ(raw.readAll(), HandOverMessage::Accepted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_EQ(running.Received().value(0), (QStringList{QStringLiteral("/kept"), QStringLiteral("/b")}));
+}
+
+TEST_F(SingleInstanceTest, OversizedMessageIsCutOffAndTheProgramListensOn)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    {
+        QLocalSocket raw;
+        raw.connectToServer(SocketPath());
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(QByteArray(HandOverMessage::kMaxSize + 4096, '/'));
+        while (raw.state() == QLocalSocket::ConnectedState && raw.bytesToWrite() > 0)
+            raw.waitForBytesWritten(5000);
+        if (raw.state() == QLocalSocket::ConnectedState)
+            raw.waitForDisconnected(5000);
+        EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
+        EXPECT_TRUE(raw.readAll().isEmpty());
+    }
+    SingleInstance later(SocketPath());
+    EXPECT_EQ(later.Claim({QStringLiteral("/after")}), SingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_EQ(running.Received().value(0), QStringList{QStringLiteral("/after")});
+}
+
+struct DecodeCase
+{
+    const char* name;
+    QByteArray body;
+    QStringList expected;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase>
+{
+};
+
+TEST_P(DecodeTest, KeepsAbsolutePathsOnly)
+{
+    EXPECT_EQ(HandOverMessage::Decode(GetParam().body), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, DecodeTest, ::testing::Values(
+    DecodeCase{"Empty", QByteArray(), {}},
+    DecodeCase{"OnePath", "/a/b.txt\n", {QStringLiteral("/a/b.txt")}},
+    DecodeCase{"SeveralInOrder", "/z\n/a\n/m\n", {QStringLiteral("/z"), QStringLiteral("/a"), QStringLiteral("/m")}},
+    DecodeCase{"RelativeDropped", "a/b\n./c\n/d\n", {QStringLiteral("/d")}},
+    DecodeCase{"UrlDropped", "file:///a\n", {}},
+    DecodeCase{"InvalidUtf8Dropped", "/caf\xe9\n/ok\n", {QStringLiteral("/ok")}},
+    DecodeCase{"NulDropped", QByteArray("/a\0b\n/c\n", 8), {QStringLiteral("/c")}},
+    DecodeCase{"DotsAndDoubleSlashesCleaned", "//a/./b//c/../d\n", {QStringLiteral("/a/b/d")}},
+    DecodeCase{"CannotClimbAboveRoot", "/../../etc\n", {QStringLiteral("/etc")}},
+    DecodeCase{"ParentOfRootIsRoot", "/..\n", {QStringLiteral("/")}},
+    DecodeCase{"NonAsciiKept", "/home/ann/Fotos/\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg\n", {QString::fromUtf8("/home/ann/Fotos/\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg")}},
+    DecodeCase{"SpacesAndCarriageReturnsArePartOfTheName", " /a\n/b \r\n", {QStringLiteral("/b \r")}}
+), [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
+{
+    const QStringList paths{QStringLiteral("/a"), QStringLiteral("relative"), QStringLiteral("/line\nbreak"),
+                            QStringLiteral("/b")};
+    EXPECT_EQ(HandOverMessage::Encode(paths), QByteArray("/a\n/b\n\n"));
+    EXPECT_EQ(HandOverMessage::Encode({}), QByteArray("\n"));
+}
+
+TEST(HandOverEncode, RoundTripsThroughDecode)
+{
+    const QStringList paths{QStringLiteral("/a b/c"), QString::fromUtf8("/\xc3\xa9/\xf0\x9f\x98\x80")};
+    const QByteArray message = HandOverMessage::Encode(paths);
+    EXPECT_EQ(HandOverMessage::Decode(message.chopped(1)), paths);
+}
+
+TEST(DefaultSocket, LiesInTheRuntimeFolderNamedAfterTheProgram)
+{
+    const QString path = SingleInstance::DefaultSocketPath();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".socket")));
+    EXPECT_EQ(QFileInfo(path).path(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+}
+
+} // namespace
