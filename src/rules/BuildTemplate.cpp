@@ -6,14 +6,10 @@
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,22 +75,24 @@ qsizetype FindToken(QStringView t, QStringView token)
     return -1;
 }
 
-QDateTime FromStatx(const struct statx_timestamp& stamp)
+// A value that is the whole of a text.
+template <typename Value>
+Value Whole(QString text)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000,
-                                          Qt::UTC);
+    Value value{std::move(text), {}};
+    value.text = value.holder;
+    return value;
 }
 
-// What the file tokens see of the item at path, from its statx record.
-ItemFacts Facts(const QString& path, const struct statx& record)
+// Whether a value could hold a token or make one with the text around it.
+// Brackets are rare: the whole value is looked at, in a loop the compiler
+// runs on several characters at a time.
+bool HasAngleBracket(QStringView value)
 {
-    ItemFacts facts;
-    facts.path = path;
-    // Not every file system keeps a birth time.
-    if (record.stx_mask & STATX_BTIME)
-        facts.created = FromStatx(record.stx_btime);
-    facts.modified = FromStatx(record.stx_mtime);
-    return facts;
+    bool found = false;
+    for (const char16_t* c = value.utf16(); c != value.utf16() + value.size(); ++c)
+        found |= (*c == u'<') | (*c == u'>');
+    return found;
 }
 
 template <typename Format>
@@ -152,18 +150,30 @@ DateTexts::DateTexts()
         m_precision = 1;
 }
 
-QDateTime DateTexts::Local(const QDateTime& when)
+std::optional<qint64> DateTexts::Step(const QDateTime& when) const
 {
     if (when.timeSpec() == Qt::LocalTime)
-        return when;
+        return std::nullopt;
+    const qint64 msecs = when.toMSecsSinceEpoch();
+    return msecs / m_precision - (msecs % m_precision < 0 ? 1 : 0);
+}
+
+QDateTime DateTexts::Local(const QDateTime& when)
+{
     // Dates from the disk come in UTC; turning each into local time costs
     // as much as reading the file, so every second is turned once.
-    const qint64 msecs = when.toMSecsSinceEpoch();
-    const qint64 key = msecs / m_precision - (msecs % m_precision < 0 ? 1 : 0);
-    auto found = m_locals.constFind(key);
+    const std::optional<qint64> key = Step(when);
+    if (!key)
+        return when;
+    // Items of one folder often share their second: the last one is at hand.
+    if (key == m_lastKey)
+        return m_lastLocal;
+    auto found = m_locals.constFind(*key);
     if (found == m_locals.cend())
-        found = m_locals.insert(key, when.toLocalTime());
-    return *found;
+        found = m_locals.insert(*key, when.toLocalTime());
+    m_lastKey = key;
+    m_lastLocal = *found;
+    return m_lastLocal;
 }
 
 qint64 DateTexts::TimeKey(const QDateTime& local) const
@@ -198,8 +208,10 @@ QString DateTexts::ShortTime(const QDateTime& when)
 BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items,
                              const QStringList& entries, const QString& templateText)
     : m_clock(clock)
-    , m_items(items)
+    , m_items(items.ForRows())
     , m_template(templateText)
+    , m_clockValues(EntryCount)
+    , m_clockKnown(EntryCount)
 {
     m_tokens.reserve(size_t(entries.size()));
     for (const QString& entry : entries)
@@ -250,34 +262,31 @@ void BuildTemplate::PlanPlaces()
     m_planned = true;
 }
 
-QString BuildTemplate::Apply(const RenameRow& row)
+void BuildTemplate::Apply(const RenameRow& row, NameText& name)
 {
-    for (const int j : m_asked) {
+    for (const int j : m_asked)
         m_known[size_t(j)] = false;
-        m_values[size_t(j)].clear();
-    }
     m_asked.clear();
-    if (!m_planned)
-        return Search(row);
+    name.clear();
+    if (!m_planned) {
+        AppendText(name, Search(row));
+        return;
+    }
     // The values in picker order, as the search would ask for them.
     for (const int j : m_placedEntries) {
-        const QString& value = KnownValue(row, j);
-        if (value.contains(u'<') || value.contains(u'>'))
-            return Search(row);
+        if (HasAngleBracket(KnownValue(row, j))) {
+            AppendText(name, Search(row));
+            return;
+        }
     }
-    qsizetype length = m_template.size();
-    for (const Place& place : m_places)
-        length += m_values[size_t(place.entry)].size() - m_tokens[size_t(place.entry)].size();
-    QString result;
-    result.reserve(length);
+    const QStringView t(m_template);
     qsizetype from = 0;
     for (const Place& place : m_places) {
-        result += QStringView(m_template).mid(from, place.offset - from);
-        result += m_values[size_t(place.entry)];
+        AppendText(name, t.sliced(from, place.offset - from));
+        AppendText(name, m_values[size_t(place.entry)].text);
         from = place.offset + m_tokens[size_t(place.entry)].size();
     }
-    result += QStringView(m_template).mid(from);
-    return result;
+    AppendText(name, t.sliced(from));
 }
 
 // The search itself, token after token over the text as the values before
@@ -290,13 +299,15 @@ QString BuildTemplate::Search(const RenameRow& row)
         const qsizetype found = FindToken(t, token);
         // The token's characters are matched one for one, so the token's own
         // length says where it ends.
-        if (found >= 0)
-            t.replace(found, token.size(), KnownValue(row, j));
+        if (found >= 0) {
+            const QStringView value = KnownValue(row, j);
+            t.replace(found, token.size(), value.data(), value.size());
+        }
     }
     return t;
 }
 
-const QString& BuildTemplate::KnownValue(const RenameRow& row, int tokenIndex)
+QStringView BuildTemplate::KnownValue(const RenameRow& row, int tokenIndex)
 {
     const size_t j = size_t(tokenIndex);
     if (!m_known[j]) {
@@ -304,57 +315,66 @@ const QString& BuildTemplate::KnownValue(const RenameRow& row, int tokenIndex)
         m_known[j] = true;
         m_asked.push_back(tokenIndex);
     }
-    return m_values[j];
+    return m_values[j].text;
 }
 
 QString BuildTemplate::ReplaceToken(const QString& s, const RenameRow& row, int tokenIndex,
                                     int startPos, int endPos)
 {
-    return Text::Left(s, startPos - 1) + Value(row, tokenIndex) + Text::Mid(s, endPos);
+    QString result = Text::Left(s, startPos - 1);
+    result += Value(row, tokenIndex).text;
+    result += Text::Mid(s, endPos);
+    return result;
 }
 
-QString BuildTemplate::Value(const RenameRow& row, int tokenIndex)
+BuildTemplate::TokenValue BuildTemplate::Value(const RenameRow& row, int tokenIndex)
 {
     if (tokenIndex < 0 || tokenIndex >= EntryCount)
         return {};
     if (IsClockEntry(tokenIndex))
-        return ClockValue(tokenIndex);
+        return Whole<TokenValue>(ClockValue(tokenIndex));
     return FileValue(row, tokenIndex);
 }
 
-QString BuildTemplate::FileValue(const RenameRow& row, int tokenIndex)
+BuildTemplate::TokenValue BuildTemplate::FileValue(const RenameRow& row, int tokenIndex)
 {
-    const std::optional<ItemFacts> item =
-        m_items.Find(SupMisc::MakeFullFolderAndName(row.folder, row.originalName));
+    std::optional<ItemFacts> item = m_items->Find(row.folder, row.originalName);
     if (!item)
         return {};
     const QDateTime& created = item->created;
     const QDateTime& modified = item->modified;
     switch (tokenIndex) {
     case FolderName:
-        return SupMisc::GetFileName(SupMisc::GetFolderName(item->path, true));
+        return Whole<TokenValue>(SupMisc::GetFileName(SupMisc::GetFolderName(item->path, true)));
     case NameAndExtension:
-        return SupMisc::GetFileName(item->path);
     case NameOnly:
-        return SupMisc::RemoveFileExt(SupMisc::GetFileName(item->path));
-    case ExtensionOnly:
-        return SupMisc::GetFileExt(SupMisc::GetFileName(item->path));
+    case ExtensionOnly: {
+        // The item's name and its parts, as SupMisc::GetFileName,
+        // RemoveFileExt and GetFileExt give them, kept as parts of its path.
+        const QStringView name = SupMisc::FileNameView(item->path);
+        const qsizetype dot = SupMisc::ExtensionDot(name);
+        const QStringView part = tokenIndex == NameAndExtension ? name
+                                 : tokenIndex == NameOnly       ? (dot < 0 ? name : name.first(dot))
+                                 : dot < 0                      ? QStringView()
+                                                                : name.sliced(dot + 1);
+        return TokenValue{std::move(item->path), part};
+    }
     case CreatedDateShort:
-        return created.isValid() ? m_dates.ShortDate(created) : QString();
+        return created.isValid() ? Whole<TokenValue>(m_dates.ShortDate(created)) : TokenValue();
     case CreatedDateLong:
-        return created.isValid() ? m_dates.LongDate(created) : QString();
+        return created.isValid() ? Whole<TokenValue>(m_dates.LongDate(created)) : TokenValue();
     case CreatedTimeShort:
-        return created.isValid() ? m_dates.ShortTime(created) : QString();
+        return created.isValid() ? Whole<TokenValue>(m_dates.ShortTime(created)) : TokenValue();
     case CreatedTimeLong:
-        return created.isValid() ? m_dates.LongTime(created) : QString();
+        return created.isValid() ? Whole<TokenValue>(m_dates.LongTime(created)) : TokenValue();
     case ModifiedDateShort:
-        return modified.isValid() ? m_dates.ShortDate(modified) : QString();
+        return modified.isValid() ? Whole<TokenValue>(m_dates.ShortDate(modified)) : TokenValue();
     case ModifiedDateLong:
-        return modified.isValid() ? m_dates.LongDate(modified) : QString();
+        return modified.isValid() ? Whole<TokenValue>(m_dates.LongDate(modified)) : TokenValue();
     case ModifiedTimeShort:
-        return modified.isValid() ? m_dates.ShortTime(modified) : QString();
+        return modified.isValid() ? Whole<TokenValue>(m_dates.ShortTime(modified)) : TokenValue();
     case ModifiedTimeLong:
-        return modified.isValid() ? m_dates.LongTime(modified) : QString();
+        return modified.isValid() ? Whole<TokenValue>(m_dates.LongTime(modified)) : TokenValue();
     default:
         return {};
     }
@@ -365,7 +385,23 @@ QString BuildTemplate::ClockValue(int tokenIndex)
     const QDateTime reading = m_clock.Now();
     if (!reading.isValid())
         return {};
-    const QDateTime now = m_dates.Local(reading);
+    // Every reading of one step turns into the same local time, so its
+    // values are worked out once; the clock is still read for every token.
+    const std::optional<qint64> step = m_dates.Step(reading);
+    if (step != m_clockStep) {
+        m_clockStep = step;
+        std::fill(m_clockKnown.begin(), m_clockKnown.end(), false);
+    }
+    const size_t j = size_t(tokenIndex);
+    if (step && !m_clockKnown[j]) {
+        m_clockValues[j] = ClockText(m_dates.Local(reading), tokenIndex);
+        m_clockKnown[j] = true;
+    }
+    return step ? m_clockValues[j] : ClockText(reading, tokenIndex);
+}
+
+QString BuildTemplate::ClockText(const QDateTime& now, int tokenIndex)
+{
     const QDate date = now.date();
     switch (tokenIndex) {
     case DateLong:
@@ -399,28 +435,4 @@ QString BuildTemplate::ClockValue(int tokenIndex)
     default:
         return {};
     }
-}
-
-std::optional<ItemFacts> DiskItemLookup::Find(const QString& path) const
-{
-    // One statx call of the item itself answers for everything but a link,
-    // where QFileInfo would ask the disk twice and turn both dates into
-    // local time, each turn reading the time zone file again. File names
-    // are UTF-8, as QFile::encodeName would give them by a longer road.
-    const QByteArray encoded = path.toUtf8();
-    constexpr unsigned wanted = STATX_TYPE | STATX_MTIME | STATX_BTIME;
-    struct statx own = {};
-    if (statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW, wanted, &own) != 0)
-        return std::nullopt;
-    if (!S_ISLNK(own.stx_mode))
-        return Facts(path, own);
-    // A link stands for the item it leads to: that item's name, folder and
-    // dates. A dangling link leads nowhere.
-    struct statx target = {};
-    if (statx(AT_FDCWD, encoded.constData(), 0, wanted, &target) != 0)
-        return std::nullopt;
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty())
-        return std::nullopt;
-    return Facts(resolved, target);
 }

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "rules/RenameEngine.h"
+#include "rules/RuleChain.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class IClock;
@@ -27,11 +30,18 @@ public:
     // when in local time, whatever time spec it came in.
     QDateTime Local(const QDateTime& when);
 
+    // A number that two times share exactly when Local turns both into the
+    // one local time it keeps for them; nothing for a time in local time,
+    // which Local gives back as it is.
+    std::optional<qint64> Step(const QDateTime& when) const;
+
 private:
     qint64 TimeKey(const QDateTime& local) const;
 
     qint64 m_precision = 1000; // the milliseconds that one text covers
     QHash<qint64, QDateTime> m_locals; // an instant, in steps of m_precision, in local time
+    std::optional<qint64> m_lastKey; // the step Local was last asked for
+    QDateTime m_lastLocal;           // and what it gave
     QHash<qint64, QString> m_longDates;
     QHash<qint64, QString> m_shortDates;
     QHash<qint64, QString> m_longTimes;
@@ -46,10 +56,10 @@ public:
     BuildTemplate(const IClock& clock, const IItemLookup& items, const QStringList& entries,
                   const QString& templateText);
 
-    // The template with the first occurrence of each entry's token replaced
-    // by the entry's value for row, entries taken in picker order, each
-    // search seeing the values put in before it.
-    QString Apply(const RenameRow& row);
+    // Puts into name the template with the first occurrence of each
+    // entry's token replaced by the entry's value for row, entries taken in
+    // picker order, each search seeing the values put in before it.
+    void Apply(const RenameRow& row, NameText& name);
 
     // s with the characters from startPos up to endPos (1-based, endPos just
     // after the token) replaced by the value of entry tokenIndex for row;
@@ -58,6 +68,14 @@ public:
                          int endPos);
 
 private:
+    // An entry's value: a part of a text that the value keeps, so that a
+    // part of the item's path, such as its name, takes no copy.
+    struct TokenValue
+    {
+        QString holder;
+        QStringView text; // in holder
+    };
+
     // A token's first place in the template.
     struct Place
     {
@@ -67,13 +85,14 @@ private:
 
     void PlanPlaces();
     QString Search(const RenameRow& row);
-    const QString& KnownValue(const RenameRow& row, int tokenIndex);
-    QString Value(const RenameRow& row, int tokenIndex);
-    QString FileValue(const RenameRow& row, int tokenIndex);
+    QStringView KnownValue(const RenameRow& row, int tokenIndex);
+    TokenValue Value(const RenameRow& row, int tokenIndex);
+    TokenValue FileValue(const RenameRow& row, int tokenIndex);
     QString ClockValue(int tokenIndex);
+    QString ClockText(const QDateTime& now, int tokenIndex);
 
     const IClock& m_clock;
-    const IItemLookup& m_items;
+    std::unique_ptr<IRowItems> m_items;
     QString m_template;
     std::vector<QString> m_tokens;
     // Where the search of every row finds the tokens, as long as the values
@@ -83,8 +102,13 @@ private:
     bool m_planned = false;
     // The values asked for in the current row, by entry; each entry's value
     // is asked once per row.
-    std::vector<QString> m_values;
+    std::vector<TokenValue> m_values;
     std::vector<bool> m_known;
     std::vector<int> m_asked; // the entries asked for in the current row
     DateTexts m_dates;
+    // The clock entries' values for the readings of one step of DateTexts,
+    // which all come out alike: the values of the last step read.
+    std::optional<qint64> m_clockStep;
+    std::vector<QString> m_clockValues; // by entry
+    std::vector<bool> m_clockKnown;
 };

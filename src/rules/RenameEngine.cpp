@@ -7,6 +7,7 @@
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -17,13 +18,18 @@ enum ListMode { ReplaceAll, ReplaceFileName, ReplaceExtension };
 enum PadSide { PadNone, PadAfter, PadBefore };
 
 // The decimal text of n, "-" before a negative one, as QString::number
-// writes it, at a fraction of its cost.
-QString DecimalText(qint64 n)
+// writes it, without a QString of its own.
+struct DecimalText
 {
+    explicit DecimalText(qint64 n)
+        : size(qsizetype(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr
+                         - digits.data()))
+    {
+    }
+
     std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
-    return QString::fromLatin1(digits.data(), end - digits.data());
-}
+    qsizetype size;
+};
 
 // Whether the rules and the numbers reach the row: every row, or only the
 // selected ones while "Only change selected items" is checked.
@@ -47,78 +53,116 @@ QString ListedName(const QString& line, const QString& originalName, int mode)
     }
 }
 
-// The List pass: every row's source name, its List line's name where the
-// pass writes one, else its original name. Line i always goes to row i, so
-// rows left out do not move the lines up.
-QStringList SourceNames(std::span<const RenameRow> rows, const RenameOptions& options)
+// The List pass, row by row: a row's source name is its List line's name
+// where the pass writes one, else its original name. Line i always goes to
+// row i, so rows left out do not move the lines up.
+class SourceNames
 {
-    const bool listOn = options.cbList && !options.cbBuild && !options.listLines.isEmpty();
-    const int mode = options.pmList >= ReplaceAll && options.pmList <= ReplaceExtension
-                         ? options.pmList
-                         : ReplaceAll;
-    QStringList sources;
-    sources.reserve(qsizetype(rows.size()));
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-        const RenameRow& row = rows[size_t(i)];
-        if (listOn && i < options.listLines.size() && TakesPart(row, options))
-            sources.append(ListedName(options.listLines[i], row.originalName, mode));
-        else
-            sources.append(row.originalName);
-    }
-    return sources;
-}
-
-// The Number pass over the names the chain pass wrote. The numbers are kept
-// in 64 bits: a start and an increment at the limits of the fields still
-// count on correctly over the longest list.
-void NumberNames(QStringList& names, std::span<const RenameRow> rows,
-                 const RenameOptions& options, RenameResult& result)
-{
-    if (!options.cbNumPos || options.edNumPos.isEmpty())
-        return;
-    const qint32 position = SupMisc::NumberFieldValue(options.edNumPos);
-    const qint64 start = SupMisc::NumberFieldValue(options.edNumStart);
-    qint64 increment = SupMisc::NumberFieldValue(options.edNumInc);
-    if (increment <= 0)
-        increment = 1;
-    if (position <= 0)
-        return;
-
-    // A pad text of several characters is cut to its first one, and every
-    // row is numbered with the cut text: the caller shows the cut field as it
-    // is, so these names are those of a computation with the cut text.
-    QString pad = options.edNumPad;
-    if (Text::Length(pad) > 1) {
-        pad = Text::Left(pad, 1);
-        result.cutPad = pad;
+public:
+    explicit SourceNames(const RenameOptions& options)
+        : m_options(options)
+        , m_on(options.cbList && !options.cbBuild && !options.listLines.isEmpty())
+        , m_mode(options.pmList >= ReplaceAll && options.pmList <= ReplaceExtension ? options.pmList
+                                                                                    : ReplaceAll)
+    {
     }
 
-    // The width comes from the number one increment beyond the last row's,
-    // over all rows, counted or not.
-    const qint64 beyond = start + qint64(rows.size()) * increment;
-    const qint32 width = qint32(DecimalText(beyond).size());
-    const PadSide side = options.pmNumPad <= PadNone    ? PadNone
-                         : options.pmNumPad == PadAfter ? PadAfter
-                                                        : PadBefore;
+    QString Of(qsizetype i, const RenameRow& row) const
+    {
+        if (m_on && i < m_options.listLines.size() && TakesPart(row, m_options))
+            return ListedName(m_options.listLines[i], row.originalName, m_mode);
+        return row.originalName;
+    }
 
-    qint64 counter = start;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!TakesPart(rows[size_t(i)], options))
-            continue;
-        QString& name = names[i];
-        // A name too short for the position gets no number but uses one up.
-        if (position <= Text::Length(name) + 1) {
-            QString number = DecimalText(counter);
-            if (side == PadAfter)
-                number = Globals::PadLeft(number, pad, width);
-            else if (side == PadBefore)
-                number = Globals::PadRight(number, pad, width);
-            number += options.edNumSuffix;
-            name.insert(CharacterOffset(name, position), number);
+private:
+    const RenameOptions& m_options;
+    bool m_on;
+    int m_mode;
+};
+
+// The Number pass over the names the chain pass makes, one counted row
+// after the other. The numbers are kept in 64 bits: a start and an
+// increment at the limits of the fields still count on correctly over the
+// longest list.
+class Numbering
+{
+public:
+    Numbering(const RenameOptions& options, qsizetype rowCount, RenameResult& result)
+        : m_suffix(options.edNumSuffix)
+    {
+        if (!options.cbNumPos || options.edNumPos.isEmpty())
+            return;
+        m_position = SupMisc::NumberFieldValue(options.edNumPos);
+        m_counter = SupMisc::NumberFieldValue(options.edNumStart);
+        m_increment = SupMisc::NumberFieldValue(options.edNumInc);
+        if (m_increment <= 0)
+            m_increment = 1;
+        if (m_position <= 0)
+            return;
+        m_on = true;
+
+        // A pad text of several characters is cut to its first one, and
+        // every row is numbered with the cut text: the caller shows the cut
+        // field as it is, so these names are those of a computation with the
+        // cut text.
+        QString pad = options.edNumPad;
+        if (Text::Length(pad) > 1) {
+            pad = Text::Left(pad, 1);
+            result.cutPad = pad;
         }
-        counter += increment;
+
+        // The width comes from the number one increment beyond the last
+        // row's, over all rows, counted or not.
+        m_width = qint32(DecimalText(m_counter + qint64(rowCount) * m_increment).size);
+        m_side = options.pmNumPad <= PadNone    ? PadNone
+                 : options.pmNumPad == PadAfter ? PadAfter
+                                                : PadBefore;
+        // One pad character, as Globals::PadLeft and PadRight put it.
+        m_padUnit = Globals::PadLeft(QString(), pad, 1);
     }
-}
+
+    bool IsOn() const { return m_on; }
+
+    // Numbers one counted row. A name too short for the position gets no
+    // number but uses one up.
+    void Number(NameText& name)
+    {
+        const qsizetype at = CharacterOffset(name, m_position);
+        if (at < qsizetype(name.size()) || Text::Length(name) + 1 >= m_position) {
+            const DecimalText number(m_counter);
+            // Globals::PadLeft puts the pad after the number, PadRight before.
+            const qsizetype missing = m_side == PadNone ? 0 : qMax<qsizetype>(m_width - number.size, 0);
+            const qsizetype padSize = missing * m_padUnit.size();
+            name.insert(size_t(at), size_t(padSize + number.size + m_suffix.size()), u'\0');
+            char16_t* out = name.data() + at;
+            if (m_side == PadBefore)
+                out = Pad(out, missing);
+            out = std::copy(number.digits.data(), number.digits.data() + number.size, out);
+            if (m_side == PadAfter)
+                out = Pad(out, missing);
+            std::copy(m_suffix.utf16(), m_suffix.utf16() + m_suffix.size(), out);
+        }
+        m_counter += m_increment;
+    }
+
+private:
+    char16_t* Pad(char16_t* out, qsizetype missing) const
+    {
+        const QStringView unit(m_padUnit);
+        for (qsizetype i = 0; i < missing; ++i)
+            out = std::copy(unit.utf16(), unit.utf16() + unit.size(), out);
+        return out;
+    }
+
+    bool m_on = false;
+    qint32 m_position = 0;
+    qint64 m_counter = 0;
+    qint64 m_increment = 1;
+    qint32 m_width = 0;
+    PadSide m_side = PadNone;
+    QString m_padUnit; // empty when there is nothing to pad with
+    QStringView m_suffix;
+};
 
 } // namespace
 
@@ -135,20 +179,33 @@ RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
     if (rows.empty())
         return result;
 
-    const QStringList sources = SourceNames(rows, options);
-
+    const SourceNames sources(options);
     std::optional<BuildTemplate> build;
     if (options.cbBuild && !options.edBuild.isEmpty() && !options.cbList)
         build.emplace(m_clock, m_items, options.buildEntries, options.edBuild);
-    const RuleChain chain(options, build ? &*build : nullptr);
+    RuleChain chain(options, build ? &*build : nullptr);
+    Numbering numbering(options, qsizetype(rows.size()), result);
 
+    // The List pass, the chain pass and the Number pass in one sweep: each
+    // pass reads only its own row, and the numbers follow the rows in order.
     result.names.reserve(qsizetype(rows.size()));
+    NameText name;
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         const RenameRow& row = rows[size_t(i)];
-        result.names.append(TakesPart(row, options) ? chain.Apply(sources[i], row) : sources[i]);
+        QString source = sources.Of(i, row);
+        if (!TakesPart(row, options)) {
+            result.names.append(std::move(source));
+            continue;
+        }
+        chain.Apply(source, row, name);
+        if (numbering.IsOn())
+            numbering.Number(name);
+        // A name that came through unchanged shares the source's text.
+        if (QStringView(name) == QStringView(source))
+            result.names.append(std::move(source));
+        else
+            result.names.append(ToQString(name));
     }
-
-    NumberNames(result.names, rows, options, result);
     return result;
 }
 

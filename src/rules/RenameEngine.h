@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/ItemLookup.h"
 #include "rules/RenameOptions.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -18,29 +18,6 @@ struct RenameRow
     QString originalName;
     QString folder; // the "Folder" cell: the parent's path without a trailing "/"
     bool selected = false;
-};
-
-// An item on disk as the Build template's file tokens see it.
-struct ItemFacts
-{
-    QString path;       // the item's path; for a symbolic link, the path of the item it leads to
-    QDateTime created;  // invalid when the file system keeps no birth time
-    QDateTime modified; // both dates in any time spec: the tokens show them in local time
-};
-
-// Looks an item up by path, following symbolic links; nothing for a missing
-// item or a dangling link. Asked again for every file token.
-class IItemLookup
-{
-public:
-    virtual ~IItemLookup() = default;
-    virtual std::optional<ItemFacts> Find(const QString& path) const = 0;
-};
-
-class DiskItemLookup final : public IItemLookup
-{
-public:
-    std::optional<ItemFacts> Find(const QString& path) const override;
 };
 
 struct RenameResult

@@ -6,8 +6,10 @@
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
-#include <optional>
+#include <array>
 
 namespace {
 
@@ -53,79 +55,14 @@ QString CapitaliseWords(const QString& s)
     return result;
 }
 
-// s with the letters from first to last moved by shift, when s is plain
-// ASCII: most names are, and Unicode's case tables cost ten times as much
-// for the same result there. Nothing for any other text.
-std::optional<QString> AsciiCase(const QString& s, char16_t first, char16_t last, int shift)
+// The case choices as the rules word them.
+QString InCase(const QString& s, int choice)
 {
-    qsizetype firstChange = -1;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80)
-            return std::nullopt;
-        if (firstChange < 0 && c >= first && c <= last)
-            firstChange = i;
-    }
-    if (firstChange < 0)
-        return s;
-    QString result = s;
-    QChar* characters = result.data();
-    for (qsizetype i = firstChange; i < result.size(); ++i) {
-        const char16_t c = characters[i].unicode();
-        if (c >= first && c <= last)
-            characters[i] = QChar(char16_t(c + shift));
-    }
-    return result;
-}
-
-// The name as its name part, a "." and its extension. A name that ends in
-// "." has a name part and an empty extension; its dot is kept, so that
-// "No change" gives every name back as it was.
-struct NameParts
-{
-    QString namePart;
-    QString extension;
-    bool dotted; // a "." separates the two parts
-
-    explicit NameParts(const QString& name)
-        : namePart(SupMisc::RemoveFileExt(name))
-        , extension(SupMisc::GetFileExt(name))
-        , dotted(namePart.size() != name.size())
-    {
-    }
-
-    // text, then the dot and the extension when the name had them.
-    QString WithExtension(const QString& text) const
-    {
-        return dotted ? text + u'.' + extension : text;
-    }
-};
-
-QString Insert(QString w, const QString& text, qint32 position)
-{
-    if (text.isEmpty() || position <= 0 || position > Text::Length(w))
-        return w;
-    return w.insert(CharacterOffset(w, position), text);
-}
-
-} // namespace
-
-qsizetype CharacterOffset(const QString& s, int position)
-{
-    return position <= 1 ? 0 : Text::Left(s, position - 1).size();
-}
-
-QString ApplyCaseChoice(const QString& s, int choice)
-{
-    switch (KnownIndex(choice, CaseChoiceCount)) {
-    case LowerCase: {
-        std::optional<QString> ascii = AsciiCase(s, u'A', u'Z', 'a' - 'A');
-        return ascii ? *std::move(ascii) : s.toLower();
-    }
-    case UpperCase: {
-        std::optional<QString> ascii = AsciiCase(s, u'a', u'z', 'A' - 'a');
-        return ascii ? *std::move(ascii) : s.toUpper();
-    }
+    switch (choice) {
+    case LowerCase:
+        return s.toLower();
+    case UpperCase:
+        return s.toUpper();
     case CapitaliseFirstWord:
         return Globals::CapitaliseFirst(s, true);
     case CapitaliseAllWords:
@@ -133,6 +70,147 @@ QString ApplyCaseChoice(const QString& s, int choice)
     default:
         return s;
     }
+}
+
+// Whether QChar's case of c, to, may differ from the one QString gives in a
+// text. QString also maps every character on its own, but spells out the
+// characters that become several ("İ" in lower case, "ß" in upper case),
+// which QChar leaves as they are though they are capital (for lower case)
+// or small letters (for upper case).
+bool MayBecomeSeveral(char32_t c, char32_t to, bool lower)
+{
+    if (to != c)
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return category == (lower ? QChar::Letter_Uppercase : QChar::Letter_Lowercase)
+           || category == QChar::Letter_Titlecase;
+}
+
+// QChar's lower and upper case of the characters below U+0800 (Latin,
+// Greek, Cyrillic and their neighbours, which most names are written in),
+// asked once: per character, Unicode's tables cost ten times as much.
+// Several marks a character that QString may spell out as several.
+constexpr char16_t Several = 0xFFFF; // a noncharacter, no case of anything
+constexpr char16_t TableSize = 0x800;
+
+struct CaseTable
+{
+    std::array<char16_t, TableSize> lower;
+    std::array<char16_t, TableSize> upper;
+};
+
+const CaseTable& SmallCaseTable()
+{
+    static const CaseTable table = [] {
+        CaseTable t{};
+        for (char16_t c = 0; c < TableSize; ++c) {
+            const char32_t lower = QChar::toLower(char32_t(c));
+            const char32_t upper = QChar::toUpper(char32_t(c));
+            t.lower[c] = MayBecomeSeveral(c, lower, true) || lower > 0xFFFF ? Several : char16_t(lower);
+            t.upper[c] = MayBecomeSeveral(c, upper, false) || upper > 0xFFFF ? Several : char16_t(upper);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Puts the n UTF-16 units at s into lower (or upper) case character by
+// character, in place, as QString::toLower (toUpper) would. False, with s
+// left as it was, where a character may become several or change its
+// UTF-16 length, and where half a pair stands alone, which QString turns
+// into U+FFFD or not by where it stands: only QString itself gets those
+// right.
+bool CaseEachCharacter(char16_t* s, qsizetype n, bool lower)
+{
+    // Most names are plain ASCII, where the letters move by a fixed step:
+    // loops the compiler runs on several characters at a time.
+    char16_t units = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        units |= s[i];
+    if (units < 0x80) {
+        const char16_t first = lower ? u'A' : u'a';
+        const int shift = lower ? 'a' - 'A' : 'A' - 'a';
+        for (qsizetype i = 0; i < n; ++i)
+            s[i] = char16_t(s[i] + (char16_t(s[i] - first) < 26 ? shift : 0));
+        return true;
+    }
+    const CaseTable& table = SmallCaseTable();
+    const char16_t* small = lower ? table.lower.data() : table.upper.data();
+    QVarLengthArray<char16_t, 256> cased(n);
+    for (qsizetype i = 0; i < n;) {
+        if (s[i] < TableSize) {
+            if (small[s[i]] == Several)
+                return false;
+            cased[i] = small[s[i]];
+            ++i;
+            continue;
+        }
+        const bool pair = QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]);
+        if (!pair && QChar::isSurrogate(s[i]))
+            return false;
+        const char32_t c = pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : char32_t(s[i]);
+        const char32_t to = lower ? QChar::toLower(c) : QChar::toUpper(c);
+        if (MayBecomeSeveral(c, to, lower) || QChar::requiresSurrogates(to) != pair)
+            return false;
+        if (pair) {
+            cased[i] = QChar::highSurrogate(to);
+            cased[i + 1] = QChar::lowSurrogate(to);
+            i += 2;
+        } else {
+            cased[i] = char16_t(to);
+            ++i;
+        }
+    }
+    std::copy(cased.cbegin(), cased.cend(), s);
+    return true;
+}
+
+// Puts the UTF-16 units from, up to to, of w into the case of choice.
+void CaseRange(NameText& w, qsizetype from, qsizetype to, int choice)
+{
+    choice = KnownIndex(choice, CaseChoiceCount);
+    if (choice == SameCase || from >= to)
+        return;
+    if ((choice == LowerCase || choice == UpperCase)
+        && CaseEachCharacter(w.data() + from, to - from, choice == LowerCase))
+        return;
+    const QString cased = InCase(QStringView(w).sliced(from, to - from).toString(), choice);
+    w.replace(size_t(from), size_t(to - from), QStringView(cased).utf16(), size_t(cased.size()));
+}
+
+void Insert(NameText& w, const QString& text, qint32 position)
+{
+    if (text.isEmpty() || position <= 0)
+        return;
+    // Only before a character: the end of the name is no place for it.
+    const qsizetype at = Text::Offset(w, position - 1);
+    if (at < qsizetype(w.size()))
+        w.insert(size_t(at), QStringView(text).utf16(), size_t(text.size()));
+}
+
+} // namespace
+
+void AppendText(NameText& name, QStringView text)
+{
+    name.append(text.utf16(), size_t(text.size()));
+}
+
+QString ToQString(const NameText& name)
+{
+    return QString(reinterpret_cast<const QChar*>(name.data()), qsizetype(name.size()));
+}
+
+qsizetype CharacterOffset(QStringView s, int position)
+{
+    return position <= 1 ? 0 : Text::Offset(s, position - 1);
+}
+
+QString ApplyCaseChoice(const QString& s, int choice)
+{
+    NameText text;
+    AppendText(text, s);
+    CaseRange(text, 0, qsizetype(text.size()), choice);
+    return ToQString(text);
 }
 
 RuleChain::RuleChain(const RenameOptions& options, BuildTemplate* build)
@@ -144,117 +222,169 @@ RuleChain::RuleChain(const RenameOptions& options, BuildTemplate* build)
     , m_fileNameCase(options.pmFileNameCase)
     , m_extensionMode(KnownIndex(options.pmExt, NameModeCount))
     , m_extensionCase(options.pmExtCase)
+    , m_fileNameText(ApplyCaseChoice(options.edFileName, options.pmFileNameCase))
+    , m_extensionText(ApplyCaseChoice(options.edExt, options.pmExtCase))
     , m_removeFirst(SupMisc::NumberFieldValue(options.edRemoveFirst))
     , m_removeLast(SupMisc::NumberFieldValue(options.edRemoveLast))
     , m_removeFrom(SupMisc::NumberFieldValue(options.edRemoveFrom))
     , m_removeTo(SupMisc::NumberFieldValue(options.edRemoveTo))
     , m_insertPos1(SupMisc::NumberFieldValue(options.edAddInsertPos1))
     , m_insertPos2(SupMisc::NumberFieldValue(options.edAddInsertPos2))
+    , m_replace1(options.edReplace1, options.cbReplaceCaseSen1)
+    , m_replace2(options.edReplace2, options.cbReplaceCaseSen2)
 {
 }
 
-QString RuleChain::Apply(const QString& source, const RenameRow& row) const
+void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
 {
     const RenameOptions& o = m_options;
-    QString w = m_build ? m_build->Apply(row) : source;
+    if (m_build) {
+        m_build->Apply(row, w);
+    } else {
+        w.clear();
+        AppendText(w, source);
+    }
     if (m_fileNameOn)
-        w = FileNameStep(w);
+        FileNameStep(w);
     if (m_extensionOn)
-        w = ExtensionStep(w);
+        ExtensionStep(w);
     if (o.cbRemoveFirst)
-        w = RemoveFirst(w);
+        RemoveFirst(w);
     if (o.cbRemoveLast)
-        w = RemoveLast(w);
+        RemoveLast(w);
     if (o.cbRemoveFrom)
-        w = RemoveRange(w);
+        RemoveRange(w);
     if (o.cbRemoveText)
-        w = RemoveText(w);
+        RemoveText(w);
     if (o.cbAddPrefix && !o.edAddPrefix.isEmpty())
-        w.prepend(o.edAddPrefix);
+        w.insert(size_t(0), QStringView(o.edAddPrefix).utf16(), size_t(o.edAddPrefix.size()));
     if (o.cbAddSuffix && !o.edAddSuffix.isEmpty())
-        w += o.edAddSuffix;
+        AppendText(w, o.edAddSuffix);
     if (o.cbAddInsert1)
-        w = Insert(std::move(w), o.edAddInsert1, m_insertPos1);
+        Insert(w, o.edAddInsert1, m_insertPos1);
     if (o.cbAddInsert2)
-        w = Insert(std::move(w), o.edAddInsert2, m_insertPos2);
+        Insert(w, o.edAddInsert2, m_insertPos2);
     // Replace 2 comes first, so Replace 1 works on what Replace 2 made.
     if (o.cbReplace2 && !o.edReplace2.isEmpty() && !o.edReplaceWith2.isEmpty())
-        w = Globals::ReplaceWith(w, o.edReplace2, o.edReplaceWith2, o.cbReplaceCaseSen2);
+        Replace(w, m_replace2, o.edReplace2.size(), o.edReplaceWith2);
     if (o.cbReplace1 && !o.edReplace1.isEmpty() && !o.edReplaceWith1.isEmpty())
-        w = Globals::ReplaceWith(w, o.edReplace1, o.edReplaceWith1, o.cbReplaceCaseSen1);
-    return w;
+        Replace(w, m_replace1, o.edReplace1.size(), o.edReplaceWith1);
 }
 
-QString RuleChain::FileNameStep(const QString& w) const
+// The name as its name part, a "." and its extension; a name that ends in
+// "." has an empty extension and keeps its dot, so that "No change" gives
+// every name back as it was.
+void RuleChain::FileNameStep(NameText& w) const
 {
-    const NameParts parts(w);
-    const QString base = ApplyCaseChoice(m_fileNameMode == NoChange ? parts.namePart
-                                                                    : m_options.edFileName,
-                                         m_fileNameCase);
+    const qsizetype dot = SupMisc::ExtensionDot(w);
+    const qsizetype nameEnd = dot >= 0 ? dot : qsizetype(w.size());
+    const QString& text = m_fileNameText;
     switch (m_fileNameMode) {
+    case NoChange:
+        CaseRange(w, 0, nameEnd, m_fileNameCase);
+        break;
+    case Change:
+        w.replace(size_t(0), size_t(nameEnd), QStringView(text).utf16(), size_t(text.size()));
+        break;
     case Prefix:
-        return base + w;
-    case Suffix:
-        return parts.WithExtension(parts.namePart + base);
+        w.insert(size_t(0), QStringView(text).utf16(), size_t(text.size()));
+        break;
     default:
-        return parts.WithExtension(base);
+        w.insert(size_t(nameEnd), QStringView(text).utf16(), size_t(text.size()));
+        break;
     }
 }
 
-QString RuleChain::ExtensionStep(const QString& w) const
+// An empty new text, and an extension that "No change" finds empty, leave
+// the name alone; a name without an extension gets a "." and the text.
+void RuleChain::ExtensionStep(NameText& w) const
 {
-    const NameParts parts(w);
-    const QString text = ApplyCaseChoice(m_extensionMode == NoChange ? parts.extension
-                                                                     : m_options.edExt,
-                                         m_extensionCase);
+    const qsizetype dot = SupMisc::ExtensionDot(w);
+    if (m_extensionMode == NoChange) {
+        if (dot >= 0)
+            CaseRange(w, dot + 1, qsizetype(w.size()), m_extensionCase);
+        return;
+    }
+    const QString& text = m_extensionText;
     if (text.isEmpty())
-        return w;
+        return;
+    if (dot < 0) {
+        w += u'.';
+        AppendText(w, text);
+        return;
+    }
     switch (m_extensionMode) {
+    case Change:
+        w.replace(size_t(dot + 1), NameText::npos, QStringView(text).utf16(), size_t(text.size()));
+        break;
     case Prefix:
-        return parts.namePart + u'.' + text + parts.extension;
-    case Suffix:
-        return parts.namePart + u'.' + parts.extension + text;
+        w.insert(size_t(dot + 1), QStringView(text).utf16(), size_t(text.size()));
+        break;
     default:
-        return parts.namePart + u'.' + text;
+        AppendText(w, text);
+        break;
     }
 }
 
-QString RuleChain::RemoveFirst(const QString& w) const
+// A count of the whole length or more empties the name.
+void RuleChain::RemoveFirst(NameText& w) const
 {
-    const qint32 n = m_removeFirst;
-    if (n <= 0)
-        return w;
-    return n >= Text::Length(w) ? QString() : Text::Mid(w, n + 1);
+    if (m_removeFirst > 0)
+        w.erase(size_t(0), size_t(Text::Offset(w, m_removeFirst)));
 }
 
-QString RuleChain::RemoveLast(const QString& w) const
+void RuleChain::RemoveLast(NameText& w) const
 {
     const qint32 n = m_removeLast;
     if (n <= 0)
-        return w;
+        return;
     const int length = Text::Length(w);
-    return n >= length ? QString() : Text::Left(w, length - n);
+    w.resize(n >= length ? 0 : size_t(Text::Offset(w, length - n)));
 }
 
-QString RuleChain::RemoveRange(const QString& w) const
+void RuleChain::RemoveRange(NameText& w) const
 {
     const qint32 from = m_removeFrom;
     const qint32 to = m_removeTo;
     const int length = Text::Length(w);
     // A range that starts on the last character is never removed.
     if (from > to || from <= 0 || to <= 0 || from >= length || to > length)
-        return w;
-    const QString joined = Text::Left(w, from - 1) + Text::Mid(w, to + 1);
+        return;
+    const qsizetype start = Text::Offset(w, from - 1);
+    const qsizetype end = Text::Offset(w, to);
     // This step never empties a name.
-    return joined.isEmpty() ? w : joined;
+    if (start == 0 && end == qsizetype(w.size()))
+        return;
+    w.erase(size_t(start), size_t(end - start));
 }
 
-QString RuleChain::RemoveText(const QString& w) const
+void RuleChain::RemoveText(NameText& w) const
 {
     const QString& text = m_options.edRemoveText;
     const Qt::CaseSensitivity cs = m_options.cbRemoveCaseSen ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const int p = Text::IndexOf(w, text, 1, cs);
     if (p <= 0)
-        return w;
-    return Text::Left(w, p - 1) + Text::Mid(w, p + Text::Length(text));
+        return;
+    const qsizetype start = Text::Offset(w, p - 1);
+    const qsizetype end = Text::Offset(w, p - 1 + Text::Length(text));
+    w.erase(size_t(start), size_t(end - start));
+}
+
+// Globals::ReplaceWith, written into the spare text: the occurrences are
+// found in the name as it was, never in what the replacements made.
+void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences, qsizetype findSize,
+                        const QString& replacement)
+{
+    qsizetype at = occurrences.Next(w, 0);
+    if (at < 0)
+        return;
+    m_spare.clear();
+    qsizetype copied = 0;
+    for (; at >= 0; at = occurrences.Next(w, copied)) {
+        m_spare.append(w, size_t(copied), size_t(at - copied));
+        AppendText(m_spare, replacement);
+        copied = at + findSize;
+    }
+    m_spare.append(w, size_t(copied));
+    w.swap(m_spare);
 }

@@ -2,31 +2,48 @@
 #pragma once
 
 #include "rules/RenameOptions.h"
+#include "support/StringHelpers.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <string>
 
 class BuildTemplate;
 struct RenameRow;
 
+// A name that the steps change in place, in UTF-16 as QString holds it. One
+// such text serves every row of a computation and keeps its room from row
+// to row, so that a step costs no allocation.
+using NameText = std::u16string;
+
+void AppendText(NameText& name, QStringView text);
+QString ToQString(const NameText& name);
+
 // The per-row steps of one computation, in their fixed order: Build,
 // Filename, Extension, Remove first, Remove last, Remove range, Remove text,
 // Prefix, Suffix, Insert 1, Insert 2, Replace 2, Replace 1. The numbers of
-// the rule fields are read once: they cannot change within a computation.
+// the rule fields, and the Name/Extension texts in their chosen case, are
+// worked out once: they cannot change within a computation.
 class RuleChain
 {
 public:
     // build is the Build step's template, or null while that step is off.
     RuleChain(const RenameOptions& options, BuildTemplate* build);
 
-    QString Apply(const QString& source, const RenameRow& row) const;
+    // Puts into name what the steps make of source (or of the Build
+    // template) for row.
+    void Apply(const QString& source, const RenameRow& row, NameText& name);
 
 private:
-    QString FileNameStep(const QString& w) const;
-    QString ExtensionStep(const QString& w) const;
-    QString RemoveFirst(const QString& w) const;
-    QString RemoveLast(const QString& w) const;
-    QString RemoveRange(const QString& w) const;
-    QString RemoveText(const QString& w) const;
+    void FileNameStep(NameText& w) const;
+    void ExtensionStep(NameText& w) const;
+    void RemoveFirst(NameText& w) const;
+    void RemoveLast(NameText& w) const;
+    void RemoveRange(NameText& w) const;
+    void RemoveText(NameText& w) const;
+    void Replace(NameText& w, const Globals::Occurrences& occurrences, qsizetype findSize,
+                 const QString& replacement);
 
     const RenameOptions& m_options;
     BuildTemplate* m_build;
@@ -36,17 +53,22 @@ private:
     int m_fileNameCase;
     int m_extensionMode;
     int m_extensionCase;
+    QString m_fileNameText;  // edFileName in the chosen case
+    QString m_extensionText; // edExt in the chosen case
     qint32 m_removeFirst;
     qint32 m_removeLast;
     qint32 m_removeFrom;
     qint32 m_removeTo;
     qint32 m_insertPos1;
     qint32 m_insertPos2;
+    Globals::Occurrences m_replace1;
+    Globals::Occurrences m_replace2;
+    NameText m_spare; // where a Replace step builds its result
 };
 
 // The offset in UTF-16 units of the 1-based character position in s, for
 // inserting there.
-qsizetype CharacterOffset(const QString& s, int position);
+qsizetype CharacterOffset(QStringView s, int position);
 
 // A text in the case a Name/Extension case choice asks for: 0 as it is,
 // 1 lower, 2 upper, 3 first word capitalised, 4 every word capitalised.

@@ -48,15 +48,8 @@ QString ReplaceWith(const QString& source, const QString& find, const QString& r
 {
     if (find.isEmpty())
         return source;
-    // Folding keeps every character's length, so an occurrence found without
-    // regard to case spans find's length in source too. Nothing folds to an
-    // ASCII character that is no letter, so such a find needs no folding.
-    const bool plain = caseSensitive || std::all_of(find.cbegin(), find.cend(), [](QChar c) {
-                           return c.unicode() < 0x80 && !c.isLetter();
-                       });
-    auto next = [&](qsizetype from) {
-        return plain ? Text::Find(source, find, from) : Text::FindFolded(source, find, from);
-    };
+    const Occurrences occurrences(find, caseSensitive);
+    auto next = [&](qsizetype from) { return occurrences.Next(source, from); };
     qsizetype at = next(0);
     if (at < 0)
         return source;
@@ -70,6 +63,22 @@ QString ReplaceWith(const QString& source, const QString& find, const QString& r
     }
     result += QStringView(source).sliced(copied);
     return result;
+}
+
+Occurrences::Occurrences(QStringView find, bool caseSensitive)
+    : m_find(find)
+    // Folding keeps every character's length, so an occurrence found without
+    // regard to case spans find's length in source too. Nothing folds to an
+    // ASCII character that is no letter, so such a find needs no folding.
+    , m_plain(caseSensitive || std::all_of(find.cbegin(), find.cend(), [](QChar c) {
+                  return c.unicode() < 0x80 && !c.isLetter();
+              }))
+{
+}
+
+qsizetype Occurrences::Next(QStringView source, qsizetype from) const
+{
+    return m_plain ? Text::Find(source, m_find, from) : Text::FindFolded(source, m_find, from);
 }
 
 QString PadLeft(const QString& s, const QString& pad, qint32 n)

@@ -20,6 +20,23 @@ bool SameString(const QString& a, const QString& b, bool caseSensitive);
 QString ReplaceWith(const QString& source, const QString& find, const QString& replacement,
                     bool caseSensitive);
 
+// The search ReplaceWith makes for one text, set up once for many sources.
+class Occurrences
+{
+public:
+    // find must outlive the search.
+    Occurrences(QStringView find, bool caseSensitive);
+
+    // The UTF-16 offset of the first occurrence in source at or after the
+    // UTF-16 offset from, or -1. An occurrence spans find's UTF-16 length in
+    // source, with or without regard to case.
+    qsizetype Next(QStringView source, qsizetype from) const;
+
+private:
+    QStringView m_find;
+    bool m_plain; // a search code for code finds the same
+};
+
 // s brought to n characters with copies of the first character of pad put
 // after s (PadLeft: the text stays on the left) or before s (PadRight).
 QString PadLeft(const QString& s, const QString& pad, qint32 n);

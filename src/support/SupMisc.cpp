@@ -3,6 +3,7 @@
 
 #include "support/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,29 +23,43 @@ QString Grouped(qint64 n)
     return digits;
 }
 
+QStringView FileNameView(QStringView path)
+{
+    if (path.endsWith(Slash))
+        path.chop(1);
+    // A plain scan from the end beats a general search on a path's last
+    // component.
+    return path.sliced(path.crend() - std::find(path.crbegin(), path.crend(), Slash));
+}
+
 QString GetFileName(const QString& path)
 {
-    QString t = path;
-    if (t.endsWith(Slash))
-        t.chop(1);
-    const qsizetype slash = t.lastIndexOf(Slash);
-    return slash < 0 ? t : t.mid(slash + 1);
+    const QStringView name = FileNameView(path);
+    return name.size() == path.size() ? path : name.toString();
+}
+
+qsizetype ExtensionDot(QStringView name)
+{
+    // Names are short: a plain scan from the end beats a general search.
+    // The last "." as LastPos finds it: nothing but a dot folds to a dot.
+    const qsizetype dot = qsizetype(name.crend() - std::find(name.crbegin(), name.crend(), Dot)) - 1;
+    return dot > 0 ? dot : -1;
 }
 
 QString GetFileExt(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(Dot);
-    if (dot <= 0)
+    const qsizetype dot = ExtensionDot(name);
+    if (dot < 0)
         return {};
     return name.mid(dot + 1);
 }
 
 QString RemoveFileExt(const QString& name)
 {
-    const qint32 p = LastPos(name, QString(Dot), false);
-    if (p <= 1)
+    const qsizetype dot = ExtensionDot(name);
+    if (dot < 0)
         return name;
-    return Text::Left(name, p - 1);
+    return name.left(dot);
 }
 
 QString ChangeFileExt(const QString& name, const QString& ext)
@@ -75,9 +90,14 @@ QString GetFolderName(const QString& path, bool stripSlash)
 
 QString MakeFullFolderAndName(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(Slash))
-        return folder + name;
-    return folder + Slash + name;
+    // Made in one allocation: the Build step joins a path per file token.
+    const bool slash = !folder.endsWith(Slash);
+    QString path(folder.size() + (slash ? 1 : 0) + name.size(), Qt::Uninitialized);
+    QChar* end = std::copy(folder.cbegin(), folder.cend(), path.data());
+    if (slash)
+        *end++ = Slash;
+    std::copy(name.cbegin(), name.cend(), end);
+    return path;
 }
 
 qint32 LastPos(const QString& s, const QString& c, bool upperBoth)

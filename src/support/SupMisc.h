@@ -11,6 +11,13 @@ namespace SupMisc {
 // The last component; one trailing "/" is dropped first, so a folder's path
 // gives the folder's name. A bare name comes back unchanged.
 QString GetFileName(const QString& path);
+// The same as a part of path, without a copy.
+QStringView FileNameView(QStringView path);
+
+// The UTF-16 offset of the "." that starts name's extension: the last ".",
+// unless that is the first character. -1 when name has no extension.
+// GetFileExt gives what follows it, RemoveFileExt what precedes it.
+qsizetype ExtensionDot(QStringView name);
 
 // The text after the last "."; empty when there is no "." or the last "." is
 // the first character (".profile" has no extension).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Text.h"
 
+#include <algorithm>
+
 namespace Text {
 namespace {
 
@@ -11,19 +13,6 @@ bool HasSurrogates(QStringView s)
             return true;
     }
     return false;
-}
-
-// UTF-16 offset of the character at 0-based character index `index`,
-// clamped to the end of s.
-qsizetype Offset(QStringView s, qsizetype index)
-{
-    qsizetype offset = 0;
-    for (qsizetype i = 0; i < index && offset < s.size(); ++i) {
-        const bool pair = s[offset].isHighSurrogate() && offset + 1 < s.size()
-                          && s[offset + 1].isLowSurrogate();
-        offset += pair ? 2 : 1;
-    }
-    return offset;
 }
 
 // False only between the two UTF-16 units of one character.
@@ -71,6 +60,17 @@ bool FoldedMatchAt(QStringView s, QStringView find, qsizetype at)
 }
 
 } // namespace
+
+qsizetype Offset(QStringView s, qsizetype index)
+{
+    qsizetype offset = 0;
+    for (qsizetype i = 0; i < index && offset < s.size(); ++i) {
+        const bool pair = s[offset].isHighSurrogate() && offset + 1 < s.size()
+                          && s[offset + 1].isLowSurrogate();
+        offset += pair ? 2 : 1;
+    }
+    return offset;
+}
 
 int Length(QStringView s)
 {
@@ -120,6 +120,14 @@ qsizetype Find(QStringView s, QStringView find, qsizetype from)
 {
     if (find.isEmpty())
         return -1;
+    // A unit that is a character of its own ("_", " ", ".") is found
+    // wherever it stands: it can neither start nor end inside a character.
+    // A plain scan beats the general search on names this short.
+    if (find.size() == 1 && !find[0].isSurrogate()) {
+        const qsizetype start = qBound<qsizetype>(0, from, s.size());
+        const auto at = std::find(s.begin() + start, s.end(), find[0]);
+        return at == s.end() ? -1 : at - s.begin();
+    }
     for (qsizetype at = s.indexOf(find, qMax<qsizetype>(from, 0)); at >= 0;
          at = s.indexOf(find, at + 1)) {
         if (AtBoundary(s, at) && AtBoundary(s, at + find.size()))

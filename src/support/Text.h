@@ -11,6 +11,10 @@ namespace Text {
 
 int Length(QStringView s);
 
+// The UTF-16 offset of the character at the 0-based character index, or the
+// end of s when s holds no more than index characters.
+qsizetype Offset(QStringView s, qsizetype index);
+
 // The first n characters (all of s when n is larger, nothing when n <= 0).
 QString Left(QStringView s, int n);
 

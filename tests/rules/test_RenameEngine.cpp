@@ -2,8 +2,14 @@
 #include "rules/RenameEngine.h"
 
 #include "RulesFakes.h"
+#include "rules/RuleChain.h"
+#include "support/StringHelpers.h"
+#include "support/SupMisc.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <QRandomGenerator>
 
 #include <functional>
 #include <vector>
@@ -810,6 +816,312 @@ TEST_F(PadCutTest, CutHappensOnlyPastThePositionTest)
     options.edNumPos = QStringLiteral("50");
     options.cbOnlySelected = true;
     EXPECT_TRUE(Run(Rows({QStringLiteral("x")}), options).cutPad.has_value());
+}
+
+// ---- The computation against a plain reading of the rules ----------------
+
+// The rules as they read, one text operation after the other on whole
+// QStrings, with the helpers the rules name. Build is left out: its own
+// randomized test compares it with the token-by-token search.
+class ReferenceComputation
+{
+public:
+    explicit ReferenceComputation(const RenameOptions& o) : m_o(o) {}
+
+    RenameResult Compute(const std::vector<RenameRow>& rows) const
+    {
+        RenameResult result;
+        const qsizetype n = qsizetype(rows.size());
+        if (n == 0)
+            return result;
+        std::vector<bool> listed(size_t(n), false);
+        QStringList names;
+        for (const RenameRow& row : rows)
+            names.append(row.originalName);
+        if (m_o.cbList && !m_o.cbBuild && !m_o.listLines.isEmpty()) {
+            for (qsizetype i = 0; i < n && i < m_o.listLines.size(); ++i) {
+                if (m_o.cbOnlySelected && !rows[size_t(i)].selected)
+                    continue;
+                names[i] = Listed(m_o.listLines[i], rows[size_t(i)].originalName);
+                listed[size_t(i)] = true;
+            }
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            QString w = listed[size_t(i)] ? names[i] : rows[size_t(i)].originalName;
+            if (!m_o.cbOnlySelected || rows[size_t(i)].selected)
+                w = Chain(w);
+            names[i] = w;
+        }
+        Number(names, rows, result);
+        result.names = names;
+        return result;
+    }
+
+private:
+    static int Known(int index, int count) { return index >= 0 && index < count ? index : 0; }
+
+    QString Listed(const QString& line, const QString& original) const
+    {
+        switch (Known(m_o.pmList, 3)) {
+        case 1: {
+            const QString ext = SupMisc::GetFileExt(original);
+            return ext.isEmpty() ? line : line + u'.' + ext;
+        }
+        case 2:
+            return SupMisc::ChangeFileExt(SupMisc::GetFileName(original), line);
+        default:
+            return line;
+        }
+    }
+
+    static QString Cased(const QString& s, int choice)
+    {
+        switch (Known(choice, 5)) {
+        case 1:
+            return s.toLower();
+        case 2:
+            return s.toUpper();
+        case 3:
+            return Globals::CapitaliseFirst(s, true);
+        case 4:
+            return ApplyCaseChoice(s, 4);
+        default:
+            return s;
+        }
+    }
+
+    static qint32 Value(const QString& field) { return SupMisc::NumberFieldValue(field); }
+
+    QString Chain(QString w) const
+    {
+        const RenameOptions& o = m_o;
+        const bool nameRulesOn = !o.cbList && !o.cbBuild;
+        if (o.cbFileName && nameRulesOn) {
+            const int mode = Known(o.pmFileName, 4);
+            const QString part = SupMisc::RemoveFileExt(w);
+            const QString ext = SupMisc::GetFileExt(w);
+            // A name that ends in "." keeps its dot.
+            const bool dotted = part.size() != w.size();
+            const QString base = Cased(mode == 0 ? part : o.edFileName, o.pmFileNameCase);
+            auto withExt = [&](const QString& t) { return dotted ? t + u'.' + ext : t; };
+            w = mode == 2 ? base + w : mode == 3 ? withExt(part + base) : withExt(base);
+        }
+        if (o.cbExt && nameRulesOn) {
+            const int mode = Known(o.pmExt, 4);
+            const QString part = SupMisc::RemoveFileExt(w);
+            const QString ext = SupMisc::GetFileExt(w);
+            const QString x = Cased(mode == 0 ? ext : o.edExt, o.pmExtCase);
+            if (!x.isEmpty())
+                w = part + u'.' + (mode == 2 ? x + ext : mode == 3 ? ext + x : x);
+        }
+        if (o.cbRemoveFirst) {
+            const qint32 count = Value(o.edRemoveFirst);
+            if (count > Text::Length(w))
+                w.clear();
+            else if (count > 0)
+                w = Text::Mid(w, count + 1);
+        }
+        if (o.cbRemoveLast) {
+            const qint32 count = Value(o.edRemoveLast);
+            const int length = Text::Length(w);
+            if (count > length)
+                w.clear();
+            else if (count > 0)
+                w = Text::Left(w, length - count);
+        }
+        if (o.cbRemoveFrom) {
+            const qint32 from = Value(o.edRemoveFrom);
+            const qint32 to = Value(o.edRemoveTo);
+            const int length = Text::Length(w);
+            if (from <= to && from > 0 && to > 0 && from < length && to <= length) {
+                const QString joined = Text::Left(w, from - 1) + Text::Mid(w, to + 1);
+                if (!joined.isEmpty())
+                    w = joined;
+            }
+        }
+        if (o.cbRemoveText && !o.edRemoveText.isEmpty()) {
+            const int p = Text::IndexOf(w, o.edRemoveText, 1,
+                                        o.cbRemoveCaseSen ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            if (p > 0)
+                w = Text::Left(w, p - 1) + Text::Mid(w, p + Text::Length(o.edRemoveText));
+        }
+        if (o.cbAddPrefix && !o.edAddPrefix.isEmpty())
+            w = o.edAddPrefix + w;
+        if (o.cbAddSuffix && !o.edAddSuffix.isEmpty())
+            w = w + o.edAddSuffix;
+        auto insert = [&w](const QString& text, qint32 position) {
+            if (!text.isEmpty() && position > 0 && position <= Text::Length(w))
+                w = Text::Left(w, position - 1) + text + Text::Mid(w, position);
+        };
+        if (o.cbAddInsert1)
+            insert(o.edAddInsert1, Value(o.edAddInsertPos1));
+        if (o.cbAddInsert2)
+            insert(o.edAddInsert2, Value(o.edAddInsertPos2));
+        if (o.cbReplace2 && !o.edReplace2.isEmpty() && !o.edReplaceWith2.isEmpty())
+            w = Globals::ReplaceWith(w, o.edReplace2, o.edReplaceWith2, o.cbReplaceCaseSen2);
+        if (o.cbReplace1 && !o.edReplace1.isEmpty() && !o.edReplaceWith1.isEmpty())
+            w = Globals::ReplaceWith(w, o.edReplace1, o.edReplaceWith1, o.cbReplaceCaseSen1);
+        return w;
+    }
+
+    void Number(QStringList& names, const std::vector<RenameRow>& rows, RenameResult& result) const
+    {
+        const RenameOptions& o = m_o;
+        if (!o.cbNumPos || o.edNumPos.isEmpty())
+            return;
+        const qint32 position = Value(o.edNumPos);
+        const qint64 start = Value(o.edNumStart);
+        qint64 increment = Value(o.edNumInc);
+        if (increment <= 0)
+            increment = 1;
+        if (position <= 0)
+            return;
+        QString pad = o.edNumPad;
+        if (Text::Length(pad) > 1) {
+            pad = Text::Left(pad, 1);
+            result.cutPad = pad;
+        }
+        const qint32 width = qint32(QString::number(start + qint64(rows.size()) * increment).size());
+        qint64 counter = start;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (o.cbOnlySelected && !rows[size_t(i)].selected)
+                continue;
+            const QString name = names[i];
+            if (position <= Text::Length(name) + 1) {
+                QString number = QString::number(counter);
+                if (o.pmNumPad == 1)
+                    number = Globals::PadLeft(number, pad, width);
+                else if (o.pmNumPad > 1)
+                    number = Globals::PadRight(number, pad, width);
+                number += o.edNumSuffix;
+                names[i] = Text::Left(name, position - 1) + number + Text::Mid(name, position);
+            }
+            counter += increment;
+        }
+    }
+
+    const RenameOptions& m_o;
+};
+
+// Random names and rule sets from pieces that take every road through the
+// steps: ASCII, other scripts, letters that change length in case, pairs
+// and their lone halves, dots, blanks, and fields that read oddly.
+class RandomRules
+{
+public:
+    QString Name()
+    {
+        static const QStringList pieces = {
+            QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("img"), QStringLiteral("é"),
+            QStringLiteral("É"), QStringLiteral("Отчёт"), QStringLiteral("д"), QStringLiteral("İ"),
+            QStringLiteral("ß"), QStringLiteral("Σ"), QStringLiteral("ǅ"), QStringLiteral("🎉"),
+            QStringLiteral("😀"), QStringLiteral("."), QStringLiteral("."), QStringLiteral(" "),
+            QStringLiteral("_"), QStringLiteral("-"), QStringLiteral("7"), QStringLiteral("tar.gz"),
+            QStringLiteral("JPG"), QString(QChar(0xD83D)), QString(QChar(0xDE00))};
+        return Mixed(pieces, 9);
+    }
+
+    QString Text()
+    {
+        static const QStringList pieces = {
+            QString(), QString(), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("A"),
+            QStringLiteral("."), QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("🎉"),
+            QStringLiteral("_"), QStringLiteral("ab"), QStringLiteral("Σ"), QStringLiteral("ß"),
+            QString(QChar(0xDE00))};
+        return Mixed(pieces, 3);
+    }
+
+    QString Count()
+    {
+        static const QStringList counts = {
+            QString(), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1"),
+            QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6"),
+            QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("3abc"), QStringLiteral("abc")};
+        return counts[m_random.bounded(qsizetype(counts.size()))];
+    }
+
+    bool Coin() { return m_random.bounded(2) == 1; }
+    int Choice(int count) { return int(m_random.bounded(count + 1)) - (m_random.bounded(10) == 0 ? 1 : 0); }
+
+    RenameOptions Options()
+    {
+        RenameOptions o;
+        o.cbFileName = Coin();
+        o.pmFileName = Choice(4);
+        o.pmFileNameCase = Choice(5);
+        o.edFileName = Text();
+        o.cbExt = Coin();
+        o.pmExt = Choice(4);
+        o.pmExtCase = Choice(5);
+        o.edExt = Text();
+        o.cbRemoveFirst = Coin();
+        o.edRemoveFirst = Count();
+        o.cbRemoveLast = Coin();
+        o.edRemoveLast = Count();
+        o.cbRemoveFrom = Coin();
+        o.edRemoveFrom = Count();
+        o.edRemoveTo = Count();
+        o.cbRemoveText = Coin();
+        o.edRemoveText = Text();
+        o.cbRemoveCaseSen = Coin();
+        o.cbAddPrefix = Coin();
+        o.edAddPrefix = Text();
+        o.cbAddSuffix = Coin();
+        o.edAddSuffix = Text();
+        o.cbAddInsert1 = Coin();
+        o.edAddInsert1 = Text();
+        o.edAddInsertPos1 = Count();
+        o.cbAddInsert2 = Coin();
+        o.edAddInsert2 = Text();
+        o.edAddInsertPos2 = Count();
+        o.cbReplace1 = Coin();
+        o.edReplace1 = Text();
+        o.edReplaceWith1 = Text();
+        o.cbReplaceCaseSen1 = Coin();
+        o.cbReplace2 = Coin();
+        o.edReplace2 = Text();
+        o.edReplaceWith2 = Text();
+        o.cbReplaceCaseSen2 = Coin();
+        o.cbNumPos = Coin();
+        o.edNumPos = Count();
+        o.edNumStart = Count();
+        o.edNumInc = Count();
+        o.pmNumPad = Choice(3);
+        o.edNumPad = Text();
+        o.edNumSuffix = Text();
+        o.cbList = m_random.bounded(4) == 0;
+        o.pmList = Choice(3);
+        for (int i = int(m_random.bounded(6)); i > 0; --i)
+            o.listLines.append(Name());
+        o.cbOnlySelected = m_random.bounded(4) == 0;
+        return o;
+    }
+
+private:
+    QString Mixed(const QStringList& pieces, int most)
+    {
+        QString s;
+        for (int i = int(m_random.bounded(most + 1)); i > 0; --i)
+            s += pieces[m_random.bounded(qsizetype(pieces.size()))];
+        return s;
+    }
+
+    QRandomGenerator m_random{20250305};
+};
+
+TEST_F(EngineTest, RandomRuleSetsGiveWhatTheRulesSay)
+{
+    RandomRules random;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<RenameRow> rows;
+        for (int i = int(1 + random.Choice(12)); i > 0; --i)
+            rows.push_back(RenameRow{random.Name(), Folder, random.Coin()});
+        const RenameOptions options = random.Options();
+        const RenameResult expected = ReferenceComputation(options).Compute(rows);
+        const RenameResult got = Run(rows, options);
+        ASSERT_EQ(got.names, expected.names) << "round " << round;
+        ASSERT_EQ(got.cutPad, expected.cutPad) << "round " << round;
+    }
 }
 
 } // namespace

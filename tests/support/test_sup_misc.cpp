@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Unicode", QStringLiteral("/Диск/Ёж 😀.txt"), QStringLiteral("Ёж 😀.txt")}),
     CaseName<TextCase>);
 
+TEST_P(SupMiscGetFileName, ViewGivesTheSameComponent)
+{
+    EXPECT_EQ(SupMisc::FileNameView(GetParam().in).toString(), GetParam().out);
+}
+
 // ---- GetFileExt and RemoveFileExt -------------------------------------
 
 struct SplitCase
@@ -90,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"CombiningSequence", QStringLiteral("cafe\u0301.txt"), QStringLiteral("txt"),
                   QStringLiteral("cafe\u0301")}),
     CaseName<SplitCase>);
+
+TEST_P(SupMiscSplitName, ExtensionDotSplitsWhereTheyDo)
+{
+    const SplitCase& c = GetParam();
+    const qsizetype dot = SupMisc::ExtensionDot(c.fileName);
+    if (dot < 0) {
+        EXPECT_EQ(c.base, c.fileName);
+        EXPECT_TRUE(c.ext.isEmpty());
+    } else {
+        EXPECT_EQ(c.fileName.left(dot), c.base);
+        EXPECT_EQ(c.fileName.mid(dot + 1), c.ext);
+    }
+}
 
 // ---- ChangeFileExt ----------------------------------------------------
 

@@ -169,6 +169,49 @@ TEST(TextFind, GivesUtf16OffsetsOnCharacterBoundaries)
     EXPECT_EQ(Text::Find(text, Lone(0xDE00), 0), 2);
 }
 
+TEST(TextFind, OneUnitIsFoundFromAnyStart)
+{
+    EXPECT_EQ(Text::Find(u"a_b_", u"_", 0), 1);
+    EXPECT_EQ(Text::Find(u"a_b_", u"_", 2), 3);
+    EXPECT_EQ(Text::Find(u"a_b_", u"_", -5), 1);
+    EXPECT_EQ(Text::Find(u"a_b_", u"_", 4), -1);
+    EXPECT_EQ(Text::Find(u"a_b_", u"_", 99), -1);
+    EXPECT_EQ(Text::Find(u"", u"_", 0), -1);
+}
+
+// ---- Offset -----------------------------------------------------------
+
+struct OffsetCase
+{
+    const char* name;
+    QString text;
+    qsizetype index;
+    qsizetype offset;
+};
+
+class TextOffset : public testing::TestWithParam<OffsetCase>
+{
+};
+
+TEST_P(TextOffset, CountsCharactersInUtf16Units)
+{
+    EXPECT_EQ(Text::Offset(GetParam().text, GetParam().index), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOffset,
+    testing::Values(
+        OffsetCase{"Start", QStringLiteral("a😀b"), 0, 0},
+        OffsetCase{"BeforePair", QStringLiteral("a😀b"), 1, 1},
+        OffsetCase{"AfterPair", QStringLiteral("a😀b"), 2, 3},
+        OffsetCase{"End", QStringLiteral("a😀b"), 3, 4},
+        OffsetCase{"PastTheEndIsTheEnd", QStringLiteral("a😀b"), 9, 4},
+        OffsetCase{"NegativeIsTheStart", QStringLiteral("ab"), -1, 0},
+        OffsetCase{"LoneHighHalfIsOneCharacter", Lone(0xD83D) + QStringLiteral("ab"), 1, 1},
+        OffsetCase{"LoneLowHalfIsOneCharacter", Lone(0xDE00) + QStringLiteral("ab"), 1, 1},
+        OffsetCase{"Empty", QString(), 2, 0}),
+    CaseName<OffsetCase>);
+
 // ---- SameText and FoldKey ---------------------------------------------
 
 struct SameCase

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/ItemLookup.h"
+
+#include "support/SupMisc.h"
+
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned Wanted = STATX_TYPE | STATX_MTIME | STATX_BTIME;
+
+// Opening a folder costs about as much as looking up one item by its whole
+// path, and each item looked up in the open folder saves a fifth of that:
+// a folder is opened once this many rows in a row have come from it, so
+// that rows from ever-changing folders cost little more than before.
+constexpr int RowsBeforeOpening = 8;
+
+QDateTime FromStatx(const struct statx_timestamp& stamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000,
+                                          Qt::UTC);
+}
+
+// What the file tokens see of the item at path, from its statx record.
+ItemFacts Facts(const QString& path, const struct statx& record)
+{
+    ItemFacts facts;
+    facts.path = path;
+    // Not every file system keeps a birth time.
+    if (record.stx_mask & STATX_BTIME)
+        facts.created = FromStatx(record.stx_btime);
+    facts.modified = FromStatx(record.stx_mtime);
+    return facts;
+}
+
+// The item that name (UTF-8) leads to from the open folder (AT_FDCWD for a
+// whole path in name); path is the item's whole path. One statx call of the
+// item itself answers for everything but a link, where QFileInfo would ask
+// the disk twice and turn both dates into local time, each turn reading the
+// time zone file again.
+std::optional<ItemFacts> LookUp(int folder, const char* name, const QString& path)
+{
+    struct statx own = {};
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW, Wanted, &own) != 0)
+        return std::nullopt;
+    if (!S_ISLNK(own.stx_mode))
+        return Facts(path, own);
+    // A link stands for the item it leads to: that item's name, folder and
+    // dates. A dangling link leads nowhere.
+    struct statx target = {};
+    if (statx(folder, name, 0, Wanted, &target) != 0)
+        return std::nullopt;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty())
+        return std::nullopt;
+    return Facts(resolved, target);
+}
+
+// File names are UTF-8, as QFile::encodeName would give them by a longer
+// road: the bytes of QString::toUtf8, written into a buffer that serves
+// every row.
+class NameBytes
+{
+public:
+    const char* Of(const QString& name)
+    {
+        m_bytes.resize(m_encoder.requiredSpace(name.size()) + 1);
+        char* end = m_encoder.appendToBuffer(m_bytes.data(), name);
+        if (m_encoder.hasError()) {
+            // A lone surrogate, which toUtf8 writes as "?" and the encoder
+            // otherwise.
+            m_encoder.resetState();
+            m_bytes = name.toUtf8();
+        } else {
+            *end = '\0';
+        }
+        return m_bytes.constData();
+    }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_bytes;
+};
+
+class JoinedRowItems final : public IRowItems
+{
+public:
+    explicit JoinedRowItems(const IItemLookup& items)
+        : m_items(items)
+    {
+    }
+
+    std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
+    {
+        return m_items.Find(SupMisc::MakeFullFolderAndName(folder, name));
+    }
+
+private:
+    const IItemLookup& m_items;
+};
+
+// Looks the rows' items up relative to their folder, held open while the
+// rows keep to it. The folder is resolved when it is opened, the item's name
+// at every lookup, so each answer is that of the whole path at the time of
+// the computation.
+class DiskRowItems final : public IRowItems
+{
+public:
+    DiskRowItems() = default;
+    DiskRowItems(const DiskRowItems&) = delete;
+    DiskRowItems& operator=(const DiskRowItems&) = delete;
+    ~DiskRowItems() override { CloseFolder(); }
+
+    std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
+    {
+        const QString path = SupMisc::MakeFullFolderAndName(folder, name);
+        // An empty name stands for the folder itself and a name holding a
+        // "/" reaches beyond it: such names are looked up by their path.
+        if (name.isEmpty() || name.contains(u'/') || !InOpenFolder(folder))
+            return LookUp(AT_FDCWD, m_bytes.Of(path), path);
+        return LookUp(m_fd, m_bytes.Of(name), path);
+    }
+
+private:
+    // Whether folder is open for this row, opening it once enough rows in
+    // a row came from it. A folder that cannot be opened is not tried again
+    // for the same rows: they are looked up by their path.
+    bool InOpenFolder(const QString& folder)
+    {
+        if (m_rows == 0 || folder != m_folder) {
+            CloseFolder();
+            m_folder = folder;
+            m_rows = 0;
+        }
+        ++m_rows;
+        if (m_rows == RowsBeforeOpening) {
+            // The folder's own path, "/" for the top: what precedes the name.
+            m_fd = open(m_bytes.Of(SupMisc::MakeFullFolderAndName(folder, QString())),
+                        O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        return m_fd >= 0;
+    }
+
+    void CloseFolder()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+
+    QString m_folder;
+    int m_rows = 0; // the rows in a row from m_folder so far
+    int m_fd = -1;
+    NameBytes m_bytes;
+};
+
+} // namespace
+
+std::unique_ptr<IRowItems> IItemLookup::ForRows() const
+{
+    return std::make_unique<JoinedRowItems>(*this);
+}
+
+std::optional<ItemFacts> DiskItemLookup::Find(const QString& path) const
+{
+    return LookUp(AT_FDCWD, path.toUtf8().constData(), path);
+}
+
+std::unique_ptr<IRowItems> DiskItemLookup::ForRows() const
+{
+    return std::make_unique<DiskRowItems>();
+}

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/ItemLookup.h"
+
+#include "RulesFakes.h"
+#include "rules/RenameEngine.h"
+#include "support/SupMisc.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+// The disk lookup asked only by path: what every row lookup must answer.
+class PathOnlyLookup final : public IItemLookup
+{
+public:
+    std::optional<ItemFacts> Find(const QString& path) const override { return m_disk.Find(path); }
+
+private:
+    DiskItemLookup m_disk;
+};
+
+struct Row
+{
+    QString folder;
+    QString name;
+};
+
+// A tree of real items: a folder with more items than a row lookup reads
+// before it opens the folder, links of every kind, a linked folder, and
+// folders that cannot be opened.
+class RowItemsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QDir dir(m_dir.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Many")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("Few/Sub")));
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(Write(In(QStringLiteral("Many"), QStringLiteral("photo %1.jpg").arg(i))));
+        ASSERT_TRUE(Write(In(QStringLiteral("Few"), QStringLiteral("Отчёт 🎉.txt"))));
+        ASSERT_TRUE(Write(m_dir.filePath(QStringLiteral("plain file"))));
+        ASSERT_TRUE(QFile::link(In(QStringLiteral("Many"), QStringLiteral("photo 3.jpg")),
+                                In(QStringLiteral("Few"), QStringLiteral("absolute link"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../Many/photo 4.jpg"), In(QStringLiteral("Few"), QStringLiteral("relative link"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), In(QStringLiteral("Few"), QStringLiteral("dangling"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("Sub"), In(QStringLiteral("Few"), QStringLiteral("folder link"))));
+        ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("Many")), m_dir.filePath(QStringLiteral("Linked"))));
+    }
+
+    static bool Write(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    }
+
+    QString In(const QString& folder, const QString& name) const
+    {
+        return m_dir.filePath(folder) + u'/' + name;
+    }
+
+    QString Folder(const QString& folder) const { return m_dir.filePath(folder); }
+
+    // Every row answered as the lookup by the joined path answers it.
+    void ExpectAnswersOfThePaths(const std::vector<Row>& rows) const
+    {
+        const DiskItemLookup disk;
+        const std::unique_ptr<IRowItems> items = disk.ForRows();
+        for (const Row& row : rows) {
+            const QString path = SupMisc::MakeFullFolderAndName(row.folder, row.name);
+            const std::optional<ItemFacts> expected = disk.Find(path);
+            const std::optional<ItemFacts> got = items->Find(row.folder, row.name);
+            ASSERT_EQ(got.has_value(), expected.has_value()) << path.toStdString();
+            if (!expected)
+                continue;
+            EXPECT_EQ(got->path, expected->path) << path.toStdString();
+            EXPECT_EQ(got->modified, expected->modified) << path.toStdString();
+            EXPECT_EQ(got->created, expected->created) << path.toStdString();
+        }
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RowItemsTest, RowsOfOneFolderAnswerAsTheirPaths)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(Row{Folder(QStringLiteral("Many")), QStringLiteral("photo %1.jpg").arg(i)});
+    // Items that are not there, in the open folder.
+    rows.push_back(Row{Folder(QStringLiteral("Many")), QStringLiteral("photo 99.jpg")});
+    rows.push_back(Row{Folder(QStringLiteral("Many")), QStringLiteral("PHOTO 1.JPG")});
+    // The folder reached through a link, with a trailing "/".
+    for (int i = 0; i < 12; ++i)
+        rows.push_back(Row{Folder(QStringLiteral("Linked")) + u'/', QStringLiteral("photo %1.jpg").arg(i)});
+    ExpectAnswersOfThePaths(rows);
+}
+
+TEST_F(RowItemsTest, LinksAndOddNamesAnswerAsTheirPaths)
+{
+    const QStringList names = {QStringLiteral("Отчёт 🎉.txt"), QStringLiteral("absolute link"),
+                               QStringLiteral("relative link"), QStringLiteral("dangling"),
+                               QStringLiteral("folder link"), QStringLiteral("Sub"), QString(),
+                               QStringLiteral("."), QStringLiteral(".."), QStringLiteral("Sub/"),
+                               QStringLiteral("../Many/photo 5.jpg"), QStringLiteral("missing")};
+    std::vector<Row> rows;
+    // Enough rounds for the folder to be opened in the middle of them.
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& name : names)
+            rows.push_back(Row{Folder(QStringLiteral("Few")), name});
+    }
+    ExpectAnswersOfThePaths(rows);
+}
+
+TEST_F(RowItemsTest, FoldersThatCannotBeOpenedAnswerAsTheirPaths)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(Row{Folder(QStringLiteral("gone")), QStringLiteral("photo 1.jpg")});
+    }
+    for (int i = 0; i < 10; ++i) {
+        // A file where the folder should be: the item under it is missing.
+        rows.push_back(Row{m_dir.filePath(QStringLiteral("plain file")), QStringLiteral("x")});
+    }
+    // The folder text of an item right under "/" is empty.
+    const QString top = m_dir.path().section(u'/', 1, 1);
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(Row{QString(), top});
+    ExpectAnswersOfThePaths(rows);
+}
+
+TEST_F(RowItemsTest, RowsFromChangingFoldersAnswerAsTheirPaths)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) {
+        const bool many = (i / 3) % 2 == 0 || i > 25;
+        rows.push_back(many ? Row{Folder(QStringLiteral("Many")), QStringLiteral("photo %1.jpg").arg(i % 30)}
+                            : Row{Folder(QStringLiteral("Few")), QStringLiteral("relative link")});
+    }
+    ExpectAnswersOfThePaths(rows);
+}
+
+// The folder stays open for the rows of one computation only, and every
+// row's item is still looked up when its turn comes.
+TEST_F(RowItemsTest, ItemsAreLookedUpAtTheirTurnAndFoldersAnew)
+{
+    const DiskItemLookup disk;
+    const QString many = Folder(QStringLiteral("Many"));
+    {
+        const std::unique_ptr<IRowItems> items = disk.ForRows();
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(items->Find(many, QStringLiteral("photo %1.jpg").arg(i)).has_value());
+        ASSERT_TRUE(QFile::remove(In(QStringLiteral("Many"), QStringLiteral("photo 25.jpg"))));
+        ASSERT_TRUE(Write(In(QStringLiteral("Many"), QStringLiteral("new.jpg"))));
+        EXPECT_FALSE(items->Find(many, QStringLiteral("photo 25.jpg")).has_value());
+        EXPECT_TRUE(items->Find(many, QStringLiteral("new.jpg")).has_value());
+    }
+    // The next computation finds the folder where its path now leads.
+    ASSERT_TRUE(QDir(m_dir.path()).rename(QStringLiteral("Many"), QStringLiteral("Moved")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Many")));
+    const std::unique_ptr<IRowItems> items = disk.ForRows();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(items->Find(many, QStringLiteral("photo %1.jpg").arg(i)).has_value()) << i;
+}
+
+// The preview over real items comes out as when every item is looked up by
+// its path.
+TEST_F(RowItemsTest, BuildStepGivesTheNamesOfThePathLookups)
+{
+    std::vector<RenameRow> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder(QStringLiteral("Many")), false});
+    for (const char* name : {"absolute link", "relative link", "dangling", "folder link", "missing"})
+        rows.push_back(RenameRow{QString::fromUtf8(name), Folder(QStringLiteral("Few")), false});
+    RenameOptions options;
+    options.cbBuild = true;
+    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED TIME - LONG>");
+    const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
+    const DiskItemLookup disk;
+    const PathOnlyLookup byPath;
+    const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
+    EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+    EXPECT_EQ(names.value(0).section(u' ', 0, 1), QStringLiteral("Many/photo 0.jpg"));
+    EXPECT_EQ(names.value(30).section(u' ', 0, 1), QStringLiteral("Many/photo 3.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/RuleChain.h"
+
+#include "RulesFakes.h"
+#include "support/StringHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <string>
+
+namespace {
+
+enum { Lower = 1, Upper = 2 };
+
+QString OfCode(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+// Lower and upper case go character by character where a character keeps
+// its length; they must give exactly what QString gives, for every code
+// point, including the ones QString spells out as several and the halves
+// of pairs standing alone.
+TEST(CaseChoice, EveryCodePointAsQStringCasesIt)
+{
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        const QString s = code >= 0xD800 && code <= 0xDFFF ? QString(QChar(char16_t(code))) : OfCode(code);
+        ASSERT_EQ(ApplyCaseChoice(s, Lower), s.toLower()) << "U+" << std::hex << unsigned(code);
+        ASSERT_EQ(ApplyCaseChoice(s, Upper), s.toUpper()) << "U+" << std::hex << unsigned(code);
+    }
+}
+
+struct CaseCase
+{
+    const char* name;
+    QString text;
+    int choice;
+    QString expected;
+};
+
+std::string CaseName(const testing::TestParamInfo<CaseCase>& info)
+{
+    return info.param.name;
+}
+
+class CaseChoiceTable : public testing::TestWithParam<CaseCase>
+{
+};
+
+TEST_P(CaseChoiceTable, GivesTheCase)
+{
+    EXPECT_EQ(ApplyCaseChoice(GetParam().text, GetParam().choice), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaseChoiceTable,
+    testing::Values(
+        CaseCase{"AsciiLower", QStringLiteral("My Photo_01.JPG"), Lower, QStringLiteral("my photo_01.jpg")},
+        CaseCase{"AsciiUpper", QStringLiteral("My Photo_01.jpg"), Upper, QStringLiteral("MY PHOTO_01.JPG")},
+        CaseCase{"LatinAndCyrillicLower", QStringLiteral("ÜNÏCÖDÉ ОТЧЁТ"), Lower, QStringLiteral("ünïcödé отчёт")},
+        CaseCase{"GreekUpper", QStringLiteral("ὀδός"), Upper, QStringLiteral("ὈΔΌΣ")},
+        CaseCase{"DottedCapitalIBecomesTwo", QStringLiteral("İstanbul"), Lower, QStringLiteral("i\u0307stanbul")},
+        CaseCase{"SharpSBecomesTwo", QStringLiteral("Straße"), Upper, QStringLiteral("STRASSE")},
+        CaseCase{"LigatureBecomesTwo", QStringLiteral("\uFB00x"), Upper, QStringLiteral("FFX")},
+        CaseCase{"TitlecaseDigraph", QStringLiteral("ǅemal"), Lower, QStringLiteral("ǆemal")},
+        CaseCase{"OutsideTheFirstPlane", QStringLiteral("𐐀🎉"), Lower, QStringLiteral("𐐨🎉")},
+        CaseCase{"SameCase", QStringLiteral("MiXeD"), 0, QStringLiteral("MiXeD")},
+        CaseCase{"UnknownChoiceIsSameCase", QStringLiteral("MiXeD"), 9, QStringLiteral("MiXeD")},
+        CaseCase{"FirstWord", QStringLiteral("hELLO wORLD"), 3, QStringLiteral("Hello world")},
+        CaseCase{"AllWords", QStringLiteral("hELLO wORLD"), 4, QStringLiteral("Hello World")},
+        CaseCase{"Empty", QString(), Upper, QString()}),
+    CaseName);
+
+// QString turns half a pair standing alone into U+FFFD once a character
+// before it has changed, and leaves it before that: the rules' case is
+// QString's, halves included.
+TEST(CaseChoice, LoneHalvesComeOutAsQStringLeavesThem)
+{
+    for (const QString& s : {QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B"),
+                             QString(QChar(0xDE00)) + QStringLiteral("AB"),
+                             QStringLiteral("Ab") + QChar(0xD83D), QStringLiteral("é") + QChar(0xDE00)}) {
+        EXPECT_EQ(ApplyCaseChoice(s, Lower), s.toLower());
+        EXPECT_EQ(ApplyCaseChoice(s, Upper), s.toUpper());
+    }
+}
+
+// Texts mixed from the characters that take the slow roads, the fast ones
+// and the ones in between, cased as wholes.
+TEST(CaseChoice, MixedTextsAsQStringCasesThem)
+{
+    const QStringList pieces = {
+        QStringLiteral("a"),  QStringLiteral("Z"),  QStringLiteral("é"),  QStringLiteral("É"),
+        QStringLiteral("İ"),  QStringLiteral("ß"),  QStringLiteral("ẞ"),  QStringLiteral("Σ"),
+        QStringLiteral("ς"),  QStringLiteral("д"),  QStringLiteral("Ж"),  QStringLiteral("ǅ"),
+        QStringLiteral("ﬀ"),  QStringLiteral("🎉"), QStringLiteral("𐐀"), QStringLiteral("ɐ"),
+        QStringLiteral(" "),  QStringLiteral("."),  QStringLiteral("Ω"),  QStringLiteral("ΐ"),
+        QString(QChar(0xDE00)), QString(QChar(0xD83D))};
+    QRandomGenerator random(11);
+    for (int round = 0; round < 5000; ++round) {
+        QString s;
+        const int length = int(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            s += pieces[random.bounded(qsizetype(pieces.size()))];
+        ASSERT_EQ(ApplyCaseChoice(s, Lower), s.toLower()) << s.toStdString();
+        ASSERT_EQ(ApplyCaseChoice(s, Upper), s.toUpper()) << s.toStdString();
+        ASSERT_EQ(ApplyCaseChoice(s, 3), Globals::CapitaliseFirst(s, true)) << s.toStdString();
+    }
+}
+
+TEST(CharacterOffsetOf, PositionsCountCharacters)
+{
+    const QString s = QStringLiteral("a😀b");
+    EXPECT_EQ(CharacterOffset(s, 0), 0);
+    EXPECT_EQ(CharacterOffset(s, 1), 0);
+    EXPECT_EQ(CharacterOffset(s, 2), 1);
+    EXPECT_EQ(CharacterOffset(s, 3), 3);
+    EXPECT_EQ(CharacterOffset(s, 4), 4);
+    EXPECT_EQ(CharacterOffset(s, 5), 4);
+}
+
+} // namespace
