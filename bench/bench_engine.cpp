@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -142,20 +143,34 @@ int main(int argc, char** argv)
                                      BuildRules(QStringLiteral("<FILE MODIFIED DATE - SHORT> copy")),
                                      QStringLiteral("file token"));
 
-    // What the computation cannot go below: the clock readings of the
-    // second rule set, the lookups of the third.
+    // What the computation cannot go below: the clock readings and the
+    // lookups in memory of the second rule set, the lookups on disk of the
+    // third, each made as the Build step makes them.
     const double readings = Bench::MedianMs(Runs, [&clock] {
         for (int i = 0; i < 2 * RowCount; ++i)
             clock.Now();
     });
-    const double lookups = Bench::MedianMs(Runs, [&disk, &fileRows] {
+    auto rowLookups = [](const IItemLookup& items, const std::vector<RenameRow>& lookedUp) {
+        return Bench::MedianMs(Runs, [&items, &lookedUp] {
+            const std::unique_ptr<IRowItems> rowItems = items.ForRows();
+            for (const RenameRow& row : lookedUp)
+                rowItems->Find(row.folder, row.originalName);
+        });
+    };
+    const double inMemory = rowLookups(memory, rows);
+    const double onDisk = rowLookups(disk, fileRows);
+    const double byPath = Bench::MedianMs(Runs, [&disk, &fileRows] {
         for (const RenameRow& row : fileRows)
             disk.Find(SupMisc::MakeFullFolderAndName(row.folder, row.originalName));
     });
     Bench::PrintLine(QStringLiteral("of which %1 readings of the system clock: %2 ms")
                          .arg(2 * RowCount)
                          .arg(readings, 0, 'f', 1));
-    Bench::PrintLine(QStringLiteral("of which %1 lookups on disk: %2 ms").arg(RowCount).arg(lookups, 0, 'f', 1));
+    Bench::PrintLine(QStringLiteral("of which %1 lookups in memory: %2 ms").arg(RowCount).arg(inMemory, 0, 'f', 1));
+    Bench::PrintLine(QStringLiteral("of which %1 lookups on disk: %2 ms (each by its whole path: %3 ms)")
+                         .arg(RowCount)
+                         .arg(onDisk, 0, 'f', 1)
+                         .arg(byPath, 0, 'f', 1));
 
     Bench::PrintFigure(QStringLiteral("P1_engine_text_ms"), text, QStringLiteral("ms"));
     Bench::PrintFigure(QStringLiteral("P1_engine_build_ms"), build, QStringLiteral("ms"));

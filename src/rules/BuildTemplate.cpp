@@ -89,10 +89,11 @@ Value Whole(QString text)
 // runs on several characters at a time.
 bool HasAngleBracket(QStringView value)
 {
-    bool found = false;
-    for (const char16_t* c = value.utf16(); c != value.utf16() + value.size(); ++c)
-        found |= (*c == u'<') | (*c == u'>');
-    return found;
+    const char16_t* units = value.utf16();
+    unsigned found = 0;
+    for (qsizetype i = 0; i < value.size(); ++i)
+        found |= unsigned(units[i] == u'<') | unsigned(units[i] == u'>');
+    return found != 0;
 }
 
 template <typename Format>
@@ -210,14 +211,14 @@ BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items,
     : m_clock(clock)
     , m_items(items.ForRows())
     , m_template(templateText)
+    , m_clockSteps(EntryCount)
     , m_clockValues(EntryCount)
-    , m_clockKnown(EntryCount)
 {
     m_tokens.reserve(size_t(entries.size()));
     for (const QString& entry : entries)
         m_tokens.push_back(u'<' + entry.toUpper() + u'>');
     m_values.resize(m_tokens.size());
-    m_known.resize(m_tokens.size());
+    m_valueRows.resize(m_tokens.size());
     PlanPlaces();
 }
 
@@ -264,29 +265,27 @@ void BuildTemplate::PlanPlaces()
 
 void BuildTemplate::Apply(const RenameRow& row, NameText& name)
 {
-    for (const int j : m_asked)
-        m_known[size_t(j)] = false;
-    m_asked.clear();
-    name.clear();
+    ++m_row;
     if (!m_planned) {
-        AppendText(name, Search(row));
+        name.Assign(Search(row));
         return;
     }
     // The values in picker order, as the search would ask for them.
     for (const int j : m_placedEntries) {
         if (HasAngleBracket(KnownValue(row, j))) {
-            AppendText(name, Search(row));
+            name.Assign(Search(row));
             return;
         }
     }
     const QStringView t(m_template);
+    name.Clear();
     qsizetype from = 0;
     for (const Place& place : m_places) {
-        AppendText(name, t.sliced(from, place.offset - from));
-        AppendText(name, m_values[size_t(place.entry)].text);
+        name.Append(t.sliced(from, place.offset - from));
+        name.Append(m_values[size_t(place.entry)].text);
         from = place.offset + m_tokens[size_t(place.entry)].size();
     }
-    AppendText(name, t.sliced(from));
+    name.Append(t.sliced(from));
 }
 
 // The search itself, token after token over the text as the values before
@@ -310,10 +309,9 @@ QString BuildTemplate::Search(const RenameRow& row)
 QStringView BuildTemplate::KnownValue(const RenameRow& row, int tokenIndex)
 {
     const size_t j = size_t(tokenIndex);
-    if (!m_known[j]) {
+    if (m_valueRows[j] != m_row) {
         m_values[j] = Value(row, tokenIndex);
-        m_known[j] = true;
-        m_asked.push_back(tokenIndex);
+        m_valueRows[j] = m_row;
     }
     return m_values[j].text;
 }
@@ -388,16 +386,14 @@ QString BuildTemplate::ClockValue(int tokenIndex)
     // Every reading of one step turns into the same local time, so its
     // values are worked out once; the clock is still read for every token.
     const std::optional<qint64> step = m_dates.Step(reading);
-    if (step != m_clockStep) {
-        m_clockStep = step;
-        std::fill(m_clockKnown.begin(), m_clockKnown.end(), false);
-    }
+    if (!step)
+        return ClockText(reading, tokenIndex);
     const size_t j = size_t(tokenIndex);
-    if (step && !m_clockKnown[j]) {
+    if (m_clockSteps[j] != step) {
         m_clockValues[j] = ClockText(m_dates.Local(reading), tokenIndex);
-        m_clockKnown[j] = true;
+        m_clockSteps[j] = step;
     }
-    return step ? m_clockValues[j] : ClockText(reading, tokenIndex);
+    return m_clockValues[j];
 }
 
 QString BuildTemplate::ClockText(const QDateTime& now, int tokenIndex)

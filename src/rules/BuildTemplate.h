@@ -103,12 +103,11 @@ private:
     // The values asked for in the current row, by entry; each entry's value
     // is asked once per row.
     std::vector<TokenValue> m_values;
-    std::vector<bool> m_known;
-    std::vector<int> m_asked; // the entries asked for in the current row
+    std::vector<quint64> m_valueRows; // by entry, the row its value is of
+    quint64 m_row = 0;                // the current row, counted from 1
     DateTexts m_dates;
     // The clock entries' values for the readings of one step of DateTexts,
-    // which all come out alike: the values of the last step read.
-    std::optional<qint64> m_clockStep;
-    std::vector<QString> m_clockValues; // by entry
-    std::vector<bool> m_clockKnown;
+    // which all come out alike: by entry, the last step read and its value.
+    std::vector<std::optional<qint64>> m_clockSteps;
+    std::vector<QString> m_clockValues;
 };

@@ -67,17 +67,20 @@ public:
     {
     }
 
-    QString Of(qsizetype i, const RenameRow& row) const
+    // Row i's source name, until the next row's is asked for.
+    const QString& Of(qsizetype i, const RenameRow& row)
     {
-        if (m_on && i < m_options.listLines.size() && TakesPart(row, m_options))
-            return ListedName(m_options.listLines[i], row.originalName, m_mode);
-        return row.originalName;
+        if (!m_on || i >= m_options.listLines.size() || !TakesPart(row, m_options))
+            return row.originalName;
+        m_listed = ListedName(m_options.listLines[i], row.originalName, m_mode);
+        return m_listed;
     }
 
 private:
     const RenameOptions& m_options;
     bool m_on;
     int m_mode;
+    QString m_listed;
 };
 
 // The Number pass over the names the chain pass makes, one counted row
@@ -127,14 +130,13 @@ public:
     // number but uses one up.
     void Number(NameText& name)
     {
-        const qsizetype at = CharacterOffset(name, m_position);
-        if (at < qsizetype(name.size()) || Text::Length(name) + 1 >= m_position) {
+        const qsizetype at = CharacterOffset(name.View(), m_position);
+        if (at < name.Size() || Text::Length(name.View()) + 1 >= m_position) {
             const DecimalText number(m_counter);
             // Globals::PadLeft puts the pad after the number, PadRight before.
             const qsizetype missing = m_side == PadNone ? 0 : qMax<qsizetype>(m_width - number.size, 0);
             const qsizetype padSize = missing * m_padUnit.size();
-            name.insert(size_t(at), size_t(padSize + number.size + m_suffix.size()), u'\0');
-            char16_t* out = name.data() + at;
+            char16_t* out = name.Open(at, padSize + number.size + m_suffix.size());
             if (m_side == PadBefore)
                 out = Pad(out, missing);
             out = std::copy(number.digits.data(), number.digits.data() + number.size, out);
@@ -179,7 +181,7 @@ RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
     if (rows.empty())
         return result;
 
-    const SourceNames sources(options);
+    SourceNames sources(options);
     std::optional<BuildTemplate> build;
     if (options.cbBuild && !options.edBuild.isEmpty() && !options.cbList)
         build.emplace(m_clock, m_items, options.buildEntries, options.edBuild);
@@ -192,19 +194,19 @@ RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
     NameText name;
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         const RenameRow& row = rows[size_t(i)];
-        QString source = sources.Of(i, row);
+        const QString& source = sources.Of(i, row);
         if (!TakesPart(row, options)) {
-            result.names.append(std::move(source));
+            result.names.append(source);
             continue;
         }
         chain.Apply(source, row, name);
         if (numbering.IsOn())
             numbering.Number(name);
         // A name that came through unchanged shares the source's text.
-        if (QStringView(name) == QStringView(source))
-            result.names.append(std::move(source));
+        if (name.View() == QStringView(source))
+            result.names.append(source);
         else
-            result.names.append(ToQString(name));
+            result.names.append(name.ToString());
     }
     return result;
 }

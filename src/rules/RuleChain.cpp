@@ -172,10 +172,9 @@ void CaseRange(NameText& w, qsizetype from, qsizetype to, int choice)
     if (choice == SameCase || from >= to)
         return;
     if ((choice == LowerCase || choice == UpperCase)
-        && CaseEachCharacter(w.data() + from, to - from, choice == LowerCase))
+        && CaseEachCharacter(w.Data() + from, to - from, choice == LowerCase))
         return;
-    const QString cased = InCase(QStringView(w).sliced(from, to - from).toString(), choice);
-    w.replace(size_t(from), size_t(to - from), QStringView(cased).utf16(), size_t(cased.size()));
+    w.Replace(from, to - from, InCase(w.View().sliced(from, to - from).toString(), choice));
 }
 
 void Insert(NameText& w, const QString& text, qint32 position)
@@ -183,22 +182,12 @@ void Insert(NameText& w, const QString& text, qint32 position)
     if (text.isEmpty() || position <= 0)
         return;
     // Only before a character: the end of the name is no place for it.
-    const qsizetype at = Text::Offset(w, position - 1);
-    if (at < qsizetype(w.size()))
-        w.insert(size_t(at), QStringView(text).utf16(), size_t(text.size()));
+    const qsizetype at = Text::Offset(w.View(), position - 1);
+    if (at < w.Size())
+        w.Insert(at, text);
 }
 
 } // namespace
-
-void AppendText(NameText& name, QStringView text)
-{
-    name.append(text.utf16(), size_t(text.size()));
-}
-
-QString ToQString(const NameText& name)
-{
-    return QString(reinterpret_cast<const QChar*>(name.data()), qsizetype(name.size()));
-}
 
 qsizetype CharacterOffset(QStringView s, int position)
 {
@@ -208,9 +197,9 @@ qsizetype CharacterOffset(QStringView s, int position)
 QString ApplyCaseChoice(const QString& s, int choice)
 {
     NameText text;
-    AppendText(text, s);
-    CaseRange(text, 0, qsizetype(text.size()), choice);
-    return ToQString(text);
+    text.Assign(s);
+    CaseRange(text, 0, text.Size(), choice);
+    return text.ToString();
 }
 
 RuleChain::RuleChain(const RenameOptions& options, BuildTemplate* build)
@@ -238,12 +227,10 @@ RuleChain::RuleChain(const RenameOptions& options, BuildTemplate* build)
 void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
 {
     const RenameOptions& o = m_options;
-    if (m_build) {
+    if (m_build)
         m_build->Apply(row, w);
-    } else {
-        w.clear();
-        AppendText(w, source);
-    }
+    else
+        w.Assign(source);
     if (m_fileNameOn)
         FileNameStep(w);
     if (m_extensionOn)
@@ -257,9 +244,9 @@ void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
     if (o.cbRemoveText)
         RemoveText(w);
     if (o.cbAddPrefix && !o.edAddPrefix.isEmpty())
-        w.insert(size_t(0), QStringView(o.edAddPrefix).utf16(), size_t(o.edAddPrefix.size()));
+        w.Insert(0, o.edAddPrefix);
     if (o.cbAddSuffix && !o.edAddSuffix.isEmpty())
-        AppendText(w, o.edAddSuffix);
+        w.Append(o.edAddSuffix);
     if (o.cbAddInsert1)
         Insert(w, o.edAddInsert1, m_insertPos1);
     if (o.cbAddInsert2)
@@ -276,21 +263,21 @@ void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
 // every name back as it was.
 void RuleChain::FileNameStep(NameText& w) const
 {
-    const qsizetype dot = SupMisc::ExtensionDot(w);
-    const qsizetype nameEnd = dot >= 0 ? dot : qsizetype(w.size());
+    const qsizetype dot = SupMisc::ExtensionDot(w.View());
+    const qsizetype nameEnd = dot >= 0 ? dot : w.Size();
     const QString& text = m_fileNameText;
     switch (m_fileNameMode) {
     case NoChange:
         CaseRange(w, 0, nameEnd, m_fileNameCase);
         break;
     case Change:
-        w.replace(size_t(0), size_t(nameEnd), QStringView(text).utf16(), size_t(text.size()));
+        w.Replace(0, nameEnd, text);
         break;
     case Prefix:
-        w.insert(size_t(0), QStringView(text).utf16(), size_t(text.size()));
+        w.Insert(0, text);
         break;
     default:
-        w.insert(size_t(nameEnd), QStringView(text).utf16(), size_t(text.size()));
+        w.Insert(nameEnd, text);
         break;
     }
 }
@@ -299,29 +286,29 @@ void RuleChain::FileNameStep(NameText& w) const
 // the name alone; a name without an extension gets a "." and the text.
 void RuleChain::ExtensionStep(NameText& w) const
 {
-    const qsizetype dot = SupMisc::ExtensionDot(w);
+    const qsizetype dot = SupMisc::ExtensionDot(w.View());
     if (m_extensionMode == NoChange) {
         if (dot >= 0)
-            CaseRange(w, dot + 1, qsizetype(w.size()), m_extensionCase);
+            CaseRange(w, dot + 1, w.Size(), m_extensionCase);
         return;
     }
     const QString& text = m_extensionText;
     if (text.isEmpty())
         return;
     if (dot < 0) {
-        w += u'.';
-        AppendText(w, text);
+        w.Append(u".");
+        w.Append(text);
         return;
     }
     switch (m_extensionMode) {
     case Change:
-        w.replace(size_t(dot + 1), NameText::npos, QStringView(text).utf16(), size_t(text.size()));
+        w.Replace(dot + 1, w.Size() - dot - 1, text);
         break;
     case Prefix:
-        w.insert(size_t(dot + 1), QStringView(text).utf16(), size_t(text.size()));
+        w.Insert(dot + 1, text);
         break;
     default:
-        AppendText(w, text);
+        w.Append(text);
         break;
     }
 }
@@ -330,7 +317,7 @@ void RuleChain::ExtensionStep(NameText& w) const
 void RuleChain::RemoveFirst(NameText& w) const
 {
     if (m_removeFirst > 0)
-        w.erase(size_t(0), size_t(Text::Offset(w, m_removeFirst)));
+        w.Erase(0, Text::Offset(w.View(), m_removeFirst));
 }
 
 void RuleChain::RemoveLast(NameText& w) const
@@ -338,36 +325,36 @@ void RuleChain::RemoveLast(NameText& w) const
     const qint32 n = m_removeLast;
     if (n <= 0)
         return;
-    const int length = Text::Length(w);
-    w.resize(n >= length ? 0 : size_t(Text::Offset(w, length - n)));
+    const int length = Text::Length(w.View());
+    w.Truncate(n >= length ? 0 : Text::Offset(w.View(), length - n));
 }
 
 void RuleChain::RemoveRange(NameText& w) const
 {
     const qint32 from = m_removeFrom;
     const qint32 to = m_removeTo;
-    const int length = Text::Length(w);
+    const int length = Text::Length(w.View());
     // A range that starts on the last character is never removed.
     if (from > to || from <= 0 || to <= 0 || from >= length || to > length)
         return;
-    const qsizetype start = Text::Offset(w, from - 1);
-    const qsizetype end = Text::Offset(w, to);
+    const qsizetype start = Text::Offset(w.View(), from - 1);
+    const qsizetype end = Text::Offset(w.View(), to);
     // This step never empties a name.
-    if (start == 0 && end == qsizetype(w.size()))
+    if (start == 0 && end == w.Size())
         return;
-    w.erase(size_t(start), size_t(end - start));
+    w.Erase(start, end - start);
 }
 
 void RuleChain::RemoveText(NameText& w) const
 {
     const QString& text = m_options.edRemoveText;
     const Qt::CaseSensitivity cs = m_options.cbRemoveCaseSen ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const int p = Text::IndexOf(w, text, 1, cs);
+    const int p = Text::IndexOf(w.View(), text, 1, cs);
     if (p <= 0)
         return;
-    const qsizetype start = Text::Offset(w, p - 1);
-    const qsizetype end = Text::Offset(w, p - 1 + Text::Length(text));
-    w.erase(size_t(start), size_t(end - start));
+    const qsizetype start = Text::Offset(w.View(), p - 1);
+    const qsizetype end = Text::Offset(w.View(), p - 1 + Text::Length(text));
+    w.Erase(start, end - start);
 }
 
 // Globals::ReplaceWith, written into the spare text: the occurrences are
@@ -375,16 +362,17 @@ void RuleChain::RemoveText(NameText& w) const
 void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences, qsizetype findSize,
                         const QString& replacement)
 {
-    qsizetype at = occurrences.Next(w, 0);
+    const QStringView name = w.View();
+    qsizetype at = occurrences.Next(name, 0);
     if (at < 0)
         return;
-    m_spare.clear();
+    m_spare.Clear();
     qsizetype copied = 0;
-    for (; at >= 0; at = occurrences.Next(w, copied)) {
-        m_spare.append(w, size_t(copied), size_t(at - copied));
-        AppendText(m_spare, replacement);
+    for (; at >= 0; at = occurrences.Next(name, copied)) {
+        m_spare.Append(name.sliced(copied, at - copied));
+        m_spare.Append(replacement);
         copied = at + findSize;
     }
-    m_spare.append(w, size_t(copied));
-    w.swap(m_spare);
+    m_spare.Append(name.sliced(copied));
+    w.Swap(m_spare);
 }

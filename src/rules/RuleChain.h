@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/NameText.h"
 #include "rules/RenameOptions.h"
 #include "support/StringHelpers.h"
 
 #include <QString>
 #include <QStringView>
 
-#include <string>
-
 class BuildTemplate;
 struct RenameRow;
-
-// A name that the steps change in place, in UTF-16 as QString holds it. One
-// such text serves every row of a computation and keeps its room from row
-// to row, so that a step costs no allocation.
-using NameText = std::u16string;
-
-void AppendText(NameText& name, QStringView text);
-QString ToQString(const NameText& name);
 
 // The per-row steps of one computation, in their fixed order: Build,
 // Filename, Extension, Remove first, Remove last, Remove range, Remove text,
