@@ -5,8 +5,8 @@
 #include "MainWindowHarness.h"
 
 #include "app/AddPanel.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

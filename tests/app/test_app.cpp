@@ -3,6 +3,7 @@
 
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
+#include "common/EnvironmentGuard.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
 
@@ -124,13 +125,15 @@ TEST_F(AppOpenTest, WithoutAPreferencesFolderTheNoticeShowsAtEveryStart)
     QFile blocker(home.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("file/config"))));
     ModalAnswerer answerer({QStringLiteral("PushButton2"), QStringLiteral("PushButton2")});
-    App::Event_Open();
-    App::Event_Open();
-    const bool written = !SupPrefs::PrefFileName().isEmpty();
-    qputenv("XDG_CONFIG_HOME", saved);
+    bool written = true;
+    {
+        const EnvironmentGuard blocked("XDG_CONFIG_HOME",
+                                       QFile::encodeName(home.filePath(QStringLiteral("file/config"))));
+        App::Event_Open();
+        App::Event_Open();
+        written = !SupPrefs::PrefFileName().isEmpty();
+    }
     EXPECT_EQ(answerer.Seen().size(), 2);
     EXPECT_FALSE(written);
 }

@@ -4,8 +4,8 @@
 
 #include "app/Help.h"
 #include "common/FakeDesktop.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,13 @@
 
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
+#include "common/CaseName.h"
+#include "common/DefaultLocaleGuard.h"
 #include "common/FakeDesktop.h"
+#include "common/QStringPrinter.h"
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
-#include "support/DefaultLocaleGuard.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,12 +39,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 // The Add panel as a test answers it: each showing takes the next answer
 // (none: the user cancelled) and writes down where it was opened.

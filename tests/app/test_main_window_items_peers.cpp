@@ -7,7 +7,7 @@
 
 #include "app/ListboxView.h"
 #include "common/DesktopPeers.h"
-#include "support/QStringPrinter.h"
+#include "common/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,11 @@
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
 
@@ -54,19 +55,6 @@ const RuleControl& ControlNamed(QStringView name)
 QString PrefsPath()
 {
     return Folders::Preferences() + SupPrefs::PrefsNameFor(Folders::ExecutableName());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // A control's value as the window holds it.

@@ -4,6 +4,7 @@
 // into the rule controls, the message boxes answered as the user would.
 #include "MainWindowHarness.h"
 
+#include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/RunState.h"
@@ -205,7 +206,7 @@ protected:
     FakeDesktop m_desktop;
 
 private:
-    ScopedEnv m_tmpdir;
+    EnvironmentGuard m_tmpdir;
     QObject m_hookContext;
     std::function<void()> m_hook;
 };

@@ -5,9 +5,10 @@
 
 #include "app/MessageBoxes.h"
 #include "app/SavedList.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "items/ItemListModel.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 #include "support/SupPrefs.h"
 
 #include <QApplication>
@@ -29,19 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kQuestion = u"Saving (and/or loading) the list may take a long time, continue?"_s;
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Answers every question that comes up while it lives with the button of the
 // given object name, and notes what was asked.

@@ -76,22 +76,6 @@ void RecordingRunView::UpdateCount()
     m_calls->append(QStringLiteral("UpdateCount"));
 }
 
-ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
-    : m_name(name)
-    , m_old(qgetenv(name))
-    , m_had(qEnvironmentVariableIsSet(name))
-{
-    qputenv(name, value);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (m_had)
-        qputenv(m_name, m_old);
-    else
-        qunsetenv(m_name);
-}
-
 QMap<QString, QString> FolderMap(const QString& folder)
 {
     QMap<QString, QString> map;

@@ -98,22 +98,6 @@ private:
     QDateTime m_now;
 };
 
-// Sets an environment variable for the life of the object and puts the old
-// value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 // What a folder holds, path relative to it -> what the item is: "file:" and
 // its content, "link:" and its target, "folder" (its content listed under its
 // own relative path).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
@@ -31,7 +32,7 @@ protected:
 
     QTemporaryDir dir;
     QTemporaryDir tmp;
-    ScopedEnv tmpdir;
+    EnvironmentGuard tmpdir;
     QStringList calls;
     MemoryRunRows rows{&calls};
     RecordingRunView view{&calls};

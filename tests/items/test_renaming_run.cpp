@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/EnvironmentGuard.h"
 #include "common/RunTestKit.h"
 
 #include "items/ItemListModel.h"
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoggingPreference,
 
 TEST_F(RenamingRunTest, UnusableTemporaryFolderTurnsLoggingOff)
 {
-    const ScopedEnv missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
+    const EnvironmentGuard missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     runs.DoItems(false);

@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The printer lives with the helpers that every layer's tests share; this
+// name stays for the tests that still include it from here.
 #pragma once
 
-#include <QString>
-
-#include <ostream>
-
-// Lets GoogleTest show texts in failure messages as UTF-8 rather than as raw
-// bytes; found by argument-dependent lookup.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toUtf8().toStdString() << '"';
-}
+#include "common/QStringPrinter.h"
