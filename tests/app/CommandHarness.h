@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
 #include "app/AddPanel.h"
 #include "app/FileDialogs.h"
@@ -16,15 +17,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -77,34 +75,6 @@ public:
     int saved = 0;
 };
 
-// Closes every modal window that comes up while it lives and writes down the
-// class of each, so that a command that shows one returns to the test.
-class ModalCloser
-{
-public:
-    ModalCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Close(); });
-        m_timer.start(5);
-    }
-
-    QStringList shown;
-
-private:
-    void Close()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || dialog == m_closed)
-            return;
-        m_closed = dialog;
-        shown.append(QString::fromLatin1(dialog->metaObject()->className()));
-        dialog->done(QDialog::Rejected);
-    }
-
-    QTimer m_timer;
-    QPointer<QDialog> m_closed;
-};
-
 class CommandWindowTest : public MainWindowTest
 {
 public:
@@ -149,26 +119,6 @@ public:
     {
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                                             QDir::Name);
-    }
-
-    QStringList Originals()
-    {
-        QStringList names;
-        for (int r = 0; r < Window().Items().Count(); ++r)
-            names.append(Window().Items().Row(r).originalName);
-        return names;
-    }
-
-    QTableView* List() { return Get<QTableView>(QStringLiteral("Listbox1")); }
-
-    // Selects these rows alone, as clicks would: the list's Change follows.
-    void Select(const QList<int>& rows)
-    {
-        List()->clearSelection();
-        for (const int row : rows)
-            List()->selectionModel()->select(Window().Items().index(row, 0),
-                                             QItemSelectionModel::Select
-                                                 | QItemSelectionModel::Rows);
     }
 
     Toolbar1* Bar() { return Get<Toolbar1>(QStringLiteral("Toolbar11")); }
@@ -233,7 +183,10 @@ public:
     // The Main window test's own helpers, for the command cases.
     using MainWindowTest::Get;
     using MainWindowTest::IsOn;
+    using MainWindowTest::List;
+    using MainWindowTest::OriginalNames;
     using MainWindowTest::Renames;
+    using MainWindowTest::Select;
     using MainWindowTest::Set;
     using MainWindowTest::Window;
 
@@ -295,7 +248,7 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
         effect = {[](T& t) { t.m_panel.answers = {{t.MakeFile(QStringLiteral("new.txt"))}}; },
                   [](T& t) {
                       EXPECT_EQ(t.m_panel.shown, 1);
-                      EXPECT_EQ(t.Originals(), QStringList({QStringLiteral("new.txt")}));
+                      EXPECT_EQ(t.OriginalNames(), QStringList({QStringLiteral("new.txt")}));
                   }};
         break;
     case Command::Remove:
@@ -304,7 +257,7 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                       t.Select({0});
                   },
                   [](T& t) {
-                      EXPECT_EQ(t.Originals(), QStringList({QStringLiteral("b.txt")}));
+                      EXPECT_EQ(t.OriginalNames(), QStringList({QStringLiteral("b.txt")}));
                       EXPECT_EQ(t.OnDisk(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
                   }};
         break;
@@ -366,11 +319,11 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
         break;
     case Command::Prefs:
         effect = {[](T&) {},
-                  [](T& t) { EXPECT_EQ(t.m_modals.shown, QStringList({QStringLiteral("PrefsWindow")})); }};
+                  [](T& t) { EXPECT_EQ(t.m_modals.Seen(), QStringList({QStringLiteral("PrefsWindow")})); }};
         break;
     case Command::About:
         effect = {[](T&) {},
-                  [](T& t) { EXPECT_EQ(t.m_modals.shown, QStringList({QStringLiteral("AboutWindow")})); }};
+                  [](T& t) { EXPECT_EQ(t.m_modals.Seen(), QStringList({QStringLiteral("AboutWindow")})); }};
         break;
     case Command::Preview:
         effect = {[](T& t) {

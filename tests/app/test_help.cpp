@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Help command: the manual opens, or the error box says why not.
-#include "BoxAnswerer.h"
+#include "ModalAnswerers.h"
 
 #include "app/Help.h"
+#include "app/MessageBoxes.h"
 #include "common/FakeDesktop.h"
 #include "common/QStringPrinter.h"
 #include "support/Folders.h"
@@ -63,7 +64,7 @@ TEST_P(DoHelp, OpensTheManualOrShowsWhyNot)
     Folders::SetResources(resources);
     FakeDesktop desktop;
     desktop.SetOpenUrlResult(c.opens);
-    const BoxAnswerer boxes;
+    const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
     Globals::DoHelp();
 

@@ -249,10 +249,10 @@ TEST_F(MenusTest, ItemsWithoutAHandlerOfTheWindowRunNoCommand)
     for (const QString& name : {u"FileCopy"_s, u"FileMenu"_s, u"EditMenu"_s, u"HelpMenu"_s,
                                 u"UntitledSeparator"_s, u"UntitledMenu0"_s})
         MenuItem(name)->trigger();
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s}));
     EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
     EXPECT_TRUE(m_desktop.Calls().empty());
-    EXPECT_TRUE(m_modals.shown.isEmpty());
+    EXPECT_TRUE(m_modals.Seen().isEmpty());
 }
 
 // --- Shortcuts -----------------------------------------------------------------
@@ -300,11 +300,11 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
     Window().HandleMenuStatus();
     Globals::Working = true;
     Press(List(), Qt::Key_Minus);
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
     Globals::Working = false;
     Press(List(), Qt::Key_Minus);
-    EXPECT_EQ(Originals(), QStringList({u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, AddTakesPlusAndTheKeyThatCarriesIt)
@@ -313,7 +313,7 @@ TEST_F(ShortcutTest, AddTakesPlusAndTheKeyThatCarriesIt)
     Press(List(), Qt::Key_Plus);
     Press(List(), Qt::Key_Equal);
     EXPECT_EQ(m_panel.shown, 2);
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, GoToRevealsTheSelectedItem)

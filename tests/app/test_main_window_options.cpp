@@ -3,6 +3,7 @@
 // controls, the file dialogs that pick the file, and the preview held while a
 // whole rule set changes.
 #include "MainWindowHarness.h"
+#include "ShellHarness.h"
 
 #include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
@@ -50,11 +51,6 @@ const RuleControl& ControlNamed(QStringView name)
                                     [name](const RuleControl& control) { return control.name == name; });
     EXPECT_NE(found, all.end()) << NameOf(name);
     return *found;
-}
-
-QString PrefsPath()
-{
-    return Folders::Preferences() + SupPrefs::PrefsNameFor(Folders::ExecutableName());
 }
 
 // A control's value as the window holds it.

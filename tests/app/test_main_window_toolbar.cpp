@@ -329,11 +329,11 @@ TEST_F(ToolbarTest, OtherItemsAndEntriesDoNothing)
     Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnCopy"_s), &unknown);
 
     EXPECT_EQ(OnDisk(), QStringList({u"a.txt"_s, u"b.txt"_s}));
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
     EXPECT_EQ(Renames(), renames);
     EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
     EXPECT_EQ(m_panel.shown, 0);
-    EXPECT_TRUE(m_modals.shown.isEmpty());
+    EXPECT_TRUE(m_modals.Seen().isEmpty());
 }
 
 TEST_F(ToolbarTest, CopyWithoutASelectedRowLeavesTheClipboard)
