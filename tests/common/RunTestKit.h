@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -22,6 +23,10 @@ protected:
     void TearDown() override;
 
     QString Path(const QString& name) const { return dir.path() + u'/' + name; }
+    // What the folder holds, as FolderMap tells it.
+    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
+    // Paths as the undo record holds them, one a line.
+    static QString Lines(const QStringList& lines) { return lines.join(u'\n'); }
     // A file holding "<name>" and its row.
     void AddFile(const QString& name, const QString& rename, bool selected = false);
     void AddFolder(const QString& name, const QString& rename);

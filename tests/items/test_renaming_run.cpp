@@ -24,15 +24,8 @@ const QString RenameErrors = QStringLiteral("There were errors during the renami
 const QString RenameErrorsOffer =
     QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(u'\n');
-}
-
 class RenamingRunTest : public RunFixture
 {
-protected:
-    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
 };
 
 TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
