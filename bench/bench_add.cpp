@@ -8,14 +8,13 @@
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 
+#include "common/Files.h"
+#include "common/Setup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -38,31 +37,11 @@ double PeakResidentMb()
     return -1.0;
 }
 
-// Files of assorted sizes, so that the size texts differ.
-bool CreateFiles(const QString& folder, QStringList& paths)
-{
-    const std::vector<char> content(4096, 'x');
-    for (int i = 0; i < FileCount; ++i) {
-        const QString path = QStringLiteral("%1/file_%2.txt").arg(folder).arg(i, 6, 10, QChar(u'0'));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return false;
-        const size_t bytes = size_t(i % content.size());
-        const bool written = ::write(fd, content.data(), bytes) == ssize_t(bytes);
-        ::close(fd);
-        if (!written)
-            return false;
-        paths.append(path);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
@@ -70,14 +49,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make a temporary folder\n");
         return 1;
     }
-    QStringList paths;
-    paths.reserve(FileCount);
     QElapsedTimer timer;
     timer.start();
-    if (!CreateFiles(dir.path(), paths)) {
+    const std::optional<QStringList> made = Bench::MakeNumberedFiles(
+        dir.path(), QStringLiteral("file_"), QStringLiteral(".txt"), FileCount, Bench::FileSizes::Assorted);
+    if (!made) {
         std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
         return 1;
     }
+    const QStringList& paths = *made;
     std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(dir.path()),
                 timer.elapsed());
 
