@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileIconProvider>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -44,22 +43,16 @@ int main(int argc, char** argv)
     Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    const Bench::NumberedFiles files(QStringLiteral("file_"), QStringLiteral(".txt"), FileCount,
+                                     Bench::FileSizes::Assorted);
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
+    const QStringList& paths = files.Paths();
+    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()),
+                files.MadeMs());
     QElapsedTimer timer;
-    timer.start();
-    const std::optional<QStringList> made = Bench::MakeNumberedFiles(
-        dir.path(), QStringLiteral("file_"), QStringLiteral(".txt"), FileCount, Bench::FileSizes::Assorted);
-    if (!made) {
-        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
-        return 1;
-    }
-    const QStringList& paths = *made;
-    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(dir.path()),
-                timer.elapsed());
 
     // The window first, so that the peak memory is the window's alone.
     double addMs = 0;
@@ -68,7 +61,7 @@ int main(int argc, char** argv)
         MainWindow window;
         window.show();
         QCoreApplication::processEvents();
-        timer.restart();
+        timer.start();
         for (const QString& path : std::as_const(paths))
             window.AddItem(path);
         addMs = double(timer.nsecsElapsed()) / 1e6;

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -36,27 +35,22 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    const Bench::NumberedFiles files(QStringLiteral("item_"), QStringLiteral(".dat"), FileCount,
+                                     Bench::FileSizes::Empty);
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
+        return 1;
+    }
+    const QStringList& paths = files.Paths();
+    Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(files.MadeMs()));
+
+    SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
+    if (!SavedItemList::Write(Globals::SaveFileName(), paths)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(Globals::SaveFileName()));
         return 1;
     }
     QElapsedTimer timer;
     timer.start();
-    const std::optional<QStringList> paths = Bench::MakeNumberedFiles(
-        dir.path(), QStringLiteral("item_"), QStringLiteral(".dat"), FileCount, Bench::FileSizes::Empty);
-    if (!paths) {
-        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
-        return 1;
-    }
-    Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(timer.elapsed()));
-
-    SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
-    if (!SavedItemList::Write(Globals::SaveFileName(), *paths)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(Globals::SaveFileName()));
-        return 1;
-    }
-    timer.restart();
     const int lines = int(SavedItemList::ExistingItems(Globals::SaveFileName()).size());
     Bench::PrintLine(QStringLiteral("the file alone: %1 existing items read in %2 ms")
                          .arg(lines)

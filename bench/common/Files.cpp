@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Files.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -10,26 +11,32 @@
 
 namespace Bench {
 
-std::optional<QStringList> MakeNumberedFiles(const QString& folder, const QString& stem,
-                                             const QString& suffix, int count, FileSizes sizes)
+NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes)
 {
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("cannot make a temporary folder");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
     const std::vector<char> content(4096, 'x');
-    QStringList paths;
-    paths.reserve(count);
+    m_paths.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString path = folder + u'/' + stem + QString::number(i).rightJustified(6, u'0') + suffix;
+        const QString path = m_dir.path() + u'/' + stem + QString::number(i).rightJustified(6, u'0') + suffix;
         // O_EXCL: a file left by an earlier run fails the set-up, never joins it.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return std::nullopt;
         const size_t bytes = sizes == FileSizes::Assorted ? size_t(i) % content.size() : 0;
-        const bool written = bytes == 0 || ::write(fd, content.data(), bytes) == ssize_t(bytes);
-        ::close(fd);
-        if (!written)
-            return std::nullopt;
-        paths.append(path);
+        const bool written = fd >= 0 && (bytes == 0 || ::write(fd, content.data(), bytes) == ssize_t(bytes));
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            m_error = QStringLiteral("cannot create the files in ") + m_dir.path();
+            m_paths.clear();
+            return;
+        }
+        m_paths.append(path);
     }
-    return paths;
+    m_madeMs = timer.elapsed();
 }
 
 } // namespace Bench
