@@ -25,9 +25,7 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
                          const QString& tip)
 {
     auto* link = new MouseDownLabel(window);
-    link->setObjectName(name);
-    link->setTextFormat(Qt::PlainText);
-    link->setGeometry(geometry);
+    DialogParts::PlaceLabel(link, name, QString(), geometry);
     QFont font = DialogParts::PixelFont(link->font(), 12);
     font.setUnderline(true);
     link->setFont(font);

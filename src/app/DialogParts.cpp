@@ -88,7 +88,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
                   const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
+    return PlaceLabel(new QLabel(parent), name, text, geometry);
+}
+
+QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
+                   const QRect& geometry)
+{
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
