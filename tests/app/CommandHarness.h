@@ -11,6 +11,7 @@
 #include "app/FileDialogs.h"
 #include "app/MenuBar1.h"
 #include "app/Toolbar1.h"
+#include "common/CaseName.h"
 #include "common/FakeDesktop.h"
 #include "items/RunState.h"
 #include "support/SupPrefs.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 // The Add panel as the test answers it: the next answer, or a cancel.
@@ -74,6 +76,24 @@ public:
     int opened = 0;
     int saved = 0;
 };
+
+// A state of the window that the enabling of the commands follows: so many
+// rows, these of them selected, a run under way or not, an undo record or
+// not; and the items enabled in it.
+struct CommandState
+{
+    const char* name;
+    int rows;
+    QList<int> selected;
+    bool working;
+    bool undo;
+    std::set<QString> enabled;
+};
+
+inline void PrintTo(const CommandState& state, std::ostream* os)
+{
+    *os << state.name;
+}
 
 class CommandWindowTest : public MainWindowTest
 {
@@ -152,6 +172,18 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Files listed, rows selected and the run state as the state says.
+    void Arrange(const CommandState& state)
+    {
+        QStringList names;
+        for (int r = 0; r < state.rows; ++r)
+            names.append(QStringLiteral("file%1.txt").arg(r));
+        AddFiles(names);
+        Select(state.selected);
+        Globals::UndoFileNames = state.undo ? QStringLiteral("/a/new\n/a/old") : QString();
+        Globals::Working = state.working;
     }
 
     // A prefix rule in force: every row's "Rename" cell gets the prefix.

@@ -41,21 +41,6 @@ std::set<QString> Joined(std::set<QString> a, const std::set<QString>& b)
     return a;
 }
 
-struct StateCase
-{
-    const char* name;
-    int rows;
-    QList<int> selected;
-    bool working;
-    bool undo;
-    std::set<QString> enabled; // of the items the enabling sets
-};
-
-void PrintTo(const StateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 const std::set<QString> kAlways = {u"FileAdd"_s, u"FileLoadoptions"_s, u"FileSaveoptionsas"_s,
                                    u"FileClearalloptions"_s, u"FileQuit"_s,
                                    u"HelpPreferences"_s};
@@ -64,7 +49,8 @@ const std::set<QString> kWithRows =
 const std::set<QString> kWithSelection =
     Joined(kWithRows, {u"FileRemove"_s, u"FileOpen"_s, u"FileGoTo"_s});
 
-const StateCase kStates[] = {
+// The items the enabling sets, enabled in each state.
+const CommandState kStates[] = {
     {"EmptyList", 0, {}, false, false, kAlways},
     {"EmptyListWithUndo", 0, {}, false, true, Joined(kAlways, {u"FileUndo"_s})},
     {"RowsNoneSelected", 3, {}, false, false, kWithRows},
@@ -74,24 +60,12 @@ const StateCase kStates[] = {
     {"RunningOnEmptyList", 0, {}, true, false, {u"FileStop"_s}},
 };
 
-class MenuStates : public CommandWindowTest, public ::testing::WithParamInterface<StateCase>
+class MenuStates : public CommandWindowTest, public ::testing::WithParamInterface<CommandState>
 {
 public:
-    void Arrange()
-    {
-        const StateCase& state = GetParam();
-        QStringList names;
-        for (int r = 0; r < state.rows; ++r)
-            names.append(u"file%1.txt"_s.arg(r));
-        AddFiles(names);
-        Select(state.selected);
-        Globals::UndoFileNames = state.undo ? u"/a/new\n/a/old"_s : QString();
-        Globals::Working = state.working;
-    }
-
     void Expect()
     {
-        const StateCase& state = GetParam();
+        const CommandState& state = GetParam();
         for (const QString& name : kSet)
             EXPECT_EQ(MenuItem(name)->isEnabled(), state.enabled.contains(name)) << name.toStdString();
         for (const QString& name : kUntouched)
@@ -101,7 +75,7 @@ public:
 
 TEST_P(MenuStates, EnableExactlyTheirItems)
 {
-    Arrange();
+    Arrange(GetParam());
     Window().HandleMenuStatus();
     Expect();
 }
@@ -111,7 +85,7 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
     // The opposite state first, so that only the opening can set them right.
     for (const QString& name : kSet)
         MenuItem(name)->setEnabled(!GetParam().enabled.contains(name));
-    Arrange();
+    Arrange(GetParam());
     QMenu* file = Menus()->FindMenu(u"FileMenu"_s);
     file->popup(Window().mapToGlobal(QPoint(10, 10)));
     Expect();
@@ -119,9 +93,7 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MenuStates, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<CommandState>);
 
 using MenusTest = CommandWindowTest;
 
