@@ -101,6 +101,14 @@ QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
     return label;
 }
 
+PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft)
+{
+    auto* canvas = new PictureCanvas(parent);
+    canvas->setObjectName(QStringLiteral("Canvas1"));
+    canvas->setGeometry(QRect(topLeft, QSize(48, 48)));
+    return canvas;
+}
+
 QFont PixelFont(const QFont& base, int pixels)
 {
     QFont font = base;

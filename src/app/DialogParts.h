@@ -72,6 +72,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
 QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
                    const QRect& geometry);
 
+// The small windows' 48 x 48 picture area, "Canvas1", its top-left corner at
+// the given place.
+PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft);
+
 // A font of the given pixel size: the windows' layouts count in pixels, so
 // their text sizes do too.
 QFont PixelFont(const QFont& base, int pixels);
