@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <algorithm>
 #include <ostream>
@@ -69,8 +68,7 @@ TEST_P(DoHelp, OpensTheManualOrShowsWhyNot)
     Globals::DoHelp();
 
     EXPECT_EQ(boxes.Messages(), c.messages);
-    const std::string opened =
-        "OpenUrl " + QUrl::fromLocalFile(manual).toString(QUrl::FullyEncoded).toStdString();
+    const std::string opened = OpenUrlCall(manual);
     const std::vector<std::string>& calls = desktop.Calls();
     EXPECT_EQ(std::find(calls.begin(), calls.end(), opened) != calls.end(), c.asked);
 }

@@ -437,9 +437,7 @@ TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
 
     Window().OpenItems();
 
-    auto url = [&](const QString& name) {
-        return "OpenUrl " + QUrl::fromLocalFile(Path(name)).toString(QUrl::FullyEncoded).toStdString();
-    };
+    auto url = [&](const QString& name) { return OpenUrlCall(Path(name)); };
     // The dangling link exists as itself and is handed over like the others.
     EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{url(u"a b.txt"_s), url(u"c#1.txt"_s),
                                                          url(u"Photos"_s), url(u"dangling"_s)}));

@@ -8,12 +8,12 @@
 #include "app/ListboxView.h"
 #include "app/MessageBoxes.h"
 #include "common/DesktopPeers.h"
+#include "common/FileUrl.h"
 #include "common/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <ostream>
 #include <string>
@@ -76,7 +76,7 @@ protected:
 
     std::string Url(const QString& name) const
     {
-        return QUrl::fromLocalFile(Path(name)).toString(QUrl::FullyEncoded).toStdString();
+        return FileUrl(Path(name));
     }
 
     QTemporaryDir m_dir;

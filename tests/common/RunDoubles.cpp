@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <climits>
 
@@ -119,9 +118,4 @@ QStringList FailLogFiles(const QString& folder)
     for (const QString& name : names)
         paths.append(dir.filePath(name));
     return paths;
-}
-
-std::string OpenUrlCall(const QString& path)
-{
-    return "OpenUrl " + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
 }

@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -108,9 +107,6 @@ bool WriteFile(const QString& path, const QByteArray& content);
 
 // The text of a file, "" when it cannot be read.
 QString ReadText(const QString& path);
-
-// How FakeDesktop notes the opening of a file.
-std::string OpenUrlCall(const QString& path);
 
 // The paths of the fail log files in folder, sorted by name.
 QStringList FailLogFiles(const QString& folder);
