@@ -11,7 +11,6 @@
 #include "app/FileDialogs.h"
 #include "app/MenuBar1.h"
 #include "app/Toolbar1.h"
-#include "common/CaseName.h"
 #include "common/FakeDesktop.h"
 #include "items/RunState.h"
 #include "support/SupPrefs.h"

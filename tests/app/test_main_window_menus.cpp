@@ -6,10 +6,12 @@
 // rule fields.
 #include "CommandHarness.h"
 
+#include "common/CaseName.h"
+#include "items/ModelRunRows.h"
+
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include "items/ModelRunRows.h"
 
 #include <QSignalSpy>
 

@@ -4,6 +4,8 @@
 // each entry of the two drop-down menus does to real rows and files.
 #include "CommandHarness.h"
 
+#include "common/CaseName.h"
+
 #include <QSignalSpy>
 #include <QTabWidget>
 
