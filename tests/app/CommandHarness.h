@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
