@@ -8,14 +8,12 @@
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 
+#include "common/Files.h"
+#include "common/Setup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileIconProvider>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -38,48 +36,23 @@ double PeakResidentMb()
     return -1.0;
 }
 
-// Files of assorted sizes, so that the size texts differ.
-bool CreateFiles(const QString& folder, QStringList& paths)
-{
-    const std::vector<char> content(4096, 'x');
-    for (int i = 0; i < FileCount; ++i) {
-        const QString path = QStringLiteral("%1/file_%2.txt").arg(folder).arg(i, 6, 10, QChar(u'0'));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return false;
-        const size_t bytes = size_t(i % content.size());
-        const bool written = ::write(fd, content.data(), bytes) == ssize_t(bytes);
-        ::close(fd);
-        if (!written)
-            return false;
-        paths.append(path);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    const Bench::NumberedFiles files(QStringLiteral("file_"), QStringLiteral(".txt"), FileCount,
+                                     Bench::FileSizes::Assorted);
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
-    QStringList paths;
-    paths.reserve(FileCount);
+    const QStringList& paths = files.Paths();
+    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()),
+                files.MadeMs());
     QElapsedTimer timer;
-    timer.start();
-    if (!CreateFiles(dir.path(), paths)) {
-        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
-        return 1;
-    }
-    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(dir.path()),
-                timer.elapsed());
 
     // The window first, so that the peak memory is the window's alone.
     double addMs = 0;
@@ -88,7 +61,7 @@ int main(int argc, char** argv)
         MainWindow window;
         window.show();
         QCoreApplication::processEvents();
-        timer.restart();
+        timer.start();
         for (const QString& path : std::as_const(paths))
             window.AddItem(path);
         addMs = double(timer.nsecsElapsed()) / 1e6;

@@ -5,6 +5,9 @@
 #include "app/MainWindow.h"
 #include "items/ItemListModel.h"
 
+#include "common/Setup.h"
+#include "common/Timing.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -24,8 +27,7 @@ constexpr int kKeystrokes = 20;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
     MainWindow window;
@@ -59,11 +61,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    const double median = Bench::Median(times);
+    const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
     std::printf("keystroke in edAddPrefix, %d rows, %d keystrokes\n", kRows, kKeystrokes);
-    std::printf("  fastest %.1f ms, median %.1f ms, slowest %.1f ms\n", times.front(), median,
-                times.back());
+    std::printf("  fastest %.1f ms, median %.1f ms, slowest %.1f ms\n", *fastest, median, *slowest);
     std::printf("FIGURE P1_window_keystroke_ms %.1f ms\n", median);
     return 0;
 }

@@ -10,16 +10,12 @@
 #include "items/SavedItemList.h"
 #include "support/SupPrefs.h"
 
+#include "common/Files.h"
+#include "common/Setup.h"
 #include "common/Timing.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -27,59 +23,34 @@ namespace {
 
 constexpr int FileCount = 100000;
 
-bool CreateFiles(const QString& folder, QStringList& paths)
-{
-    for (int i = 0; i < FileCount; ++i) {
-        const QString path = QStringLiteral("%1/item_%2.dat").arg(folder).arg(i, 6, 10, QChar(u'0'));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-        paths.append(path);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own, so that the preferences and the saved list written
-    // here are never the user's.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessivar-bench-home-XXXXXX"));
-    if (!home.isValid()) {
+    Bench::UseOffscreenUnlessSet();
+    const Bench::PrivateHome home;
+    if (!home.IsValid()) {
         std::fprintf(stderr, "cannot make a temporary home\n");
         return 1;
     }
-    const QByteArray homePath = QFile::encodeName(home.path());
-    qputenv("HOME", homePath);
-    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
-    qunsetenv("XDG_DOCUMENTS_DIR");
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    const Bench::NumberedFiles files(QStringLiteral("item_"), QStringLiteral(".dat"), FileCount,
+                                     Bench::FileSizes::Empty);
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
-    QStringList paths;
-    paths.reserve(FileCount);
-    QElapsedTimer timer;
-    timer.start();
-    if (!CreateFiles(dir.path(), paths)) {
-        std::fprintf(stderr, "cannot create the files in %s\n", qPrintable(dir.path()));
-        return 1;
-    }
-    Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(timer.elapsed()));
+    const QStringList& paths = files.Paths();
+    Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(files.MadeMs()));
 
     SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
     if (!SavedItemList::Write(Globals::SaveFileName(), paths)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(Globals::SaveFileName()));
         return 1;
     }
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     const int lines = int(SavedItemList::ExistingItems(Globals::SaveFileName()).size());
     Bench::PrintLine(QStringLiteral("the file alone: %1 existing items read in %2 ms")
                          .arg(lines)

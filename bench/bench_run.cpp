@@ -4,6 +4,8 @@
 // log and the event processing of every row, against a bare loop of the same
 // renames.
 #include "common/RunDoubles.h"
+#include "common/Setup.h"
+#include "common/Timing.h"
 #include "items/FailLog.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
@@ -20,7 +22,6 @@
 #include <QFileIconProvider>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -56,12 +57,6 @@ QString Name(const char* prefix, int i)
     return QString::fromLatin1(prefix) + QStringLiteral("%1.txt").arg(i, 5, 10, QChar(u'0'));
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The same renames as plain system calls, nothing else.
 double BareLoop(const QString& folder, const char* from, const char* to)
 {
@@ -83,13 +78,10 @@ double BareLoop(const QString& folder, const char* from, const char* to)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench-run-home-XXXXXX"));
-    if (!home.isValid())
+    const Bench::PrivateHome home;
+    if (!home.IsValid())
         return 2;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
 
@@ -154,9 +146,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double runMs = Median(run);
-    const double undoMs = Median(undo);
-    const double bareMs = Median(bare);
+    const double runMs = Bench::Median(run);
+    const double undoMs = Bench::Median(undo);
+    const double bareMs = Bench::Median(bare);
     std::printf("Renaming %d files in one folder, median of %d rounds\n", Items, Rounds);
     std::printf("  rows: the item list model (ItemListModel through ModelRunRows, icons refreshed)\n");
     std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", runMs);

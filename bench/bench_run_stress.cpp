@@ -3,11 +3,10 @@
 // checked against a model of the disk. Nothing may be lost.
 //   bench_run_stress [--trials N] [--seed S]
 #include "common/RunTrial.h"
+#include "common/Setup.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -26,11 +25,9 @@ int main(int argc, char** argv)
 
     // The trials set the preference "Logging": keep them away from the
     // user's own preferences.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench-run-stress-home-XXXXXX"));
-    if (!home.isValid())
+    const Bench::PrivateHome home;
+    if (!home.IsValid())
         return 2;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
     QCoreApplication app(argc, argv);
 
     QElapsedTimer timer;

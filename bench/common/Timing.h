@@ -4,8 +4,13 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace Bench {
+
+// The middle of the values (at least one), or the mean of the two middle
+// ones when their count is even.
+double Median(std::vector<double> values);
 
 // The median wall-clock time of work in milliseconds, over runs timed runs
 // that follow one untimed run (which warms caches and allocators).

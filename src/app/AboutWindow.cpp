@@ -25,9 +25,7 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
                          const QString& tip)
 {
     auto* link = new MouseDownLabel(window);
-    link->setObjectName(name);
-    link->setTextFormat(Qt::PlainText);
-    link->setGeometry(geometry);
+    DialogParts::PlaceLabel(link, name, QString(), geometry);
     QFont font = DialogParts::PixelFont(link->font(), 12);
     font.setUnderline(true);
     link->setFont(font);
@@ -61,9 +59,7 @@ AboutWindow::AboutWindow(QWidget* parent)
                          QStringLiteral("Open default web browser and go to applications' website"));
     m_email = email;
     m_url = url;
-    m_canvas = new PictureCanvas(this);
-    m_canvas->setObjectName(QStringLiteral("Canvas1"));
-    m_canvas->setGeometry(288, 14, 48, 48);
+    m_canvas = DialogParts::MakeCanvas(this, QPoint(288, 14));
     QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("btnOk"), QStringLiteral("OK"),
                                               QRect(138, 195, 80, 20));
 

@@ -88,12 +88,25 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
                   const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
+    return PlaceLabel(new QLabel(parent), name, text, geometry);
+}
+
+QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
+                   const QRect& geometry)
+{
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setGeometry(geometry);
     return label;
+}
+
+PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft)
+{
+    auto* canvas = new PictureCanvas(parent);
+    canvas->setObjectName(QStringLiteral("Canvas1"));
+    canvas->setGeometry(QRect(topLeft, QSize(48, 48)));
+    return canvas;
 }
 
 QFont PixelFont(const QFont& base, int pixels)

@@ -68,6 +68,13 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 // A label at a fixed place; the text is shown as plain text, never as markup.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
                   const QRect& geometry);
+// The same for a label of another kind, made by the caller; returns it.
+QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
+                   const QRect& geometry);
+
+// The small windows' 48 x 48 picture area, "Canvas1", its top-left corner at
+// the given place.
+PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft);
 
 // A font of the given pixel size: the windows' layouts count in pixels, so
 // their text sizes do too.

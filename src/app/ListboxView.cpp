@@ -126,35 +126,33 @@ bool ListboxView::IsFileDrop(const QDropEvent* event) const
            && !LocalPaths(event->mimeData()).isEmpty();
 }
 
+bool ListboxView::DecideDrag(QDragMoveEvent* event)
+{
+    if (m_takingFiles) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+    if (event->source() == this && !ReorderAllowed()) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
 void ListboxView::dragEnterEvent(QDragEnterEvent* event)
 {
     // Told once per drag: a drag of many files is not read again at every
     // move of the mouse.
     m_takingFiles = IsFileDrop(event);
-    if (m_takingFiles) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    if (event->source() == this && !ReorderAllowed()) {
-        event->ignore();
-        return;
-    }
-    QTableView::dragEnterEvent(event);
+    if (!DecideDrag(event))
+        QTableView::dragEnterEvent(event);
 }
 
 void ListboxView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_takingFiles) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    if (event->source() == this && !ReorderAllowed()) {
-        event->ignore();
-        return;
-    }
-    QTableView::dragMoveEvent(event);
+    if (!DecideDrag(event))
+        QTableView::dragMoveEvent(event);
 }
 
 void ListboxView::dragLeaveEvent(QDragLeaveEvent* event)

@@ -54,6 +54,9 @@ private:
     void ApplyPercentWidths();
     bool ReorderAllowed() const { return !m_reorderAllowed || m_reorderAllowed(); }
     bool IsFileDrop(const QDropEvent* event) const;
+    // Takes a drag of files as a copy and refuses a reorder that is not
+    // allowed; false when the table is to handle the drag as it is.
+    bool DecideDrag(QDragMoveEvent* event);
 
     struct Width
     {

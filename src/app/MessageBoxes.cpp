@@ -23,14 +23,6 @@ QLabel* MakeMessageLabel(QWidget* window, int height)
     return label;
 }
 
-PictureCanvas* MakeCanvas(QWidget* window)
-{
-    auto* canvas = new PictureCanvas(window);
-    canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(20, 14, 48, 48);
-    return canvas;
-}
-
 // Escape pushes no button of a message window; QDialog would reject the
 // window on it, which would end a question without an answer.
 bool IsEscape(const QKeyEvent* event)
@@ -49,7 +41,7 @@ AskWindow::AskWindow(QWidget* parent)
     QPushButton* yes = DialogParts::MakeButton(this, QStringLiteral("btnYes"), QStringLiteral("Yes"),
                                                QRect(195, 74, 80, 20));
     m_message = MakeMessageLabel(this, 48);
-    m_canvas = MakeCanvas(this);
+    m_canvas = DialogParts::MakeCanvas(this, QPoint(20, 14));
     QPushButton* no = DialogParts::MakeButton(this, QStringLiteral("btnNo"), QStringLiteral("No"),
                                               QRect(287, 74, 80, 20));
     connect(yes, &QPushButton::clicked, this, &AskWindow::btnYes_Action);
@@ -101,7 +93,7 @@ NotifyBase::NotifyBase(QWidget* parent)
                                               QRect(287, 106, 80, 20));
     ok->setDefault(true);
     m_message = MakeMessageLabel(this, 80);
-    m_canvas = MakeCanvas(this);
+    m_canvas = DialogParts::MakeCanvas(this, QPoint(20, 14));
     connect(ok, &QPushButton::clicked, this, &NotifyBase::btnOk_Action);
 
     Event_Open();

@@ -19,9 +19,7 @@ NoticeWindow::NoticeWindow(QWidget* parent)
     DialogParts::CentreOnPrimaryScreen(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_canvas = new PictureCanvas(this);
-    m_canvas->setObjectName(QStringLiteral("Canvas1"));
-    m_canvas->setGeometry(353, 14, 48, 48);
+    m_canvas = DialogParts::MakeCanvas(this, QPoint(353, 14));
     QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("PushButton2"), QStringLiteral("OK"),
                                               QRect(337, 249, 64, 20));
 

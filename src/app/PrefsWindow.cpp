@@ -49,9 +49,7 @@ PrefsWindow::PrefsWindow(QWidget* parent)
     m_save = MakeCheckBox(this, QStringLiteral("cbSave"),
                           QStringLiteral("Save the item list when application quits"),
                           QRect(20, 14, 288, 20));
-    auto* canvas = new PictureCanvas(this);
-    canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(365, 14, 48, 48);
+    PictureCanvas* canvas = DialogParts::MakeCanvas(this, QPoint(365, 14));
     canvas->SetBackdrop(Icons::Prefs48());
     m_log = MakeCheckBox(this, QStringLiteral("cbLog"),
                          QStringLiteral("Log and display errors after renaming operation"),

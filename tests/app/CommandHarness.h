@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
 #include "app/AddPanel.h"
 #include "app/FileDialogs.h"
@@ -16,21 +17,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 // The Add panel as the test answers it: the next answer, or a cancel.
@@ -77,33 +75,23 @@ public:
     int saved = 0;
 };
 
-// Closes every modal window that comes up while it lives and writes down the
-// class of each, so that a command that shows one returns to the test.
-class ModalCloser
+// A state of the window that the enabling of the commands follows: so many
+// rows, these of them selected, a run under way or not, an undo record or
+// not; and the items enabled in it.
+struct CommandState
 {
-public:
-    ModalCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Close(); });
-        m_timer.start(5);
-    }
-
-    QStringList shown;
-
-private:
-    void Close()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || dialog == m_closed)
-            return;
-        m_closed = dialog;
-        shown.append(QString::fromLatin1(dialog->metaObject()->className()));
-        dialog->done(QDialog::Rejected);
-    }
-
-    QTimer m_timer;
-    QPointer<QDialog> m_closed;
+    const char* name;
+    int rows;
+    QList<int> selected;
+    bool working;
+    bool undo;
+    std::set<QString> enabled;
 };
+
+inline void PrintTo(const CommandState& state, std::ostream* os)
+{
+    *os << state.name;
+}
 
 class CommandWindowTest : public MainWindowTest
 {
@@ -151,26 +139,6 @@ public:
                                             QDir::Name);
     }
 
-    QStringList Originals()
-    {
-        QStringList names;
-        for (int r = 0; r < Window().Items().Count(); ++r)
-            names.append(Window().Items().Row(r).originalName);
-        return names;
-    }
-
-    QTableView* List() { return Get<QTableView>(QStringLiteral("Listbox1")); }
-
-    // Selects these rows alone, as clicks would: the list's Change follows.
-    void Select(const QList<int>& rows)
-    {
-        List()->clearSelection();
-        for (const int row : rows)
-            List()->selectionModel()->select(Window().Items().index(row, 0),
-                                             QItemSelectionModel::Select
-                                                 | QItemSelectionModel::Rows);
-    }
-
     Toolbar1* Bar() { return Get<Toolbar1>(QStringLiteral("Toolbar11")); }
 
     QAction* ToolItem(const QString& name)
@@ -204,6 +172,18 @@ public:
         return false;
     }
 
+    // Files listed, rows selected and the run state as the state says.
+    void Arrange(const CommandState& state)
+    {
+        QStringList names;
+        for (int r = 0; r < state.rows; ++r)
+            names.append(QStringLiteral("file%1.txt").arg(r));
+        AddFiles(names);
+        Select(state.selected);
+        Globals::UndoFileNames = state.undo ? QStringLiteral("/a/new\n/a/old") : QString();
+        Globals::Working = state.working;
+    }
+
     // A prefix rule in force: every row's "Rename" cell gets the prefix.
     void PrefixRule(const QString& prefix)
     {
@@ -233,7 +213,10 @@ public:
     // The Main window test's own helpers, for the command cases.
     using MainWindowTest::Get;
     using MainWindowTest::IsOn;
+    using MainWindowTest::List;
+    using MainWindowTest::OriginalNames;
     using MainWindowTest::Renames;
+    using MainWindowTest::Select;
     using MainWindowTest::Set;
     using MainWindowTest::Window;
 
@@ -295,7 +278,7 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
         effect = {[](T& t) { t.m_panel.answers = {{t.MakeFile(QStringLiteral("new.txt"))}}; },
                   [](T& t) {
                       EXPECT_EQ(t.m_panel.shown, 1);
-                      EXPECT_EQ(t.Originals(), QStringList({QStringLiteral("new.txt")}));
+                      EXPECT_EQ(t.OriginalNames(), QStringList({QStringLiteral("new.txt")}));
                   }};
         break;
     case Command::Remove:
@@ -304,7 +287,7 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                       t.Select({0});
                   },
                   [](T& t) {
-                      EXPECT_EQ(t.Originals(), QStringList({QStringLiteral("b.txt")}));
+                      EXPECT_EQ(t.OriginalNames(), QStringList({QStringLiteral("b.txt")}));
                       EXPECT_EQ(t.OnDisk(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
                   }};
         break;
@@ -366,11 +349,11 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
         break;
     case Command::Prefs:
         effect = {[](T&) {},
-                  [](T& t) { EXPECT_EQ(t.m_modals.shown, QStringList({QStringLiteral("PrefsWindow")})); }};
+                  [](T& t) { EXPECT_EQ(t.m_modals.Seen(), QStringList({QStringLiteral("PrefsWindow")})); }};
         break;
     case Command::About:
         effect = {[](T&) {},
-                  [](T& t) { EXPECT_EQ(t.m_modals.shown, QStringList({QStringLiteral("AboutWindow")})); }};
+                  [](T& t) { EXPECT_EQ(t.m_modals.Seen(), QStringList({QStringLiteral("AboutWindow")})); }};
         break;
     case Command::Preview:
         effect = {[](T& t) {

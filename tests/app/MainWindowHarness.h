@@ -3,6 +3,7 @@
 // controls found by their object names, as the user's clicks would find them.
 #pragma once
 
+#include "app/ListboxView.h"
 #include "app/MainWindow.h"
 #include "items/ItemListModel.h"
 
@@ -11,12 +12,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVariant>
 
 #include <memory>
+
+// The names on disk of the list's rows, in list order.
+inline QStringList OriginalNamesOf(const ItemListModel& items)
+{
+    QStringList names;
+    for (int r = 0; r < items.Count(); ++r)
+        names.append(items.Row(r).originalName);
+    return names;
+}
 
 class MainWindowTest : public ::testing::Test
 {
@@ -66,12 +77,26 @@ protected:
             ASSERT_TRUE(m_window->Items().AppendRow({name, name, {}, {}, folder, -1}));
     }
 
+    QStringList OriginalNames() const { return OriginalNamesOf(m_window->Items()); }
+
     QStringList Renames() const
     {
         QStringList names;
         for (int r = 0; r < m_window->Items().Count(); ++r)
             names.append(m_window->Items().Row(r).rename);
         return names;
+    }
+
+    ListboxView* List() { return Get<ListboxView>(QStringLiteral("Listbox1")); }
+
+    // Selects these rows alone, as clicks would: the list's Change follows.
+    void Select(const QList<int>& rows)
+    {
+        List()->clearSelection();
+        for (const int row : rows)
+            List()->selectionModel()->select(m_window->Items().index(row, 0),
+                                             QItemSelectionModel::Select
+                                                 | QItemSelectionModel::Rows);
     }
 
     // A control's place in content coordinates, as the layout tables give it.

@@ -5,8 +5,8 @@
 #include "MainWindowHarness.h"
 
 #include "app/AddPanel.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -102,14 +102,6 @@ protected:
 
     QString Path(const QString& name) const { return m_folder + u'/' + name; }
 
-    QStringList Names()
-    {
-        QStringList names;
-        for (int r = 0; r < Window().Items().Count(); ++r)
-            names.append(Window().Items().Row(r).originalName);
-        return names;
-    }
-
     QTemporaryDir m_dir;
     QString m_folder;
 };
@@ -135,7 +127,7 @@ TEST_F(AddPanelTest, TwoFilesAndAFolderChosenTogetherAreAddedInPanelOrder)
 
     EXPECT_EQ(title, u"Add files/folders"_s);
     EXPECT_EQ(shownIn + u'/', Folders::Documents());
-    EXPECT_EQ(Names(), QStringList({u"sub"_s, u"a.txt"_s, u"c.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"sub"_s, u"a.txt"_s, u"c.txt"_s}));
     EXPECT_EQ(Window().Items().PathOf(0), Path(u"sub"_s));
     EXPECT_EQ(Window().InitialPickFolder(), m_folder);
     EXPECT_EQ(Get<QLabel>(u"stCount"_s)->text(), u"3 items in list"_s);
@@ -152,7 +144,7 @@ TEST_F(AddPanelTest, TwoFilesAndAFolderChosenTogetherAreAddedInPanelOrder)
     });
     Window().AddItems();
     EXPECT_EQ(shownIn, m_folder);
-    EXPECT_EQ(Names().size(), 3);
+    EXPECT_EQ(OriginalNames().size(), 3);
     EXPECT_EQ(Window().InitialPickFolder(), m_folder);
 }
 

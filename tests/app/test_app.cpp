@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
+#include "MainWindowHarness.h"
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
+#include "common/EnvironmentGuard.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
 
@@ -47,7 +49,7 @@ TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
     }
     EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
 
-    ModalAnswerer none({});
+    ModalAnswerer none;
     App::Event_Open();
     EXPECT_TRUE(none.Seen().isEmpty());
     EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
@@ -56,7 +58,7 @@ TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
 TEST_F(AppOpenTest, ExistingPreferencesGetNoDefaults)
 {
     WritePrefs({QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")});
-    ModalAnswerer none({});
+    ModalAnswerer none;
     App::Event_Open();
     EXPECT_EQ(PrefsLines(), (QStringList{QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")}));
     EXPECT_TRUE(none.Seen().isEmpty());
@@ -124,13 +126,15 @@ TEST_F(AppOpenTest, WithoutAPreferencesFolderTheNoticeShowsAtEveryStart)
     QFile blocker(home.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("file/config"))));
     ModalAnswerer answerer({QStringLiteral("PushButton2"), QStringLiteral("PushButton2")});
-    App::Event_Open();
-    App::Event_Open();
-    const bool written = !SupPrefs::PrefFileName().isEmpty();
-    qputenv("XDG_CONFIG_HOME", saved);
+    bool written = true;
+    {
+        const EnvironmentGuard blocked("XDG_CONFIG_HOME",
+                                       QFile::encodeName(home.filePath(QStringLiteral("file/config"))));
+        App::Event_Open();
+        App::Event_Open();
+        written = !SupPrefs::PrefFileName().isEmpty();
+    }
     EXPECT_EQ(answerer.Seen().size(), 2);
     EXPECT_FALSE(written);
 }
@@ -161,14 +165,6 @@ protected:
         return path;
     }
 
-    QStringList Names() const
-    {
-        QStringList names;
-        for (int r = 0; r < m_window->Items().Count(); ++r)
-            names.append(m_window->Items().Row(r).originalName);
-        return names;
-    }
-
     QTemporaryDir m_folder;
     std::unique_ptr<MainWindow> m_window;
 };
@@ -183,7 +179,7 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("folder")));
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("dangling")));
     App::Event_OpenDocument(*m_window, QString());
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
 }
 
 TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
@@ -205,7 +201,7 @@ TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
     Globals::Working = true;
     App::Event_OpenDocument(*m_window, other);
     Globals::Working = false;
-    EXPECT_EQ(Names(), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
@@ -220,7 +216,7 @@ TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
     list.close();
 
     App::Open(*m_window, {handed});
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
     EXPECT_TRUE(m_window->isVisible());
 }
 

@@ -3,7 +3,7 @@
 // own: a picture for the exact type, one for a family, none for the rest.
 #include "app/FileTypeIconProvider.h"
 
-#include "support/QStringPrinter.h"
+#include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

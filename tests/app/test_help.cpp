@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Help command: the manual opens, or the error box says why not.
-#include "BoxAnswerer.h"
+#include "ModalAnswerers.h"
 
 #include "app/Help.h"
+#include "app/MessageBoxes.h"
 #include "common/FakeDesktop.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <algorithm>
 #include <ostream>
@@ -63,13 +63,12 @@ TEST_P(DoHelp, OpensTheManualOrShowsWhyNot)
     Folders::SetResources(resources);
     FakeDesktop desktop;
     desktop.SetOpenUrlResult(c.opens);
-    const BoxAnswerer boxes;
+    const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
     Globals::DoHelp();
 
     EXPECT_EQ(boxes.Messages(), c.messages);
-    const std::string opened =
-        "OpenUrl " + QUrl::fromLocalFile(manual).toString(QUrl::FullyEncoded).toStdString();
+    const std::string opened = OpenUrlCall(manual);
     const std::vector<std::string>& calls = desktop.Calls();
     EXPECT_EQ(std::find(calls.begin(), calls.end(), opened) != calls.end(), c.asked);
 }

@@ -6,6 +6,7 @@
 
 #include "app/LimitTextValidator.h"
 #include "app/ListLinesModel.h"
+#include "common/CaseName.h"
 #include "rules/RenameEngine.h"
 
 #include <QAbstractItemView>
@@ -170,11 +171,6 @@ QRect Grown(const ControlFact& fact, QSize growth)
     return rect;
 }
 
-std::string FactName(const ::testing::TestParamInfo<ControlFact>& info)
-{
-    return info.param.name;
-}
-
 } // namespace
 
 class ControlFacts : public MainWindowTest, public ::testing::WithParamInterface<ControlFact>
@@ -224,7 +220,7 @@ TEST_P(ControlFacts, FollowsItsAnchorsWhenTheWindowGrows)
     EXPECT_EQ(ContentRect(Shown(fact)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, ControlFacts, ::testing::ValuesIn(kControls), FactName);
+INSTANTIATE_TEST_SUITE_P(MainWindow, ControlFacts, ::testing::ValuesIn(kControls), CaseName<ControlFact>);
 
 TEST_F(MainWindowTest, GrowingBy100x50GivesTheListedPlaces)
 {

@@ -7,12 +7,13 @@
 
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
+#include "common/CaseName.h"
+#include "common/DefaultLocaleGuard.h"
 #include "common/FakeDesktop.h"
+#include "common/QStringPrinter.h"
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
-#include "support/DefaultLocaleGuard.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,12 +39,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 // The Add panel as a test answers it: each showing takes the next answer
 // (none: the user cancelled) and writes down where it was opened.
@@ -111,26 +106,8 @@ protected:
         return Path(relative);
     }
 
-    ListboxView* List() { return Get<ListboxView>(u"Listbox1"_s); }
     QLabel* Count() { return Get<QLabel>(u"stCount"_s); }
     ItemListModel& Model() { return Window().Items(); }
-
-    QStringList Names()
-    {
-        QStringList names;
-        for (int r = 0; r < Model().Count(); ++r)
-            names.append(Model().Row(r).originalName);
-        return names;
-    }
-
-    void Select(const QList<int>& rows)
-    {
-        List()->clearSelection();
-        for (const int row : rows)
-            List()->selectionModel()->select(Model().index(row, 0),
-                                             QItemSelectionModel::Select
-                                                 | QItemSelectionModel::Rows);
-    }
 
     // Adds files of these names, in this order, each through AddItem.
     void AddFiles(const QStringList& names)
@@ -174,7 +151,7 @@ TEST_F(ItemListTest, FolderAndEmptyFileHaveNoSize)
 {
     Window().AddItem(MakeFolder(u"Photos"_s));
     Window().AddItem(File(u"empty.txt"_s));
-    ASSERT_EQ(Names(), QStringList({u"Photos"_s, u"empty.txt"_s}));
+    ASSERT_EQ(OriginalNames(), QStringList({u"Photos"_s, u"empty.txt"_s}));
     EXPECT_EQ(Model().Row(0).size, QString());
     EXPECT_EQ(Model().Row(1).size, QString());
     EXPECT_EQ(Count()->text(), u"2 items in list"_s);
@@ -185,7 +162,7 @@ TEST_F(ItemListTest, SymbolicLinkIsListedAsTheLinkItself)
     const QString target = MakeFolder(u"target"_s);
     ASSERT_TRUE(QFile::link(target, Path(u"link"_s)));
     Window().AddItem(Path(u"link"_s));
-    ASSERT_EQ(Names(), QStringList({u"link"_s}));
+    ASSERT_EQ(OriginalNames(), QStringList({u"link"_s}));
     EXPECT_EQ(Model().PathOf(0), Path(u"link"_s));
 }
 
@@ -344,7 +321,7 @@ TEST_P(RemoveItems, TakesOutTheSelectedRowsAndRefreshesTheCount)
 
     Window().RemoveItems();
 
-    EXPECT_EQ(Names(), c.left);
+    EXPECT_EQ(OriginalNames(), c.left);
     EXPECT_EQ(Count()->text(), QStringLiteral("%1 item%2 in list")
                                    .arg(c.left.size())
                                    .arg(c.left.size() == 1 ? u""_s : u"s"_s));
@@ -375,9 +352,9 @@ TEST_F(ItemListTest, RemoveAfterASortTakesTheRowsTheUserSelected)
     AddFiles({u"c"_s, u"a"_s, u"d"_s, u"b"_s});
     Select({0, 2}); // c and d
     Window().Listbox1_SortColumn(0);
-    ASSERT_EQ(Names(), QStringList({u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    ASSERT_EQ(OriginalNames(), QStringList({u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
     Window().RemoveItems();
-    EXPECT_EQ(Names(), QStringList({u"a"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a"_s, u"b"_s}));
 }
 
 // --- AddItems and the Add panel's start folder --------------------------------
@@ -410,7 +387,7 @@ TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheL
 
     Window().AddItems();
 
-    EXPECT_EQ(Names(), QStringList({u"b.txt"_s, u"Photos"_s, u"a.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s, u"Photos"_s, u"a.txt"_s}));
     EXPECT_EQ(Model().Row(1).rename, u"Photos"_s);
     EXPECT_EQ(Window().InitialPickFolder(), Path(u"sub/deep"_s));
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
@@ -431,7 +408,7 @@ TEST_F(ItemListTest, StartFolderFollowsAChosenItemThatWasAlreadyListed)
 
     Window().AddItems();
 
-    EXPECT_EQ(Names(), QStringList({u"listed.txt"_s, u"fresh.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"listed.txt"_s, u"fresh.txt"_s}));
     EXPECT_EQ(Window().InitialPickFolder(), Path(u"old"_s));
 }
 
@@ -440,7 +417,7 @@ TEST_F(ItemListTest, StartFolderOfAnItemRightUnderTheRootIsTheRoot)
     ScriptedPanel panel;
     panel.answers = {{u"/tmp"_s}};
     Window().AddItems();
-    ASSERT_EQ(Names(), QStringList({u"tmp"_s}));
+    ASSERT_EQ(OriginalNames(), QStringList({u"tmp"_s}));
     EXPECT_EQ(Window().InitialPickFolder(), u"/"_s);
     Window().AddItems();
     EXPECT_EQ(panel.startFolders.value(1), u"/"_s);
@@ -460,9 +437,7 @@ TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
 
     Window().OpenItems();
 
-    auto url = [&](const QString& name) {
-        return "OpenUrl " + QUrl::fromLocalFile(Path(name)).toString(QUrl::FullyEncoded).toStdString();
-    };
+    auto url = [&](const QString& name) { return OpenUrlCall(Path(name)); };
     // The dangling link exists as itself and is handed over like the others.
     EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{url(u"a b.txt"_s), url(u"c#1.txt"_s),
                                                          url(u"Photos"_s), url(u"dangling"_s)}));
@@ -608,7 +583,7 @@ TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
 
     EXPECT_EQ(m_enterAction, Qt::CopyAction);
     EXPECT_EQ(m_dropAction, Qt::CopyAction);
-    EXPECT_EQ(Names(), QStringList({u"b.txt"_s, u"Photos"_s, u"a file.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s, u"Photos"_s, u"a file.txt"_s}));
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(Model().Row(r).rename, Model().Row(r).originalName);
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
@@ -643,7 +618,7 @@ TEST_F(Drops, OnlyFilesOfThisMachineAreTaken)
     QUrl remote = Url(File(u"remote.txt"_s));
     remote.setHost(u"elsewhere"_s);
     ASSERT_TRUE(Drop({QUrl(u"https://example.org/a.txt"_s), remote, Url(a)}));
-    EXPECT_EQ(Names(), QStringList({u"a.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s}));
 }
 
 TEST_F(Drops, NoFileAtAllIsNoDrop)
@@ -679,13 +654,13 @@ TEST_F(Sorting, AnyHeadingSortsByOriginalNameIgnoringCase)
 {
     AddFiles({u"b.txt"_s, u"A.txt"_s, u"other/a.TXT"_s});
     ClickHeading(ItemListModel::Size);
-    EXPECT_EQ(Names(), QStringList({u"A.txt"_s, u"a.TXT"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"A.txt"_s, u"a.TXT"_s, u"b.txt"_s}));
     // The same heading again turns the order round; names equal but for
     // case keep their order.
     ClickHeading(ItemListModel::Size);
-    EXPECT_EQ(Names(), QStringList({u"b.txt"_s, u"A.txt"_s, u"a.TXT"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s, u"A.txt"_s, u"a.TXT"_s}));
     ClickHeading(ItemListModel::Folder);
-    EXPECT_EQ(Names(), QStringList({u"A.txt"_s, u"a.TXT"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"A.txt"_s, u"a.TXT"_s, u"b.txt"_s}));
 }
 
 TEST_F(Sorting, RowsKeepTheirCellsAndSelectionThroughASort)
@@ -694,7 +669,7 @@ TEST_F(Sorting, RowsKeepTheirCellsAndSelectionThroughASort)
     Window().AddItem(File(u"a.txt"_s, 1536));
     Select({0});
     ClickHeading(ItemListModel::OriginalName);
-    ASSERT_EQ(Names(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    ASSERT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
     EXPECT_EQ(Model().Row(0).size, u"1.5 KB"_s);
     EXPECT_EQ(Model().Row(1).size, u"2 KB"_s);
     EXPECT_TRUE(List()->selectionModel()->isRowSelected(1));
@@ -707,11 +682,11 @@ TEST_F(Sorting, NoSortWhileARunIsUnderWay)
     {
         const WorkingScope working;
         ClickHeading(ItemListModel::OriginalName);
-        EXPECT_EQ(Names(), QStringList({u"b.txt"_s, u"a.txt"_s}));
+        EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s, u"a.txt"_s}));
     }
     EXPECT_FALSE(List()->isSortingEnabled());
     ClickHeading(ItemListModel::OriginalName);
-    EXPECT_EQ(Names(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
 TEST_F(Sorting, NewRowsAreNotSortedIn)
@@ -719,7 +694,7 @@ TEST_F(Sorting, NewRowsAreNotSortedIn)
     AddFiles({u"b.txt"_s, u"a.txt"_s});
     ClickHeading(ItemListModel::OriginalName);
     AddFiles({u"0.txt"_s});
-    EXPECT_EQ(Names(), QStringList({u"a.txt"_s, u"b.txt"_s, u"0.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s, u"0.txt"_s}));
 }
 
 // --- Reordering by dragging rows within the list -------------------------------
@@ -809,7 +784,7 @@ TEST_P(ReorderDrop, MovesTheSelectedRowsBeforeTheTarget)
     AddFiles({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s});
     Select(c.selected);
     List()->MoveSelectedRows(c.target);
-    EXPECT_EQ(Names(), c.order);
+    EXPECT_EQ(OriginalNames(), c.order);
     // The moved rows stay selected, and the duplicate index follows them.
     QStringList selected;
     for (const int row : SelectedRowNumbers(List()->selectionModel(), Model()))
@@ -901,7 +876,7 @@ TEST_F(ItemListTest, ContextClickPopsUpTheFileCommands)
     menu->findChild<QAction*>(u"CopyFilenameExt"_s)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"b.txt"_s);
     menu->findChild<QAction*>(u"FileRemove"_s)->trigger();
-    EXPECT_EQ(Names(), QStringList({u"a.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s}));
 }
 
 } // namespace

@@ -2,17 +2,18 @@
 // Go to location and the list's double click with the real desktop services
 // and real peers: a stand-in file manager on a private session bus, and
 // stand-in programs alone on PATH.
-#include "BoxAnswerer.h"
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
 #include "app/ListboxView.h"
+#include "app/MessageBoxes.h"
 #include "common/DesktopPeers.h"
-#include "support/QStringPrinter.h"
+#include "common/FileUrl.h"
+#include "common/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <ostream>
 #include <string>
@@ -62,17 +63,6 @@ protected:
         ASSERT_EQ(Window().Items().Count(), names.size());
     }
 
-    ListboxView* List() { return Get<ListboxView>(u"Listbox1"_s); }
-
-    void Select(const QList<int>& rows)
-    {
-        List()->clearSelection();
-        for (const int row : rows)
-            List()->selectionModel()->select(Window().Items().index(row, 0),
-                                             QItemSelectionModel::Select
-                                                 | QItemSelectionModel::Rows);
-    }
-
     // The items the file manager was asked to show, one call each.
     Strings Shown() const
     {
@@ -86,7 +76,7 @@ protected:
 
     std::string Url(const QString& name) const
     {
-        return QUrl::fromLocalFile(Path(name)).toString(QUrl::FullyEncoded).toStdString();
+        return FileUrl(Path(name));
     }
 
     QTemporaryDir m_dir;
@@ -97,7 +87,7 @@ TEST_F(RevealTest, EachSelectedItemIsShownInListOrderFoldersAsFolders)
 {
     AddItems({u"b report.pdf"_s, u"Holiday Photos/"_s, u"a.txt"_s, u"left out.txt"_s});
     Select({2, 0, 1});
-    const BoxAnswerer boxes;
+    const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
     Window().OpenInFinder();
 
@@ -109,7 +99,7 @@ TEST_F(RevealTest, AnItemGoneFromDiskIsPassedOverInSilence)
 {
     AddItems({u"a.txt"_s, u"gone.txt"_s, u"c.txt"_s});
     ASSERT_TRUE(QFile::remove(Path(u"gone.txt"_s)));
-    const BoxAnswerer boxes;
+    const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
     Select({1});
     Window().OpenInFinder();
@@ -147,7 +137,7 @@ TEST_P(RevealFailure, IsToldOnlyWhenOneRowIsSelected)
     AddItems({u"a.txt"_s, u"Photos/"_s, u"c.txt"_s});
     m_fileManager->SetFailing(true);
     Select(c.selected);
-    const BoxAnswerer boxes;
+    const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
     Window().OpenInFinder();
 

@@ -6,10 +6,12 @@
 // rule fields.
 #include "CommandHarness.h"
 
+#include "common/CaseName.h"
+#include "items/ModelRunRows.h"
+
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include "items/ModelRunRows.h"
 
 #include <QSignalSpy>
 
@@ -41,21 +43,6 @@ std::set<QString> Joined(std::set<QString> a, const std::set<QString>& b)
     return a;
 }
 
-struct StateCase
-{
-    const char* name;
-    int rows;
-    QList<int> selected;
-    bool working;
-    bool undo;
-    std::set<QString> enabled; // of the items the enabling sets
-};
-
-void PrintTo(const StateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 const std::set<QString> kAlways = {u"FileAdd"_s, u"FileLoadoptions"_s, u"FileSaveoptionsas"_s,
                                    u"FileClearalloptions"_s, u"FileQuit"_s,
                                    u"HelpPreferences"_s};
@@ -64,7 +51,8 @@ const std::set<QString> kWithRows =
 const std::set<QString> kWithSelection =
     Joined(kWithRows, {u"FileRemove"_s, u"FileOpen"_s, u"FileGoTo"_s});
 
-const StateCase kStates[] = {
+// The items the enabling sets, enabled in each state.
+const CommandState kStates[] = {
     {"EmptyList", 0, {}, false, false, kAlways},
     {"EmptyListWithUndo", 0, {}, false, true, Joined(kAlways, {u"FileUndo"_s})},
     {"RowsNoneSelected", 3, {}, false, false, kWithRows},
@@ -74,24 +62,12 @@ const StateCase kStates[] = {
     {"RunningOnEmptyList", 0, {}, true, false, {u"FileStop"_s}},
 };
 
-class MenuStates : public CommandWindowTest, public ::testing::WithParamInterface<StateCase>
+class MenuStates : public CommandWindowTest, public ::testing::WithParamInterface<CommandState>
 {
 public:
-    void Arrange()
-    {
-        const StateCase& state = GetParam();
-        QStringList names;
-        for (int r = 0; r < state.rows; ++r)
-            names.append(u"file%1.txt"_s.arg(r));
-        AddFiles(names);
-        Select(state.selected);
-        Globals::UndoFileNames = state.undo ? u"/a/new\n/a/old"_s : QString();
-        Globals::Working = state.working;
-    }
-
     void Expect()
     {
-        const StateCase& state = GetParam();
+        const CommandState& state = GetParam();
         for (const QString& name : kSet)
             EXPECT_EQ(MenuItem(name)->isEnabled(), state.enabled.contains(name)) << name.toStdString();
         for (const QString& name : kUntouched)
@@ -101,7 +77,7 @@ public:
 
 TEST_P(MenuStates, EnableExactlyTheirItems)
 {
-    Arrange();
+    Arrange(GetParam());
     Window().HandleMenuStatus();
     Expect();
 }
@@ -111,7 +87,7 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
     // The opposite state first, so that only the opening can set them right.
     for (const QString& name : kSet)
         MenuItem(name)->setEnabled(!GetParam().enabled.contains(name));
-    Arrange();
+    Arrange(GetParam());
     QMenu* file = Menus()->FindMenu(u"FileMenu"_s);
     file->popup(Window().mapToGlobal(QPoint(10, 10)));
     Expect();
@@ -119,9 +95,7 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MenuStates, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<CommandState>);
 
 using MenusTest = CommandWindowTest;
 
@@ -249,10 +223,10 @@ TEST_F(MenusTest, ItemsWithoutAHandlerOfTheWindowRunNoCommand)
     for (const QString& name : {u"FileCopy"_s, u"FileMenu"_s, u"EditMenu"_s, u"HelpMenu"_s,
                                 u"UntitledSeparator"_s, u"UntitledMenu0"_s})
         MenuItem(name)->trigger();
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s}));
     EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
     EXPECT_TRUE(m_desktop.Calls().empty());
-    EXPECT_TRUE(m_modals.shown.isEmpty());
+    EXPECT_TRUE(m_modals.Seen().isEmpty());
 }
 
 // --- Shortcuts -----------------------------------------------------------------
@@ -300,11 +274,11 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
     Window().HandleMenuStatus();
     Globals::Working = true;
     Press(List(), Qt::Key_Minus);
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
     Globals::Working = false;
     Press(List(), Qt::Key_Minus);
-    EXPECT_EQ(Originals(), QStringList({u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, AddTakesPlusAndTheKeyThatCarriesIt)
@@ -313,7 +287,7 @@ TEST_F(ShortcutTest, AddTakesPlusAndTheKeyThatCarriesIt)
     Press(List(), Qt::Key_Plus);
     Press(List(), Qt::Key_Equal);
     EXPECT_EQ(m_panel.shown, 2);
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, GoToRevealsTheSelectedItem)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "MainWindowHarness.h"
 #include "ShellHarness.h"
 #include "app/App.h"
 #include "app/ListLinesModel.h"
@@ -82,14 +83,6 @@ protected:
             paths.append(path);
         }
         return paths;
-    }
-
-    QStringList Names() const
-    {
-        QStringList names;
-        for (int r = 0; r < m_window->Items().Count(); ++r)
-            names.append(m_window->Items().Row(r).originalName);
-        return names;
     }
 
     static QString ListFile() { return Folders::Documents() + kListFile; }
@@ -208,7 +201,7 @@ TEST_F(OpenCloseTest, CloseStoresTheWindowTheRuleSetAndTheListAndTheNextStartRes
     EXPECT_TRUE(Get<QCheckBox>(u"cbOnlySelected")->isChecked());
     EXPECT_TRUE(Get<QCheckBox>(u"cbAddPrefix")->isChecked());
     EXPECT_EQ(Get<QLineEdit>(u"edAddPrefix")->text(), QStringLiteral("new_"));
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("file0000.txt"), QStringLiteral("file0001.txt")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("file0000.txt"), QStringLiteral("file0001.txt")}));
     EXPECT_EQ(second.Items().Row(0).rename, QStringLiteral("new_file0000.txt")) << "the first preview";
 }
 

@@ -3,15 +3,17 @@
 // controls, the file dialogs that pick the file, and the preview held while a
 // whole rule set changes.
 #include "MainWindowHarness.h"
+#include "ShellHarness.h"
 
 #include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
 
@@ -49,24 +51,6 @@ const RuleControl& ControlNamed(QStringView name)
                                     [name](const RuleControl& control) { return control.name == name; });
     EXPECT_NE(found, all.end()) << NameOf(name);
     return *found;
-}
-
-QString PrefsPath()
-{
-    return Folders::Preferences() + SupPrefs::PrefsNameFor(Folders::ExecutableName());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // A control's value as the window holds it.

@@ -3,23 +3,20 @@
 // through the real main window: real files in a temporary folder, a rule typed
 // into the rule controls, the message boxes answered as the user would.
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
+#include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/RunState.h"
 #include "support/SupPrefs.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -30,50 +27,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Answers the modal windows as they come up, one button name per window in
-// order, and notes each window's message. A window that comes up when no
-// answer is left is a failure; it is dismissed so that the test goes on.
-class ModalAnswers
-{
-public:
-    explicit ModalAnswers(QStringList buttons = {})
-        : m_buttons(std::move(buttons))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(5);
-    }
-
-    QStringList messages;
-
-private:
-    void Answer()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || dialog == m_answered)
-            return;
-        m_answered = dialog;
-        auto* label = dialog->findChild<QLabel*>(u"stMsg"_s);
-        messages.append(label != nullptr ? label->text() : QString());
-        if (m_buttons.isEmpty()) {
-            ADD_FAILURE() << "unexpected window: " << messages.last().toStdString();
-            dialog->done(QDialog::Rejected);
-            return;
-        }
-        const QString name = m_buttons.takeFirst();
-        auto* button = dialog->findChild<QPushButton*>(name);
-        if (button == nullptr) {
-            ADD_FAILURE() << "no button " << name.toStdString();
-            dialog->done(QDialog::Rejected);
-            return;
-        }
-        button->click();
-    }
-
-    QStringList m_buttons;
-    QTimer m_timer;
-    QPointer<QDialog> m_answered;
-};
 
 const QString kDuplicates = u"The rename column has duplicate entries, this must be corrected."_s;
 const QString kRunErrors = u"There were errors during the renaming."_s;
@@ -153,14 +106,6 @@ protected:
         return files;
     }
 
-    QStringList OriginalNames()
-    {
-        QStringList names;
-        for (int r = 0; r < Window().Items().Count(); ++r)
-            names.append(Window().Items().Row(r).originalName);
-        return names;
-    }
-
     // The user switches the Add rule on and types a prefix.
     void TypePrefix(const QString& prefix)
     {
@@ -170,17 +115,6 @@ protected:
         field->clear();
         QTest::keyClicks(field, prefix);
     }
-
-    void Select(const QList<int>& rows)
-    {
-        QItemSelectionModel* selection = List()->selectionModel();
-        selection->clearSelection();
-        for (const int row : rows)
-            selection->select(Window().Items().index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
-    QTableView* List() { return Get<QTableView>(u"Listbox1"_s); }
 
     QStringList LogFiles() const { return FailLogFiles(m_tmp.path()); }
 
@@ -205,7 +139,7 @@ protected:
     FakeDesktop m_desktop;
 
 private:
-    ScopedEnv m_tmpdir;
+    EnvironmentGuard m_tmpdir;
     QObject m_hookContext;
     std::function<void()> m_hook;
 };
@@ -225,7 +159,7 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
         sawRunning = Globals::Working;
         duringRun = List()->horizontalScrollBarPolicy();
     });
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
 
     EXPECT_EQ(Disk(), Files({u"new_a.txt"_s, u"a.txt"_s, u"new_b.txt"_s, u"b.txt"_s}));
@@ -236,7 +170,7 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
     EXPECT_TRUE(sawRunning);
     EXPECT_EQ(duringRun, Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
     ExpectIdle();
 }
 
@@ -252,7 +186,7 @@ TEST_F(RunWindowTest, RenamedRowTakesTheIconOfItsNewType)
     const int pngIcon = Window().RowIcons().IconFor(Path(u"other.png"_s));
     ASSERT_NE(pngIcon, textIcon);
 
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
 
     ASSERT_EQ(OriginalNames(), QStringList{u"a.png"_s});
@@ -264,7 +198,7 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     AddFile(u"a.txt"_s);
     AddFile(u"b.txt"_s);
     TypePrefix(u"new_"_s);
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     ASSERT_EQ(OriginalNames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
 
@@ -276,7 +210,7 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     EXPECT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_FALSE(Globals::Working);
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
 
     // Nothing is left to undo.
     Window().UndoItems();
@@ -290,7 +224,7 @@ TEST_F(RunWindowTest, RenameSelectedRenamesTheSelectedRowsOnly)
     TypePrefix(u"x_"_s);
     Select({0, 2});
 
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(true);
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s, u"d"_s, u"d"_s}));
@@ -310,10 +244,10 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     Globals::UndoFileNames = u"/earlier/new\n/earlier/old"_s;
     const auto before = Disk();
 
-    ModalAnswers answers({u"btnOk"_s});
+    ModalAnswerer answers({u"btnOk"_s});
     Window().DoItems(false);
 
-    EXPECT_EQ(answers.messages, QStringList{kDuplicates});
+    EXPECT_EQ(answers.Messages(), QStringList{kDuplicates});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(OriginalNames(), (QStringList{u"1a"_s, u"2a"_s, u"b"_s}));
     EXPECT_EQ(Globals::UndoFileNames, u"/earlier/new\n/earlier/old"_s);
@@ -330,10 +264,10 @@ TEST_F(RunWindowTest, DuplicateOfAnUnselectedRowRefusesRenameSelected)
     Select({0});
     const auto before = Disk();
 
-    ModalAnswers answers({u"btnOk"_s});
+    ModalAnswerer answers({u"btnOk"_s});
     Window().DoItems(true);
 
-    EXPECT_EQ(answers.messages, QStringList{kDuplicates});
+    EXPECT_EQ(answers.Messages(), QStringList{kDuplicates});
     EXPECT_EQ(Disk(), before);
 }
 
@@ -341,7 +275,7 @@ TEST_F(RunWindowTest, DuplicateOfAnUnselectedRowRefusesRenameSelected)
 
 TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
 {
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     Window().DoItems(true);
     Window().ResetItems();
@@ -357,7 +291,7 @@ TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));
     EXPECT_EQ(Globals::UndoFileNames, Path(u"a"_s) + u'\n' + Path(u"old"_s));
     EXPECT_TRUE(LogFiles().isEmpty());
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
 }
 
 // --- Stop ----------------------------------------------------------------------
@@ -369,14 +303,14 @@ TEST_F(RunWindowTest, StopAfterTheFirstRowLeavesTheOthersUntouched)
     TypePrefix(u"x_"_s);
 
     AfterFirstRow([&] { Window().AbortRenaming(); });
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"c"_s, u"c"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s, u"c"_s}));
     EXPECT_EQ(UndoPairs(), QStringList{Path(u"x_a"_s) + u" <- "_s + Path(u"a"_s)});
     EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
     ExpectIdle();
 }
 
@@ -385,7 +319,7 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
     for (const QString& name : {u"a"_s, u"b"_s})
         AddFile(name);
     TypePrefix(u"x_"_s);
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     ASSERT_EQ(UndoPairs().size(), 2);
 
@@ -397,7 +331,7 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
     EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"x_b"_s}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_FALSE(Globals::Working);
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
 }
 
 // --- Failures and the fail log -----------------------------------------------
@@ -430,10 +364,10 @@ TEST_P(RunFailure, IsReportedAtTheEnd)
     ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
     TypePrefix(u"x_"_s);
 
-    ModalAnswers answers(c.buttons);
+    ModalAnswerer answers(c.buttons);
     Window().DoItems(false);
 
-    EXPECT_EQ(answers.messages, QStringList{c.message});
+    EXPECT_EQ(answers.Messages(), QStringList{c.message});
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"x_a"_s, u"taken"_s, u"x_b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"x_b"_s}));
     ExpectIdle();
@@ -469,14 +403,14 @@ TEST_F(RunWindowTest, UndoFailureOffersTheLog)
     AddFile(u"a"_s);
     AddFile(u"b"_s);
     TypePrefix(u"x_"_s);
-    ModalAnswers answers({u"btnYes"_s});
+    ModalAnswerer answers({u"btnYes"_s});
     Window().DoItems(false);
     // a's old name is taken again before the undo.
     ASSERT_TRUE(WriteFile(Path(u"a"_s), "new a"));
 
     Window().UndoItems();
 
-    EXPECT_EQ(answers.messages, QStringList{kUndoOffer});
+    EXPECT_EQ(answers.Messages(), QStringList{kUndoOffer});
     EXPECT_EQ(Disk(), Files({u"a"_s, u"new a"_s, u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
     const QStringList logs = LogFiles();
@@ -494,10 +428,10 @@ TEST_F(RunWindowTest, RunWithoutFailuresKeepsItsLogSilently)
     EXPECT_FALSE(Window().Logging());
     EXPECT_TRUE(Window().LogFile().isEmpty());
 
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
 
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
     EXPECT_TRUE(Window().Logging());
     ASSERT_EQ(LogFiles(), QStringList{Window().LogFile()});
     const QString text = ReadText(Window().LogFile());
@@ -520,7 +454,7 @@ TEST_F(RunWindowTest, ClosingStepDeletesOnlyTheLastLog)
 {
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     const QString first = Window().LogFile();
     Window().UndoItems();
@@ -537,7 +471,7 @@ TEST_F(RunWindowTest, RunWithLoggingOffKeepsTheLastLog)
 {
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     const QString logged = Window().LogFile();
     ASSERT_FALSE(logged.isEmpty());
@@ -560,7 +494,7 @@ TEST_F(RunWindowTest, LogMethodsFollowTheLoggingState)
 
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
     ASSERT_TRUE(Window().Logging());
 
@@ -630,7 +564,7 @@ TEST_P(RunDisturbed, EndsCleanlyWithEveryItemWhole)
     TypePrefix(u"x_"_s);
 
     AfterFirstRow([&] { d.during(Window(), m_dir.path()); });
-    ModalAnswers none;
+    ModalAnswerer none;
     Window().DoItems(false);
 
     EXPECT_EQ(Disk(), Files(d.disk));
@@ -639,7 +573,7 @@ TEST_P(RunDisturbed, EndsCleanlyWithEveryItemWhole)
     const qsizetype count = d.original.size();
     EXPECT_EQ(Get<QLabel>(u"stCount"_s)->text(),
               QString::number(count) + (count == 1 ? u" item in list"_s : u" items in list"_s));
-    EXPECT_TRUE(none.messages.isEmpty());
+    EXPECT_TRUE(none.Messages().isEmpty());
     ExpectIdle();
     EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     // Every pair of the record is a real rename that the undo can play back.

@@ -2,25 +2,24 @@
 // The saved item list through the main window: written from the rows when
 // the program quits, read back into the list at the next start.
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
 #include "app/MessageBoxes.h"
 #include "app/SavedList.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "items/ItemListModel.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 #include "support/SupPrefs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <optional>
 
@@ -29,50 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kQuestion = u"Saving (and/or loading) the list may take a long time, continue?"_s;
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Answers every question that comes up while it lives with the button of the
-// given object name, and notes what was asked.
-class QuestionAnswerer
-{
-public:
-    explicit QuestionAnswerer(QString button)
-        : m_button(std::move(button))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* question = qobject_cast<AskWindow*>(QApplication::activeModalWidget());
-            if (question == nullptr)
-                return;
-            auto* message = question->findChild<QLabel*>(u"stMsg"_s);
-            m_asked.append(message != nullptr ? message->text() : QString());
-            auto* button = question->findChild<QPushButton*>(m_button);
-            if (button != nullptr)
-                button->click();
-            else
-                question->done(0);
-        });
-        m_timer.start(10);
-    }
-
-    const QStringList& Asked() const { return m_asked; }
-
-private:
-    QString m_button;
-    QTimer m_timer;
-    QStringList m_asked;
-};
 
 class SavedList : public MainWindowTest
 {
@@ -121,7 +76,6 @@ protected:
         return paths;
     }
 
-    QTableView* List() { return Get<QTableView>(u"Listbox1"_s); }
 
     QList<int> SelectedRows()
     {
@@ -202,11 +156,11 @@ TEST_P(LongLists, AreSavedOnlyWhenTheUserAgrees)
     SaveLines(u"/old\n"_s);
     const QStringList paths = MakeFiles(GetParam().rows);
     AddAll(paths);
-    QuestionAnswerer answerer(QString::fromLatin1(GetParam().answer));
+    BoxAnswerer<AskWindow> answerer(QString::fromLatin1(GetParam().answer));
 
     Globals::SaveList();
 
-    EXPECT_EQ(answerer.Asked(), GetParam().asked ? QStringList{kQuestion} : QStringList());
+    EXPECT_EQ(answerer.Messages(), GetParam().asked ? QStringList{kQuestion} : QStringList());
     ASSERT_EQ(QFileInfo::exists(Globals::SaveFileName()), GetParam().written)
         << "the old file goes in any case";
     if (GetParam().written) {
@@ -285,9 +239,7 @@ TEST_P(LoadedLines, GiveTheRowsOfExistingItems)
 
     Window().LoadList(0);
 
-    QStringList names;
-    for (int r = 0; r < Window().Items().Count(); ++r)
-        names.append(Window().Items().Row(r).originalName);
+    const QStringList names = OriginalNames();
     EXPECT_EQ(names, GetParam().expectedNames);
     EXPECT_EQ(SelectedRows(), names.isEmpty() ? QList<int>() : QList<int>{0});
     const int count = int(names.size());

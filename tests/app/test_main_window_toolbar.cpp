@@ -4,6 +4,8 @@
 // each entry of the two drop-down menus does to real rows and files.
 #include "CommandHarness.h"
 
+#include "common/CaseName.h"
+
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -56,23 +58,10 @@ TEST_F(ToolbarTest, DropDownItemsCarryTheirMenus)
 
 // --- Enabling ------------------------------------------------------------------
 
-struct StateCase
-{
-    const char* name;
-    int rows;
-    QList<int> selected;
-    bool working;
-    bool undo;
-    std::set<QString> enabled; // toolbar buttons; the tab panel is enabled unless working
-};
-
-void PrintTo(const StateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
+// The toolbar buttons enabled in each state; the tab panel is enabled unless
+// working.
 // clang-format off
-const StateCase kStates[] = {
+const CommandState kStates[] = {
     {"EmptyList", 0, {}, false, false, {u"btnAdd"_s, u"btnPrefs"_s, u"btnQuit"_s}},
     {"EmptyListWithUndo", 0, {}, false, true, {u"btnAdd"_s, u"btnPrefs"_s, u"btnQuit"_s, u"btnUndo"_s}},
     {"RowsNoneSelected", 3, {}, false, false,
@@ -90,20 +79,14 @@ const StateCase kStates[] = {
 };
 // clang-format on
 
-class ToolbarStates : public CommandWindowTest, public ::testing::WithParamInterface<StateCase>
+class ToolbarStates : public CommandWindowTest, public ::testing::WithParamInterface<CommandState>
 {
 };
 
 TEST_P(ToolbarStates, EnableExactlyTheirItemsAndTheTabPanelWhenIdle)
 {
-    const StateCase& state = GetParam();
-    QStringList names;
-    for (int r = 0; r < state.rows; ++r)
-        names.append(u"file%1.txt"_s.arg(r));
-    AddFiles(names);
-    Select(state.selected);
-    Globals::UndoFileNames = state.undo ? u"/a/new\n/a/old"_s : QString();
-    Globals::Working = state.working;
+    const CommandState& state = GetParam();
+    Arrange(state);
 
     Window().ToolbarStatus();
 
@@ -119,9 +102,7 @@ TEST_P(ToolbarStates, EnableExactlyTheirItemsAndTheTabPanelWhenIdle)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ToolbarStates, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<CommandState>);
 
 TEST_F(ToolbarTest, AsCreatedOnlyAbortAndUndoAreDisabled)
 {
@@ -329,11 +310,11 @@ TEST_F(ToolbarTest, OtherItemsAndEntriesDoNothing)
     Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnCopy"_s), &unknown);
 
     EXPECT_EQ(OnDisk(), QStringList({u"a.txt"_s, u"b.txt"_s}));
-    EXPECT_EQ(Originals(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
     EXPECT_EQ(Renames(), renames);
     EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
     EXPECT_EQ(m_panel.shown, 0);
-    EXPECT_TRUE(m_modals.shown.isEmpty());
+    EXPECT_TRUE(m_modals.Seen().isEmpty());
 }
 
 TEST_F(ToolbarTest, CopyWithoutASelectedRowLeavesTheClipboard)

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ModalSteps.h"
+
 #include "app/DialogParts.h"
 #include "app/Icons.h"
 #include "app/MessageBoxes.h"
@@ -11,53 +13,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
 
-// Runs step on the modal window once the event loop has shown it. A window
-// that the step leaves open fails the test and is closed after a while, so a
-// box that ignores its answer cannot hang the test program.
-void OnModal(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no modal window is up";
-        QPointer<QDialog> guard(dialog);
-        step(dialog);
-        QTimer::singleShot(5000, [guard] {
-            if (guard && guard->isVisible()) {
-                ADD_FAILURE() << "the window was left open";
-                guard->done(QDialog::Rejected);
-            }
-        });
-    });
-}
-
-void Press(QDialog* dialog, Qt::Key key)
-{
-    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    QTest::keyClick(target, key);
-}
-
-void Click(QDialog* dialog, const char* button)
-{
-    auto* found = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(found, nullptr) << button;
-    found->click();
-}
-
 QString Message(QDialog* dialog)
 {
     return dialog->findChild<QLabel*>(QStringLiteral("stMsg"))->text();
-}
-
-qint64 IconKey(QDialog* dialog)
-{
-    return dialog->findChild<PictureCanvas*>(QStringLiteral("Canvas1"))->Backdrop().cacheKey();
 }
 
 bool IconIsEmpty(QDialog* dialog)

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ModalSteps.h"
+#include "ShellHarness.h"
+
 #include "app/AboutWindow.h"
 #include "app/DialogParts.h"
 #include "app/Icons.h"
@@ -6,50 +9,21 @@
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
 #include "support/Desktop.h"
-#include "support/Folders.h"
 #include "support/SupPrefs.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
-
-// Runs step on the modal window once the event loop has shown it. A window
-// that the step leaves open fails the test and is closed after a while, so a
-// window that ignores its buttons cannot hang the test program.
-void OnModal(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no modal window is up";
-        QPointer<QDialog> guard(dialog);
-        step(dialog);
-        QTimer::singleShot(5000, [guard] {
-            if (guard && guard->isVisible()) {
-                ADD_FAILURE() << "the window was left open";
-                guard->done(QDialog::Rejected);
-            }
-        });
-    });
-}
-
-void Press(QDialog* dialog, Qt::Key key)
-{
-    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    QTest::keyClick(target, key);
-}
 
 template <typename T>
 T* Child(QWidget* window, const char* name)
@@ -57,12 +31,6 @@ T* Child(QWidget* window, const char* name)
     T* found = window->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
-}
-
-void Click(QDialog* dialog, const char* button)
-{
-    if (auto* found = Child<QPushButton>(dialog, button))
-        found->click();
 }
 
 // A control's place, size and caption as the window lays it out.
@@ -90,31 +58,7 @@ void ExpectControls(QWidget* window, std::initializer_list<Control> controls)
     }
 }
 
-qint64 IconKey(QWidget* window)
-{
-    return window->findChild<PictureCanvas*>(QStringLiteral("Canvas1"))->Backdrop().cacheKey();
-}
-
 // ---------------------------------------------------------------- Preferences
-
-QString PrefsPath()
-{
-    return Folders::Preferences() + SupPrefs::PrefsNameFor(Folders::ExecutableName());
-}
-
-QByteArray PrefsBytes()
-{
-    QFile file(PrefsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WritePrefs(const QByteArray& content)
-{
-    QDir().mkpath(Folders::Preferences());
-    QFile file(PrefsPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 class Preferences : public ::testing::Test
 {
@@ -148,7 +92,7 @@ TEST_P(PrefsOpening, TheBoxesShowTheStoredValues)
 {
     const StoredPrefs stored = GetParam();
     if (stored.file)
-        WritePrefs(QByteArray(stored.file));
+        WritePrefsBytes(QByteArray(stored.file));
     bool save = !stored.save;
     bool log = !stored.log;
     OnModal([&](QDialog* dialog) {
@@ -179,7 +123,7 @@ TEST_F(Preferences, OKWithoutAFileWritesSaveFirstAndLoggingSecond)
 {
     OnModal([](QDialog* dialog) { Click(dialog, "btnOK"); });
     PrefsWindow::Shared()->exec();
-    EXPECT_EQ(PrefsBytes(), QByteArray("Save=False\nLogging=False\n"));
+    EXPECT_EQ(Bytes(PrefsPath()), QByteArray("Save=False\nLogging=False\n"));
 }
 
 struct Choice
@@ -201,7 +145,7 @@ class PrefsChoices : public Preferences, public ::testing::WithParamInterface<Ch
 TEST_P(PrefsChoices, OKStoresBothBoxes)
 {
     const Choice choice = GetParam();
-    WritePrefs("X=-1\nSave=False\nLogging=True\nShowNotice=False\n");
+    WritePrefsBytes("X=-1\nSave=False\nLogging=True\nShowNotice=False\n");
     OnModal([&](QDialog* dialog) {
         Child<QCheckBox>(dialog, "cbSave")->setChecked(choice.save);
         Child<QCheckBox>(dialog, "cbLog")->setChecked(choice.log);
@@ -223,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PrefsChoices,
 
 TEST_F(Preferences, OKWithUnchangedBoxesRewritesTheValuesInTheirProperCase)
 {
-    WritePrefs("Save=TRUE\nLogging=true\n");
+    WritePrefsBytes("Save=TRUE\nLogging=true\n");
     OnModal([](QDialog* dialog) { Click(dialog, "btnOK"); });
     PrefsWindow::Shared()->exec();
-    EXPECT_EQ(PrefsBytes(), QByteArray("Save=True\nLogging=True\n"));
+    EXPECT_EQ(Bytes(PrefsPath()), QByteArray("Save=True\nLogging=True\n"));
 }
 
 struct Leaving
@@ -247,7 +191,7 @@ class PrefsLeftWithoutOK : public Preferences, public ::testing::WithParamInterf
 TEST_P(PrefsLeftWithoutOK, WritesNothingAndTheNextShowingReadsTheFileAgain)
 {
     const QByteArray stored("Save=True\nLogging=False\n");
-    WritePrefs(stored);
+    WritePrefsBytes(stored);
     QPointer<QDialog> first;
     OnModal([&](QDialog* dialog) {
         first = dialog;
@@ -257,7 +201,7 @@ TEST_P(PrefsLeftWithoutOK, WritesNothingAndTheNextShowingReadsTheFileAgain)
     });
     PrefsWindow::Shared()->exec();
     EXPECT_TRUE(first.isNull()) << "the window must be gone after closing";
-    EXPECT_EQ(PrefsBytes(), stored);
+    EXPECT_EQ(Bytes(PrefsPath()), stored);
 
     bool save = false;
     bool log = true;
@@ -289,12 +233,12 @@ TEST_F(Preferences, ReturnDoesNothing)
     });
     PrefsWindow::Shared()->exec();
     EXPECT_TRUE(up);
-    EXPECT_TRUE(PrefsBytes().isEmpty());
+    EXPECT_TRUE(Bytes(PrefsPath()).isEmpty());
 }
 
 TEST_F(Preferences, TheNoviceMessageComesUpOverTheWindowAndLeavesItAsItWas)
 {
-    WritePrefs("ShowNotice=False\n");
+    WritePrefsBytes("ShowNotice=False\n");
     bool noticeShown = false;
     bool prefsStayed = false;
     bool saveAfterNotice = false;
@@ -313,7 +257,7 @@ TEST_F(Preferences, TheNoviceMessageComesUpOverTheWindowAndLeavesItAsItWas)
     EXPECT_TRUE(noticeShown);
     EXPECT_TRUE(prefsStayed);
     EXPECT_TRUE(saveAfterNotice);
-    EXPECT_EQ(PrefsBytes(), QByteArray("ShowNotice=False\n"));
+    EXPECT_EQ(Bytes(PrefsPath()), QByteArray("ShowNotice=False\n"));
 }
 
 TEST_F(Preferences, TheWindowIsLaidOutAsDesigned)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/FileUrl.h"
 #include "support/Desktop.h"
 
 #include <QHash>
@@ -47,3 +48,9 @@ private:
     bool m_showItemResult = true;
     bool m_startProgramResult = true;
 };
+
+// How FakeDesktop notes the opening of a local file.
+inline std::string OpenUrlCall(const QString& path)
+{
+    return "OpenUrl " + FileUrl(path);
+}

@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <climits>
 
@@ -76,22 +75,6 @@ void RecordingRunView::UpdateCount()
     m_calls->append(QStringLiteral("UpdateCount"));
 }
 
-ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
-    : m_name(name)
-    , m_old(qgetenv(name))
-    , m_had(qEnvironmentVariableIsSet(name))
-{
-    qputenv(name, value);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (m_had)
-        qputenv(m_name, m_old);
-    else
-        qunsetenv(m_name);
-}
-
 QMap<QString, QString> FolderMap(const QString& folder)
 {
     QMap<QString, QString> map;
@@ -135,9 +118,4 @@ QStringList FailLogFiles(const QString& folder)
     for (const QString& name : names)
         paths.append(dir.filePath(name));
     return paths;
-}
-
-std::string OpenUrlCall(const QString& path)
-{
-    return "OpenUrl " + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
 }

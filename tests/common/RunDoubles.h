@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -98,22 +97,6 @@ private:
     QDateTime m_now;
 };
 
-// Sets an environment variable for the life of the object and puts the old
-// value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 // What a folder holds, path relative to it -> what the item is: "file:" and
 // its content, "link:" and its target, "folder" (its content listed under its
 // own relative path).
@@ -124,9 +107,6 @@ bool WriteFile(const QString& path, const QByteArray& content);
 
 // The text of a file, "" when it cannot be read.
 QString ReadText(const QString& path);
-
-// How FakeDesktop notes the opening of a file.
-std::string OpenUrlCall(const QString& path);
 
 // The paths of the fail log files in folder, sorted by name.
 QStringList FailLogFiles(const QString& folder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,6 +23,10 @@ protected:
     void TearDown() override;
 
     QString Path(const QString& name) const { return dir.path() + u'/' + name; }
+    // What the folder holds, as FolderMap tells it.
+    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
+    // Paths as the undo record holds them, one a line.
+    static QString Lines(const QStringList& lines) { return lines.join(u'\n'); }
     // A file holding "<name>" and its row.
     void AddFile(const QString& name, const QString& rename, bool selected = false);
     void AddFolder(const QString& name, const QString& rename);
@@ -31,7 +37,7 @@ protected:
 
     QTemporaryDir dir;
     QTemporaryDir tmp;
-    ScopedEnv tmpdir;
+    EnvironmentGuard tmpdir;
     QStringList calls;
     MemoryRunRows rows{&calls};
     RecordingRunView view{&calls};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunTrial.h"
 
+#include "common/EnvironmentGuard.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
 #include "items/RenameRuns.h"
@@ -469,7 +470,7 @@ TrialResult Trial::Run()
         m_result.problems << QStringLiteral("no temporary folder");
         return m_result;
     }
-    const ScopedEnv tmpdir("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp")));
+    const EnvironmentGuard tmpdir("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp")));
     const bool logging = Chance(80);
     // The preferences file is written safely, which takes its time: only on a
     // change.

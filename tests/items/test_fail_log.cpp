@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 
@@ -36,7 +37,7 @@ protected:
     QString Folder() const { return QDir::tempPath(); }
 
     QTemporaryDir tmp;
-    ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(tmp.path())};
+    EnvironmentGuard tmpdir{"TMPDIR", QFile::encodeName(tmp.path())};
     FixedClock clock{Now};
     FailLog log{clock};
     FakeDesktop desktop;
@@ -150,7 +151,7 @@ TEST_P(FailLogUnusableTemp, TurnsLoggingOffAndForgetsTheFile)
     log.LogClose();
     ASSERT_FALSE(log.LogFile().isEmpty());
 
-    const ScopedEnv unusable("TMPDIR", QFile::encodeName(tmp.path() + u'/' + QString::fromUtf8(GetParam().tmpdir)));
+    const EnvironmentGuard unusable("TMPDIR", QFile::encodeName(tmp.path() + u'/' + QString::fromUtf8(GetParam().tmpdir)));
     log.SetLogging(true);
     log.LogOpen();
     log.Log(QStringLiteral("/x"));

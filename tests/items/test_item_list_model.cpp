@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ItemListModel.h"
+
+#include "common/CaseName.h"
 #include "support/ThemeColors.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +55,6 @@ template <typename Case>
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
 }
 
 // ---- columns and roles ---------------------------------------------------

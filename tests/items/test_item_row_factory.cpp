@@ -6,7 +6,7 @@
 #include "support/SupMisc.h"
 
 #include "FakeIconProvider.h"
-#include "support/EnvironmentGuard.h"
+#include "common/EnvironmentGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/EnvironmentGuard.h"
 #include "common/RunTestKit.h"
 
 #include "items/ItemListModel.h"
@@ -23,15 +24,8 @@ const QString RenameErrors = QStringLiteral("There were errors during the renami
 const QString RenameErrorsOffer =
     QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(u'\n');
-}
-
 class RenamingRunTest : public RunFixture
 {
-protected:
-    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
 };
 
 TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
@@ -292,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoggingPreference,
 
 TEST_F(RenamingRunTest, UnusableTemporaryFolderTurnsLoggingOff)
 {
-    const ScopedEnv missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
+    const EnvironmentGuard missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     runs.DoItems(false);

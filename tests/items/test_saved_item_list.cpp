@@ -2,8 +2,10 @@
 // The saved item list file: where it lies, what a write leaves on disk, and
 // which lines a read gives back as items.
 #include "items/SavedItemList.h"
+
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 bool IsLink(const QString& path)
 {

@@ -16,16 +16,9 @@ namespace {
 const QString UndoErrorsOffer =
     QStringLiteral("There were errors during the undoing. Do you want to view the error log?");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(u'\n');
-}
-
 class UndoTest : public RunFixture
 {
 protected:
-    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
-
     // Runs the rename quietly, then forgets its calls.
     void Run()
     {

@@ -4,7 +4,7 @@
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
+#include "common/QStringPrinter.h"
 #include "support/SupOptions.h"
 
 #include <gtest/gtest.h>

@@ -155,7 +155,7 @@ TEST_F(DesktopTest, ShowItemCallsComeOnePerItemInOrder)
     ASSERT_EQ(calls.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(calls[std::size_t(i)].uris,
-                  Strings{QUrl::fromLocalFile(paths[i]).toString(QUrl::FullyEncoded).toStdString()});
+                  Strings{FileUrl(paths[i])});
 }
 
 TEST_F(DesktopTest, ShowItemFailsWhenTheFileManagerAnswersWithAnError)

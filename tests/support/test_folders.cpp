@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Folders.h"
 
-#include "support/EnvironmentGuard.h"
-#include "support/QStringPrinter.h"
+#include "common/EnvironmentGuard.h"
+#include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

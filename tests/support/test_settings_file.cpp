@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SettingsFile.h"
 
-#include "support/QStringPrinter.h"
+#include "common/CaseName.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every settings test works in a folder of its own.
 class SettingsFolder

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupDate.h"
 
-#include "support/DefaultLocaleGuard.h"
-#include "support/QStringPrinter.h"
+#include "common/CaseName.h"
+#include "common/DefaultLocaleGuard.h"
+#include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 struct NameCase
 {

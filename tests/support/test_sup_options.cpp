@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupOptions.h"
 
-#include "support/QStringPrinter.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Each test works in a folder of its own, from there too, and leaves the
 // module's file name as it found it.

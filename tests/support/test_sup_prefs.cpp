@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupPrefs.h"
 
-#include "support/EnvironmentGuard.h"
+#include "common/CaseName.h"
+#include "common/EnvironmentGuard.h"
+#include "common/FileBytes.h"
+#include "common/QStringPrinter.h"
 #include "support/Folders.h"
-#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +18,6 @@
 #include <string>
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // ---- The file's name --------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <ostream>
 #include <string>
@@ -30,11 +29,6 @@ const char* const kManualNotOpened = "Unable to open the help manual.";
 std::string S(const QString& text)
 {
     return text.toStdString();
-}
-
-std::string FileUrl(const QString& path)
-{
-    return S(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
 }
 
 class SupShellTest : public ::testing::Test

@@ -7,6 +7,7 @@
 #include "support/SupShell.h"
 
 #include "common/DesktopPeers.h"
+#include "common/FileUrl.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <ostream>
 #include <string>
@@ -30,11 +30,6 @@ using Strings = std::vector<std::string>;
 std::string S(const QString& text)
 {
     return text.toStdString();
-}
-
-std::string FileUrl(const QString& path)
-{
-    return S(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
 }
 
 class SupShellPeersTest : public ::testing::Test

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Text.h"
 
-#include "support/QStringPrinter.h"
+#include "common/CaseName.h"
+#include "common/QStringPrinter.h"
+#include "support/LoneUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +12,6 @@
 #include <string>
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-QString Lone(char16_t unit)
-{
-    return QString(QChar(unit));
-}
 
 // ---- Length -----------------------------------------------------------
 

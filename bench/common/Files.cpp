@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Files.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace Bench {
+
+NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("cannot make a temporary folder");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<char> content(4096, 'x');
+    m_paths.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString path = m_dir.path() + u'/' + stem + QString::number(i).rightJustified(6, u'0') + suffix;
+        // O_EXCL: a file left by an earlier run fails the set-up, never joins it.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const size_t bytes = sizes == FileSizes::Assorted ? size_t(i) % content.size() : 0;
+        const bool written = fd >= 0 && (bytes == 0 || ::write(fd, content.data(), bytes) == ssize_t(bytes));
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            m_error = QStringLiteral("cannot create the files in ") + m_dir.path();
+            m_paths.clear();
+            return;
+        }
+        m_paths.append(path);
+    }
+    m_madeMs = timer.elapsed();
+}
+
+} // namespace Bench
