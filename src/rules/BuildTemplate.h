@@ -27,7 +27,7 @@ public:
     QString LongTime(const QDateTime& when);
     QString ShortTime(const QDateTime& when);
 
-    // when in local time, whatever time spec it came in.
+    // when in local time, whatever time zone form it came in.
     QDateTime Local(const QDateTime& when);
 
     // A number that two times share exactly when Local turns both into the

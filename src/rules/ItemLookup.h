@@ -12,7 +12,7 @@ struct ItemFacts
 {
     QString path;       // the item's path; for a symbolic link, the path of the item it leads to
     QDateTime created;  // invalid when the file system keeps no birth time
-    QDateTime modified; // both dates in any time spec: the tokens show them in local time
+    QDateTime modified; // both dates in any time zone form: the tokens show them in local time
 };
 
 // The lookups of one computation, asked row by row with the row's "Folder"
