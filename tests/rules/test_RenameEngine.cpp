@@ -2,6 +2,7 @@
 #include "rules/RenameEngine.h"
 
 #include "RulesFakes.h"
+#include "common/CaseName.h"
 #include "rules/RuleChain.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
@@ -57,11 +58,6 @@ struct StepCase
     Rules rules;
     QString expected;
 };
-
-std::string CaseName(const testing::TestParamInfo<StepCase>& info)
-{
-    return info.param.name;
-}
 
 class ChainStepTest : public EngineTest, public testing::WithParamInterface<StepCase>
 {
@@ -191,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](RenameOptions& o) { o.edRemoveFirst = QStringLiteral("2"); }, Abc},
                     StepCase{"ThenLast", Abc, Both(RemoveFirst("2"), RemoveLast("4")),
                              QStringLiteral("cdef")}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     RemoveLast, ChainStepTest,
@@ -199,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"WholeLength", Abc, RemoveLast("10"), QString()},
                     StepCase{"BeyondLength", Abc, RemoveLast("11"), QString()},
                     StepCase{"Zero", Abc, RemoveLast("0"), Abc}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     RemoveRange, ChainStepTest,
@@ -214,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"FromZero", Abc, RemoveRange("0", "3"), Abc},
                     StepCase{"ToBeyondLength", Abc, RemoveRange("3", "11"), Abc},
                     StepCase{"EmptyFields", Abc, RemoveRange("", ""), Abc}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     RemoveText, ChainStepTest,
@@ -233,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"EmptyText", Abc, RemoveText("", false), Abc},
         StepCase{"AccentedIgnoringCase", QStringLiteral("ÉTÉ été.txt"), RemoveText("été", false),
                  QStringLiteral(" été.txt")}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Add, ChainStepTest,
@@ -257,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       o.edAddInsertPos2 = QStringLiteral("3");
                                   }),
                              QStringLiteral("XX-abcdef.txt")}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Replace, ChainStepTest,
@@ -276,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("File.TXT")},
         StepCase{"AfterInsert", QStringLiteral("ab"), Both(Insert1("a", "2"), Replace1("a", "x")),
                  QStringLiteral("xxb")}),
-    CaseName);
+    CaseName<StepCase>);
 
 // Once a Remove rule has emptied the name, the later steps see the empty name.
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                              QString()},
                     StepCase{"ReplaceLeavesEmpty", Abc, Both(RemoveFirst("10"), Replace1("a", "b")),
                              QString()}),
-    CaseName);
+    CaseName<StepCase>);
 
 // Positions and lengths count characters, whatever their size in UTF-16.
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("Привет")},
         StepCase{"RemoveTextAfterEmoji", QStringLiteral("🎉ab🎉ab"), RemoveText("ab", true),
                  QStringLiteral("🎉🎉ab")}),
-    CaseName);
+    CaseName<StepCase>);
 
 // The Name/Extension steps.
 Rules FileName(int mode, int letterCase, const char* text = "")
@@ -398,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("holiday.png")},
         StepCase{"BeforeRemoveFirst", Photo, Both(FileName(PrefixMode, SameCase, "ab"), RemoveFirst("2")),
                  Photo}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, ChainStepTest,
@@ -429,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("notes.")},
         StepCase{"OffWhileListIsOn", Photo,
                  Both(Extension(NoChange, Lower), [](RenameOptions& o) { o.cbList = true; }), Photo}),
-    CaseName);
+    CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     LetterCase, ChainStepTest,
@@ -462,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("ABC-XYZ_09.txt")},
         StepCase{"CapitaliseFirstEmpty", QStringLiteral("a.txt"), FileName(Change, CapitaliseFirst),
                  QStringLiteral(".txt")}),
-    CaseName);
+    CaseName<StepCase>);
 
 // Whole computations.
 

@@ -2,6 +2,7 @@
 #include "rules/RuleChain.h"
 
 #include "RulesFakes.h"
+#include "common/CaseName.h"
 #include "support/StringHelpers.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,6 @@ struct CaseCase
     QString expected;
 };
 
-std::string CaseName(const testing::TestParamInfo<CaseCase>& info)
-{
-    return info.param.name;
-}
-
 class CaseChoiceTable : public testing::TestWithParam<CaseCase>
 {
 };
@@ -71,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"FirstWord", QStringLiteral("hELLO wORLD"), 3, QStringLiteral("Hello world")},
         CaseCase{"AllWords", QStringLiteral("hELLO wORLD"), 4, QStringLiteral("Hello World")},
         CaseCase{"Empty", QString(), Upper, QString()}),
-    CaseName);
+    CaseName<CaseCase>);
 
 // QString turns half a pair standing alone into U+FFFD once a character
 // before it has changed, and leaves it before that: the rules' case is
