@@ -253,9 +253,9 @@ void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
         Insert(w, o.edAddInsert2, m_insertPos2);
     // Replace 2 comes first, so Replace 1 works on what Replace 2 made.
     if (o.cbReplace2 && !o.edReplace2.isEmpty() && !o.edReplaceWith2.isEmpty())
-        Replace(w, m_replace2, o.edReplace2.size(), o.edReplaceWith2);
+        Replace(w, m_replace2, o.edReplaceWith2);
     if (o.cbReplace1 && !o.edReplace1.isEmpty() && !o.edReplaceWith1.isEmpty())
-        Replace(w, m_replace1, o.edReplace1.size(), o.edReplaceWith1);
+        Replace(w, m_replace1, o.edReplaceWith1);
 }
 
 // The name as its name part, a "." and its extension; a name that ends in
@@ -357,22 +357,12 @@ void RuleChain::RemoveText(NameText& w) const
     w.Erase(start, end - start);
 }
 
-// Globals::ReplaceWith, written into the spare text: the occurrences are
-// found in the name as it was, never in what the replacements made.
-void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences, qsizetype findSize,
+// Globals::ReplaceWith, written into the spare text.
+void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences,
                         const QString& replacement)
 {
-    const QStringView name = w.View();
-    qsizetype at = occurrences.Next(name, 0);
-    if (at < 0)
-        return;
     m_spare.Clear();
-    qsizetype copied = 0;
-    for (; at >= 0; at = occurrences.Next(name, copied)) {
-        m_spare.Append(name.sliced(copied, at - copied));
-        m_spare.Append(replacement);
-        copied = at + findSize;
-    }
-    m_spare.Append(name.sliced(copied));
-    w.Swap(m_spare);
+    auto append = [this](QStringView piece) { m_spare.Append(piece); };
+    if (occurrences.Replace(w.View(), replacement, append))
+        w.Swap(m_spare);
 }

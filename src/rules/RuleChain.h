@@ -33,8 +33,7 @@ private:
     void RemoveLast(NameText& w) const;
     void RemoveRange(NameText& w) const;
     void RemoveText(NameText& w) const;
-    void Replace(NameText& w, const Globals::Occurrences& occurrences, qsizetype findSize,
-                 const QString& replacement);
+    void Replace(NameText& w, const Globals::Occurrences& occurrences, const QString& replacement);
 
     const RenameOptions& m_options;
     BuildTemplate* m_build;

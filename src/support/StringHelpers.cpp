@@ -48,21 +48,10 @@ QString ReplaceWith(const QString& source, const QString& find, const QString& r
 {
     if (find.isEmpty())
         return source;
-    const Occurrences occurrences(find, caseSensitive);
-    auto next = [&](qsizetype from) { return occurrences.Next(source, from); };
-    qsizetype at = next(0);
-    if (at < 0)
-        return source;
     QString result;
-    result.reserve(source.size() + qMax<qsizetype>(replacement.size() - find.size(), 0) * 4);
-    qsizetype copied = 0;
-    for (; at >= 0; at = next(copied)) {
-        result += QStringView(source).sliced(copied, at - copied);
-        result += replacement;
-        copied = at + find.size();
-    }
-    result += QStringView(source).sliced(copied);
-    return result;
+    const bool found = Occurrences(find, caseSensitive)
+                           .Replace(source, replacement, [&result](QStringView piece) { result += piece; });
+    return found ? result : source;
 }
 
 Occurrences::Occurrences(QStringView find, bool caseSensitive)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Small text functions of the rename rules and the undo. Lengths count
 // characters (code points); every case-insensitive comparison is
@@ -31,6 +32,26 @@ public:
     // UTF-16 offset from, or -1. An occurrence spans find's UTF-16 length in
     // source, with or without regard to case.
     qsizetype Next(QStringView source, qsizetype from) const;
+
+    // Hands append, in order, the pieces of source with every occurrence
+    // replaced by replacement; the occurrences are found in source as it is,
+    // never in what a replacement made. False, with nothing handed, when
+    // source holds none.
+    template <typename Append>
+    bool Replace(QStringView source, QStringView replacement, Append append) const
+    {
+        qsizetype at = Next(source, 0);
+        if (at < 0)
+            return false;
+        qsizetype copied = 0;
+        for (; at >= 0; at = Next(source, copied)) {
+            append(source.sliced(copied, at - copied));
+            append(replacement);
+            copied = at + m_find.size();
+        }
+        append(source.sliced(copied));
+        return true;
+    }
 
 private:
     QStringView m_find;
