@@ -7,6 +7,7 @@
 #include "app/ListboxView.h"
 #include "app/MenuBar1.h"
 #include "app/MessageBoxes.h"
+#include "items/ClipText.h"
 #include "items/ItemListModel.h"
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
@@ -148,30 +149,7 @@ void MainWindow::CopyToClip(bool folder, bool name, bool extension)
     const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
     if (rows.isEmpty())
         return;
-    QString text;
-    for (const int r : rows) {
-        const ItemRow& row = m_items->Row(r);
-        if (!text.isEmpty())
-            text += u'\n';
-        // The folder text of an item right under "/" is empty; as a folder
-        // on its own it is "/", and the name follows it without a second "/".
-        QString part;
-        if (folder)
-            part = row.folder.isEmpty() ? QStringLiteral("/") : row.folder;
-        if (name) {
-            if (folder && !part.endsWith(u'/'))
-                part += u'/';
-            part += SupMisc::RemoveFileExt(SupMisc::GetFileName(row.originalName));
-        }
-        if (extension) {
-            const QString ext = SupMisc::GetFileExt(row.originalName);
-            if (!ext.isEmpty() && (folder || name))
-                part += u'.';
-            part += ext;
-        }
-        text += part;
-    }
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(ClipText(*m_items, rows, {folder, name, extension}));
 }
 
 QMenu* MainWindow::FileMenu()

@@ -232,7 +232,7 @@ void SaveList()
     QStringList paths;
     paths.reserve(count);
     for (int r = 0; r < count; ++r)
-        paths.append(SupMisc::MakeFullFolderAndName(items.Row(r).folder, items.Row(r).originalName));
+        paths.append(items.PathOf(r));
     SavedItemList::Write(file, paths);
 }
 

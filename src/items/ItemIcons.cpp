@@ -63,7 +63,7 @@ IconType IconTypeOf(const QString& path, quint32 mode)
                         : IconType::Kind::Missing;
     }
     if (type.kind == IconType::Kind::File || type.kind == IconType::Kind::Executable)
-        type.extension = SupMisc::GetFileExt(path.mid(path.lastIndexOf(u'/') + 1)).toLower();
+        type.extension = SupMisc::GetFileExt(SupMisc::GetFileName(path)).toLower();
     return type;
 }
 
