@@ -2,29 +2,9 @@
 #include "app/MainWindow.h"
 
 #include "app/MessageBoxes.h"
-#include "items/ItemListModel.h"
 
 #include <QCoreApplication>
 #include <QTableView>
-
-namespace {
-
-// The "Rename" column of the item list, written in one change.
-class ModelRenameColumn final : public IRenameColumn
-{
-public:
-    explicit ModelRenameColumn(ItemListModel& model)
-        : m_model(model)
-    {
-    }
-
-    void SetRenames(const QStringList& names) override { m_model.SetRenames(names); }
-
-private:
-    ItemListModel& m_model;
-};
-
-} // namespace
 
 void MainWindow::DoItems(bool onlySelected)
 {
@@ -43,8 +23,8 @@ void MainWindow::UndoItems()
 
 void MainWindow::ResetItems()
 {
-    ModelRenameColumn column(*m_items);
-    Runs().ResetItems(column);
+    RenameRuns& runs = Runs(); // makes the run rows on first use
+    runs.ResetItems(*m_runRows);
 }
 
 void MainWindow::LogOpen()

@@ -104,6 +104,11 @@ void ModelRunRows::RefreshIcon(int row)
         m_model.SetIcon(row, icon);
 }
 
+void ModelRunRows::SetRenames(const QStringList& names)
+{
+    m_model.SetRenames(names);
+}
+
 void ModelRunRows::Forget()
 {
     m_stale = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "items/RunRows.h"
+#include "items/RunView.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -23,7 +24,8 @@ QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
 // them. Everything is read from the model and the selection when asked; the
 // selected rows are gathered once per change of the selection or the rows,
 // so that asking row after row stays cheap with a scattered selection.
-class ModelRunRows final : public QObject, public IRunRows
+// The model's "Rename" column is written whole through it too.
+class ModelRunRows final : public QObject, public IRunRows, public IRenameColumn
 {
     Q_OBJECT
 
@@ -41,6 +43,7 @@ public:
     void SetOriginalName(int row, const QString& name) override;
     // Keeps the row's icon when its item cannot be read.
     void RefreshIcon(int row) override;
+    void SetRenames(const QStringList& names) override;
 
 private:
     void Forget();

@@ -578,16 +578,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c-new"));
     EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c"))));
 
-    struct Column final : IRenameColumn
-    {
-        explicit Column(ItemListModel& m)
-            : model(m)
-        {
-        }
-        void SetRenames(const QStringList& names) override { model.SetRenames(names); }
-        ItemListModel& model;
-    } column(model);
-    modelRuns.ResetItems(column);
+    modelRuns.ResetItems(modelRows);
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
     EXPECT_TRUE(view.messages.isEmpty());
 }
