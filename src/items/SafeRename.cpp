@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SafeRename.h"
 
-#include <QFile>
+#include "support/PathBytes.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -141,16 +142,17 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
     if (const int error = NameError(newName))
         return {error, {}};
 
-    const QByteArray encodedName = QFile::encodeName(newName);
-    if (QFile::decodeName(encodedName) != newName)
-        return {EILSEQ, {}};
+    const std::optional<QByteArray> encodedName = PathBytes::Encode(newName);
     const QString folder = item.left(slash + 1);
-    const QByteArray encodedFolder = QFile::encodeName(folder);
-    if (encodedName.size() > ops.NameMax(encodedFolder))
+    const std::optional<QByteArray> encodedFolder = PathBytes::Encode(folder);
+    const std::optional<QByteArray> encodedItem = PathBytes::Encode(item);
+    if (!encodedName || !encodedFolder || !encodedItem)
+        return {EILSEQ, {}};
+    if (encodedName->size() > ops.NameMax(*encodedFolder))
         return {ENAMETOOLONG, {}};
 
-    const QByteArray from = QFile::encodeName(item);
-    const QByteArray to = encodedFolder + encodedName;
+    const QByteArray& from = *encodedItem;
+    const QByteArray to = *encodedFolder + *encodedName;
     struct stat source;
     if (const int error = ops.Lstat(from, source))
         return {error, {}};
@@ -164,7 +166,7 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
         struct stat target;
         if (ops.Lstat(to, target) == 0 && target.st_dev == source.st_dev
             && target.st_ino == source.st_ino)
-            error = MoveThroughTemporary(ops, encodedFolder, from, to, isFolder);
+            error = MoveThroughTemporary(ops, *encodedFolder, from, to, isFolder);
     }
     if (error != 0)
         return {error, {}};
@@ -174,7 +176,7 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
 std::optional<ItemOnDisk> LookUpItem(const QString& path)
 {
     const bool folderPath = path.size() > 1 && path.endsWith(u'/');
-    const QByteArray encoded = QFile::encodeName(folderPath ? path.chopped(1) : path);
+    const QByteArray encoded = PathBytes::EncodeLossy(folderPath ? path.chopped(1) : path);
     struct stat st;
     if (encoded.isEmpty() || ::lstat(encoded.constData(), &st) != 0)
         return std::nullopt;
