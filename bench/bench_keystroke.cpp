@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke in a rule field with 100,000 rows in the item list: the time
 // from the field's new text until the model holds every new "Rename" cell
-// and the shown window has handled its pending repaint.
+// and the shown window has handled its pending repaint. Then one edit of
+// the Build template over 100,000 rows that are real files, timed the same
+// way.
 #include "app/MainWindow.h"
 #include "items/ItemListModel.h"
 
+#include "common/Files.h"
 #include "common/Setup.h"
 #include "common/Timing.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -22,6 +28,58 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kKeystrokes = 20;
+constexpr int kBuildEdits = 7;
+
+// The median time of one edit of the Build template, from its new text until
+// the model holds every cell, over rows that are real files; -1 when the
+// files cannot be made or a cell comes out wrong.
+double BuildEditMs(MainWindow& window)
+{
+    const Bench::NumberedFiles files(QStringLiteral("IMG_"), QStringLiteral(".JPG"), kRows,
+                                     Bench::FileSizes::Empty);
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", files.Error().toUtf8().constData());
+        return -1;
+    }
+    std::vector<ItemRow> rows;
+    rows.reserve(kRows);
+    for (const QString& path : files.Paths()) {
+        const QString name = QFileInfo(path).fileName();
+        rows.push_back({name, name, QString(), QString(), files.Folder(), -1});
+    }
+    window.Items().Clear();
+    window.Items().AppendRows(std::move(rows));
+    // The template alone makes the names.
+    window.findChild<QCheckBox*>(QStringLiteral("cbAddPrefix"))->setChecked(false);
+    window.findChild<QTabWidget*>(QStringLiteral("TabPanel1"))->setCurrentIndex(5);
+    window.findChild<QCheckBox*>(QStringLiteral("cbBuild"))->setChecked(true);
+    QApplication::processEvents();
+
+    auto* area = window.findChild<QPlainTextEdit*>(QStringLiteral("edBuild"));
+    const QString pattern = QStringLiteral("<FILENAME ONLY>-<DAY NUMBER>");
+    std::vector<double> times;
+    for (int k = 0; k < kBuildEdits; ++k) {
+        area->setPlainText(QString());
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        area->setPlainText(pattern);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const QString expected = QStringLiteral("IMG_%1-%2").arg(kRows - 1, 6, 10, QLatin1Char('0')).arg(QDate::currentDate().day());
+        if (window.Items().Row(kRows - 1).rename != expected) {
+            std::fprintf(stderr, "the last row was built as \"%s\"\n",
+                         window.Items().Row(kRows - 1).rename.toUtf8().constData());
+            return -1;
+        }
+    }
+    const double median = Bench::Median(times);
+    const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+    std::printf("edit of edBuild to \"%s\", %d rows of files, %d edits\n",
+                pattern.toUtf8().constData(), kRows, kBuildEdits);
+    std::printf("  fastest %.1f ms, median %.1f ms, slowest %.1f ms\n", *fastest, median, *slowest);
+    return median;
+}
 
 } // namespace
 
@@ -66,5 +124,10 @@ int main(int argc, char** argv)
     std::printf("keystroke in edAddPrefix, %d rows, %d keystrokes\n", kRows, kKeystrokes);
     std::printf("  fastest %.1f ms, median %.1f ms, slowest %.1f ms\n", *fastest, median, *slowest);
     std::printf("FIGURE P1_window_keystroke_ms %.1f ms\n", median);
+
+    const double build = BuildEditMs(window);
+    if (build < 0)
+        return 1;
+    std::printf("FIGURE P1_window_build_ms %.1f ms\n", build);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -82,10 +83,14 @@ RenameOptions MainWindow::ReadOptions() const
     for (const RuleControl& control : RuleControls())
         SetValue(options, control, ReadControl(Control(control.name), control.kind));
     options.listLines = m_listLines->Replacements();
+    // The picker's entries are the tokens, in its order, and nothing else: an
+    // entry listed twice would fill a second copy of its token.
     const auto* picker = Control<QComboBox>(u"pmBuild");
-    options.buildEntries.reserve(picker->count());
+    QStringList entries;
+    entries.reserve(picker->count());
     for (int i = 0; i < picker->count(); ++i)
-        options.buildEntries.append(picker->itemText(i));
+        entries.append(picker->itemText(i));
+    options.buildEntries = std::move(entries);
     return options;
 }
 

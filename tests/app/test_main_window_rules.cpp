@@ -7,6 +7,8 @@
 
 #include "app/ListLinesModel.h"
 #include "app/TextArea.h"
+#include "common/CaseName.h"
+#include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
 
 #include <QClipboard>
@@ -185,6 +187,59 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"abcdef.txt"_s, u"ab.txt"_s}},
         RuleCase{"TextWithoutItsBox", {{u"edAddPrefix"_s, u"p"_s}}, {u"abcdef.txt"_s, u"ab.txt"_s}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.label); });
+
+// --- Build templates as the window fills them ---------------------------------
+
+// "%Y" in an expected name stands for the current year.
+struct BuildCase
+{
+    const char* name;
+    QString pattern;
+    QString item; // a file in the folder "d"
+    QString expected;
+};
+
+class BuildCases : public MainWindowTest, public ::testing::WithParamInterface<BuildCase>
+{
+};
+
+TEST_P(BuildCases, FillTheRenameCell)
+{
+    const BuildCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"d"_s));
+    const QString folder = QDir(dir.path()).absoluteFilePath(u"d"_s);
+    QFile file(folder + u'/' + c.item);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    AddRows({c.item}, folder);
+    Set(u"cbBuild"_s, true);
+    Set(u"edBuild"_s, c.pattern);
+    Window().UpdateRenameCol();
+    QString expected = c.expected;
+    expected.replace(u"%Y"_s, QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(Renames(), QStringList{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, BuildCases,
+    ::testing::Values(
+        BuildCase{"TokenTwiceKeepsTheSecond", u"x<EXTENSION ONLY>y<EXTENSION ONLY>z"_s,
+                  u"abcdefgh.txt"_s, u"xtxty<EXTENSION ONLY>z"_s},
+        BuildCase{"SecondCopyInOtherCaseStays", u"<YEAR - LONG>-<year - long>"_s, u"abcdefgh.txt"_s,
+                  u"%Y-<year - long>"_s},
+        BuildCase{"ValueHoldingATokenOfAnEarlierEntry", u"<FILENAME AND EXTENSION>"_s,
+                  u"<FOLDER NAME>.txt"_s, u"<FOLDER NAME>.txt"_s},
+        BuildCase{"ValueHoldingATokenOfALaterEntry", u"<FILENAME AND EXTENSION>"_s,
+                  u"<EXTENSION ONLY>.txt"_s, u"txt.txt"_s},
+        BuildCase{"FolderAndNameParts", u"<FOLDER NAME>_<FILENAME ONLY>.<EXTENSION ONLY>"_s,
+                  u"abcdefgh.txt"_s, u"d_abcdefgh.txt"_s},
+        BuildCase{"LowerCaseToken", u"<filename only>"_s, u"report.final.pdf"_s, u"report.final"_s},
+        BuildCase{"NoTokenAtAll", u"<ANYTHING> <FOLDER NAME"_s, u"abcdefgh.txt"_s,
+                  u"<ANYTHING> <FOLDER NAME"_s},
+        BuildCase{"LineBreakStays", u"a<EXTENSION ONLY>\nb"_s, u"abcdefgh.txt"_s, u"atxt\nb"_s}),
+    CaseName<BuildCase>);
 
 TEST_F(MainWindowTest, EachKeystrokeInAFieldUpdatesEveryRow)
 {
