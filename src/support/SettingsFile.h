@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The key=value text files behind the preferences and the rule sets: UTF-8,
@@ -10,6 +11,15 @@
 // that cannot be read reads "", one that cannot be written stays as it was.
 // A path that is not absolute, or names something other than a regular file
 // (a folder, a pipe, a device), is no settings file.
+//
+// A value is stored as it stands, so every file written before values could
+// hold line breaks reads as it always did. A value that holds a line break
+// ("\n" or "\r") is stored in the shell's ANSI-C quoting instead: "$'", the
+// value with "\" written "\\", "'" written "\'", "\n" and "\r" written as
+// these two characters each, then "'". So no text of a value ever stands on a
+// line of its own. A stored text is read as quoted only when it is exactly of
+// that form; a value that would otherwise be taken for one (it is itself
+// "$'...'" made that way) is quoted too, so every value reads back as stored.
 namespace SettingsFile {
 
 // The value after the first "=" of the first line whose key matches, or "".
@@ -18,12 +28,19 @@ QString Read(const QString& path, const QString& key);
 
 // Stores key=value: a missing file is created with that one line (its folder
 // is not created); otherwise the first matching line gets the new value in
-// its place and keeps its key's spelling, or the line is appended. Every
-// other line, also one without "=", is written back byte for byte (only a
-// "\r\n" ending becomes "\n"). A line
-// break in value is written as it stands, so the text after it becomes lines
-// of its own. The rewrite goes through a temporary file, so a failed write
-// leaves the old file whole.
+// its place and keeps its key's spelling, or the line is appended. A key
+// holding "=" or a line break is stored nowhere. Every other line, also one
+// without "=", is written back byte for byte (only a "\r\n" ending becomes
+// "\n"), except the lines without "=" right after the stored entry: they are
+// what an earlier version left of a value with line breaks, and go with it.
+// The rewrite goes through a temporary file, so a failed write leaves the old
+// file whole.
 void Write(const QString& path, const QString& key, const QString& value);
+
+// What Read finds in a file holding content.
+QString ValueIn(const QByteArray& content, const QString& key);
+
+// What Write makes of a file holding content (of no file when it is empty).
+QByteArray WithValue(const QByteArray& content, const QString& key, const QString& value);
 
 } // namespace SettingsFile

@@ -412,19 +412,73 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PadSideUnderItsOwnNameIsIgnored", "pmNumPad=2\n", {{u"pmNumPad", 0}}},
         LoadCase{"LongPadTextAsStored", "edNumPad=000\n", {{u"edNumPad", u"000"_s}}},
         LoadCase{"TemplateFirstLineOnly", "cbBuild=True\nedBuild=<FOLDER NAME>\n-x\n",
-                 {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>"_s}}}),
+                 {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>"_s}}},
+        LoadCase{"QuotedTemplate", "cbBuild=True\nedBuild=$'<FOLDER NAME>\\n-x\\\\'\n",
+                 {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>\n-x\\"_s}}},
+        LoadCase{"BackslashesAsStored", "edReplace1=\\n\nedAddPrefix=a\\nb\n",
+                 {{u"edReplace1", u"\\n"_s}, {u"edAddPrefix", u"a\\nb"_s}}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
 
-TEST_F(RuleSets, MultiLineTemplateIsStoredAsLinesAndComesBackAsItsFirstLine)
+struct TemplateCase
 {
-    SetIn(Window(), ControlNamed(u"edBuild"), u"<FOLDER NAME>\n<FILENAME ONLY>"_s);
+    const char* label;
+    QString typed; // what the template area is given
+};
+
+class StoredTemplates : public RuleSets, public ::testing::WithParamInterface<TemplateCase>
+{
+};
+
+// The template comes back as the area held it, and no text of it stands on a
+// line of the file: every line is one of the 47 keys.
+TEST_P(StoredTemplates, ComeBackWholeFromOneLine)
+{
+    SetIn(Window(), ControlNamed(u"edBuild"), GetParam().typed);
+    SetIn(Window(), ControlNamed(u"edFileName"), u"kept"_s);
+    const ControlValue held = Value(u"edBuild");
     const QString file = FileIn(u"Template.vollix"_s);
     m_dialogs.answer = file;
     Window().SaveOptions(true);
-    EXPECT_TRUE(Bytes(file).contains("\nedBuild=<FOLDER NAME>\n<FILENAME ONLY>\npmBuild=0\n"));
+    Window().SaveOptions(false);
 
+    QByteArrayList lines = Bytes(file).split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray());
+    ASSERT_EQ(lines.size(), 47);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(StoredRuleControls()[size_t(i)].key.toUtf8() + '=')) << lines[i].toStdString();
+
+    SetIn(Window(), ControlNamed(u"edBuild"), u"other"_s);
     Window().LoadOptions(true);
+    EXPECT_EQ(Value(u"edBuild"), held);
+    EXPECT_EQ(Value(u"edFileName"), ControlValue(u"kept"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    File, StoredTemplates,
+    ::testing::Values(TemplateCase{"TwoLines", u"<FOLDER NAME>\n<FILENAME ONLY>"_s},
+                      TemplateCase{"WindowsLineBreak", u"a\r\nb"_s},
+                      TemplateCase{"TrailingLineBreak", u"<FOLDER NAME>\n"_s},
+                      TemplateCase{"EmptyLines", u"\n\na\n\n"_s},
+                      TemplateCase{"LineLikeAKey", u"<FOLDER NAME>\nedFileName=x\ncbBuild=False"_s},
+                      TemplateCase{"EscapeCharacterTyped", u"a\\\nb\\n\\"_s},
+                      TemplateCase{"QuotesTyped", u"$'a\\n'\n'"_s},
+                      TemplateCase{"BackslashOnOneLine", u"C:\\new"_s}),
+    [](const ::testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.label); });
+
+// A file of an earlier version holds a multi-line template as its first line
+// and the rest on lines of their own: the next save leaves none of them.
+TEST_F(RuleSets, LinesLeftByAnEarlierVersionGoAtTheNextSave)
+{
+    const QString file = FileIn(u"Old.vollix"_s);
+    WriteBytes(file, "cbBuild=True\nedBuild=<FOLDER NAME>\n-x\n\n-y\npmBuild=0\n");
+    SupPrefs::PutPref(u"LastProfile"_s, file);
+    Window().LoadOptions(false);
     EXPECT_EQ(Value(u"edBuild"), ControlValue(u"<FOLDER NAME>"_s));
+    Window().SaveOptions(false);
+    Window().SaveOptions(false);
+    const QByteArray saved = Bytes(file);
+    EXPECT_EQ(saved.count('\n'), 47);
+    EXPECT_TRUE(saved.startsWith("cbBuild=True\nedBuild=<FOLDER NAME>\npmBuild=0\ncbRemoveFirst=False\n"));
 }
 
 // --- Files that are no rule set -------------------------------------------------

@@ -222,10 +222,10 @@ TEST_F(RuleSetFilesTest, StoreReplacesInPlaceAndKeepsOtherLines)
               "# my rules\nCBREMOVEFIRST=True\npmNumPad=2\nedAddPrefix=new\nforeign=1\npmNumPos=1\n");
 }
 
-TEST_F(RuleSetFilesTest, TemplateOnSeveralLinesIsStoredAsLinesAndReadsBackItsFirst)
+TEST_F(RuleSetFilesTest, TemplateOnSeveralLinesIsStoredOnOneLineAndReadsBackWhole)
 {
     const RuleControl& build = StoredControl(u"edBuild");
     RuleSetFiles::Save(build, u"<FOLDER NAME>\n<YEAR - LONG>"_s);
-    EXPECT_EQ(Bytes(File()), "edBuild=<FOLDER NAME>\n<YEAR - LONG>\n");
-    EXPECT_EQ(RuleSetFiles::Load(build), ControlValue(u"<FOLDER NAME>"_s));
+    EXPECT_EQ(Bytes(File()), "edBuild=$'<FOLDER NAME>\\n<YEAR - LONG>'\n");
+    EXPECT_EQ(RuleSetFiles::Load(build), ControlValue(u"<FOLDER NAME>\n<YEAR - LONG>"_s));
 }

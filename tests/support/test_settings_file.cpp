@@ -91,7 +91,33 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Path", QStringLiteral("LastProfile"), QStringLiteral("/home/ann/My Rules/a.vollix"),
                       "LastProfile=/home/ann/My Rules/a.vollix"},
         RoundTripCase{"UnicodeKeyAndValue", QStringLiteral("Ключ"), QStringLiteral("Ёж 😀 é"),
-                      QStringLiteral("Ключ=Ёж 😀 é").toUtf8()}),
+                      QStringLiteral("Ключ=Ёж 😀 é").toUtf8()},
+        // A backslash without a line break is stored as it always was.
+        RoundTripCase{"BackslashesAsTyped", QStringLiteral("edReplace1"), QStringLiteral("C:\\new\\x\\"),
+                      "edReplace1=C:\\new\\x\\"},
+        RoundTripCase{"BackslashNAsTyped", QStringLiteral("edReplace1"), QStringLiteral("a\\nb"),
+                      "edReplace1=a\\nb"},
+        RoundTripCase{"DollarQuoteNotClosed", QStringLiteral("edAddPrefix"), QStringLiteral("$'a"),
+                      "edAddPrefix=$'a"},
+        // A value with a line break is quoted; no part of it stands on a
+        // line of its own.
+        RoundTripCase{"LineFeed", QStringLiteral("edBuild"), QStringLiteral("A\nB"), "edBuild=$'A\\nB'"},
+        RoundTripCase{"CrLf", QStringLiteral("edBuild"), QStringLiteral("A\r\nB"), "edBuild=$'A\\r\\nB'"},
+        RoundTripCase{"LoneCarriageReturn", QStringLiteral("edBuild"), QStringLiteral("A\rB"),
+                      "edBuild=$'A\\rB'"},
+        RoundTripCase{"TrailingLineBreak", QStringLiteral("edBuild"), QStringLiteral("A\n"), "edBuild=$'A\\n'"},
+        RoundTripCase{"OnlyALineBreak", QStringLiteral("edBuild"), QStringLiteral("\n"), "edBuild=$'\\n'"},
+        RoundTripCase{"LineThatLooksLikeAKey", QStringLiteral("edBuild"), QStringLiteral("x\nedFileName=y"),
+                      "edBuild=$'x\\nedFileName=y'"},
+        RoundTripCase{"BackslashBeforeLineBreak", QStringLiteral("edBuild"), QStringLiteral("A\\\nB\\"),
+                      "edBuild=$'A\\\\\\nB\\\\'"},
+        RoundTripCase{"QuoteWithLineBreak", QStringLiteral("edBuild"), QStringLiteral("it's\n"),
+                      "edBuild=$'it\\'s\\n'"},
+        // A value that would be read as quoted is quoted itself.
+        RoundTripCase{"LooksQuoted", QStringLiteral("edAddPrefix"), QStringLiteral("$'a\\nb'"),
+                      "edAddPrefix=$'$\\'a\\\\nb\\''"},
+        RoundTripCase{"LooksQuotedEmpty", QStringLiteral("edAddPrefix"), QStringLiteral("$''"),
+                      "edAddPrefix=$'$\\'\\''"}),
     CaseName<RoundTripCase>);
 
 // ---- Reading what a file holds ----------------------------------------
@@ -141,7 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoLineBreakAtEnd", "A=1\nB=2", QStringLiteral("B"), QStringLiteral("2")},
         ReadCase{"EmptyFile", "", QStringLiteral("A"), QString()},
         ReadCase{"EmptyKeyLine", "=x\n", QString(), QStringLiteral("x")},
-        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFX=1\n", QStringLiteral("X"), QStringLiteral("1")}),
+        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFX=1\n", QStringLiteral("X"), QStringLiteral("1")},
+        // A file written before values could hold line breaks: its first line.
+        ReadCase{"OldContinuationLinesReadFirstLine", "edBuild=A\nB\nedFileName=x\n", QStringLiteral("edBuild"),
+                 QStringLiteral("A")},
+        ReadCase{"EscapesOutsideQuotesAsTheyStand", "R=a\\nb\\\n", QStringLiteral("R"),
+                 QStringLiteral("a\\nb\\")},
+        ReadCase{"QuotedValue", "T=$'a\\n\\\\b\\'c'\n", QStringLiteral("T"), QStringLiteral("a\n\\b'c")},
+        ReadCase{"QuotedValueOfCrLfFile", "T=$'a\\r\\nb'\r\n", QStringLiteral("T"), QStringLiteral("a\r\nb")},
+        ReadCase{"UnknownEscapeReadAsItStands", "T=$'a\\tb'\n", QStringLiteral("T"), QStringLiteral("$'a\\tb'")},
+        ReadCase{"BareQuoteInsideReadAsItStands", "T=$'a'b'\n", QStringLiteral("T"), QStringLiteral("$'a'b'")},
+        ReadCase{"EscapedClosingQuoteReadAsItStands", "T=$'a\\'\n", QStringLiteral("T"),
+                 QStringLiteral("$'a\\'")},
+        ReadCase{"QuoteOnlyReadAsItStands", "T=$'\n", QStringLiteral("T"), QStringLiteral("$'")}),
     CaseName<ReadCase>);
 
 // ---- Storing into a file that holds lines -----------------------------
@@ -178,8 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "K=9\nA=0\nk=2\n"},
         StoreCase{"LinesWithoutEqualsKept", "junk\n\nA=1\n# note\n", QStringLiteral("B"), QStringLiteral("2"),
                   "junk\n\nA=1\n# note\nB=2\n"},
-        StoreCase{"EmptyLinesKeptWhenChanging", "\nA=1\n\n\nB=2\n\n", QStringLiteral("B"), QStringLiteral("3"),
-                  "\nA=1\n\n\nB=3\n\n"},
+        StoreCase{"EmptyLinesKeptWhenChanging", "\nA=1\n\n\nB=2\n", QStringLiteral("B"), QStringLiteral("3"),
+                  "\nA=1\n\n\nB=3\n"},
+        // Lines without "=" after an entry are what an earlier version left
+        // of a value with line breaks: storing the entry takes them away.
+        StoreCase{"OldContinuationLinesGoWithTheirEntry", "A=1\nedBuild=x\ny\n\nB=2\n",
+                  QStringLiteral("edBuild"), QStringLiteral("z"), "A=1\nedBuild=z\nB=2\n"},
+        StoreCase{"OldContinuationLinesGoAtTheEnd", "A=1\nedBuild=x\ny\n\n", QStringLiteral("edBuild"),
+                  QStringLiteral("x\ny\n"), "A=1\nedBuild=$'x\\ny\\n'\n"},
+        StoreCase{"ContinuationOfAnotherEntryStays", "edBuild=x\ny\nB=2\n", QStringLiteral("B"),
+                  QStringLiteral("3"), "edBuild=x\ny\nB=3\n"},
+        StoreCase{"KeyWithLineBreakStoresNothing", "A=1\n", QStringLiteral("B\nC"), QStringLiteral("2"),
+                  "A=1\n"},
+        StoreCase{"KeyWithEqualsStoresNothing", "A=1\n", QStringLiteral("A=B"), QStringLiteral("2"), "A=1\n"},
         StoreCase{"CrLfBecomesLf", "A=1\r\nB=2\r\n", QStringLiteral("B"), QStringLiteral("3"), "A=1\nB=3\n"},
         StoreCase{"NoLineBreakAtEnd", "A=1", QStringLiteral("B"), QStringLiteral("2"), "A=1\nB=2\n"},
         StoreCase{"EmptyFile", "", QStringLiteral("A"), QStringLiteral("1"), "A=1\n"},
@@ -190,23 +239,58 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"ValueWithEqualsReplacedWhole", "F=a=b\nG=1\n", QStringLiteral("F"), QStringLiteral("c"),
                   "F=c\nG=1\n"},
         StoreCase{"EmptyValueStored", "A=1\n", QStringLiteral("A"), QString(), "A=\n"},
-        // A line break in a value is written as it stands: the text after it
-        // stands on a line of its own. Stored templates rely on it.
         StoreCase{"LineBreakInNewValue", "A=1\n", QStringLiteral("edBuild"), QStringLiteral("<NAME>\n<DATE>"),
-                  "A=1\nedBuild=<NAME>\n<DATE>\n"},
+                  "A=1\nedBuild=$'<NAME>\\n<DATE>'\n"},
         StoreCase{"LineBreakInChangedValue", "A=1\nT=x\nB=2\n", QStringLiteral("T"), QStringLiteral("y\nC=3"),
-                  "A=1\nT=y\nC=3\nB=2\n"},
+                  "A=1\nT=$'y\\nC=3'\nB=2\n"},
         StoreCase{"OtherLinesCarriedByteForByte", "Name=caf\xE9\n\xFF\xFE\nX=1\n", QStringLiteral("X"),
                   QStringLiteral("2"), "Name=caf\xE9\n\xFF\xFE\nX=2\n"},
         StoreCase{"UnicodeKeyMatchedInPlace", QStringLiteral("STRAẞE=1\n").toUtf8(), QStringLiteral("straße"),
                   QStringLiteral("2"), QStringLiteral("STRAẞE=2\n").toUtf8()}),
     CaseName<StoreCase>);
 
-TEST_F(SettingsFileTest, LineBreakValueReadsAsSeparateLines)
+TEST_F(SettingsFileTest, LineBreakValueNeverBecomesALineOfItsOwn)
 {
-    SettingsFile::Write(m_file, QStringLiteral("T"), QStringLiteral("first\nB=2"));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("T")), QStringLiteral("first"));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("B")), QStringLiteral("2"));
+    SettingsFile::Write(m_file, QStringLiteral("T"), QStringLiteral("first\nB=2\n"));
+    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("1"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("T")), QStringLiteral("first\nB=2\n"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("B")), QStringLiteral("1"));
+    EXPECT_EQ(Bytes(m_file).count('\n'), 2);
+}
+
+TEST_F(SettingsFileTest, KeyThatCannotStandOnALineCreatesNoFile)
+{
+    SettingsFile::Write(m_file, QStringLiteral("A\nB"), QStringLiteral("1"));
+    SettingsFile::Write(m_file, QStringLiteral("A=B"), QStringLiteral("1"));
+    EXPECT_TRUE(m_folder.Entries().isEmpty());
+}
+
+// Every text of up to four characters from those the quoting treats apart:
+// one line each, read back as stored, and stored as it stands unless it holds
+// a line break or would read as quoted.
+TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
+{
+    const QString alphabet = QStringLiteral("a\\'$\n\r=n");
+    QStringList values{QString()};
+    for (qsizetype from = 0, length = 0; length < 4; ++length) {
+        const qsizetype to = values.size();
+        for (qsizetype i = from; i < to; ++i) {
+            for (const QChar c : alphabet)
+                values.append(values.at(i) + c);
+        }
+        from = to;
+    }
+    for (const QString& value : values) {
+        const QByteArray content = SettingsFile::WithValue("A=1\n", QStringLiteral("K"), value);
+        ASSERT_EQ(content.count('\n'), 2) << value.toStdString();
+        EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("K")), value) << value.toStdString();
+        EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("A")), QStringLiteral("1"));
+        const bool plain = content == "A=1\nK=" + value.toUtf8() + '\n';
+        const bool mayBeQuoted = value.contains(u'\n') || value.contains(u'\r') || value.startsWith(u"$'");
+        EXPECT_TRUE(plain || mayBeQuoted) << value.toStdString();
+        // Stored again over itself, the file does not change.
+        EXPECT_EQ(SettingsFile::WithValue(content, QStringLiteral("k"), value), content);
+    }
 }
 
 // ---- The first-run defaults -------------------------------------------
