@@ -364,6 +364,8 @@ private:
     void HoldPreview();
     void ReleasePreview();
     void SetRuleControl(const RuleControl& control, const ControlValue& value);
+    // Empties the List table for a load or a clear.
+    void ClearListLines();
     int m_previewHolds = 0;
     bool m_previewAsked = false;
 

@@ -83,7 +83,7 @@ void MainWindow::LoadOptions(bool ask)
         const auto release = qScopeGuard([this] { ReleasePreview(); });
         for (const RuleControl& control : StoredRuleControls()) {
             if (BeginsListRule(control))
-                m_listLines->Clear();
+                ClearListLines();
             SetRuleControl(control, RuleSetFiles::Load(control));
         }
         OptionsStatus();
@@ -114,10 +114,20 @@ void MainWindow::ClearOptions()
     const auto release = qScopeGuard([this] { ReleasePreview(); });
     for (const RuleControl& control : StoredRuleControls()) {
         if (BeginsListRule(control))
-            m_listLines->Clear();
+            ClearListLines();
         if (!control.keptByClear)
             SetRuleControl(control, ClearedValue(control.kind));
     }
+}
+
+void MainWindow::ClearListLines()
+{
+    if (m_listLines->rowCount() == 0)
+        return;
+    m_listLines->Clear();
+    // The lines are gone though no rule control may change with them: the
+    // preview follows the table all the same.
+    UpdateRenameCol();
 }
 
 void MainWindow::SetRuleControl(const RuleControl& control, const ControlValue& value)

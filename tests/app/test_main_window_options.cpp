@@ -644,6 +644,25 @@ TEST_F(RuleSets, LoadComputesThePreviewOnceFromTheLoadedControls)
     EXPECT_EQ(Renames(), kStale);
 }
 
+// Loading empties the List table even when every stored value equals the
+// control's: the preview must not keep the lines.
+TEST_F(RuleSets, LoadThatOnlyEmptiesTheListTableRecomputes)
+{
+    AddRows({u"abc.txt"_s, u"bcd.txt"_s});
+    Set(u"cbList"_s, true);
+    const QString file = FileIn(u"Same.vollix"_s);
+    m_dialogs.answer = file;
+    Window().SaveOptions(true);
+    Window().ListLines().AppendLines({u"one"_s, u"two"_s});
+    Window().UpdateRenameCol();
+    ASSERT_EQ(Renames(), (QStringList{u"one"_s, u"two"_s}));
+
+    Window().LoadOptions(true);
+    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_TRUE(IsOn(u"cbList"_s));
+    EXPECT_EQ(Renames(), (QStringList{u"abc.txt"_s, u"bcd.txt"_s}));
+}
+
 TEST_F(RuleSets, ClearComputesThePreviewOnce)
 {
     AddRows({u"abc.txt"_s, u"bcd.txt"_s, u"cde.txt"_s});
@@ -791,13 +810,23 @@ QByteArray RandomRuleSet(QRandomGenerator& random)
     return lines.join('\n') + '\n';
 }
 
+// Emptying a List table that holds lines computes the preview at once, as a
+// control's change does.
+void ClearListStepByStep(MainWindow& window)
+{
+    if (window.ListLines().rowCount() == 0)
+        return;
+    window.ListLines().Clear();
+    window.UpdateRenameCol();
+}
+
 // The load as the controls' events alone would carry it: every control set in
 // key order, its event computing the preview at once.
 void LoadStepByStep(MainWindow& window)
 {
     for (const RuleControl& control : StoredRuleControls()) {
         if (control.name == u"cbList")
-            window.ListLines().Clear();
+            ClearListStepByStep(window);
         ControlValue value = RuleSetFiles::Load(control);
         if (control.kind == ControlKind::Popup) {
             const int items = window.Control<QComboBox>(control.name)->count();
@@ -813,7 +842,7 @@ void ClearStepByStep(MainWindow& window)
 {
     for (const RuleControl& control : StoredRuleControls()) {
         if (control.name == u"cbList")
-            window.ListLines().Clear();
+            ClearListStepByStep(window);
         if (!control.keptByClear)
             SetIn(window, control, ClearedValue(control.kind));
     }
