@@ -20,10 +20,9 @@ constexpr unsigned Wanted = STATX_TYPE | STATX_MTIME | STATX_BTIME;
 // that rows from ever-changing folders cost little more than before.
 constexpr int RowsBeforeOpening = 8;
 
-QDateTime FromStatx(const struct statx_timestamp& stamp)
+QDateTime FromStatx(qint64 seconds, quint32 nanoseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000,
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1000000, Qt::UTC);
 }
 
 // What the file tokens see of the item at path, from its statx record.
@@ -31,10 +30,9 @@ ItemFacts Facts(const QString& path, const struct statx& record)
 {
     ItemFacts facts;
     facts.path = path;
-    // Not every file system keeps a birth time.
-    if (record.stx_mask & STATX_BTIME)
-        facts.created = FromStatx(record.stx_btime);
-    facts.modified = FromStatx(record.stx_mtime);
+    facts.created = BirthTime((record.stx_mask & STATX_BTIME) != 0, record.stx_btime.tv_sec,
+                              record.stx_btime.tv_nsec);
+    facts.modified = FromStatx(record.stx_mtime.tv_sec, record.stx_mtime.tv_nsec);
     return facts;
 }
 
@@ -160,6 +158,13 @@ private:
 };
 
 } // namespace
+
+QDateTime BirthTime(bool given, qint64 seconds, quint32 nanoseconds)
+{
+    if (!given || (seconds == 0 && nanoseconds == 0))
+        return {};
+    return FromStatx(seconds, nanoseconds);
+}
 
 std::unique_ptr<IRowItems> IItemLookup::ForRows() const
 {

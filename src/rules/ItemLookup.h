@@ -15,6 +15,12 @@ struct ItemFacts
     QDateTime modified; // both dates in any time zone form: the tokens show them in local time
 };
 
+// The creation date that the file system gives as a birth time since the
+// epoch, or an invalid date when it gives none: one that keeps no birth time
+// leaves it out (given is false), and items unpacked from images and
+// archives carry the epoch itself, which no item was ever made at.
+QDateTime BirthTime(bool given, qint64 seconds, quint32 nanoseconds);
+
 // The lookups of one computation, asked row by row with the row's "Folder"
 // cell and its name. Each answer is the one IItemLookup::Find gives for the
 // joined path; a row lookup may keep what it opened for the rows after, and

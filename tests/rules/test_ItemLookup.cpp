@@ -2,6 +2,7 @@
 #include "rules/ItemLookup.h"
 
 #include "RulesFakes.h"
+#include "common/CaseName.h"
 #include "rules/RenameEngine.h"
 #include "support/SupMisc.h"
 
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +193,62 @@ TEST_F(RowItemsTest, BuildStepGivesTheNamesOfThePathLookups)
     EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
     EXPECT_EQ(names.value(0).section(u' ', 0, 1), QStringLiteral("Many/photo 0.jpg"));
     EXPECT_EQ(names.value(30).section(u' ', 0, 1), QStringLiteral("Many/photo 3.jpg"));
+}
+
+// ---- Birth times ------------------------------------------------------------
+
+struct BirthCase
+{
+    const char* name;
+    bool given;
+    qint64 seconds;
+    quint32 nanoseconds;
+    QDateTime expected; // invalid: no creation date
+};
+
+class BirthTimes : public testing::TestWithParam<BirthCase>
+{
+};
+
+TEST_P(BirthTimes, GiveTheCreationDateOrNone)
+{
+    const BirthCase& c = GetParam();
+    const QDateTime created = BirthTime(c.given, c.seconds, c.nanoseconds);
+    EXPECT_EQ(created.isValid(), c.expected.isValid());
+    if (c.expected.isValid()) {
+        EXPECT_EQ(created.toMSecsSinceEpoch(), c.expected.toMSecsSinceEpoch());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BirthTimes,
+    testing::Values(
+        BirthCase{"NotKept", false, 1700000000, 0, {}},
+        BirthCase{"Zero", true, 0, 0, {}},
+        BirthCase{"ZeroNotKept", false, 0, 0, {}},
+        BirthCase{"OneSecondAfterTheEpoch", true, 1, 0, QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC)},
+        BirthCase{"FractionAfterTheEpoch", true, 0, 5000000, QDateTime::fromMSecsSinceEpoch(5, Qt::UTC)},
+        BirthCase{"BeforeTheEpoch", true, -86400, 0, QDateTime::fromMSecsSinceEpoch(-86400000, Qt::UTC)},
+        BirthCase{"Ordinary", true, 1797523556, 893940009,
+                  QDateTime::fromMSecsSinceEpoch(1797523556893, Qt::UTC)}),
+    CaseName<BirthCase>);
+
+// Files of a system image often carry a zero birth time; where this system
+// has one, the lookup gives it no creation date.
+TEST(BirthTimesOnDisk, ZeroBirthTimeIsNoCreationDate)
+{
+    for (const char* path : {"/usr/bin/env", "/usr/bin/ls", "/bin/sh", "/etc/hostname", "/etc/passwd"}) {
+        struct statx record = {};
+        if (statx(AT_FDCWD, path, 0, STATX_BTIME, &record) != 0 || !(record.stx_mask & STATX_BTIME)
+            || record.stx_btime.tv_sec != 0 || record.stx_btime.tv_nsec != 0)
+            continue;
+        const std::optional<ItemFacts> item = DiskItemLookup().Find(QString::fromUtf8(path));
+        ASSERT_TRUE(item.has_value()) << path;
+        EXPECT_FALSE(item->created.isValid()) << path;
+        EXPECT_TRUE(item->modified.isValid()) << path;
+        return;
+    }
+    GTEST_SKIP() << "no file with a zero birth time here";
 }
 
 } // namespace
