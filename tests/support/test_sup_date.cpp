@@ -3,12 +3,18 @@
 
 #include "common/CaseName.h"
 #include "common/DefaultLocaleGuard.h"
+#include "common/EnvironmentGuard.h"
 #include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTimeZone>
+
 #include <limits>
 #include <string>
+
+#include <time.h>
 
 namespace {
 
@@ -120,36 +126,180 @@ TEST(SupDateTexts, ShortTimeHasNoSecondsInTheCLocale)
     EXPECT_EQ(SupDate::LongTime(Afternoon), QStringLiteral("13:02:03"));
 }
 
-// In every locale Qt knows: the dates are the locale's own, the short time
-// shows no seconds, and the long time shows the seconds but no time zone,
-// not even empty brackets where a zone name stood.
-TEST(SupDateTexts, HoldInEveryLocale)
+// ---- Locales whose formats need mending ------------------------------
+
+struct LocaleCase
 {
+    const char* name;
+    const char* locale;
+    QString longTime;  // at 13:47:58
+    QString shortTime;
+};
+
+class SupDateLocales : public testing::TestWithParam<LocaleCase>
+{
+};
+
+TEST_P(SupDateLocales, GiveTimesWithoutZoneOrStrayLetters)
+{
+    const LocaleCase& c = GetParam();
+    const DefaultLocaleGuard guard{QLocale(QString::fromLatin1(c.locale))};
+    const QDateTime when(QDate(2024, 3, 5), QTime(13, 47, 58));
+    EXPECT_EQ(SupDate::LongTime(when), c.longTime);
+    EXPECT_EQ(SupDate::ShortTime(when), c.shortTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupDateLocales,
+    testing::Values(
+        // "Bh:mm:ss [t]": a day period Qt cannot fill in, a zone in brackets.
+        LocaleCase{"TraditionalChineseTaiwan", "zh_TW", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        // "APh:mm:ss [t]"
+        LocaleCase{"TraditionalChineseHongKong", "zh_HK", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        LocaleCase{"TraditionalChineseMacao", "zh_MO", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        LocaleCase{"CantoneseHongKong", "yue_HK", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        // "t HH:mm:ss": the zone in front.
+        LocaleCase{"SimplifiedChinese", "zh_CN", QStringLiteral("13:47:58"), QStringLiteral("13:47")},
+        // "HH:mm:ss, t" and "h:mm:ss AP, t": no comma left behind.
+        LocaleCase{"Belarusian", "be_BY", QStringLiteral("13:47:58"), QStringLiteral("13:47")},
+        LocaleCase{"Albanian", "sq_AL", QStringLiteral("1:47:58 E PASDITES"), QStringLiteral("1:47 E PASDITES")},
+        // "H:mm:ss 'ч'. t": the quoted word and its dot stay.
+        LocaleCase{"Bulgarian", "bg_BG", QStringLiteral("13:47:58 ч."), QStringLiteral("13:47 ч.")},
+        // "'Klock' H.mm:ss (t)"
+        LocaleCase{"LowGerman", "nds_DE", QStringLiteral("Klock 13.47:58"), QStringLiteral("Kl. 13.47")},
+        LocaleCase{"CanadianFrench", "fr_CA", QStringLiteral("13 h 47 min 58 s"), QStringLiteral("13 h 47")},
+        LocaleCase{"Catalan", "ca_ES", QStringLiteral("13:47:58"), QStringLiteral("13:47")},
+        // "HH:mm:ss" as the short format too.
+        LocaleCase{"C", "C", QStringLiteral("13:47:58"), QStringLiteral("13:47")}),
+    CaseName<LocaleCase>);
+
+// ---- Every locale, in several time zones ------------------------------
+
+// The ASCII letters a locale's texts may show: those of its day and month
+// names, of its morning and afternoon texts in either case, and of the words
+// its formats quote. Any other ASCII letter in a text is a format letter
+// printed as it stands, or a zone name.
+QString AllowedLetters(const QLocale& locale)
+{
+    QString words = locale.amText() + locale.pmText();
+    words += words.toUpper() + words.toLower();
+    for (int i = 1; i <= 12; ++i) {
+        for (const auto form : {QLocale::LongFormat, QLocale::ShortFormat, QLocale::NarrowFormat}) {
+            words += locale.monthName(i, form) + locale.standaloneMonthName(i, form);
+            if (i <= 7)
+                words += locale.dayName(i, form) + locale.standaloneDayName(i, form);
+        }
+    }
+    for (const QString& format : {locale.dateFormat(QLocale::LongFormat), locale.dateFormat(QLocale::ShortFormat),
+                                  locale.timeFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat)}) {
+        const QStringList parts = format.split(u'\'');
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            words += parts[i];
+    }
+    QString letters;
+    for (const QChar c : words) {
+        if (c.unicode() < 128 && c.isLetter() && !letters.contains(c))
+            letters += c;
+    }
+    return letters;
+}
+
+// What is wrong with one text of a locale, or "".
+QString FaultOf(const QString& text, const QString& allowedLetters, const QStringList& zoneNames)
+{
+    static const QRegularExpression emptyBrackets(
+        QStringLiteral("[(\\[{\uFF08\uFF3B\u3010]\\s*[)\\]}\uFF09\uFF3D\u3011]"));
+    if (text.isEmpty())
+        return QStringLiteral("empty");
+    if (text != text.trimmed())
+        return QStringLiteral("blanks at an end");
+    if (text.contains(emptyBrackets))
+        return QStringLiteral("empty brackets");
+    for (const QChar c : text) {
+        if (c.unicode() < 128 && c.isLetter() && !allowedLetters.contains(c))
+            return QStringLiteral("stray letter ") + c;
+    }
+    for (const QString& zone : zoneNames) {
+        if (!zone.isEmpty() && text.contains(zone))
+            return QStringLiteral("zone name ") + zone;
+    }
+    if (text.endsWith(u',') || text.endsWith(u'\uFF0C'))
+        return QStringLiteral("comma at the end");
+    return {};
+}
+
+struct ZoneCase
+{
+    const char* name;
+    QByteArray zone; // as TZ names it
+};
+
+class SupDateEveryLocale : public testing::TestWithParam<ZoneCase>
+{
+};
+
+// In every locale Qt knows: the dates are the locale's own, the short time
+// shows no seconds, the long time shows them; no text names the time zone,
+// shows a bracket pair with nothing in it or a format letter Qt could not
+// fill in.
+TEST_P(SupDateEveryLocale, TextsAreTheLocalesWithoutZoneOrLeftovers)
+{
+    const EnvironmentGuard zone("TZ", GetParam().zone);
+    tzset();
     // Two-digit minutes and seconds read alike with and without a leading zero.
     const QDateTime when(QDate(2024, 3, 5), QTime(13, 47, 58));
     const QTime time = when.time();
+    const QDateTime local(when.date(), time);
+    // The zone's names as Qt would write them: its abbreviation, its offset
+    // and its names, short and long.
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    QStringList zoneNames{local.timeZoneAbbreviation(), system.abbreviation(local)};
+    for (const auto type : {QTimeZone::StandardTime, QTimeZone::DaylightTime, QTimeZone::GenericTime}) {
+        for (const auto form : {QTimeZone::LongName, QTimeZone::ShortName, QTimeZone::OffsetName})
+            zoneNames.append(system.displayName(type, form));
+    }
+    zoneNames.removeAll(QString());
+    // Among them the one a format's zone field writes, in this zone.
+    const QString written = QLocale::c().toString(local, QStringLiteral("t"));
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_TRUE(zoneNames.contains(written)) << written.toStdString();
+
+    QStringList faults;
     for (const QLocale& locale :
          QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         const DefaultLocaleGuard guard(locale);
-        const std::string name = locale.name().toStdString();
-        EXPECT_EQ(SupDate::LongDate(when), locale.toString(when.date(), QLocale::LongFormat)) << name;
-        EXPECT_EQ(SupDate::ShortDate(when), locale.toString(when.date(), QLocale::ShortFormat)) << name;
+        const QString name = locale.name();
+        const QString allowed = AllowedLetters(locale);
+        const QStringList texts{SupDate::LongDate(when), SupDate::ShortDate(when), SupDate::LongTime(when),
+                                SupDate::ShortTime(when)};
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString& text = texts[i];
+            // A date names no zone; an offset such as "-03" may look like
+            // a part of one.
+            const QString fault = FaultOf(text, allowed, i < 2 ? QStringList() : zoneNames);
+            if (!fault.isEmpty())
+                faults.append(QStringLiteral("%1: \"%2\": %3").arg(name, text, fault));
+        }
+        if (texts[0] != locale.toString(when.date(), QLocale::LongFormat)
+            || texts[1] != locale.toString(when.date(), QLocale::ShortFormat))
+            faults.append(name + QStringLiteral(": dates not the locale's own"));
 
         const QString seconds = locale.toString(time, QStringLiteral("ss"));
-        const QString shortTime = SupDate::ShortTime(when);
-        EXPECT_FALSE(shortTime.contains(seconds)) << name << ": " << shortTime.toStdString();
-        EXPECT_TRUE(shortTime.contains(locale.toString(time, QStringLiteral("mm"))))
-            << name << ": " << shortTime.toStdString();
-
-        const QString longTime = SupDate::LongTime(when);
-        const QString zone = locale.toString(time, QStringLiteral("t"));
-        EXPECT_TRUE(longTime.contains(seconds)) << name << ": " << longTime.toStdString();
-        if (!zone.isEmpty()) {
-            EXPECT_FALSE(longTime.contains(zone)) << name << ": " << longTime.toStdString();
-        }
-        EXPECT_FALSE(longTime.contains(QStringLiteral("()"))) << name << ": " << longTime.toStdString();
-        EXPECT_EQ(longTime, longTime.trimmed()) << name;
+        const QString minutes = locale.toString(time, QStringLiteral("mm"));
+        if (texts[3].contains(seconds) || !texts[3].contains(minutes))
+            faults.append(QStringLiteral("%1: short time \"%2\"").arg(name, texts[3]));
+        if (!texts[2].contains(seconds) || !texts[2].contains(minutes))
+            faults.append(QStringLiteral("%1: long time \"%2\"").arg(name, texts[2]));
     }
+    tzset();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, SupDateEveryLocale,
+    testing::Values(ZoneCase{"CentralEurope", "Europe/Berlin"}, ZoneCase{"India", "Asia/Kolkata"},
+                    ZoneCase{"SaoPaulo", "America/Sao_Paulo"}, ZoneCase{"NewYork", "America/New_York"},
+                    ZoneCase{"Utc", "UTC"}),
+    CaseName<ZoneCase>);
 
 } // namespace
