@@ -2,6 +2,7 @@
 #include "app/ListboxView.h"
 
 #include "items/ModelRunRows.h"
+#include "items/RowDrag.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -9,8 +10,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -192,30 +191,7 @@ void ListboxView::dropEvent(QDropEvent* event)
 
 void ListboxView::MoveSelectedRows(int target)
 {
-    // Neighbouring selected rows move as one run; a run is cut where the
-    // target falls into it.
-    std::vector<std::pair<int, int>> above; // first row, length
-    std::vector<std::pair<int, int>> below;
-    const QList<int> rows = SelectedRowNumbers(selectionModel(), *model());
-    for (const int row : rows) {
-        auto& runs = row < target ? above : below;
-        if (!runs.empty() && runs.back().first + runs.back().second == row)
-            ++runs.back().second;
-        else
-            runs.emplace_back(row, 1);
-    }
-    // Runs above the target go in from the bottom up, runs below from the top
-    // down, so every row keeps its order relative to the others moved.
-    int insertAt = target;
-    for (auto it = above.crbegin(); it != above.crend(); ++it) {
-        model()->moveRows({}, it->first, it->second, {}, insertAt);
-        insertAt -= it->second;
-    }
-    insertAt = target;
-    for (const auto& [first, length] : below) {
-        model()->moveRows({}, first, length, {}, insertAt);
-        insertAt += length;
-    }
+    MoveRowsBefore(*model(), SelectedRowNumbers(selectionModel(), *model()), target);
 }
 
 QItemSelectionModel::SelectionFlags ListboxView::selectionCommand(const QModelIndex& index,

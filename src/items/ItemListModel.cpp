@@ -6,28 +6,12 @@
 #include "support/ThemeColors.h"
 
 #include <QBrush>
-#include <QCoreApplication>
-#include <QDataStream>
-#include <QIODevice>
-#include <QMimeData>
 
 #include <algorithm>
 #include <iterator>
 #include <numeric>
-#include <optional>
 
 namespace {
-
-const QString RowsMimeType = QStringLiteral("application/x-tessivar-item-rows");
-
-// Told apart per model and per process, so that rows dragged from another
-// list or another running copy of the program are never taken for ours.
-QByteArray NewDragTag()
-{
-    static quint64 counter = 0;
-    return QByteArray::number(QCoreApplication::applicationPid()) + '-'
-           + QByteArray::number(++counter);
-}
 
 QString RowPath(const ItemRow& row)
 {
@@ -45,27 +29,11 @@ const ItemRow& EmptyRow()
     return empty;
 }
 
-// The dragged rows of a payload made by mimeData, or nothing when the
-// payload is not ours.
-std::optional<QList<int>> DraggedRows(const QMimeData* data, const QByteArray& tag)
-{
-    if (data == nullptr || !data->hasFormat(RowsMimeType))
-        return std::nullopt;
-    QByteArray payload = data->data(RowsMimeType);
-    QDataStream stream(&payload, QIODevice::ReadOnly);
-    QByteArray payloadTag;
-    QList<int> rows;
-    stream >> payloadTag >> rows;
-    if (stream.status() != QDataStream::Ok || payloadTag != tag)
-        return std::nullopt;
-    return rows;
-}
-
 } // namespace
 
 ItemListModel::ItemListModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_dragTag(NewDragTag())
+    , m_drag(QStringLiteral("application/x-tessivar-item-rows"))
 {
 }
 
@@ -187,27 +155,12 @@ Qt::DropActions ItemListModel::supportedDropActions() const
 
 QStringList ItemListModel::mimeTypes() const
 {
-    return {RowsMimeType};
+    return m_drag.MimeTypes();
 }
 
 QMimeData* ItemListModel::mimeData(const QModelIndexList& indexes) const
 {
-    QList<int> rows;
-    for (const QModelIndex& index : indexes) {
-        if (index.isValid() && index.model() == this && ValidRow(index.row()))
-            rows.append(index.row());
-    }
-    if (rows.isEmpty())
-        return nullptr;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-
-    QByteArray payload;
-    QDataStream stream(&payload, QIODevice::WriteOnly);
-    stream << m_dragTag << rows;
-    auto* data = new QMimeData;
-    data->setData(RowsMimeType, payload);
-    return data;
+    return m_drag.MimeData(*this, indexes);
 }
 
 bool ItemListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -216,58 +169,14 @@ bool ItemListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action
     Q_UNUSED(row);
     Q_UNUSED(column);
     Q_UNUSED(parent);
-    return action == Qt::MoveAction && DraggedRows(data, m_dragTag).has_value();
+    return m_drag.CanDrop(data, action);
 }
 
 bool ItemListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                  int column, const QModelIndex& parent)
 {
     Q_UNUSED(column);
-    if (action == Qt::IgnoreAction)
-        return true;
-    if (action != Qt::MoveAction)
-        return false;
-    std::optional<QList<int>> dragged = DraggedRows(data, m_dragTag);
-    if (!dragged || dragged->isEmpty())
-        return false;
-    QList<int> rows = *dragged;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.front() < 0 || rows.back() >= Count())
-        return false;
-
-    int dest = Count();
-    if (row >= 0)
-        dest = std::min(row, Count());
-    else if (parent.isValid())
-        dest = parent.row();
-
-    // The dragged rows as runs of neighbours, a run cut where the drop lands.
-    std::vector<std::pair<int, int>> runs; // first row, length
-    for (const int r : rows) {
-        if (!runs.empty() && runs.back().first + runs.back().second == r && r != dest)
-            ++runs.back().second;
-        else
-            runs.emplace_back(r, 1);
-    }
-    // Each run goes in its turn to just before the drop place, after the
-    // runs moved there before it; rows above the drop place move down, rows
-    // below it move up.
-    int movedAbove = 0;
-    int to = dest;
-    for (const auto& [first, length] : runs) {
-        if (first < dest) {
-            const int current = first - movedAbove;
-            if (current + length != dest)
-                moveRows({}, current, length, {}, dest);
-            movedAbove += length;
-        } else {
-            if (first != to)
-                moveRows({}, first, length, {}, to);
-            to += length;
-        }
-    }
-    return true;
+    return m_drag.Drop(*this, data, action, row, parent);
 }
 
 const ItemRow& ItemListModel::Row(int row) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/RowDrag.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
@@ -99,5 +101,5 @@ private:
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
     QHash<QString, int> m_paths; // fold key of a listed path -> number of rows
-    QByteArray m_dragTag;        // tells this model's dragged rows from others'
+    RowDrag m_drag;
 };

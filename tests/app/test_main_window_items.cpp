@@ -6,6 +6,7 @@
 #include "MainWindowHarness.h"
 
 #include "app/AddPanel.h"
+#include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
 #include "common/CaseName.h"
 #include "common/DefaultLocaleGuard.h"
@@ -706,11 +707,16 @@ class DragWatch : public QObject
 public:
     explicit DragWatch(QWidget* list) { list->installEventFilter(this); }
 
-    bool Started() const
+    bool Started() const { return Drag() != nullptr; }
+
+    // The drag the list made, while it lives.
+    QDrag* Drag() const
     {
-        return std::any_of(m_children.begin(), m_children.end(), [](const QPointer<QObject>& child) {
-            return qobject_cast<QDrag*>(child.data()) != nullptr;
-        });
+        for (const QPointer<QObject>& child : m_children) {
+            if (auto* drag = qobject_cast<QDrag*>(child.data()))
+                return drag;
+        }
+        return nullptr;
     }
 
 protected:
@@ -758,6 +764,90 @@ TEST_F(Reordering, SelectedRowsCanBeDraggedWithinTheListButNotDuringARun)
     const WorkingScope working;
     EXPECT_FALSE(DragFrom(1));
 }
+
+// Both lists through the drag their view makes: the view offers what its
+// model hands out for the selected rows with the actions the model supports,
+// and drops it back as a move.
+struct ListDragCase
+{
+    const char* name;
+    const char* list;
+    QList<int> dragged;
+    int target;
+    QStringList order;
+};
+
+class ListDrag : public MainWindowTest, public ::testing::WithParamInterface<ListDragCase>
+{
+protected:
+    QStringList Texts(bool lines)
+    {
+        return lines ? Window().ListLines().Replacements() : OriginalNames();
+    }
+};
+
+TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
+{
+    const ListDragCase& c = GetParam();
+    const bool lines = QLatin1StringView(c.list) == QLatin1StringView("lbList");
+    const QStringList names{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
+    if (lines) {
+        Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(4);
+        Window().ListLines().AppendLines(names);
+        Window().ListLines().Renumber();
+    } else {
+        AddRows(names);
+    }
+    QCoreApplication::processEvents();
+    auto* view = Get<ListboxView>(QString::fromLatin1(c.list));
+    QAbstractItemModel* model = view->model();
+    view->clearSelection();
+    for (const int row : c.dragged)
+        view->selectionModel()->select(model->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    // Pressed on a dragged row, the mouse moved well down with the button held.
+    QWidget* viewport = view->viewport();
+    const QPoint from = view->visualRect(model->index(c.dragged.first(), 0)).center();
+    DragWatch watch(view);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (const int dy : {2, 40}) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), viewport->mapToGlobal(from + QPoint(0, dy)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QDrag* drag = watch.Drag();
+    ASSERT_NE(drag, nullptr);
+    const QMimeData* data = drag->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), model->mimeTypes());
+    EXPECT_TRUE(drag->supportedActions() & Qt::MoveAction);
+    EXPECT_EQ(drag->defaultAction(), Qt::MoveAction);
+    EXPECT_TRUE(model->supportedDropActions() & Qt::MoveAction);
+
+    // The drop as the view takes it: a move of its own data.
+    EXPECT_TRUE(model->canDropMimeData(data, Qt::MoveAction, c.target, 0, {}));
+    EXPECT_TRUE(model->dropMimeData(data, Qt::MoveAction, c.target, 0, {}));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 40));
+    EXPECT_EQ(Texts(lines), c.order);
+    if (lines) {
+        // Each line keeps its number.
+        for (int r = 0; r < names.size(); ++r)
+            EXPECT_EQ(Window().ListLines().LineNumber(r), QString::number(names.indexOf(c.order[r]) + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListDrag,
+    ::testing::Values(
+        ListDragCase{"ItemRowDown", "Listbox1", {1}, 4, {u"a"_s, u"c"_s, u"d"_s, u"b"_s, u"e"_s}},
+        ListDragCase{"ItemRowsApartToTheTop", "Listbox1", {2, 4}, 0, {u"c"_s, u"e"_s, u"a"_s, u"b"_s, u"d"_s}},
+        ListDragCase{"LineDown", "lbList", {1}, 4, {u"a"_s, u"c"_s, u"d"_s, u"b"_s, u"e"_s}},
+        ListDragCase{"LineToTheEnd", "lbList", {0}, 5, {u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"a"_s}},
+        ListDragCase{"LinesApartToTheTop", "lbList", {2, 4}, 0, {u"c"_s, u"e"_s, u"a"_s, u"b"_s, u"d"_s}},
+        ListDragCase{"LinesAroundTheDropPlace", "lbList", {0, 3, 4}, 2,
+                     {u"b"_s, u"a"_s, u"d"_s, u"e"_s, u"c"_s}}),
+    CaseName<ListDragCase>);
 
 struct MoveCase
 {
