@@ -220,6 +220,9 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
         auto* field = new QLineEdit(text, parent);
         if (layout.limitText > 0)
             field->setValidator(new LimitTextValidator(layout.limitText, field));
+        // No menu of the toolkit's own: a field whose MouseDown the window
+        // handles gets the Edit menu from it, the others get none.
+        field->setContextMenuPolicy(Qt::PreventContextMenu);
         return field;
     }
     case PopupMenu: {
@@ -241,6 +244,7 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         area->setTabChangesFocus(true);
+        area->setContextMenuPolicy(Qt::PreventContextMenu);
         return area;
     }
     }

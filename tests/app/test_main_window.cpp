@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,11 +398,29 @@ class FieldMenus : public MainWindowTest, public ::testing::WithParamInterface<M
 {
 };
 
+// A contextual click in a free-text field pops up the Edit menu; in a
+// number, position or pad field it pops up no menu at all, not even the
+// toolkit's own.
 TEST_P(FieldMenus, FreeTextFieldsAloneGetTheEditMenu)
 {
     auto* field = Get<QWidget>(QString::fromLatin1(GetParam().name));
     const bool custom = field->contextMenuPolicy() == Qt::CustomContextMenu;
     EXPECT_EQ(custom, GetParam().hasEditMenu);
+
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    auto* area = qobject_cast<QAbstractScrollArea*>(field);
+    QWidget* target = area != nullptr ? area->viewport() : field;
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (GetParam().hasEditMenu)
+        EXPECT_EQ(popup, Window().menuBar()->findChild<QMenu*>(u"EditMenu"_s));
+    else
+        EXPECT_EQ(popup, nullptr) << popup->metaObject()->className();
+    if (popup != nullptr)
+        popup->close();
+    QCoreApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(
