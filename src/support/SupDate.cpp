@@ -115,7 +115,7 @@ void Drop(std::vector<Piece>& pieces, size_t i, const Joints& joints)
 constexpr QStringView DateLetters = u"dMy";
 constexpr QStringView TimeLetters = u"hHmszAat";
 
-enum class Text { Date, LongTime, ShortTime };
+enum class Shown { Date, LongTime, ShortTime };
 
 // The locale's format as the texts that go into file names need it: a time
 // without its time-zone field ("1:02:03 PM", not "1:02:03 PM CET"), nor the
@@ -124,22 +124,22 @@ enum class Text { Date, LongTime, ShortTime };
 // which it would print as its bare letter. The day period "B" of some
 // locales becomes Qt's own "AP". The result for the format last asked is
 // kept, since the item list asks once per row.
-QString Cleaned(const QString& format, Text text)
+QString Cleaned(const QString& format, Shown shown)
 {
     thread_local QString lastFormats[3];
     thread_local QString lastResults[3];
-    const int slot = int(text);
-    if (format == lastFormats[slot] && !format.isEmpty())
+    const int slot = int(shown);
+    if (format == lastFormats[slot])
         return lastResults[slot];
-    const QStringView known = text == Text::Date ? DateLetters : TimeLetters;
+    const QStringView known = shown == Shown::Date ? DateLetters : TimeLetters;
     std::vector<Piece> pieces = Pieces(format);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].kind != Piece::Field)
             continue;
         const QChar letter = pieces[i].text.front();
-        if (text != Text::Date && letter == u'B')
+        if (shown != Shown::Date && letter == u'B')
             pieces[i].text = QStringLiteral("AP");
-        else if (text == Text::ShortTime && (letter == u's' || letter == u'z'))
+        else if (shown == Shown::ShortTime && (letter == u's' || letter == u'z'))
             Drop(pieces, i, SecondsJoints);
         else if (letter == u't' || !known.contains(letter))
             Drop(pieces, i, ZoneJoints);
@@ -171,25 +171,25 @@ QString MonthName(qint32 n, bool shortName)
 QString LongDate(const QDateTime& when)
 {
     const QLocale locale;
-    return locale.toString(when.date(), Cleaned(locale.dateFormat(QLocale::LongFormat), Text::Date));
+    return locale.toString(when.date(), Cleaned(locale.dateFormat(QLocale::LongFormat), Shown::Date));
 }
 
 QString ShortDate(const QDateTime& when)
 {
     const QLocale locale;
-    return locale.toString(when.date(), Cleaned(locale.dateFormat(QLocale::ShortFormat), Text::Date));
+    return locale.toString(when.date(), Cleaned(locale.dateFormat(QLocale::ShortFormat), Shown::Date));
 }
 
 QString LongTime(const QDateTime& when)
 {
     const QLocale locale;
-    return locale.toString(when.time(), Cleaned(locale.timeFormat(QLocale::LongFormat), Text::LongTime));
+    return locale.toString(when.time(), Cleaned(locale.timeFormat(QLocale::LongFormat), Shown::LongTime));
 }
 
 QString ShortTime(const QDateTime& when)
 {
     const QLocale locale;
-    return locale.toString(when.time(), Cleaned(locale.timeFormat(QLocale::ShortFormat), Text::ShortTime));
+    return locale.toString(when.time(), Cleaned(locale.timeFormat(QLocale::ShortFormat), Shown::ShortTime));
 }
 
 } // namespace SupDate

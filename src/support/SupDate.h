@@ -15,7 +15,9 @@ QString MonthName(qint32 n, bool shortName);
 
 // The user's long and short date and time texts (QLocale()). The short time
 // has hours and minutes, the long time seconds too; neither names the time
-// zone, since these texts go into file names.
+// zone, since these texts go into file names, nor keeps the brackets or the
+// comma that stood around it. A field of the locale's format that Qt cannot
+// fill in is left out rather than shown as its letter.
 QString LongDate(const QDateTime& when);
 QString ShortDate(const QDateTime& when);
 QString LongTime(const QDateTime& when);
