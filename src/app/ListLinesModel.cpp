@@ -4,8 +4,7 @@
 #include <algorithm>
 
 ListLinesModel::ListLinesModel(QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_drag(QStringLiteral("application/x-tessivar-list-lines"))
+    : RowDragModel(QStringLiteral("application/x-tessivar-list-lines"), parent)
 {
 }
 
@@ -128,37 +127,6 @@ bool ListLinesModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     }
     endMoveRows();
     return true;
-}
-
-Qt::DropActions ListLinesModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList ListLinesModel::mimeTypes() const
-{
-    return m_drag.MimeTypes();
-}
-
-QMimeData* ListLinesModel::mimeData(const QModelIndexList& indexes) const
-{
-    return m_drag.MimeData(*this, indexes);
-}
-
-bool ListLinesModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                     int column, const QModelIndex& parent) const
-{
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-    Q_UNUSED(parent);
-    return m_drag.CanDrop(data, action);
-}
-
-bool ListLinesModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                  int column, const QModelIndex& parent)
-{
-    Q_UNUSED(column);
-    return m_drag.Drop(*this, data, action, row, parent);
 }
 
 void ListLinesModel::Clear()

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "items/RowDrag.h"
+#include "items/RowDragModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 
 // The List rule's lines: column 0 the line number shown, column 1 the
 // replacement text, which the user may edit in place. Row r serves item row r.
-// Lines are reordered by dragging them inside the list: the model hands out
-// its own mime type and moves the lines, each keeping its number, when they
-// are dropped.
-class ListLinesModel : public QAbstractTableModel
+// Lines are reordered by dragging them inside the list (RowDragModel), each
+// keeping its number.
+class ListLinesModel : public RowDragModel
 {
     Q_OBJECT
 
@@ -29,14 +27,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
-    Qt::DropActions supportedDropActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    // Only a move of this model's own lines is taken.
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                         const QModelIndex& parent) const override;
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
 
     // Column 1 of every row, in row order.
     const QStringList& Replacements() const { return m_replacements; }
@@ -53,5 +43,4 @@ public:
 private:
     QStringList m_numbers;
     QStringList m_replacements;
-    RowDrag m_drag;
 };

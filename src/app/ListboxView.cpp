@@ -2,7 +2,7 @@
 #include "app/ListboxView.h"
 
 #include "items/ModelRunRows.h"
-#include "items/RowDrag.h"
+#include "items/RowDragModel.h"
 
 #include <QDropEvent>
 #include <QHeaderView>

@@ -32,8 +32,7 @@ const ItemRow& EmptyRow()
 } // namespace
 
 ItemListModel::ItemListModel(QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_drag(QStringLiteral("application/x-tessivar-item-rows"))
+    : RowDragModel(QStringLiteral("application/x-tessivar-item-rows"), parent)
 {
 }
 
@@ -146,37 +145,6 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
         std::rotate(first, last, m_rows.begin() + destinationChild);
     endMoveRows();
     return true;
-}
-
-Qt::DropActions ItemListModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList ItemListModel::mimeTypes() const
-{
-    return m_drag.MimeTypes();
-}
-
-QMimeData* ItemListModel::mimeData(const QModelIndexList& indexes) const
-{
-    return m_drag.MimeData(*this, indexes);
-}
-
-bool ItemListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                    int column, const QModelIndex& parent) const
-{
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-    Q_UNUSED(parent);
-    return m_drag.CanDrop(data, action);
-}
-
-bool ItemListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                 int column, const QModelIndex& parent)
-{
-    Q_UNUSED(column);
-    return m_drag.Drop(*this, data, action, row, parent);
 }
 
 const ItemRow& ItemListModel::Row(int row) const

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "items/RowDrag.h"
+#include "items/RowDragModel.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
 #include <QString>
@@ -27,11 +26,8 @@ struct ItemRow
 // true through every add, removal, rename, reorder and sort, so the duplicate
 // rule costs constant time per added item.
 //
-// Rows are reordered by dragging them inside the list: the model hands out
-// its own mime type and moves the rows itself when they are dropped. It keeps
-// QAbstractItemModel::removeRows as the base's refusal, so that a view which
-// removes the dragged rows after a move drop finds nothing to remove.
-class ItemListModel : public QAbstractTableModel
+// Rows are reordered by dragging them inside the list (RowDragModel).
+class ItemListModel : public RowDragModel
 {
     Q_OBJECT
 
@@ -50,14 +46,6 @@ public:
     void sort(int column, Qt::SortOrder order) override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
-    Qt::DropActions supportedDropActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    // Only a move of this model's own rows is taken.
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                         const QModelIndex& parent) const override;
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
 
     const ItemRow& Row(int row) const;
     int Count() const;
@@ -101,5 +89,4 @@ private:
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
     QHash<QString, int> m_paths; // fold key of a listed path -> number of rows
-    RowDrag m_drag;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "items/RowDrag.h"
+#include "items/RowDragModel.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -47,17 +47,28 @@ void MoveRowsBefore(QAbstractItemModel& model, const QList<int>& rows, int targe
     }
 }
 
-RowDrag::RowDrag(QString mimeType)
-    : m_mimeType(std::move(mimeType))
+RowDragModel::RowDragModel(QString mimeType, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_mimeType(std::move(mimeType))
     , m_tag(NewDragTag())
 {
 }
 
-QMimeData* RowDrag::MimeData(const QAbstractItemModel& model, const QModelIndexList& indexes) const
+Qt::DropActions RowDragModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList RowDragModel::mimeTypes() const
+{
+    return {m_mimeType};
+}
+
+QMimeData* RowDragModel::mimeData(const QModelIndexList& indexes) const
 {
     QList<int> rows;
     for (const QModelIndex& index : indexes) {
-        if (index.isValid() && index.model() == &model && index.row() < model.rowCount())
+        if (index.isValid() && index.model() == this && index.row() < rowCount())
             rows.append(index.row());
     }
     if (rows.isEmpty())
@@ -73,7 +84,7 @@ QMimeData* RowDrag::MimeData(const QAbstractItemModel& model, const QModelIndexL
     return data;
 }
 
-std::optional<QList<int>> RowDrag::Rows(const QMimeData* data) const
+std::optional<QList<int>> RowDragModel::DraggedRows(const QMimeData* data) const
 {
     if (data == nullptr || !data->hasFormat(m_mimeType))
         return std::nullopt;
@@ -87,25 +98,30 @@ std::optional<QList<int>> RowDrag::Rows(const QMimeData* data) const
     return rows;
 }
 
-bool RowDrag::CanDrop(const QMimeData* data, Qt::DropAction action) const
+bool RowDragModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                   int column, const QModelIndex& parent) const
 {
-    return action == Qt::MoveAction && Rows(data).has_value();
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    Q_UNUSED(parent);
+    return action == Qt::MoveAction && DraggedRows(data).has_value();
 }
 
-bool RowDrag::Drop(QAbstractItemModel& model, const QMimeData* data, Qt::DropAction action, int row,
-                   const QModelIndex& parent) const
+bool RowDragModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                int column, const QModelIndex& parent)
 {
+    Q_UNUSED(column);
     if (action == Qt::IgnoreAction)
         return true;
     if (action != Qt::MoveAction)
         return false;
-    std::optional<QList<int>> dragged = Rows(data);
+    std::optional<QList<int>> dragged = DraggedRows(data);
     if (!dragged || dragged->isEmpty())
         return false;
     QList<int> rows = *dragged;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    const int count = model.rowCount();
+    const int count = rowCount();
     if (rows.front() < 0 || rows.back() >= count)
         return false;
     int target = count;
@@ -113,6 +129,6 @@ bool RowDrag::Drop(QAbstractItemModel& model, const QMimeData* data, Qt::DropAct
         target = std::min(row, count);
     else if (parent.isValid())
         target = parent.row();
-    MoveRowsBefore(model, rows, target);
+    MoveRowsBefore(*this, rows, target);
     return true;
 }
