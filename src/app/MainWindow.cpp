@@ -74,6 +74,9 @@ MainWindow::MainWindow(QWidget* parent)
     CreateControls();
     Listbox1_Open();
     AddMenuHandlers();
+    // Lines dragged to another place go to other items: the move is a change
+    // of the List table like any other.
+    connect(m_listLines, &QAbstractItemModel::rowsMoved, this, &MainWindow::lbList_Change);
 }
 
 MainWindow::~MainWindow() = default;

@@ -792,6 +792,9 @@ TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
     const bool lines = QLatin1StringView(c.list) == QLatin1StringView("lbList");
     const QStringList names{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
     if (lines) {
+        // Items for the lines, renamed by them.
+        AddRows({u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s, u"5.txt"_s});
+        Set(u"cbList"_s, true);
         Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(4);
         Window().ListLines().AppendLines(names);
         Window().ListLines().Renumber();
@@ -831,9 +834,11 @@ TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 40));
     EXPECT_EQ(Texts(lines), c.order);
     if (lines) {
-        // Each line keeps its number.
+        // Each line keeps its number, and the preview gives the items their
+        // lines in the new order at once.
         for (int r = 0; r < names.size(); ++r)
             EXPECT_EQ(Window().ListLines().LineNumber(r), QString::number(names.indexOf(c.order[r]) + 1));
+        EXPECT_EQ(Renames(), c.order);
     }
 }
 
