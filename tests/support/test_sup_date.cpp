@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <time.h>
@@ -234,8 +235,19 @@ struct ZoneCase
     QByteArray zone; // as TZ names it
 };
 
+// Runs in the zone of its case; the zone the process had comes back after.
 class SupDateEveryLocale : public testing::TestWithParam<ZoneCase>
 {
+protected:
+    void SetUp() override { tzset(); }
+    void TearDown() override
+    {
+        m_zone.reset();
+        tzset();
+    }
+
+private:
+    std::optional<EnvironmentGuard> m_zone{std::in_place, "TZ", GetParam().zone};
 };
 
 // In every locale Qt knows: the dates are the locale's own, the short time
@@ -244,8 +256,6 @@ class SupDateEveryLocale : public testing::TestWithParam<ZoneCase>
 // fill in.
 TEST_P(SupDateEveryLocale, TextsAreTheLocalesWithoutZoneOrLeftovers)
 {
-    const EnvironmentGuard zone("TZ", GetParam().zone);
-    tzset();
     // Two-digit minutes and seconds read alike with and without a leading zero.
     const QDateTime when(QDate(2024, 3, 5), QTime(13, 47, 58));
     const QTime time = when.time();
@@ -291,7 +301,6 @@ TEST_P(SupDateEveryLocale, TextsAreTheLocalesWithoutZoneOrLeftovers)
         if (!texts[2].contains(seconds) || !texts[2].contains(minutes))
             faults.append(QStringLiteral("%1: long time \"%2\"").arg(name, texts[2]));
     }
-    tzset();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
