@@ -66,7 +66,9 @@ double BuildEditMs(MainWindow& window)
         area->setPlainText(pattern);
         QApplication::processEvents();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        const QString expected = QStringLiteral("IMG_%1-%2").arg(kRows - 1, 6, 10, QLatin1Char('0')).arg(QDate::currentDate().day());
+        const QString expected = QStringLiteral("IMG_%1-%2")
+                                     .arg(kRows - 1, 6, 10, QLatin1Char('0'))
+                                     .arg(QDate::currentDate().day());
         if (window.Items().Row(kRows - 1).rename != expected) {
             std::fprintf(stderr, "the last row was built as \"%s\"\n",
                          window.Items().Row(kRows - 1).rename.toUtf8().constData());

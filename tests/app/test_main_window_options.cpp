@@ -444,8 +444,10 @@ TEST_P(StoredTemplates, ComeBackWholeFromOneLine)
     QByteArrayList lines = Bytes(file).split('\n');
     ASSERT_EQ(lines.takeLast(), QByteArray());
     ASSERT_EQ(lines.size(), 47);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        EXPECT_TRUE(lines[i].startsWith(StoredRuleControls()[size_t(i)].key.toUtf8() + '=')) << lines[i].toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray key = StoredRuleControls()[size_t(i)].key.toUtf8();
+        EXPECT_TRUE(lines[i].startsWith(key + '=')) << lines[i].toStdString();
+    }
 
     SetIn(Window(), ControlNamed(u"edBuild"), u"other"_s);
     Window().LoadOptions(true);
