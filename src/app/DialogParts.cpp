@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogParts.h"
 
+#include "app/LayoutScale.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -43,6 +45,11 @@ void MouseDownLabel::mousePressEvent(QMouseEvent* event)
 
 namespace DialogParts {
 
+QRect Scaled(const QRect& rect)
+{
+    return LayoutScale::Scaled(rect, LayoutScale::Factor());
+}
+
 QWidget* FrontWindow()
 {
     return QApplication::activeWindow();
@@ -61,7 +68,7 @@ void FixFrame(QDialog* dialog, QSize size, bool closeBox, bool minimiseBox)
     if (minimiseBox)
         flags |= Qt::WindowMinimizeButtonHint;
     dialog->setWindowFlags(flags);
-    dialog->setFixedSize(size);
+    dialog->setFixedSize(LayoutScale::Scaled(size, LayoutScale::Factor()));
     dialog->setSizeGripEnabled(false);
 }
 
@@ -81,7 +88,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setGeometry(geometry);
+    button->setGeometry(Scaled(geometry));
     return button;
 }
 
@@ -97,7 +104,7 @@ QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setGeometry(geometry);
+    label->setGeometry(Scaled(geometry));
     return label;
 }
 
@@ -105,15 +112,10 @@ PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft)
 {
     auto* canvas = new PictureCanvas(parent);
     canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(QRect(topLeft, QSize(48, 48)));
+    const double factor = LayoutScale::Factor();
+    canvas->setGeometry(LayoutScale::Scaled(topLeft.x(), factor), LayoutScale::Scaled(topLeft.y(), factor),
+                        48, 48);
     return canvas;
-}
-
-QFont PixelFont(const QFont& base, int pixels)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    return font;
 }
 
 } // namespace DialogParts

@@ -53,6 +53,13 @@ QWidget* FrontWindow();
 // when it has none.
 void MakeSheet(QDialog* dialog);
 
+// The places and sizes below are those of the windows' tables, for the
+// system font the tables were drawn for; at the desktop's font they grow as
+// LayoutScale says.
+
+// A table's rectangle at the desktop's font.
+QRect Scaled(const QRect& rect);
+
 // Fixes the dialog's size and its frame's buttons; the title bar keeps only
 // the buttons asked for.
 void FixFrame(QDialog* dialog, QSize size, bool closeBox, bool minimiseBox);
@@ -73,11 +80,7 @@ QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
                    const QRect& geometry);
 
 // The small windows' 48 x 48 picture area, "Canvas1", its top-left corner at
-// the given place.
+// the given place; the picture keeps its size.
 PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft);
-
-// A font of the given pixel size: the windows' layouts count in pixels, so
-// their text sizes do too.
-QFont PixelFont(const QFont& base, int pixels);
 
 } // namespace DialogParts

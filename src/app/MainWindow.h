@@ -317,9 +317,13 @@ private:
     void SetTabOrders();
     void PlaceWindowControls();
     void PlacePageControls();
+    // The content area's laid-out size at the desktop's font: its smallest.
+    QSize ContentMinimum() const;
     RenameOptions ReadOptions() const;
     std::vector<RenameRow> ReadRows() const;
 
+    // How much the layout tables grow for the desktop's font (LayoutScale).
+    double m_scale;
     SystemClock m_clock;
     DiskItemLookup m_itemLookup;
     RenameEngine m_engine{m_clock, m_itemLookup};

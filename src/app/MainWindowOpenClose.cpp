@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 
 #include "app/App.h"
-#include "app/MainWindowLayout.h"
 #include "app/SavedList.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
@@ -68,7 +67,7 @@ void MainWindow::SetWindowPos()
         SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
         SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))};
     const QRect placed = WindowPlacement::Place(stored, screen->availableGeometry(),
-                                                centralWidget()->size(), MainWindowLayout::kContentSize);
+                                                centralWidget()->size(), ContentMinimum());
     move(placed.topLeft());
     resize(placed.size() + chrome);
 }
