@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/LayoutScale.h"
 #include "app/Product.h"
+#include "app/ReadableText.h"
 #include "support/Desktop.h"
 #include "support/SupShell.h"
 
@@ -30,9 +31,7 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
     QFont font = LayoutScale::TextSize(link->font(), 12);
     font.setUnderline(true);
     link->setFont(font);
-    QPalette colours = link->palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    link->setPalette(colours);
+    ReadableText::KeepLinkColour(link);
     link->setToolTip(tip);
     link->setCursor(Qt::PointingHandCursor);
     return link;

@@ -4,6 +4,7 @@
 #include "app/LayoutScale.h"
 #include "app/LimitTextValidator.h"
 #include "app/ListboxView.h"
+#include "app/ReadableText.h"
 #include "app/TextArea.h"
 #include "rules/RenameEngine.h"
 
@@ -185,11 +186,8 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
         label->setWordWrap(layout.wrap);
         const Qt::Alignment horizontal = layout.alignRight ? Qt::AlignRight : Qt::AlignLeft;
         label->setAlignment(horizontal | (layout.wrap ? Qt::AlignTop : Qt::AlignVCenter));
-        if (layout.red) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-            label->setPalette(palette);
-        }
+        if (layout.red)
+            ReadableText::KeepColour(label, QColor(0xFF, 0x00, 0x00));
         return label;
     }
     case TabPanel: {

@@ -53,7 +53,7 @@ struct ControlLayout
     QStringView text = {}; // caption, label text or initial text
     QStringList (*items)() = nullptr; // popup items or tab captions
     int textSize = 0;    // points on a 13-point system font; 0: the standard size
-    bool red = false;    // warning text (#FF0000)
+    bool red = false;    // warning text: #FF0000, or the nearest red that reads on the window
     bool wrap = false;   // multi-line label
     bool alignRight = false;
     QStringView helpTag = {};

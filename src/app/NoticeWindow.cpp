@@ -6,7 +6,6 @@
 #include "app/LayoutScale.h"
 
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,10 +32,6 @@ NoticeWindow::NoticeWindow(QWidget* parent)
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setFont(LayoutScale::TextSize(text->font(), 11));
-    QPalette colours = text->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    text->setPalette(colours);
     text->setPlainText(NoticeText());
 
     connect(ok, &QPushButton::clicked, this, &NoticeWindow::PushButton2_Action);

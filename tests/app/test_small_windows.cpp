@@ -10,6 +10,7 @@
 #include "app/Product.h"
 #include "support/Desktop.h"
 #include "support/SupPrefs.h"
+#include "support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -363,7 +364,12 @@ TEST_F(About, TheWindowIsLaidOutAsDesigned)
     for (const char* name : {"stEmail", "stURL"}) {
         auto* link = Child<QLabel>(window, name);
         EXPECT_TRUE(link->font().underline()) << name;
-        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << name;
+        // The desktop's link colour as near as reads on the window.
+        const QPalette& colours = link->palette();
+        EXPECT_EQ(colours.color(QPalette::WindowText),
+                  TextContrast::Readable(QApplication::palette().color(QPalette::Link),
+                                         colours.color(QPalette::Window)))
+            << name;
     }
     EXPECT_EQ(Child<QLabel>(window, "stEmail")->toolTip(),
               QStringLiteral("Open default email application to compose an email"));
