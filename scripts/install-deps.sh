@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth dbus
+  # The checkers of the desktop entry and the AppStream description.
+  desktop-file-utils appstream
   # The fonts of common desktops, under which the windows' layouts are tried.
   fonts-dejavu-core fonts-cantarell fonts-noto-core
   # The item list's file type pictures: the types by name, and a theme with

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
+#include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
@@ -109,6 +110,7 @@ void OnQuitSignal(int)
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    Identify();
 }
 
 App::~App() = default;
@@ -202,6 +204,12 @@ void App::DocumentsArrived(const QStringList& paths)
     // As when a document is opened with a program that runs already.
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
+}
+
+void App::Identify()
+{
+    setWindowIcon(Icons::Application());
+    setDesktopFileName(QStringLiteral("tessivar-rename"));
 }
 
 void App::Quit()

@@ -50,6 +50,11 @@ public:
     // window shown, then the documents.
     static void Open(MainWindow& window, const QStringList& documents);
 
+    // Shows the program to the desktop as its own: the application icon on
+    // every window, and the name of its desktop entry, by which the task bar
+    // finds the program's icon and name.
+    static void Identify();
+
     // The Quit command, also what the quit routine queues: closes the main
     // window through its close step and ends the program. When the window
     // refuses (a run is under way) the program goes on; when it has closed

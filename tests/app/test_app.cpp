@@ -55,6 +55,20 @@ TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
     EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
 }
 
+TEST(AppIdentity, WindowsCarryTheApplicationIconAndTheDesktopKnowsTheEntry)
+{
+    const QIcon before = QApplication::windowIcon();
+    App::Identify();
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tessivar-rename"));
+    MainWindow window;
+    EXPECT_FALSE(window.windowIcon().availableSizes().isEmpty());
+    QApplication::setWindowIcon(before);
+    QGuiApplication::setDesktopFileName(QString());
+}
+
 TEST_F(AppOpenTest, ExistingPreferencesGetNoDefaults)
 {
     WritePrefs({QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")});
