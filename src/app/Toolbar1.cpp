@@ -41,7 +41,7 @@ const ItemFact kItems[] = {
     {&Toolbar1::btnReset, u"btnReset", PushButton, u"Reset", u"Clear the rename column", &Icons::reset24, true},
     {&Toolbar1::btnUndo, u"btnUndo", PushButton, u"Undo", u"Undo the last rename operation", &Icons::undo24, false},
     {&Toolbar1::ToolItem2, u"ToolItem2", Separator, u"Untitled", u"", nullptr, true},
-    {&Toolbar1::btnGoTo, u"btnGoTo", PushButton, u"Folder", u"Open location in Finder", &Icons::folder24, true},
+    {&Toolbar1::btnGoTo, u"btnGoTo", PushButton, u"Folder", u"Open location in the file manager", &Icons::folder24, true},
     {&Toolbar1::btnOpen, u"btnOpen", PushButton, u"Launch", u"Launch the selected application, open document etc)", &Icons::launch24, true},
     {&Toolbar1::ToolItem1, u"ToolItem1", Separator, u"Untitled", u"", nullptr, true},
     {&Toolbar1::btnCopy, u"btnCopy", DropDownButton, u"Copy", u"Show copy to clipboard menu...", &Icons::clipboard24, true},

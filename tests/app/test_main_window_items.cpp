@@ -860,7 +860,7 @@ TEST_F(ItemListTest, ContextClickPopsUpTheFileCommands)
     EXPECT_EQ(texts, QStringList({u"&Quit"_s, u"Add file(s)/folder(s)"_s, u"Remove from list"_s,
                                   u"-"_s, u"Rename all"_s, u"Rename selected"_s, u"Stop"_s,
                                   u"Reset"_s, u"Undo"_s, u"-"_s, u"Launch"_s,
-                                  u"Go to location in Finder"_s, u"-"_s, u"Copy to clipboard"_s,
+                                  u"Go to location in the file manager"_s, u"-"_s, u"Copy to clipboard"_s,
                                   u"-"_s, u"Load options"_s, u"Save options as..."_s,
                                   u"Clear all options"_s}));
     auto* copy = menu->findChild<QMenu*>(u"FileCopy"_s);
