@@ -173,9 +173,11 @@ public:
     void Event_Close();
     // The window became the active window.
     void Event_Activate();
-    // Places and sizes the window from the preferences X, Y, W and H over
-    // the primary screen's free area: X and Y are the frame's position, W
-    // and H the size of the content area under the menu bar and toolbar.
+    // Places and sizes the window from the preferences X, Y, W and H on the
+    // free area of the screen that holds the stored place (the primary one
+    // when none does), its whole frame within that area: X and Y are the
+    // frame's position, W and H the size of the content area under the menu
+    // bar and toolbar.
     void SetWindowPos();
     void DoTitle();
     // The quit routine: saves the item list and the rule set, then asks the
