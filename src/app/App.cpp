@@ -151,7 +151,8 @@ void App::Start(const QStringList& documents)
     m_mainWindow = std::make_unique<MainWindow>();
     Open(*m_mainWindow, documents);
     m_windowOpen = true;
-    DocumentsArrived(std::exchange(m_waiting, {}));
+    if (!m_waiting.isEmpty())
+        DocumentsArrived(std::exchange(m_waiting, {}));
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle());
 }
@@ -197,13 +198,18 @@ void App::DocumentsArrived(const QStringList& paths)
         m_waiting += paths;
         return;
     }
-    if (paths.isEmpty())
-        return;
+    DocumentsHandedOver(*m_mainWindow, paths);
+}
+
+void App::DocumentsHandedOver(MainWindow& window, const QStringList& paths)
+{
     for (const QString& path : paths)
-        Event_OpenDocument(*m_mainWindow, path);
-    // As when a document is opened with a program that runs already.
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
+        Event_OpenDocument(window, path);
+    // A later launch, with documents or without, asks for the running window.
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void App::Identify()

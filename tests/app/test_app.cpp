@@ -4,6 +4,7 @@
 #include "MainWindowHarness.h"
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
+#include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
@@ -195,6 +196,53 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     App::Event_OpenDocument(*m_window, QString());
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
 }
+
+struct HandOverCase
+{
+    const char* name;
+    bool withDocument;
+    Qt::WindowStates before;
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HandOverTest : public AppDocumentTest, public ::testing::WithParamInterface<HandOverCase>
+{
+};
+
+TEST_P(HandOverTest, ALaterLaunchBringsTheWindowForward)
+{
+    const HandOverCase& c = GetParam();
+    auto other = std::make_unique<QWidget>();
+    m_window->show();
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    m_window->setWindowState(c.before);
+    QCoreApplication::processEvents();
+
+    QStringList paths;
+    if (c.withDocument)
+        paths.append(Make(QStringLiteral("a.txt")));
+    App::DocumentsHandedOver(*m_window, paths);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    EXPECT_FALSE(m_window->isMinimized());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->isMaximized(), bool(c.before & Qt::WindowMaximized)) << "its own size comes back";
+    EXPECT_EQ(m_window->Items().Count(), c.withDocument ? 1 : 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Launches, HandOverTest, ::testing::Values(
+    HandOverCase{"NoFilesBehindAnotherWindow", false, Qt::WindowNoState},
+    HandOverCase{"NoFilesMinimised", false, Qt::WindowMinimized},
+    HandOverCase{"FilesMinimised", true, Qt::WindowMinimized},
+    HandOverCase{"FilesMinimisedFromMaximised", true, Qt::WindowMinimized | Qt::WindowMaximized}
+), CaseName<HandOverCase>);
+// clang-format on
 
 TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
 {
