@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 PictureCanvas::PictureCanvas(QWidget* parent)
     : QWidget(parent)
@@ -52,7 +55,17 @@ QRect Scaled(const QRect& rect)
 
 QWidget* FrontWindow()
 {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // While another program is in front (the file manager the program just
+    // asked to show an item, say), a message still belongs to this one.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->isVisible() && qobject_cast<const QMainWindow*>(window) != nullptr;
+    });
+    return main != windows.cend() ? *main : nullptr;
 }
 
 void MakeSheet(QDialog* dialog)

@@ -45,8 +45,9 @@ protected:
 
 namespace DialogParts {
 
-// The window in front, which sheets hang from; nullptr when the program has
-// no active window.
+// The window that sheets and message boxes hang from: the program's active
+// window; while the program is not the active application, its open modal
+// window or else its main window; nullptr when it has no window open.
 QWidget* FrontWindow();
 
 // Makes dialog a sheet: window-modal on its parent, or application-modal

@@ -166,7 +166,7 @@ NotifyBoxWindow* NotifyBoxWindow::Shared()
 {
     static QPointer<NotifyBoxWindow> shared;
     if (!shared)
-        shared = new NotifyBoxWindow(nullptr);
+        shared = new NotifyBoxWindow(DialogParts::FrontWindow());
     return shared;
 }
 
