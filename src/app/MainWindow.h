@@ -96,7 +96,8 @@ public:
     QString InitialPickFolder() const { return m_initialPickFolder; }
 
     // Launch: opens the selected items, in list order, with their default
-    // applications; items gone from disk are passed over.
+    // applications; items gone from disk are passed over. An item that no
+    // application opens is told when exactly one row is selected.
     void OpenItems();
     // Go to location: shows each selected item, in list order, in the file
     // manager; its failures are told only when exactly one row is selected.

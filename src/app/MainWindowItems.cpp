@@ -121,10 +121,17 @@ void MainWindow::OpenItems()
     if (m_items->Count() == 0)
         return;
     const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
+    // As with showing items in the file manager, a failure is told when one
+    // row is selected.
+    const bool showErrors = rows.size() == 1;
+    IDesktop& desktop = Desktop();
     for (const int row : rows) {
         const QString path = m_items->PathOf(row);
-        if (LookUpItem(path))
-            Desktop().OpenUrl(QUrl::fromLocalFile(path));
+        if (!LookUpItem(path))
+            continue;
+        const bool opened = desktop.HasApplicationFor(path) && desktop.OpenUrl(QUrl::fromLocalFile(path));
+        if (!opened && showErrors)
+            Globals::ErrorBox(QStringLiteral("Unable to open the item."));
     }
 }
 

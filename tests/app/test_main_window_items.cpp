@@ -4,6 +4,7 @@
 // line, opening and copying the selected items, and the list's own events
 // (drops from a file manager, a click on a heading, the contextual menu).
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
 
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
@@ -450,6 +451,50 @@ TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
     Window().OpenItems();
     EXPECT_TRUE(desktop.Calls().empty());
 }
+
+struct LaunchFailure
+{
+    const char* name;
+    bool application; // the desktop has an application for the items
+    bool opened;      // the desktop takes the item
+    QList<int> rows;
+    QStringList messages;
+};
+
+void PrintTo(const LaunchFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LaunchFailureTest : public ItemListTest, public ::testing::WithParamInterface<LaunchFailure>
+{
+};
+
+TEST_P(LaunchFailureTest, IsToldAsTheRevealTellsIt)
+{
+    const LaunchFailure& c = GetParam();
+    AddFiles({u"a.unknown"_s, u"b.unknown"_s});
+    Select(c.rows);
+    FakeDesktop desktop;
+    desktop.SetHasApplicationResult(c.application);
+    desktop.SetOpenUrlResult(c.opened);
+    ModalAnswerer answers(QStringList(c.messages.size(), u"btnOk"_s));
+
+    Window().OpenItems();
+
+    EXPECT_EQ(answers.Messages(), c.messages);
+    // Without an application the item is not handed to the desktop at all.
+    EXPECT_EQ(desktop.Calls().size(), c.application ? size_t(c.rows.size()) : 0u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Desktop, LaunchFailureTest, ::testing::Values(
+    LaunchFailure{"NoApplicationForOneRow", false, true, {0}, {u"Unable to open the item."_s}},
+    LaunchFailure{"NotTakenForOneRow", true, false, {1}, {u"Unable to open the item."_s}},
+    LaunchFailure{"NoApplicationForTwoRowsIsSilent", false, true, {0, 1}, {}},
+    LaunchFailure{"OpenedSaysNothing", true, true, {0}, {}}
+), CaseName<LaunchFailure>);
+// clang-format on
 
 // --- CopyToClip ---------------------------------------------------------------
 

@@ -398,6 +398,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RunWindowTest, ALogThatNoApplicationOpensIsTold)
+{
+    SetLogging(true);
+    AddFile(u"a"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+    m_desktop.SetHasApplicationResult(false);
+
+    ModalAnswerer answers({u"btnYes"_s, u"btnOk"_s});
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.Messages(), (QStringList{kRunOffer, u"Unable to open the fail log."_s}));
+    EXPECT_TRUE(m_desktop.Calls().empty());
+    ExpectIdle();
+}
+
 TEST_F(RunWindowTest, UndoFailureOffersTheLog)
 {
     AddFile(u"a"_s);
