@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
+#include "app/BusyCursor.h"
 #include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/MenuBar1.h"
@@ -203,8 +204,11 @@ void App::DocumentsArrived(const QStringList& paths)
 
 void App::DocumentsHandedOver(MainWindow& window, const QStringList& paths)
 {
-    for (const QString& path : paths)
-        Event_OpenDocument(window, path);
+    if (!paths.isEmpty()) {
+        const BusyCursor busy;
+        for (const QString& path : paths)
+            Event_OpenDocument(window, path);
+    }
     // A later launch, with documents or without, asks for the running window.
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();

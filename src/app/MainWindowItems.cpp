@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AddPanel.h"
+#include "app/BusyCursor.h"
 #include "app/ListboxView.h"
 #include "app/MenuBar1.h"
 #include "app/MessageBoxes.h"
@@ -89,6 +90,7 @@ void MainWindow::AddItems()
     const QStringList chosen = AddPanel().Choose(this, m_initialPickFolder);
     if (chosen.isEmpty())
         return;
+    const BusyCursor busy;
     for (const QString& path : chosen) {
         m_initialPickFolder = HoldingFolder(path);
         AddItem(path);
@@ -176,6 +178,7 @@ void MainWindow::Listbox1_MouseDown(const QPoint& pos)
 
 void MainWindow::Listbox1_DropObject(const QStringList& paths)
 {
+    const BusyCursor busy;
     for (const QString& path : paths)
         AddItem(path);
     ToolbarStatus();

@@ -2,6 +2,7 @@
 #include "app/App.h"
 
 #include "MainWindowHarness.h"
+#include "PointerShape.h"
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
 #include "common/CaseName.h"
@@ -233,6 +234,14 @@ TEST_P(HandOverTest, ALaterLaunchBringsTheWindowForward)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->isMaximized(), bool(c.before & Qt::WindowMaximized)) << "its own size comes back";
     EXPECT_EQ(m_window->Items().Count(), c.withDocument ? 1 : 0);
+}
+
+TEST_F(AppDocumentTest, HandedOverDocumentsJoinUnderTheBusyPointer)
+{
+    const PointerWhileAdding pointer(m_window->Items());
+    App::DocumentsHandedOver(*m_window, {Make(QStringLiteral("a.txt")), Make(QStringLiteral("b.txt"))});
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
 }
 
 // clang-format off

@@ -5,6 +5,7 @@
 // (drops from a file manager, a click on a heading, the contextual menu).
 #include "MainWindowHarness.h"
 #include "ModalAnswerers.h"
+#include "PointerShape.h"
 
 #include "app/AddPanel.h"
 #include "app/ListboxView.h"
@@ -360,6 +361,16 @@ TEST_F(ItemListTest, RemoveAfterASortTakesTheRowsTheUserSelected)
 
 // --- AddItems and the Add panel's start folder --------------------------------
 
+TEST_F(ItemListTest, TheItemsChosenInTheAddPanelJoinUnderTheBusyPointer)
+{
+    ScriptedPanel panel;
+    panel.answers = {{File(u"a.txt"_s), File(u"b.txt"_s)}};
+    const PointerWhileAdding pointer(Model());
+    Window().AddItems();
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
+
 TEST_F(ItemListTest, AddPanelOpensInDocumentsFirstAndCancelChangesNothing)
 {
     ScriptedPanel panel;
@@ -617,6 +628,17 @@ protected:
     Qt::DropAction m_enterAction = Qt::IgnoreAction;
     Qt::DropAction m_dropAction = Qt::IgnoreAction;
 };
+
+TEST_F(Drops, ManyItemsJoinUnderTheBusyPointer)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < 50; ++i)
+        urls.append(Url(File(QStringLiteral("f%1.txt").arg(i))));
+    const PointerWhileAdding pointer(Window().Items());
+    ASSERT_TRUE(Drop(urls));
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(50, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
 
 TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
 {
