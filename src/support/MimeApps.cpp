@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MimeApps.h"
 
+#include "support/PathBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,10 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MimeApps {
 namespace {
@@ -141,14 +147,29 @@ private:
     QHash<QString, QStringList> m_types;
 };
 
+// The item's type from its bytes on disk where it can be read, else from its
+// name; a folder is an inode/directory.
+QMimeType TypeOf(const QString& path)
+{
+    const QMimeDatabase database;
+    const QByteArray bytes = PathBytes::EncodeLossy(path);
+    struct stat status = {};
+    if (::stat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return database.mimeTypeForName(QStringLiteral("inode/directory"));
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const int descriptor = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    QFile content;
+    content.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    return database.mimeTypeForFileNameAndData(name, &content);
+}
+
 } // namespace
 
 bool HasApplication(const QString& path, const QString& ignored)
 {
-    const QMimeDatabase database;
-    const QFileInfo item(path);
-    const QMimeType type = item.isDir() ? database.mimeTypeForName(QStringLiteral("inode/directory"))
-                                        : database.mimeTypeForFile(item);
+    const QMimeType type = TypeOf(path);
     QStringList types{type.name()};
     types += type.allAncestors();
     Lookup lookup(ignored);
