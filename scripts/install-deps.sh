@@ -8,7 +8,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
-  xvfb xauth dbus fonts-dejavu-core
+  xvfb xauth dbus
+  # The checkers of the desktop entry and the AppStream description.
+  desktop-file-utils appstream
+  # The fonts of common desktops, under which the windows' layouts are tried.
+  fonts-dejavu-core fonts-cantarell fonts-noto-core
   # The item list's file type pictures: the types by name, and a theme with
   # pictures for them where the desktop names none.
   shared-mime-info adwaita-icon-theme

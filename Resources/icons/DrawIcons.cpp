@@ -424,8 +424,8 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        err << "usage: draw-icons <output folder>\n";
+    if (arguments.size() < 2) {
+        err << "usage: draw-icons <output folder> [application icon size...]\n";
         return 2;
     }
     const QString folder = arguments.at(1);
@@ -453,9 +453,18 @@ int main(int argc, char** argv)
         {QStringLiteral("121.png"), 24, DrawPrefs},
         {QStringLiteral("1211.png"), 48, DrawPrefs},
         {QStringLiteral("48.png"), 24, DrawQuit},
-        {QStringLiteral("tessivar-rename.png"), 256, DrawApp},
     };
-    for (const Picture& picture : pictures) {
+    std::vector<Picture> all = pictures;
+    // The application icon at the sizes asked for.
+    for (const QString& argument : arguments.mid(2)) {
+        const int size = argument.toInt();
+        if (size <= 0) {
+            err << "not a size: " << argument << '\n';
+            return 2;
+        }
+        all.push_back({QStringLiteral("tessivar-rename-%1.png").arg(size), size, DrawApp});
+    }
+    for (const Picture& picture : all) {
         if (!Render(picture, folder)) {
             err << "cannot write " << picture.file << '\n';
             return 1;

@@ -3,7 +3,9 @@
 
 #include "app/DialogParts.h"
 #include "app/Icons.h"
+#include "app/LayoutScale.h"
 #include "app/Product.h"
+#include "app/ReadableText.h"
 #include "support/Desktop.h"
 #include "support/SupShell.h"
 
@@ -14,10 +16,10 @@
 
 namespace {
 
-QLabel* MakeTextLabel(QWidget* window, const QString& name, const QRect& geometry, int pixels)
+QLabel* MakeTextLabel(QWidget* window, const QString& name, const QRect& geometry, int points)
 {
     QLabel* label = DialogParts::MakeLabel(window, name, QString(), geometry);
-    label->setFont(DialogParts::PixelFont(label->font(), pixels));
+    label->setFont(LayoutScale::TextSize(label->font(), points));
     return label;
 }
 
@@ -26,12 +28,10 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
 {
     auto* link = new MouseDownLabel(window);
     DialogParts::PlaceLabel(link, name, QString(), geometry);
-    QFont font = DialogParts::PixelFont(link->font(), 12);
+    QFont font = LayoutScale::TextSize(link->font(), 12);
     font.setUnderline(true);
     link->setFont(font);
-    QPalette colours = link->palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    link->setPalette(colours);
+    ReadableText::KeepLinkColour(link);
     link->setToolTip(tip);
     link->setCursor(Qt::PointingHandCursor);
     return link;

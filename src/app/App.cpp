@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
+#include "app/BusyCursor.h"
+#include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
@@ -109,6 +111,7 @@ void OnQuitSignal(int)
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    Identify();
 }
 
 App::~App() = default;
@@ -149,7 +152,8 @@ void App::Start(const QStringList& documents)
     m_mainWindow = std::make_unique<MainWindow>();
     Open(*m_mainWindow, documents);
     m_windowOpen = true;
-    DocumentsArrived(std::exchange(m_waiting, {}));
+    if (!m_waiting.isEmpty())
+        DocumentsArrived(std::exchange(m_waiting, {}));
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle());
 }
@@ -195,13 +199,27 @@ void App::DocumentsArrived(const QStringList& paths)
         m_waiting += paths;
         return;
     }
-    if (paths.isEmpty())
-        return;
-    for (const QString& path : paths)
-        Event_OpenDocument(*m_mainWindow, path);
-    // As when a document is opened with a program that runs already.
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
+    DocumentsHandedOver(*m_mainWindow, paths);
+}
+
+void App::DocumentsHandedOver(MainWindow& window, const QStringList& paths)
+{
+    if (!paths.isEmpty()) {
+        const BusyCursor busy;
+        for (const QString& path : paths)
+            Event_OpenDocument(window, path);
+    }
+    // A later launch, with documents or without, asks for the running window.
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void App::Identify()
+{
+    setWindowIcon(Icons::Application());
+    setDesktopFileName(QStringLiteral("tessivar-rename"));
 }
 
 void App::Quit()

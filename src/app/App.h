@@ -45,10 +45,20 @@ public:
     // refreshed; a path that names nothing is passed over.
     static void Event_OpenDocument(MainWindow& window, const QString& path);
 
+    // Documents a later launch handed over (possibly none): each joins the
+    // item list as by Event_OpenDocument, and the window comes forward,
+    // restored when it was minimised, raised and made the active window.
+    static void DocumentsHandedOver(MainWindow& window, const QStringList& paths);
+
     // The opening of the program once the main window is made: the
     // application's and the window's opening steps in their order, the
     // window shown, then the documents.
     static void Open(MainWindow& window, const QStringList& documents);
+
+    // Shows the program to the desktop as its own: the application icon on
+    // every window, and the name of its desktop entry, by which the task bar
+    // finds the program's icon and name.
+    static void Identify();
 
     // The Quit command, also what the quit routine queues: closes the main
     // window through its close step and ends the program. When the window

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogParts.h"
 
+#include "app/LayoutScale.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 PictureCanvas::PictureCanvas(QWidget* parent)
     : QWidget(parent)
@@ -43,9 +48,24 @@ void MouseDownLabel::mousePressEvent(QMouseEvent* event)
 
 namespace DialogParts {
 
+QRect Scaled(const QRect& rect)
+{
+    return LayoutScale::Scaled(rect, LayoutScale::Factor());
+}
+
 QWidget* FrontWindow()
 {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // While another program is in front (the file manager the program just
+    // asked to show an item, say), a message still belongs to this one.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->isVisible() && qobject_cast<const QMainWindow*>(window) != nullptr;
+    });
+    return main != windows.cend() ? *main : nullptr;
 }
 
 void MakeSheet(QDialog* dialog)
@@ -61,7 +81,7 @@ void FixFrame(QDialog* dialog, QSize size, bool closeBox, bool minimiseBox)
     if (minimiseBox)
         flags |= Qt::WindowMinimizeButtonHint;
     dialog->setWindowFlags(flags);
-    dialog->setFixedSize(size);
+    dialog->setFixedSize(LayoutScale::Scaled(size, LayoutScale::Factor()));
     dialog->setSizeGripEnabled(false);
 }
 
@@ -81,7 +101,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setGeometry(geometry);
+    button->setGeometry(Scaled(geometry));
     return button;
 }
 
@@ -97,7 +117,7 @@ QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setGeometry(geometry);
+    label->setGeometry(Scaled(geometry));
     return label;
 }
 
@@ -105,15 +125,10 @@ PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft)
 {
     auto* canvas = new PictureCanvas(parent);
     canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(QRect(topLeft, QSize(48, 48)));
+    const double factor = LayoutScale::Factor();
+    canvas->setGeometry(LayoutScale::Scaled(topLeft.x(), factor), LayoutScale::Scaled(topLeft.y(), factor),
+                        48, 48);
     return canvas;
-}
-
-QFont PixelFont(const QFont& base, int pixels)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    return font;
 }
 
 } // namespace DialogParts

@@ -45,13 +45,21 @@ protected:
 
 namespace DialogParts {
 
-// The window in front, which sheets hang from; nullptr when the program has
-// no active window.
+// The window that sheets and message boxes hang from: the program's active
+// window; while the program is not the active application, its open modal
+// window or else its main window; nullptr when it has no window open.
 QWidget* FrontWindow();
 
 // Makes dialog a sheet: window-modal on its parent, or application-modal
 // when it has none.
 void MakeSheet(QDialog* dialog);
+
+// The places and sizes below are those of the windows' tables, for the
+// system font the tables were drawn for; at the desktop's font they grow as
+// LayoutScale says.
+
+// A table's rectangle at the desktop's font.
+QRect Scaled(const QRect& rect);
 
 // Fixes the dialog's size and its frame's buttons; the title bar keeps only
 // the buttons asked for.
@@ -73,11 +81,7 @@ QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
                    const QRect& geometry);
 
 // The small windows' 48 x 48 picture area, "Canvas1", its top-left corner at
-// the given place.
+// the given place; the picture keeps its size.
 PictureCanvas* MakeCanvas(QWidget* parent, QPoint topLeft);
-
-// A font of the given pixel size: the windows' layouts count in pixels, so
-// their text sizes do too.
-QFont PixelFont(const QFont& base, int pixels);
 
 } // namespace DialogParts

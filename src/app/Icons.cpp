@@ -27,6 +27,11 @@ QHash<QString, QPixmap>& Cache()
     return *cache;
 }
 
+QString Folder()
+{
+    return FolderOverride().isEmpty() ? Folders::Resources() : FolderOverride();
+}
+
 QPixmap Picture(const QString& fileName)
 {
     auto& cache = Cache();
@@ -34,7 +39,7 @@ QPixmap Picture(const QString& fileName)
     if (found != cache.constEnd())
         return found.value();
 
-    const QString folder = FolderOverride().isEmpty() ? Folders::Resources() : FolderOverride();
+    const QString folder = Folder();
     if (folder.isEmpty())
         return {};
     QPixmap picture;
@@ -64,6 +69,20 @@ QPixmap Clear24() { return Picture(QStringLiteral("11.png")); }
 QPixmap Prefs24() { return Picture(QStringLiteral("121.png")); }
 QPixmap Prefs48() { return Picture(QStringLiteral("1211.png")); }
 QPixmap Quit24() { return Picture(QStringLiteral("48.png")); }
+
+QIcon Application()
+{
+    QIcon icon;
+    if (Folder().isEmpty())
+        return icon;
+    const QStringList sizes = QDir(Folder()).entryList({QStringLiteral("tessivar-rename-*.png")}, QDir::Files);
+    for (const QString& file : sizes) {
+        const QPixmap picture = Picture(file);
+        if (!picture.isNull())
+            icon.addPixmap(picture);
+    }
+    return icon;
+}
 
 void SetFolder(const QString& folder)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -31,6 +32,10 @@ QPixmap info48();
 QPixmap questionmark48();
 QPixmap App48();
 QPixmap Prefs48();
+
+// The application icon, for the title bars and the task bar: every size
+// drawn for it ("tessivar-rename-<size>.png") that can be read.
+QIcon Application();
 
 // Reads the pictures from folder from now on and forgets every picture read
 // so far; an empty folder means the resources folder again. For tests.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/LayoutScale.h"
 #include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
 #include "app/MainWindowLayout.h"
@@ -67,6 +68,7 @@ std::vector<EventSignal> EventsOf(QWidget* control, ControlClass cls)
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
+    , m_scale(LayoutScale::Factor())
     , m_items(new ItemListModel(this))
     , m_listLines(new ListLinesModel(this))
 {
@@ -89,7 +91,7 @@ void MainWindow::Layout()
     setMenuBar(MenuBar1::Shared());
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("Content"));
-    m_content->setMinimumSize(kContentSize);
+    m_content->setMinimumSize(ContentMinimum());
     m_content->setMaximumSize(32000, 32000);
     setCentralWidget(m_content);
     setWindowTitle(QStringLiteral("Untitled"));
@@ -107,7 +109,7 @@ void MainWindow::CreateControls()
         if (layout.cls == ControlClass::Listbox)
             model = layout.name == u"Listbox1" ? static_cast<QAbstractItemModel*>(m_items)
                                                : static_cast<QAbstractItemModel*>(m_listLines);
-        QWidget* control = CreateControl(layout, parent, model);
+        QWidget* control = CreateControl(layout, parent, m_scale, model);
         m_controls.insert(layout.name, control);
         if (layout.cls == ControlClass::TabPanel)
             panel = static_cast<QTabWidget*>(control);
@@ -183,11 +185,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QSize MainWindow::ContentMinimum() const
+{
+    return LayoutScale::Scaled(kContentSize, m_scale);
+}
+
 void MainWindow::PlaceWindowControls()
 {
-    const QSize growth = m_content->size() - kContentSize;
-    for (const PlacedControl& placed : m_windowControls)
-        placed.widget->setGeometry(Anchored(placed.layout->rect, placed.layout->anchors, growth));
+    const QSize growth = m_content->size() - ContentMinimum();
+    for (const PlacedControl& placed : m_windowControls) {
+        const QRect base = LayoutScale::Scaled(placed.layout->rect, m_scale);
+        placed.widget->setGeometry(Anchored(base, placed.layout->anchors, growth));
+    }
 }
 
 void MainWindow::PlacePageControls()
@@ -195,10 +204,11 @@ void MainWindow::PlacePageControls()
     // The pages' controls are laid out in content coordinates: take away where
     // the panel's pages begin, and follow the panel's growth.
     const QWidget* panel = m_pageStack->parentWidget();
-    const QPoint origin = kTabPanelRect.topLeft() + m_pageStack->pos();
-    const QSize growth = panel->size() - kTabPanelRect.size();
+    const QRect panelRect = LayoutScale::Scaled(kTabPanelRect, m_scale);
+    const QPoint origin = panelRect.topLeft() + m_pageStack->pos();
+    const QSize growth = panel->size() - panelRect.size();
     for (const PlacedControl& placed : m_pageControls) {
-        const QRect base = placed.layout->rect.translated(-origin);
+        const QRect base = LayoutScale::Scaled(placed.layout->rect, m_scale).translated(-origin);
         placed.widget->setGeometry(Anchored(base, placed.layout->anchors, growth));
     }
 }

@@ -96,7 +96,8 @@ public:
     QString InitialPickFolder() const { return m_initialPickFolder; }
 
     // Launch: opens the selected items, in list order, with their default
-    // applications; items gone from disk are passed over.
+    // applications; items gone from disk are passed over. An item that no
+    // application opens is told when exactly one row is selected.
     void OpenItems();
     // Go to location: shows each selected item, in list order, in the file
     // manager; its failures are told only when exactly one row is selected.
@@ -173,9 +174,11 @@ public:
     void Event_Close();
     // The window became the active window.
     void Event_Activate();
-    // Places and sizes the window from the preferences X, Y, W and H over
-    // the primary screen's free area: X and Y are the frame's position, W
-    // and H the size of the content area under the menu bar and toolbar.
+    // Places and sizes the window from the preferences X, Y, W and H on the
+    // free area of the screen that holds the stored place (the primary one
+    // when none does), its whole frame within that area: X and Y are the
+    // frame's position, W and H the size of the content area under the menu
+    // bar and toolbar.
     void SetWindowPos();
     void DoTitle();
     // The quit routine: saves the item list and the rule set, then asks the
@@ -317,9 +320,13 @@ private:
     void SetTabOrders();
     void PlaceWindowControls();
     void PlacePageControls();
+    // The content area's laid-out size at the desktop's font: its smallest.
+    QSize ContentMinimum() const;
     RenameOptions ReadOptions() const;
     std::vector<RenameRow> ReadRows() const;
 
+    // How much the layout tables grow for the desktop's font (LayoutScale).
+    double m_scale;
     SystemClock m_clock;
     DiskItemLookup m_itemLookup;
     RenameEngine m_engine{m_clock, m_itemLookup};

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AddPanel.h"
+#include "app/BusyCursor.h"
 #include "app/ListboxView.h"
 #include "app/MenuBar1.h"
 #include "app/MessageBoxes.h"
@@ -89,6 +90,7 @@ void MainWindow::AddItems()
     const QStringList chosen = AddPanel().Choose(this, m_initialPickFolder);
     if (chosen.isEmpty())
         return;
+    const BusyCursor busy;
     for (const QString& path : chosen) {
         m_initialPickFolder = HoldingFolder(path);
         AddItem(path);
@@ -121,10 +123,17 @@ void MainWindow::OpenItems()
     if (m_items->Count() == 0)
         return;
     const QList<int> rows = SelectedRowNumbers(ItemList()->selectionModel(), *m_items);
+    // As with showing items in the file manager, a failure is told when one
+    // row is selected.
+    const bool showErrors = rows.size() == 1;
+    IDesktop& desktop = Desktop();
     for (const int row : rows) {
         const QString path = m_items->PathOf(row);
-        if (LookUpItem(path))
-            Desktop().OpenUrl(QUrl::fromLocalFile(path));
+        if (!LookUpItem(path))
+            continue;
+        const bool opened = desktop.HasApplicationFor(path) && desktop.OpenUrl(QUrl::fromLocalFile(path));
+        if (!opened && showErrors)
+            Globals::ErrorBox(QStringLiteral("Unable to open the item."));
     }
 }
 
@@ -169,6 +178,7 @@ void MainWindow::Listbox1_MouseDown(const QPoint& pos)
 
 void MainWindow::Listbox1_DropObject(const QStringList& paths)
 {
+    const BusyCursor busy;
     for (const QString& path : paths)
         AddItem(path);
     ToolbarStatus();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindowLayout.h"
 
+#include "app/LayoutScale.h"
 #include "app/LimitTextValidator.h"
 #include "app/ListboxView.h"
+#include "app/ReadableText.h"
 #include "app/TextArea.h"
 #include "rules/RenameEngine.h"
 
@@ -154,30 +156,14 @@ constexpr ControlLayout kControls[] = {
 };
 // clang-format on
 
-// The original's texts were measured on a 13-point system font; a smaller
-// text keeps its ratio to the standard size here.
-constexpr double kOriginalStandardSize = 13.0;
-
-void ApplyTextSize(QWidget* widget, int points)
-{
-    if (points <= 0)
-        return;
-    QFont font = widget->font();
-    const double ratio = points / kOriginalStandardSize;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * ratio);
-    else
-        font.setPixelSize(std::max(1, int(font.pixelSize() * ratio + 0.5)));
-    widget->setFont(font);
-}
-
-QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model)
+QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model,
+                  double scale)
 {
     auto* list = new ListboxView(parent);
     list->setModel(model);
     list->horizontalHeader()->setSectionResizeMode(layout.fixedColumns ? QHeaderView::Fixed
                                                                        : QHeaderView::Interactive);
-    list->SetColumnWidths(layout.columnWidths.toString());
+    list->SetColumnWidths(LayoutScale::ScaledColumnWidths(layout.columnWidths.toString(), scale));
     list->SetDragReorder(layout.dragReorder);
     list->SetRequiresSelection(layout.requiresSelection);
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
@@ -187,23 +173,21 @@ QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemMod
     return list;
 }
 
-QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model)
+QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model,
+                    double scale)
 {
     const QString text = layout.text.toString();
     switch (layout.cls) {
     case Listbox:
-        return MakeList(layout, parent, model);
+        return MakeList(layout, parent, model, scale);
     case StaticText: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(layout.wrap);
         const Qt::Alignment horizontal = layout.alignRight ? Qt::AlignRight : Qt::AlignLeft;
         label->setAlignment(horizontal | (layout.wrap ? Qt::AlignTop : Qt::AlignVCenter));
-        if (layout.red) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-            label->setPalette(palette);
-        }
+        if (layout.red)
+            ReadableText::KeepColour(label, QColor(0xFF, 0x00, 0x00));
         return label;
     }
     case TabPanel: {
@@ -283,11 +267,13 @@ QRect Anchored(const QRect& base, unsigned anchors, QSize growth)
     return rect;
 }
 
-QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model)
+QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, double scale,
+                       QAbstractItemModel* model)
 {
-    QWidget* widget = MakeWidget(layout, parent, model);
+    QWidget* widget = MakeWidget(layout, parent, model, scale);
     widget->setObjectName(layout.name.toString());
-    ApplyTextSize(widget, layout.textSize);
+    if (layout.textSize > 0)
+        widget->setFont(LayoutScale::TextSize(widget->font(), layout.textSize));
     if (!layout.helpTag.isEmpty())
         widget->setToolTip(layout.helpTag.toString());
     return widget;

@@ -13,7 +13,9 @@ class QWidget;
 
 // The main window's controls as laid out: one row per control, in creation
 // order. Places are in content coordinates (below the toolbar) for the
-// content area at its laid-out size, which is also its smallest size.
+// content area at its laid-out size, which is also its smallest size, for
+// the system font the tables were drawn for; the window scales them to the
+// desktop's font (LayoutScale).
 namespace MainWindowLayout {
 
 inline constexpr QSize kContentSize{572, 556};
@@ -51,7 +53,7 @@ struct ControlLayout
     QStringView text = {}; // caption, label text or initial text
     QStringList (*items)() = nullptr; // popup items or tab captions
     int textSize = 0;    // points on a 13-point system font; 0: the standard size
-    bool red = false;    // warning text (#FF0000)
+    bool red = false;    // warning text: #FF0000, or the nearest red that reads on the window
     bool wrap = false;   // multi-line label
     bool alignRight = false;
     QStringView helpTag = {};
@@ -78,8 +80,9 @@ QStringList TabCaptions();
 QRect Anchored(const QRect& base, unsigned anchors, QSize growth);
 
 // Makes the widget for a control and gives it its laid-out settings but for
-// its place, which the window sets from the anchors. A list shows model.
-QWidget* CreateControl(const ControlLayout& layout, QWidget* parent,
+// its place, which the window sets from the anchors; the pixel widths of a
+// list's columns grow by scale (see LayoutScale). A list shows model.
+QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, double scale,
                        QAbstractItemModel* model = nullptr);
 
 } // namespace MainWindowLayout

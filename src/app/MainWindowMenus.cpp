@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QTableView>
 #include <QUrl>
 
@@ -105,6 +106,15 @@ void MainWindow::AddMenuHandlers()
     for (QStringView name : kMenus)
         connect(bar->FindMenu(name), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
     new ShortcutEnabler(this);
+    // The desktop's key for taking the selected rows out, while the item
+    // list has the focus: the "Remove from list" command, when it is enabled.
+    QAction* remove = bar->FindItem(u"FileRemove");
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, Control(u"Listbox1"), nullptr, nullptr,
+                                    Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, remove, [remove] {
+        if (remove->isEnabled())
+            remove->trigger();
+    });
 }
 
 void MainWindow::HandleMenuStatus()

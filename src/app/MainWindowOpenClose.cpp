@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 
 #include "app/App.h"
-#include "app/MainWindowLayout.h"
 #include "app/SavedList.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
@@ -20,6 +19,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -60,17 +60,27 @@ QSize MainWindow::Chrome()
 
 void MainWindow::SetWindowPos()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QSize chrome = Chrome();
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    }
+    // The title bar and borders, as far as the desktop tells them before the
+    // window is shown; the frame holds the menu bar and the toolbar too.
+    create();
+    const QMargins decoration = windowHandle()->frameMargins();
+    const QSize bars = Chrome();
+    const QSize chrome = bars + QSize(decoration.left() + decoration.right(),
+                                      decoration.top() + decoration.bottom());
     const WindowPlacement::Stored stored{
         SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
         SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))};
-    const QRect placed = WindowPlacement::Place(stored, screen->availableGeometry(),
-                                                centralWidget()->size(), MainWindowLayout::kContentSize);
+    const QRect placed =
+        WindowPlacement::Place(stored, screens, {centralWidget()->size(), ContentMinimum(), chrome});
     move(placed.topLeft());
-    resize(placed.size() + chrome);
+    resize(placed.size() + bars);
 }
 
 void MainWindow::DoTitle()

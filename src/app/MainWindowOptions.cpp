@@ -3,6 +3,7 @@
 // held while a whole rule set changes. The saved item list.
 #include "app/MainWindow.h"
 
+#include "app/BusyCursor.h"
 #include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
 #include "app/MessageBoxes.h"
@@ -194,6 +195,7 @@ void MainWindow::LoadList(int selectRow)
 {
     m_items->Clear();
     if (KeepsTheList()) {
+        const BusyCursor busy;
         // The model's index of listed paths refuses a path listed twice at
         // the cost of one look-up.
         for (const QString& path : SavedItemList::ExistingItems(Globals::SaveFileName()))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/BusyCursor.h"
 #include "app/MessageBoxes.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 
 void MainWindow::DoItems(bool onlySelected)
 {
+    const BusyCursor busy;
     Runs().DoItems(onlySelected);
 }
 
@@ -18,6 +20,7 @@ void MainWindow::AbortRenaming()
 
 void MainWindow::UndoItems()
 {
+    const BusyCursor busy;
     Runs().UndoItems();
 }
 

@@ -41,7 +41,7 @@ const ItemFact kFileItems[] = {
     {u"FileMenu", u"FileUndo", u"Undo"},
     {u"FileMenu", u"UntitledSeparator0", u"-"},
     {u"FileMenu", u"FileOpen", u"Launch", u"Ctrl+L"},
-    {u"FileMenu", u"FileGoTo", u"Go to location in Finder", u"Ctrl+F"},
+    {u"FileMenu", u"FileGoTo", u"Go to location in the file manager", u"Ctrl+F"},
     {u"FileMenu", u"UntitledSeparator1", u"-"},
 };
 const ItemFact kCopyItems[] = {
@@ -68,7 +68,7 @@ const ItemFact kEditItems[] = {
     {u"EditMenu", u"EditSelectAll", u"Select &All", u"Ctrl+A"},
 };
 const ItemFact kHelpItems[] = {
-    {u"HelpMenu", u"HelpHelp", u"Help"},
+    {u"HelpMenu", u"HelpHelp", u"Help", u"F1"},
     {u"HelpMenu", u"HelpWebsite", u"Website"},
     {u"HelpMenu", u"HelpAbout", u"About", {}, kAbout},
     {u"HelpMenu", u"HelpPreferences", u"Preferences", {}, kPrefs},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MessageBoxes.h"
 
+#include "app/BusyCursor.h"
 #include "app/DialogParts.h"
 #include "app/Icons.h"
 
@@ -166,7 +167,7 @@ NotifyBoxWindow* NotifyBoxWindow::Shared()
 {
     static QPointer<NotifyBoxWindow> shared;
     if (!shared)
-        shared = new NotifyBoxWindow(nullptr);
+        shared = new NotifyBoxWindow(DialogParts::FrontWindow());
     return shared;
 }
 
@@ -175,6 +176,7 @@ namespace {
 
 void Notify(NotifyBase* window, const QPixmap& icon, const QString& message)
 {
+    const NormalCursor pointer;
     window->SetIcon(icon);
     window->SetMessage(message);
     window->ShowModal();
@@ -184,6 +186,7 @@ void Notify(NotifyBase* window, const QPixmap& icon, const QString& message)
 
 bool AskUser(const QString& message)
 {
+    const NormalCursor pointer;
     QPointer<AskWindow> window = new AskWindow(DialogParts::FrontWindow());
     window->SetMessage(message);
     window->exec();

@@ -75,7 +75,8 @@ private:
 };
 
 // The movable message box, application-modal and centred on the primary
-// screen. One shared window, made on first use and gone once closed.
+// screen, kept above the program's window in front. One shared window, made
+// on first use and gone once closed.
 class NotifyBoxWindow : public NotifyBase
 {
     Q_OBJECT
@@ -98,7 +99,7 @@ bool AskUser(const QString& message);
 void ErrorMsg(const QString& message);
 void InfoMsg(const QString& message);
 
-// Free-standing boxes.
+// Movable boxes, application-modal.
 void ErrorBox(const QString& message);
 void InfoBox(const QString& message);
 

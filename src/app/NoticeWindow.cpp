@@ -3,9 +3,9 @@
 
 #include "app/DialogParts.h"
 #include "app/Icons.h"
+#include "app/LayoutScale.h"
 
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,17 +25,13 @@ NoticeWindow::NoticeWindow(QWidget* parent)
 
     auto* text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("TextArea1"));
-    text->setGeometry(20, 14, 305, 255);
+    text->setGeometry(DialogParts::Scaled(QRect(20, 14, 305, 255)));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setFont(DialogParts::PixelFont(text->font(), 11));
-    QPalette colours = text->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    text->setPalette(colours);
+    text->setFont(LayoutScale::TextSize(text->font(), 11));
     text->setPlainText(NoticeText());
 
     connect(ok, &QPushButton::clicked, this, &NoticeWindow::PushButton2_Action);

@@ -3,6 +3,7 @@
 
 #include "app/DialogParts.h"
 #include "app/Icons.h"
+#include "app/LayoutScale.h"
 #include "app/NoticeWindow.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -27,7 +28,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& cap
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->setGeometry(geometry);
+    box->setGeometry(DialogParts::Scaled(geometry));
     return box;
 }
 
@@ -57,7 +58,7 @@ PrefsWindow::PrefsWindow(QWidget* parent)
     QPushButton* notice = DialogParts::MakeButton(this, QStringLiteral("PushButton1"),
                                                   QStringLiteral("Show novice message..."),
                                                   QRect(20, 81, 157, 20));
-    notice->setFont(DialogParts::PixelFont(notice->font(), 11));
+    notice->setFont(LayoutScale::TextSize(notice->font(), 11));
 
     connect(cancel, &QPushButton::clicked, this, &PrefsWindow::btnCancel_Action);
     connect(ok, &QPushButton::clicked, this, &PrefsWindow::btnOK_Action);

@@ -2,9 +2,12 @@
 #include "app/Toolbar1.h"
 
 #include "app/Icons.h"
+#include "app/LayoutScale.h"
 
 #include <QEvent>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -38,7 +41,7 @@ const ItemFact kItems[] = {
     {&Toolbar1::btnReset, u"btnReset", PushButton, u"Reset", u"Clear the rename column", &Icons::reset24, true},
     {&Toolbar1::btnUndo, u"btnUndo", PushButton, u"Undo", u"Undo the last rename operation", &Icons::undo24, false},
     {&Toolbar1::ToolItem2, u"ToolItem2", Separator, u"Untitled", u"", nullptr, true},
-    {&Toolbar1::btnGoTo, u"btnGoTo", PushButton, u"Folder", u"Open location in Finder", &Icons::folder24, true},
+    {&Toolbar1::btnGoTo, u"btnGoTo", PushButton, u"Folder", u"Open location in the file manager", &Icons::folder24, true},
     {&Toolbar1::btnOpen, u"btnOpen", PushButton, u"Launch", u"Launch the selected application, open document etc)", &Icons::launch24, true},
     {&Toolbar1::ToolItem1, u"ToolItem1", Separator, u"Untitled", u"", nullptr, true},
     {&Toolbar1::btnCopy, u"btnCopy", DropDownButton, u"Copy", u"Show copy to clipboard menu...", &Icons::clipboard24, true},
@@ -49,6 +52,38 @@ const ItemFact kItems[] = {
 // clang-format on
 
 constexpr char kHelpTag[] = "HelpTag";
+
+// The desktop's style with the room around the items taken in, so that all
+// sixteen fit the window at its laid-out width: no gap between the items, and
+// each button as wide as its picture or its caption (with a drop-down item's
+// arrow) and a few pixels.
+class CompactToolbarStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ToolBarItemSpacing || metric == PM_ToolBarItemMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (type != CT_ToolButton || button == nullptr)
+            return size;
+        int width = std::max(button->iconSize.width(), button->fontMetrics.horizontalAdvance(button->text));
+        if (button->features & QStyleOptionToolButton::HasMenu)
+            width += pixelMetric(PM_MenuButtonIndicator, option, widget);
+        size.setWidth(std::min(size.width(), width + kButtonPadding));
+        return size;
+    }
+
+private:
+    static constexpr int kButtonPadding = 6;
+};
 
 } // namespace
 
@@ -62,14 +97,11 @@ Toolbar1::Toolbar1(QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(24, 24));
     // Captions in the small system size of a window toolbar (11 points to
-    // the standard 13), so that more items fit a narrow window; the items
-    // that do not fit are reached through the toolbar's extension button.
-    QFont captions = font();
-    if (captions.pointSizeF() > 0)
-        captions.setPointSizeF(captions.pointSizeF() * 11.0 / 13.0);
-    else
-        captions.setPixelSize(std::max(1, captions.pixelSize() * 11 / 13));
-    setFont(captions);
+    // the standard 13), so that every item fits the window's width.
+    setFont(LayoutScale::TextSize(font(), 11));
+    auto* compact = new CompactToolbarStyle;
+    compact->setParent(this);
+    setStyle(compact);
 
     for (const ItemFact& fact : kItems) {
         auto* item = new QAction(this);
@@ -91,6 +123,7 @@ Toolbar1::Toolbar1(QWidget* parent)
         QWidget* button = widgetForAction(item);
         button->setObjectName(fact.name.toString());
         button->setFocusPolicy(Qt::TabFocus);
+        button->setStyle(compact);
         button->installEventFilter(this);
     }
 }

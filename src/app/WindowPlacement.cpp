@@ -4,9 +4,22 @@
 #include "support/SupMisc.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace WindowPlacement {
 namespace {
+
+std::optional<qint64> Coordinate(const QString& stored)
+{
+    if (stored.isEmpty())
+        return std::nullopt;
+    return SupMisc::NumberFieldValue(stored);
+}
+
+bool Within(qint64 value, int start, int span)
+{
+    return value >= start && value < qint64(start) + span;
+}
 
 // The offset that centres length within span, relative to the span's start.
 int Centred(int span, int length)
@@ -14,37 +27,68 @@ int Centred(int span, int length)
     return static_cast<int>(span / 2.0 - length / 2.0);
 }
 
-// One axis of the position: start and span of the available area.
-int Position(const QString& stored, int start, int span, int length)
+// One axis of the position before the frame is kept in: start and span of
+// the area.
+int Position(std::optional<qint64> stored, int start, int span, int frame)
 {
-    const int centred = start + Centred(span, length);
-    if (stored.isEmpty())
-        return centred;
-    const qint64 value = SupMisc::NumberFieldValue(stored);
-    if (value < start || value > qint64(start) + span)
-        return centred;
-    return static_cast<int>(value);
+    if (stored && Within(*stored, start, span))
+        return static_cast<int>(*stored);
+    return start + Centred(span, frame);
 }
 
 // One axis of the size.
-int Length(const QString& stored, int span, int minimum)
+int Length(const QString& stored, int span, int minimum, int chrome)
 {
-    if (stored.isEmpty())
-        return minimum;
-    const qint32 value = SupMisc::NumberFieldValue(stored);
-    if (value < 0 || value > span)
-        return minimum;
-    return std::max(value, minimum);
+    int length = minimum;
+    if (!stored.isEmpty()) {
+        const qint32 value = SupMisc::NumberFieldValue(stored);
+        if (value >= 0 && value <= span)
+            length = std::max(value, minimum);
+    }
+    // The frame fits the area when the minimum lets it.
+    if (length + chrome > span)
+        length = std::max(minimum, span - chrome);
+    return length;
+}
+
+// A frame's start moved in so that it ends within the area; its start stays
+// on the area when it is longer than the area.
+int KeptIn(int position, int start, int span, int frame)
+{
+    return std::max(start, std::min(position, start + span - frame));
+}
+
+// The screen whose area holds the stored point; a coordinate not stored
+// counts as the middle of the area.
+const QRect* Holding(const QList<QRect>& screens, std::optional<qint64> x, std::optional<qint64> y)
+{
+    for (const QRect& area : screens) {
+        const qint64 px = x.value_or(area.center().x());
+        const qint64 py = y.value_or(area.center().y());
+        if (Within(px, area.x(), area.width()) && Within(py, area.y(), area.height()))
+            return &area;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-QRect Place(const Stored& stored, const QRect& available, QSize current, QSize minimum)
+QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& window)
 {
-    const int left = Position(stored.x, available.x(), available.width(), current.width());
-    const int top = Position(stored.y, available.y(), available.height(), current.height());
-    const int width = Length(stored.w, available.width(), minimum.width());
-    const int height = Length(stored.h, available.height(), minimum.height());
+    if (screens.isEmpty())
+        return {QPoint(), window.current};
+    const std::optional<qint64> x = Coordinate(stored.x);
+    const std::optional<qint64> y = Coordinate(stored.y);
+    const QRect* holding = Holding(screens, x, y);
+    const QRect& area = holding != nullptr ? *holding : screens.first();
+
+    const QSize frame = window.current + window.chrome;
+    int left = Position(x, area.x(), area.width(), frame.width());
+    int top = Position(y, area.y(), area.height(), frame.height());
+    const int width = Length(stored.w, area.width(), window.minimum.width(), window.chrome.width());
+    const int height = Length(stored.h, area.height(), window.minimum.height(), window.chrome.height());
+    left = KeptIn(left, area.x(), area.width(), width + window.chrome.width());
+    top = KeptIn(top, area.y(), area.height(), height + window.chrome.height());
     return {left, top, width, height};
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 // Where the main window opens, worked out from the stored preferences alone,
-// so that every screen size can be tried without a screen.
+// so that every arrangement of screens can be tried without a screen.
 namespace WindowPlacement {
 
 // The stored texts of the preferences X, Y, W and H.
@@ -15,17 +16,30 @@ struct Stored
     QString x, y, w, h;
 };
 
-// The window's frame position (left, top) and content size (width, height).
+// What the window brings: its content area's current and smallest sizes, and
+// what its frame adds around the content (menu bar, toolbar and, once the
+// desktop has framed the window, its title bar and borders).
+struct Window
+{
+    QSize current;
+    QSize minimum;
+    QSize chrome;
+};
+
+// The window's frame position (left, top) and content size (width, height),
+// on screens given by their available areas, the primary screen first.
 //
 // A stored text counts by its leading number ("" reads as "not stored").
-// The position comes first and centres the window at its current content
-// size: an empty position, or one left of or above the available area, or
-// beyond its width or height, is replaced by the centred one. An edge exactly
-// at the available width or height stays. Then a stored size that is empty,
-// negative or larger than the available area gives the minimum size; a
-// smaller one is raised to the minimum, which the window cannot go below.
-// Halves are taken in real numbers and the difference is cut to whole pixels
-// toward zero.
-QRect Place(const Stored& stored, const QRect& available, QSize current, QSize minimum);
+// The stored position is kept on the screen whose area holds it. Held by no
+// screen, it goes to the primary one, where a coordinate within the area's
+// span stays and any other is replaced by the one that centres the window
+// at its current size. Then a stored size that is empty, negative or larger
+// than the area gives the minimum size, and a smaller one is raised to the
+// minimum. Last, the whole frame is kept within the area: the size shrinks
+// to the area (never below the minimum) and the position moves in, the
+// top-left corner staying on the area when the frame is larger. Halves are
+// taken in real numbers and the difference is cut to whole pixels toward
+// zero. No screen at all leaves the window where it is.
+QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& window);
 
 } // namespace WindowPlacement

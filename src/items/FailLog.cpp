@@ -73,11 +73,12 @@ void FailLog::LogClose()
     m_stream.reset();
 }
 
-void FailLog::LogView() const
+bool FailLog::LogView() const
 {
     if (m_file.isEmpty() || !QFileInfo::exists(m_file))
-        return;
-    Desktop().OpenUrl(QUrl::fromLocalFile(m_file));
+        return false;
+    IDesktop& desktop = Desktop();
+    return desktop.HasApplicationFor(m_file) && desktop.OpenUrl(QUrl::fromLocalFile(m_file));
 }
 
 void FailLog::DeleteLogFile()

@@ -34,8 +34,9 @@ public:
     // With logging on: closes the file; logging stays on so that the end of
     // the run can offer the log.
     void LogClose();
-    // Opens the file with its default application when it exists.
-    void LogView() const;
+    // Opens the file with its default application when it exists; false when
+    // there is no file or no application takes it.
+    bool LogView() const;
     // Deletes the file of the last run, as the main window does when it closes.
     void DeleteLogFile();
 

@@ -310,8 +310,8 @@ void RenameRuns::UndoRecord(bool& errors)
 void RenameRuns::ReportErrors(const QString& text, const QString& offer)
 {
     if (m_log.Logging()) {
-        if (m_view.AskUser(text + offer))
-            m_log.LogView();
+        if (m_view.AskUser(text + offer) && !m_log.LogView())
+            m_view.ErrorMsg(QStringLiteral("Unable to open the fail log."));
     } else {
         m_view.ErrorMsg(text);
     }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Desktop.h"
 
+#include "support/MimeApps.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -39,6 +42,12 @@ public:
         return bus.call(call, QDBus::Block).type() == QDBusMessage::ReplyMessage;
     }
 
+    bool HasApplicationFor(const QString& path) override
+    {
+        const QString own = QGuiApplication::desktopFileName();
+        return MimeApps::HasApplication(path, own.isEmpty() ? QString() : own + QStringLiteral(".desktop"));
+    }
+
     QString FindProgram(const QString& name) override
     {
         return QStandardPaths::findExecutable(name);
@@ -67,6 +76,11 @@ IDesktop*& Installed()
 }
 
 } // namespace
+
+bool IDesktop::HasApplicationFor(const QString&)
+{
+    return true;
+}
 
 IDesktop& Desktop()
 {

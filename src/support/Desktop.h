@@ -16,6 +16,12 @@ public:
     // Opens a file, folder, web or mailto URL with its default application.
     virtual bool OpenUrl(const QUrl& url) = 0;
 
+    // Whether the desktop has an application, other than this program, to
+    // open the file or folder at path: OpenUrl hands a file over without
+    // knowing, and nothing shows when none takes it. A desktop that cannot
+    // tell answers yes.
+    virtual bool HasApplicationFor(const QString& path);
+
     // Asks the file manager to show and select one item
     // (org.freedesktop.FileManager1.ShowItems); false when nothing answered.
     virtual bool ShowItem(const QString& path) = 0;

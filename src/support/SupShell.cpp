@@ -14,8 +14,8 @@ namespace SupShell {
 namespace {
 
 const QString kFileMissing = QStringLiteral("The file does not exist.");
-const QString kFileNotShown = QStringLiteral("Unable to display file in Finder.");
-const QString kFolderNotShown = QStringLiteral("Unable to display the folder in Finder.");
+const QString kFileNotShown = QStringLiteral("Unable to display file in the file manager.");
+const QString kFolderNotShown = QStringLiteral("Unable to display the folder in the file manager.");
 const QString kManualMissing =
     QStringLiteral("Help manual was not found, it is missing from the resources.");
 const QString kManualNotOpened = QStringLiteral("Unable to open the help manual.");

@@ -12,13 +12,13 @@ namespace SupShell {
 // points to); when no file manager answers, the folder that holds the file
 // opens in the default application. "The file does not exist." when the
 // absolute path (links followed) names nothing, "Unable to display file in
-// Finder." when both ways fail; silent unless showErrors.
+// the file manager." when both ways fail; silent unless showErrors.
 QString ShowFileInFinder(const QString& path, bool showErrors);
 
 // The same for a folder, without the existence test: a path that names no
 // place (empty, relative, or inside a folder that does not exist) is passed
 // over in silence. Its failure message is "Unable to display the folder in
-// Finder.".
+// the file manager.".
 QString ShowFolderInFinder(const QString& path, bool showErrors);
 
 // Opens a document in the first PDF viewer found on PATH, or with its

@@ -2,8 +2,10 @@
 #include "app/App.h"
 
 #include "MainWindowHarness.h"
+#include "PointerShape.h"
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
+#include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
@@ -53,6 +55,20 @@ TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
     App::Event_Open();
     EXPECT_TRUE(none.Seen().isEmpty());
     EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
+}
+
+TEST(AppIdentity, WindowsCarryTheApplicationIconAndTheDesktopKnowsTheEntry)
+{
+    const QIcon before = QApplication::windowIcon();
+    App::Identify();
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tessivar-rename"));
+    MainWindow window;
+    EXPECT_FALSE(window.windowIcon().availableSizes().isEmpty());
+    QApplication::setWindowIcon(before);
+    QGuiApplication::setDesktopFileName(QString());
 }
 
 TEST_F(AppOpenTest, ExistingPreferencesGetNoDefaults)
@@ -181,6 +197,61 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     App::Event_OpenDocument(*m_window, QString());
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
 }
+
+struct HandOverCase
+{
+    const char* name;
+    bool withDocument;
+    Qt::WindowStates before;
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HandOverTest : public AppDocumentTest, public ::testing::WithParamInterface<HandOverCase>
+{
+};
+
+TEST_P(HandOverTest, ALaterLaunchBringsTheWindowForward)
+{
+    const HandOverCase& c = GetParam();
+    auto other = std::make_unique<QWidget>();
+    m_window->show();
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    m_window->setWindowState(c.before);
+    QCoreApplication::processEvents();
+
+    QStringList paths;
+    if (c.withDocument)
+        paths.append(Make(QStringLiteral("a.txt")));
+    App::DocumentsHandedOver(*m_window, paths);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    EXPECT_FALSE(m_window->isMinimized());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->isMaximized(), bool(c.before & Qt::WindowMaximized)) << "its own size comes back";
+    EXPECT_EQ(m_window->Items().Count(), c.withDocument ? 1 : 0);
+}
+
+TEST_F(AppDocumentTest, HandedOverDocumentsJoinUnderTheBusyPointer)
+{
+    const PointerWhileAdding pointer(m_window->Items());
+    App::DocumentsHandedOver(*m_window, {Make(QStringLiteral("a.txt")), Make(QStringLiteral("b.txt"))});
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Launches, HandOverTest, ::testing::Values(
+    HandOverCase{"NoFilesBehindAnotherWindow", false, Qt::WindowNoState},
+    HandOverCase{"NoFilesMinimised", false, Qt::WindowMinimized},
+    HandOverCase{"FilesMinimised", true, Qt::WindowMinimized},
+    HandOverCase{"FilesMinimisedFromMaximised", true, Qt::WindowMinimized | Qt::WindowMaximized}
+), CaseName<HandOverCase>);
+// clang-format on
 
 TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
 {

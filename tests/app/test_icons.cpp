@@ -125,11 +125,26 @@ TEST(Pictures, NoTwoAccessorsShowTheSamePicture)
     }
 }
 
-TEST(Pictures, TheApplicationIconIsThere)
+TEST(Pictures, TheApplicationIconIsDrawnAtTheIconThemesSizes)
 {
-    const QImage icon(ResourceFile("tessivar-rename.png"));
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.size(), QSize(256, 256));
+    Icons::SetFolder(QString());
+    const QList<QSize> sizes = Icons::Application().availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QByteArray file = "tessivar-rename-" + QByteArray::number(size) + ".png";
+        const QImage icon(ResourceFile(file.constData()));
+        ASSERT_FALSE(icon.isNull()) << file.constData();
+        EXPECT_EQ(icon.size(), QSize(size, size)) << file.constData();
+        EXPECT_TRUE(icon.hasAlphaChannel()) << file.constData();
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+}
+
+TEST_F(IconFolder, TheApplicationIconTakesTheSizesThereAre)
+{
+    EXPECT_TRUE(Icons::Application().isNull());
+    ASSERT_TRUE(CopyIn("tessivar-rename-16.png"));
+    ASSERT_TRUE(CopyIn("tessivar-rename-48.png"));
+    EXPECT_EQ(Icons::Application().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
 }
 
 TEST_F(IconFolder, AFileIsReadOnceAndKeptAfterItIsGone)

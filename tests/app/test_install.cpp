@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program installed into a prefix of its own: the files land where the
-// desktop and the program look for them, and the installed program runs.
+// desktop and the program look for them, the desktop's checkers accept the
+// desktop entry and the AppStream description, and the installed program
+// runs.
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +32,24 @@ QProcessEnvironment PrivateEnvironment(const QString& home)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     return environment;
+}
+
+// A checker of the desktop's file formats finds nothing to say: it exits 0
+// and reports neither an error nor a warning.
+void ExpectValid(const QString& checker, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(checker);
+    ASSERT_FALSE(program.isEmpty()) << checker.toStdString()
+                                    << " is missing: scripts/install-deps.sh installs it";
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(program, arguments);
+    ASSERT_TRUE(check.waitForFinished(kTimeoutMs));
+    const QString report = QString::fromUtf8(check.readAll());
+    EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("warning"), Qt::CaseInsensitive)) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << report.toStdString();
 }
 
 // Run again from the installed prefix's bin folder by the test below: the
@@ -59,11 +80,15 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     const QString share = prefix.filePath(QStringLiteral("share/tessivar-rename/"));
     EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("manual.pdf")));
-    for (const char* icon : {"1.png", "2.png", "10.png", "30.png", "48.png", "App48.png", "tessivar-rename.png"})
+    for (const char* icon : {"1.png", "2.png", "10.png", "30.png", "48.png", "App48.png", "tessivar-rename-48.png"})
         EXPECT_TRUE(QFileInfo::exists(share + QString::fromLatin1(icon))) << icon;
 
-    const QImage appIcon(prefix.filePath(QStringLiteral("share/icons/hicolor/256x256/apps/tessivar-rename.png")));
-    EXPECT_EQ(appIcon.size(), QSize(256, 256));
+    // The application icon in the desktop's icon theme, at each of its sizes.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString path = QStringLiteral("share/icons/hicolor/%1x%1/apps/tessivar-rename.png").arg(size);
+        const QImage appIcon(prefix.filePath(path));
+        EXPECT_EQ(appIcon.size(), QSize(size, size)) << path.toStdString();
+    }
 
     const QString entryPath = prefix.filePath(QStringLiteral("share/applications/tessivar-rename.desktop"));
     ASSERT_TRUE(QFileInfo::exists(entryPath));
@@ -83,6 +108,17 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     EXPECT_EQ(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
     EXPECT_EQ(entry.value(QStringLiteral("Categories")), QStringLiteral("Utility;FileTools;"));
     EXPECT_FALSE(entry.value(QStringLiteral("Comment")).isEmpty());
+    // Offered under "Open With" for every file and folder.
+    const QStringList types = entry.value(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+    for (const char* type : {"application/octet-stream", "inode/directory"})
+        EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
+    ExpectValid(QStringLiteral("desktop-file-validate"), {entryPath});
+
+    // Software centres find the program by its AppStream description.
+    const QString metainfo = prefix.filePath(QStringLiteral("share/metainfo/tessivar-rename.metainfo.xml"));
+    ASSERT_TRUE(QFileInfo::exists(metainfo));
+    ExpectValid(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"), metainfo});
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program itself, started as the desktop starts it: its first
 // window, the documents a later launch hands over, and its quitting.
+#include "app/LayoutScale.h"
+#include "common/MachineFont.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -120,9 +123,11 @@ TEST_F(LaunchTest, ProbeReportsTheShownWindowAndTheProgramQuitsByTheQuitRoad)
     EXPECT_EQ(Finish(program), 0);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+\\n$")).match(out).hasMatch()) << out.toStdString();
-    // The closing step ran: it stores the window's state.
-    EXPECT_EQ(Pref(QStringLiteral("W")), QStringLiteral("572"));
-    EXPECT_EQ(Pref(QStringLiteral("H")), QStringLiteral("556"));
+    // The closing step ran: it stores the window's state, the laid-out size
+    // at the program's font.
+    const QSize laidOut = LayoutScale::Scaled(QSize(572, 556), LayoutScale::Factor(MachineFont()));
+    EXPECT_EQ(Pref(QStringLiteral("W")), QString::number(laidOut.width()));
+    EXPECT_EQ(Pref(QStringLiteral("H")), QString::number(laidOut.height()));
     EXPECT_EQ(Pref(QStringLiteral("LastTab")), QStringLiteral("0"));
     EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "the socket goes with the program";

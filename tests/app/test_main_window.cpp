@@ -8,6 +8,7 @@
 #include "app/ListLinesModel.h"
 #include "common/CaseName.h"
 #include "rules/RenameEngine.h"
+#include "support/TextContrast.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -342,7 +343,10 @@ TEST_F(MainWindowTest, WarningsAreRedAndShownUntilTheRulesAreSettled)
     for (const QString& name : {u"stListWarn"_s, u"stBuildWarn"_s, u"stFileExtWarn"_s}) {
         auto* warning = Get<QLabel>(name);
         EXPECT_FALSE(warning->isHidden()) << name.toStdString();
-        EXPECT_EQ(warning->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        // #FF0000 as near as reads on the window.
+        const QPalette& colours = warning->palette();
+        EXPECT_EQ(colours.color(QPalette::WindowText),
+                  TextContrast::Readable(QColor(0xFF, 0, 0), colours.color(QPalette::Window)));
         EXPECT_LT(warning->font().pointSizeF(), Window().font().pointSizeF());
     }
     EXPECT_TRUE(Get<QLabel>(u"stListWarn"_s)->wordWrap());

@@ -4,6 +4,8 @@
 // line, opening and copying the selected items, and the list's own events
 // (drops from a file manager, a click on a heading, the contextual menu).
 #include "MainWindowHarness.h"
+#include "ModalAnswerers.h"
+#include "PointerShape.h"
 
 #include "app/AddPanel.h"
 #include "app/ListLinesModel.h"
@@ -360,6 +362,16 @@ TEST_F(ItemListTest, RemoveAfterASortTakesTheRowsTheUserSelected)
 
 // --- AddItems and the Add panel's start folder --------------------------------
 
+TEST_F(ItemListTest, TheItemsChosenInTheAddPanelJoinUnderTheBusyPointer)
+{
+    ScriptedPanel panel;
+    panel.answers = {{File(u"a.txt"_s), File(u"b.txt"_s)}};
+    const PointerWhileAdding pointer(Model());
+    Window().AddItems();
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
+
 TEST_F(ItemListTest, AddPanelOpensInDocumentsFirstAndCancelChangesNothing)
 {
     ScriptedPanel panel;
@@ -451,6 +463,50 @@ TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
     Window().OpenItems();
     EXPECT_TRUE(desktop.Calls().empty());
 }
+
+struct LaunchFailure
+{
+    const char* name;
+    bool application; // the desktop has an application for the items
+    bool opened;      // the desktop takes the item
+    QList<int> rows;
+    QStringList messages;
+};
+
+void PrintTo(const LaunchFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LaunchFailureTest : public ItemListTest, public ::testing::WithParamInterface<LaunchFailure>
+{
+};
+
+TEST_P(LaunchFailureTest, IsToldAsTheRevealTellsIt)
+{
+    const LaunchFailure& c = GetParam();
+    AddFiles({u"a.unknown"_s, u"b.unknown"_s});
+    Select(c.rows);
+    FakeDesktop desktop;
+    desktop.SetHasApplicationResult(c.application);
+    desktop.SetOpenUrlResult(c.opened);
+    ModalAnswerer answers(QStringList(c.messages.size(), u"btnOk"_s));
+
+    Window().OpenItems();
+
+    EXPECT_EQ(answers.Messages(), c.messages);
+    // Without an application the item is not handed to the desktop at all.
+    EXPECT_EQ(desktop.Calls().size(), c.application ? size_t(c.rows.size()) : 0u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Desktop, LaunchFailureTest, ::testing::Values(
+    LaunchFailure{"NoApplicationForOneRow", false, true, {0}, {u"Unable to open the item."_s}},
+    LaunchFailure{"NotTakenForOneRow", true, false, {1}, {u"Unable to open the item."_s}},
+    LaunchFailure{"NoApplicationForTwoRowsIsSilent", false, true, {0, 1}, {}},
+    LaunchFailure{"OpenedSaysNothing", true, true, {0}, {}}
+), CaseName<LaunchFailure>);
+// clang-format on
 
 // --- CopyToClip ---------------------------------------------------------------
 
@@ -573,6 +629,17 @@ protected:
     Qt::DropAction m_enterAction = Qt::IgnoreAction;
     Qt::DropAction m_dropAction = Qt::IgnoreAction;
 };
+
+TEST_F(Drops, ManyItemsJoinUnderTheBusyPointer)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < 50; ++i)
+        urls.append(Url(File(QStringLiteral("f%1.txt").arg(i))));
+    const PointerWhileAdding pointer(Window().Items());
+    ASSERT_TRUE(Drop(urls));
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(50, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
 
 TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
 {
@@ -955,7 +1022,7 @@ TEST_F(ItemListTest, ContextClickPopsUpTheFileCommands)
     EXPECT_EQ(texts, QStringList({u"&Quit"_s, u"Add file(s)/folder(s)"_s, u"Remove from list"_s,
                                   u"-"_s, u"Rename all"_s, u"Rename selected"_s, u"Stop"_s,
                                   u"Reset"_s, u"Undo"_s, u"-"_s, u"Launch"_s,
-                                  u"Go to location in Finder"_s, u"-"_s, u"Copy to clipboard"_s,
+                                  u"Go to location in the file manager"_s, u"-"_s, u"Copy to clipboard"_s,
                                   u"-"_s, u"Load options"_s, u"Save options as..."_s,
                                   u"Clear all options"_s}));
     auto* copy = menu->findChild<QMenu*>(u"FileCopy"_s);

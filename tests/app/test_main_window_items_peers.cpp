@@ -148,8 +148,8 @@ TEST_P(RevealFailure, IsToldOnlyWhenOneRowIsSelected)
 INSTANTIATE_TEST_SUITE_P(
     ItemList, RevealFailure,
     ::testing::Values(
-        FailureCase{"OneFile", {0}, {u"Unable to display file in Finder."_s}},
-        FailureCase{"OneFolder", {1}, {u"Unable to display the folder in Finder."_s}},
+        FailureCase{"OneFile", {0}, {u"Unable to display file in the file manager."_s}},
+        FailureCase{"OneFolder", {1}, {u"Unable to display the folder in the file manager."_s}},
         FailureCase{"TwoRows", {0, 1}, {}},
         FailureCase{"ThreeRows", {0, 1, 2}, {}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -281,6 +281,47 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
     EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
 }
 
+TEST_F(ShortcutTest, DeleteInTheListRemovesTheSelectedRows)
+{
+    AddFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    Select({0, 2});
+    Press(List(), Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
+    EXPECT_EQ(OnDisk(), QStringList({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s})) << "nothing goes on disk";
+}
+
+TEST_F(ShortcutTest, DeleteElsewhereOrDuringARunRemovesNoRow)
+{
+    AddFiles({u"a.txt"_s, u"b.txt"_s});
+    Select({0});
+    // In a rule field the key edits the text.
+    Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(1);
+    Set(u"cbAddPrefix"_s, true);
+    auto* field = Get<QLineEdit>(u"edAddPrefix"_s);
+    field->setText(u"ab"_s);
+    field->setCursorPosition(0);
+    Press(field, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(field->text(), u"b"_s);
+    // In the List tab's table it removes none of the item list's rows.
+    Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(4);
+    Press(Get<QWidget>(u"lbList"_s), Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+
+    Globals::Working = true;
+    Press(List(), Qt::Key_Delete, Qt::NoModifier);
+    Globals::Working = false;
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
+}
+
+TEST_F(ShortcutTest, F1OpensTheHelp)
+{
+    Press(List(), Qt::Key_F1, Qt::NoModifier);
+    bool manual = false;
+    for (const std::string& call : m_desktop.Calls())
+        manual = manual || call.find("manual.pdf") != std::string::npos;
+    EXPECT_TRUE(manual) << "the help manual was not asked for";
+}
+
 TEST_F(ShortcutTest, AddTakesPlusAndTheKeyThatCarriesIt)
 {
     m_panel.answers = {{MakeFile(u"a.txt"_s)}, {MakeFile(u"b.txt"_s)}};

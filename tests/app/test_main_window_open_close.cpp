@@ -97,9 +97,12 @@ TEST_F(OpenCloseTest, FirstStartOpensCentredWithTheLayoutDefaults)
     MainWindow& window = Start();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessivar Rename"));
     EXPECT_EQ(window.centralWidget()->size(), QSize(572, 556));
+    // The whole frame, its title bar, menu bar and toolbar with the content,
+    // is centred.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window.pos(), QPoint(available.x() + int(available.width() / 2.0 - 286),
-                                   available.y() + int(available.height() / 2.0 - 278)));
+    const QSize frame = window.frameGeometry().size();
+    EXPECT_EQ(window.pos(), QPoint(available.x() + int(available.width() / 2.0 - frame.width() / 2.0),
+                                   available.y() + int(available.height() / 2.0 - frame.height() / 2.0)));
     EXPECT_EQ(Get<QTabWidget>(u"TabPanel1")->currentIndex(), 0);
     EXPECT_FALSE(Get<QCheckBox>(u"cbOnlySelected")->isChecked());
     EXPECT_EQ(SupOptions::OptionsFileName, Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
@@ -123,6 +126,18 @@ TEST_F(OpenCloseTest, StoredPlaceAndSizeAreTheFramePositionAndTheContentSize)
     EXPECT_EQ(window.pos(), QPoint(50, 60));
     EXPECT_EQ(window.centralWidget()->size(), QSize(640, 580));
     EXPECT_GT(window.height(), 580) << "the menu bar and toolbar come on top of the content";
+}
+
+TEST_F(OpenCloseTest, AWindowStoredLowOnTheScreenOpensWithItsWholeFrameOnIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("X=%1").arg(available.right() - 100),
+                QStringLiteral("Y=%1").arg(available.bottom() - 100), QStringLiteral("W=572"),
+                QStringLiteral("H=556")});
+    MainWindow& window = Start();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
 }
 
 struct RestoreCase

@@ -4,6 +4,8 @@
 // into the rule controls, the message boxes answered as the user would.
 #include "MainWindowHarness.h"
 #include "ModalAnswerers.h"
+#include "ModalSteps.h"
+#include "PointerShape.h"
 
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -397,6 +400,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors,
                                   false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunWindowTest, ALogThatNoApplicationOpensIsTold)
+{
+    SetLogging(true);
+    AddFile(u"a"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+    m_desktop.SetHasApplicationResult(false);
+
+    ModalAnswerer answers({u"btnYes"_s, u"btnOk"_s});
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.Messages(), (QStringList{kRunOffer, u"Unable to open the fail log."_s}));
+    EXPECT_TRUE(m_desktop.Calls().empty());
+    ExpectIdle();
+}
+
+TEST_F(RunWindowTest, TheRunAndTheUndoShowTheBusyPointerAndAQuestionTheOrdinaryOne)
+{
+    AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+    // Noted while the run handles its pending events, and as its question is up.
+    QList<Qt::CursorShape> during;
+    QTimer::singleShot(0, [&] { during.append(PointerShape()); });
+    Qt::CursorShape atQuestion = Qt::BusyCursor;
+    EachModalWindow answer([&](QDialog* dialog) {
+        atQuestion = PointerShape();
+        Click(dialog, "btnNo");
+    });
+
+    Window().DoItems(false);
+    EXPECT_EQ(during, QList<Qt::CursorShape>{Qt::BusyCursor});
+    EXPECT_EQ(atQuestion, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+
+    during.clear();
+    QTimer::singleShot(0, [&] { during.append(PointerShape()); });
+    Window().UndoItems();
+    EXPECT_EQ(during, QList<Qt::CursorShape>{Qt::BusyCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 TEST_F(RunWindowTest, UndoFailureOffersTheLog)
 {

@@ -3,6 +3,7 @@
 // the program quits, read back into the list at the next start.
 #include "MainWindowHarness.h"
 #include "ModalAnswerers.h"
+#include "PointerShape.h"
 
 #include "app/MessageBoxes.h"
 #include "app/SavedList.h"
@@ -178,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, LongLists,
                          });
 
 // --- Keeping the list switched off, and empty lists --------------------------------
+
+TEST_F(SavedList, TheSavedListComesBackUnderTheBusyPointer)
+{
+    AddAll({MakeFile(u"a.txt"_s), MakeFile(u"b.txt"_s)});
+    Globals::SaveList();
+    MainWindow next;
+    const PointerWhileAdding pointer(next.Items());
+    next.LoadList(0);
+    EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer comes back";
+}
 
 TEST_F(SavedList, WithSaveOffTheFileIsDeletedAndNothingIsLoaded)
 {

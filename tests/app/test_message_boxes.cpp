@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -363,7 +364,7 @@ TEST_F(MessageBoxes, AQuestionWithoutItsIconIsStillAnswered)
     EXPECT_TRUE(noIcon);
 }
 
-TEST_F(MessageBoxes, SheetsHangFromTheWindowInFrontAndBoxesStandFree)
+TEST_F(MessageBoxes, SheetsHangFromTheWindowInFrontAndBoxesStandAboveIt)
 {
     QWidget front;
     front.resize(572, 556);
@@ -397,13 +398,45 @@ TEST_F(MessageBoxes, SheetsHangFromTheWindowInFrontAndBoxesStandFree)
             EXPECT_EQ(parent, &front) << c.name;
             EXPECT_EQ(modality, Qt::WindowModal) << c.name;
         } else {
-            EXPECT_EQ(parent, nullptr) << c.name;
+            EXPECT_EQ(parent, &front) << c.name;
             EXPECT_EQ(modality, Qt::ApplicationModal) << c.name;
             const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
             // The frame's decorations are not known before the box is shown.
             EXPECT_LE((centre - screenCentre).manhattanLength(), 40) << c.name;
         }
         QApplication::setActiveWindow(&front);
+    }
+}
+
+TEST_F(MessageBoxes, WhileAnotherProgramIsInFrontMessagesHangFromTheMainWindow)
+{
+    QMainWindow main;
+    main.resize(572, 556);
+    main.show();
+    QWidget loose;
+    loose.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+        const char* button;
+    } cases[] = {
+        {"AskUser", [] { Globals::AskUser(QStringLiteral("?")); }, "btnNo"},
+        {"ErrorMsg", [] { Globals::ErrorMsg(QStringLiteral("!")); }, "btnOk"},
+        {"ErrorBox", [] { Globals::ErrorBox(QStringLiteral("!")); }, "btnOk"},
+    };
+    for (const auto& c : cases) {
+        QWidget* parent = nullptr;
+        OnModal([&](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            Click(dialog, c.button);
+        });
+        c.show();
+        EXPECT_EQ(parent, &main) << c.name;
+        QApplication::setActiveWindow(nullptr);
     }
 }
 

@@ -10,9 +10,11 @@
 #include "app/Product.h"
 #include "support/Desktop.h"
 #include "support/SupPrefs.h"
+#include "support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -40,6 +42,13 @@ struct Control
     QRect geometry;
     const char* caption;
 };
+
+// The size of a text the tables give in points of a 13-point system font:
+// that share of the desktop's font.
+double TableTextSize(int points)
+{
+    return QApplication::font().pointSizeF() * points / 13.0;
+}
 
 void ExpectControls(QWidget* window, std::initializer_list<Control> controls)
 {
@@ -277,7 +286,7 @@ TEST_F(Preferences, TheWindowIsLaidOutAsDesigned)
                             {"cbLog", QRect(20, 42, 333, 20), "Log and display errors after renaming operation"},
                             {"PushButton1", QRect(20, 81, 157, 20), "Show novice message..."}});
     EXPECT_EQ(IconKey(window), Icons::Prefs48().cacheKey());
-    EXPECT_EQ(Child<QPushButton>(window, "PushButton1")->font().pixelSize(), 11);
+    EXPECT_DOUBLE_EQ(Child<QPushButton>(window, "PushButton1")->font().pointSizeF(), TableTextSize(11));
     delete window;
 }
 
@@ -349,13 +358,18 @@ TEST_F(About, TheWindowIsLaidOutAsDesigned)
                             {"Canvas1", QRect(288, 14, 48, 48), ""},
                             {"btnOk", QRect(138, 195, 80, 20), "OK"}});
     EXPECT_TRUE(Child<QLabel>(window, "stProgramName")->font().bold());
-    EXPECT_EQ(Child<QLabel>(window, "stProgramName")->font().pixelSize(), 14);
+    EXPECT_DOUBLE_EQ(Child<QLabel>(window, "stProgramName")->font().pointSizeF(), TableTextSize(14));
     for (const char* name : {"stVersion", "stCopyright", "stEmail", "stURL"})
-        EXPECT_EQ(Child<QLabel>(window, name)->font().pixelSize(), 12) << name;
+        EXPECT_DOUBLE_EQ(Child<QLabel>(window, name)->font().pointSizeF(), TableTextSize(12)) << name;
     for (const char* name : {"stEmail", "stURL"}) {
         auto* link = Child<QLabel>(window, name);
         EXPECT_TRUE(link->font().underline()) << name;
-        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << name;
+        // The desktop's link colour as near as reads on the window.
+        const QPalette& colours = link->palette();
+        EXPECT_EQ(colours.color(QPalette::WindowText),
+                  TextContrast::Readable(QApplication::palette().color(QPalette::Link),
+                                         colours.color(QPalette::Window)))
+            << name;
     }
     EXPECT_EQ(Child<QLabel>(window, "stEmail")->toolTip(),
               QStringLiteral("Open default email application to compose an email"));
@@ -478,7 +492,7 @@ TEST_F(Notice, TheWindowIsLaidOutAsDesigned)
     auto* text = Child<QPlainTextEdit>(window, "TextArea1");
     EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(text->font().pixelSize(), 11);
+    EXPECT_DOUBLE_EQ(text->font().pointSizeF(), TableTextSize(11));
     delete window;
 }
 

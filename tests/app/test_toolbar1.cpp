@@ -43,7 +43,7 @@ const ItemFact kItems[] = {
     {"btnReset", false, u"Reset"_s, u"Clear the rename column"_s, &Icons::reset24, true},
     {"btnUndo", false, u"Undo"_s, u"Undo the last rename operation"_s, &Icons::undo24, false},
     {"ToolItem2", true, u"Untitled"_s, u""_s, nullptr, true},
-    {"btnGoTo", false, u"Folder"_s, u"Open location in Finder"_s, &Icons::folder24, true},
+    {"btnGoTo", false, u"Folder"_s, u"Open location in the file manager"_s, &Icons::folder24, true},
     {"btnOpen", false, u"Launch"_s, u"Launch the selected application, open document etc)"_s, &Icons::launch24, true},
     {"ToolItem1", true, u"Untitled"_s, u""_s, nullptr, true},
     {"btnCopy", false, u"Copy"_s, u"Show copy to clipboard menu..."_s, &Icons::clipboard24, true},

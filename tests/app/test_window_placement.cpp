@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowPlacement.h"
 
+#include "common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -21,8 +23,9 @@ struct PlacementCase
 {
     const char* name;
     Texts stored;
-    QRect available;
+    QList<QRect> screens; // available areas, the primary first
     QRect expected;
+    QSize chrome{0, 0};   // menu bar, toolbar and title bar around the content
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* out)
@@ -39,11 +42,18 @@ TEST_P(PlacementTest, PlacesTheWindow)
     const PlacementCase& c = GetParam();
     const WindowPlacement::Stored stored{QString::fromUtf8(c.stored.x), QString::fromUtf8(c.stored.y),
                                         QString::fromUtf8(c.stored.w), QString::fromUtf8(c.stored.h)};
-    EXPECT_EQ(WindowPlacement::Place(stored, c.available, QSize(572, 556), QSize(572, 556)),
+    EXPECT_EQ(WindowPlacement::Place(stored, c.screens, {QSize(572, 556), QSize(572, 556), c.chrome}),
               c.expected);
 }
 
-const QRect kScreen(0, 0, 1280, 800);
+const QList<QRect> kScreen{QRect(0, 0, 1280, 800)};
+// A second screen right of the first, taller than it.
+const QList<QRect> kTwoScreens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+// A second screen left of the primary one, in negative coordinates.
+const QList<QRect> kScreenOnTheLeft{QRect(0, 0, 1280, 800), QRect(-1920, 0, 1920, 1080)};
+// What a window's frame adds: the menu bar and the toolbar, and a title bar.
+const QSize kBars(0, 90);
+const QSize kFramed(2, 120);
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(StoredPreferences, PlacementTest, ::testing::Values(
@@ -53,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(StoredPreferences, PlacementTest, ::testing::Values(
     PlacementCase{"EmptyYCentresLikeMinusOne", {"40", "", "572", "556"}, kScreen, {40, 122, 572, 556}},
     PlacementCase{"StoredPlaceIsKept", {"10", "20", "700", "600"}, kScreen, {10, 20, 700, 600}},
     PlacementCase{"ZeroIsOnTheScreen", {"0", "0", "572", "556"}, kScreen, {0, 0, 572, 556}},
-    PlacementCase{"XAtTheAvailableWidthStays", {"1280", "5", "572", "556"}, kScreen, {1280, 5, 572, 556}},
+    PlacementCase{"XAtTheAvailableWidthIsOffTheScreenAndCentres", {"1280", "5", "572", "556"}, kScreen, {354, 5, 572, 556}},
     PlacementCase{"XOnePixelBeyondCentres", {"1281", "5", "572", "556"}, kScreen, {354, 5, 572, 556}},
-    PlacementCase{"YAtTheAvailableHeightStays", {"5", "800", "572", "556"}, kScreen, {5, 800, 572, 556}},
+    PlacementCase{"YAtTheAvailableHeightIsOffTheScreenAndCentres", {"5", "800", "572", "556"}, kScreen, {5, 122, 572, 556}},
     PlacementCase{"YOnePixelBeyondCentres", {"5", "801", "572", "556"}, kScreen, {5, 122, 572, 556}},
     PlacementCase{"NegativeXCentres", {"-5", "5", "572", "556"}, kScreen, {354, 5, 572, 556}},
     PlacementCase{"CentredForTheLayoutSizeThenWidened", {"-1", "-1", "800", "556"}, kScreen, {354, 122, 800, 556}},
     PlacementCase{"WidthBeyondTheScreenGivesTheMinimum", {"5", "5", "1281", "556"}, kScreen, {5, 5, 572, 556}},
-    PlacementCase{"WidthOfTheWholeScreenStays", {"5", "5", "1280", "800"}, kScreen, {5, 5, 1280, 800}},
+    PlacementCase{"WidthOfTheWholeScreenMovesToItsEdge", {"5", "5", "1280", "800"}, kScreen, {0, 0, 1280, 800}},
     PlacementCase{"NegativeWidthGivesTheMinimum", {"5", "5", "-600", "556"}, kScreen, {5, 5, 572, 556}},
     PlacementCase{"HeightBeyondTheScreenGivesTheMinimum", {"5", "5", "600", "801"}, kScreen, {5, 5, 600, 556}},
     PlacementCase{"NegativeHeightGivesTheMinimum", {"5", "5", "600", "-1"}, kScreen, {5, 5, 600, 556}},
@@ -68,17 +78,38 @@ INSTANTIATE_TEST_SUITE_P(StoredPreferences, PlacementTest, ::testing::Values(
     PlacementCase{"LeadingNumbersAreRead", {"12abc", " 7.9", "640px", "600.5"}, kScreen, {12, 7, 640, 600}},
     PlacementCase{"TextWithoutNumberReadsAsZero", {"left", "top", "wide", "tall"}, kScreen, {0, 0, 572, 556}},
     PlacementCase{"HugeNumbersCentreAndShrink", {"99999999999", "99999999999", "99999999999", "99999999999"}, kScreen, {354, 122, 572, 556}},
-    PlacementCase{"OddHalvesAreCutTowardZero", {}, QRect(0, 0, 1281, 801), {354, 122, 572, 556}},
-    PlacementCase{"ScreenSmallerThanTheWindowCentresOffTheEdge", {}, QRect(0, 0, 500, 500), {-36, -28, 572, 556}},
-    PlacementCase{"AvailableAreaBelowAPanelCountsFromItsTop", {"-1", "10", "572", "556"}, QRect(0, 30, 1280, 770), {354, 137, 572, 556}},
-    PlacementCase{"AvailableAreaRightOfADockCountsFromItsLeft", {"40", "100", "572", "556"}, QRect(64, 0, 1216, 800), {386, 100, 572, 556}},
-    PlacementCase{"EdgeAtTheEndOfAnOffsetAreaStays", {"1280", "100", "572", "556"}, QRect(64, 0, 1216, 800), {1280, 100, 572, 556}}
-), [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    PlacementCase{"OddHalvesAreCutTowardZero", {}, {QRect(0, 0, 1281, 801)}, {354, 122, 572, 556}},
+    PlacementCase{"ScreenSmallerThanTheWindowKeepsItsTopLeftCorner", {}, {QRect(0, 0, 500, 500)}, {0, 0, 572, 556}},
+    PlacementCase{"AvailableAreaBelowAPanelCountsFromItsTop", {"-1", "10", "572", "556"}, {QRect(0, 30, 1280, 770)}, {354, 137, 572, 556}},
+    PlacementCase{"AvailableAreaRightOfADockCountsFromItsLeft", {"40", "100", "572", "556"}, {QRect(64, 0, 1216, 800)}, {386, 100, 572, 556}},
+    PlacementCase{"EdgeAtTheEndOfAnOffsetAreaCentres", {"1280", "100", "572", "556"}, {QRect(64, 0, 1216, 800)}, {386, 100, 572, 556}},
+    PlacementCase{"NoScreenLeavesTheWindowWhereItIs", {"10", "10", "700", "600"}, {}, {0, 0, 572, 556}}
+), CaseName<PlacementCase>);
+
+INSTANTIATE_TEST_SUITE_P(WholeFrame, PlacementTest, ::testing::Values(
+    PlacementCase{"MenuBarAndToolbarCountInTheCentring", {}, kScreen, {354, 77, 572, 556}, kBars},
+    PlacementCase{"BottomOfTheFrameStaysOnTheScreen", {"100", "300", "572", "556"}, kScreen, {100, 154, 572, 556}, kBars},
+    PlacementCase{"RightEdgeOfTheFrameStaysOnTheScreen", {"1000", "100", "572", "556"}, kScreen, {706, 100, 572, 556}, kFramed},
+    PlacementCase{"TallStoredSizeShrinksToTheScreen", {"5", "5", "600", "780"}, kScreen, {5, 0, 600, 710}, kBars},
+    PlacementCase{"ShrinkingStopsAtTheMinimum", {"5", "5", "600", "780"}, {QRect(0, 0, 1280, 600)}, {5, 0, 600, 556}, kBars},
+    PlacementCase{"FrameLargerThanTheScreenKeepsItsTitleBarOnIt", {"5", "300", "572", "556"}, {QRect(0, 30, 1024, 600)}, {5, 30, 572, 556}, kFramed}
+), CaseName<PlacementCase>);
+
+INSTANTIATE_TEST_SUITE_P(SeveralScreens, PlacementTest, ::testing::Values(
+    PlacementCase{"PlaceOnTheSecondScreenIsKept", {"1500", "100", "572", "556"}, kTwoScreens, {1500, 100, 572, 556}},
+    PlacementCase{"TheSecondScreensFirstColumnIsOnIt", {"1280", "100", "572", "556"}, kTwoScreens, {1280, 100, 572, 556}},
+    PlacementCase{"FrameKeptWithinTheSecondScreen", {"3000", "900", "572", "556"}, kTwoScreens, {2628, 434, 572, 556}, kBars},
+    PlacementCase{"SizeThatOnlyTheSecondScreenHoldsIsKept", {"1300", "10", "1800", "1000"}, kTwoScreens, {1300, 10, 1800, 1000}},
+    PlacementCase{"SizeIsMeasuredOnTheScreenOfThePlace", {"10", "10", "1800", "600"}, kTwoScreens, {10, 10, 572, 600}},
+    PlacementCase{"PlaceLeftOfThePrimaryScreenIsKept", {"-1000", "50", "572", "556"}, kScreenOnTheLeft, {-1000, 50, 572, 556}},
+    PlacementCase{"PlaceBelowTheShorterScreenGoesToThePrimary", {"100", "900", "572", "556"}, kTwoScreens, {100, 122, 572, 556}},
+    PlacementCase{"PlaceBeyondEveryScreenIsCentredOnThePrimary", {"5000", "5000", "572", "556"}, kTwoScreens, {354, 122, 572, 556}}
+), CaseName<PlacementCase>);
 // clang-format on
 
 TEST(PlacementCentring, UsesTheCurrentContentSize)
 {
-    const QRect placed = WindowPlacement::Place({}, kScreen, QSize(600, 600), QSize(572, 556));
+    const QRect placed = WindowPlacement::Place({}, kScreen, {QSize(600, 600), QSize(572, 556), QSize(0, 0)});
     EXPECT_EQ(placed.topLeft(), QPoint(340, 100));
 }
 

@@ -17,6 +17,11 @@ bool FakeDesktop::OpenUrl(const QUrl& url)
     return m_openUrlResult;
 }
 
+bool FakeDesktop::HasApplicationFor(const QString&)
+{
+    return m_hasApplicationResult;
+}
+
 bool FakeDesktop::ShowItem(const QString& path)
 {
     Record(QStringLiteral("ShowItem ") + path);

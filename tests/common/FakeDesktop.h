@@ -25,6 +25,8 @@ public:
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 
     bool OpenUrl(const QUrl& url) override;
+    // Answers as told and notes no call.
+    bool HasApplicationFor(const QString& path) override;
     bool ShowItem(const QString& path) override;
     QString FindProgram(const QString& name) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
@@ -32,6 +34,7 @@ public:
     // What the calls answer; by default every call succeeds and no program
     // is found.
     void SetOpenUrlResult(bool result) { m_openUrlResult = result; }
+    void SetHasApplicationResult(bool result) { m_hasApplicationResult = result; }
     void SetShowItemResult(bool result) { m_showItemResult = result; }
     void SetStartProgramResult(bool result) { m_startProgramResult = result; }
     // FindProgram(name) answers path from now on.
@@ -45,6 +48,7 @@ private:
     std::vector<std::string> m_calls;
     QHash<QString, QString> m_programs;
     bool m_openUrlResult = true;
+    bool m_hasApplicationResult = true;
     bool m_showItemResult = true;
     bool m_startProgramResult = true;
 };

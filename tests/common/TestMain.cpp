@@ -9,6 +9,8 @@
 #include <QtGlobal>
 
 #ifdef TESSIVAR_TEST_WIDGETS
+#include "common/MachineFont.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -32,6 +34,14 @@ int main(int argc, char** argv)
     qunsetenv("XDG_DOCUMENTS_DIR");
 
     TestApplication app(argc, argv);
+#ifdef TESSIVAR_TEST_WIDGETS
+    // The windows' layouts grow with the desktop's font; the widget tests
+    // measure them at the font the layout tables were drawn for, whatever
+    // the machine's default font is. A program the tests start keeps the
+    // machine's font, which stays at hand for them.
+    app.setProperty(kMachineFontProperty, QApplication::font());
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -176,19 +176,32 @@ TEST_F(FailLogTest, ViewOpensTheFileWithItsApplication)
     log.SetLogging(true);
     log.LogOpen();
     log.LogClose();
-    log.LogView();
+    EXPECT_TRUE(log.LogView());
     EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
 }
 
-TEST_F(FailLogTest, ViewWithoutFileDoesNothing)
+TEST_F(FailLogTest, ViewWithoutFileDoesNothingAndFails)
 {
-    log.LogView();
+    EXPECT_FALSE(log.LogView());
     log.SetLogging(true);
     log.LogOpen();
     log.LogClose();
     ASSERT_TRUE(QFile::remove(log.LogFile()));
-    log.LogView();
+    EXPECT_FALSE(log.LogView());
     EXPECT_TRUE(desktop.Calls().empty());
+}
+
+TEST_F(FailLogTest, ViewFailsWhenNoApplicationTakesTheFile)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.LogClose();
+    desktop.SetHasApplicationResult(false);
+    EXPECT_FALSE(log.LogView());
+    EXPECT_TRUE(desktop.Calls().empty()) << "nothing is handed over";
+    desktop.SetHasApplicationResult(true);
+    desktop.SetOpenUrlResult(false);
+    EXPECT_FALSE(log.LogView());
 }
 
 } // namespace

@@ -21,8 +21,8 @@ namespace {
 using Strings = std::vector<std::string>;
 
 const char* const kFileMissing = "The file does not exist.";
-const char* const kFileNotShown = "Unable to display file in Finder.";
-const char* const kFolderNotShown = "Unable to display the folder in Finder.";
+const char* const kFileNotShown = "Unable to display file in the file manager.";
+const char* const kFolderNotShown = "Unable to display the folder in the file manager.";
 const char* const kManualMissing = "Help manual was not found, it is missing from the resources.";
 const char* const kManualNotOpened = "Unable to open the help manual.";
 

@@ -170,8 +170,8 @@ TEST_F(SupShellPeersTest, WhenNeitherWayWorksTheFailureIsReported)
     const QString silent = SupShell::ShowFileInFinder(file, false);
     ASSERT_TRUE(Peers()->programs.Add(QStringLiteral("xdg-open")));
 
-    EXPECT_EQ(S(fileMessage), "Unable to display file in Finder.");
-    EXPECT_EQ(S(folderMessage), "Unable to display the folder in Finder.");
+    EXPECT_EQ(S(fileMessage), "Unable to display file in the file manager.");
+    EXPECT_EQ(S(folderMessage), "Unable to display the folder in the file manager.");
     EXPECT_EQ(S(silent), "");
 }
 

@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows under the fonts of common desktops: every caption and label
+// fits its control, the tab row shows all seven tabs, the toolbar shows all
+// its items, and the main window at its laid-out size fits a 1280 x 800
+// screen; and how the layout tables grow with the font.
+#include "app/AboutWindow.h"
+#include "app/LayoutScale.h"
+#include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
+#include "app/NoticeWindow.h"
+#include "app/PrefsWindow.h"
+#include "app/Toolbar1.h"
+#include "common/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DesktopFont
+{
+    const char* name;
+    const char* family;
+    double points;
+    const char* file;    // where Debian's package puts the regular face
+    const char* package; // the package that brings it
+};
+
+// clang-format off
+const DesktopFont kFonts[] = {
+    {"DejaVuSans9", "DejaVu Sans", 9, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"DejaVuSans10", "DejaVu Sans", 10, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"DejaVuSans11", "DejaVu Sans", 11, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"Cantarell11", "Cantarell", 11, "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", "fonts-cantarell"},
+    {"NotoSans10", "Noto Sans", 10, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "fonts-noto-core"},
+};
+// clang-format on
+
+enum class Surface {
+    RemoveTab,
+    AddTab,
+    ReplaceTab,
+    NumberTab,
+    ListTab,
+    BuildTab,
+    NameExtensionTab,
+    Preferences,
+    About,
+    Notice,
+    Question,
+    MessageSheet,
+    MessageBox,
+};
+
+struct SurfaceName
+{
+    Surface surface;
+    const char* name;
+};
+
+const SurfaceName kSurfaces[] = {
+    {Surface::RemoveTab, "RemoveTab"},
+    {Surface::AddTab, "AddTab"},
+    {Surface::ReplaceTab, "ReplaceTab"},
+    {Surface::NumberTab, "NumberTab"},
+    {Surface::ListTab, "ListTab"},
+    {Surface::BuildTab, "BuildTab"},
+    {Surface::NameExtensionTab, "NameExtensionTab"},
+    {Surface::Preferences, "Preferences"},
+    {Surface::About, "About"},
+    {Surface::Notice, "Notice"},
+    {Surface::Question, "Question"},
+    {Surface::MessageSheet, "MessageSheet"},
+    {Surface::MessageBox, "MessageBox"},
+};
+
+// The longest messages that each kind of message window shows.
+const QStringList kQuestions = {
+    QStringLiteral("There were errors during the renaming. Do you want to view the fail log?"),
+    QStringLiteral("Saving (and/or loading) the list may take a long time, continue?"),
+};
+const QStringList kSheetMessages = {
+    QStringLiteral("The rename column has duplicate entries, this must be corrected."),
+};
+const QStringList kBoxMessages = {
+    QStringLiteral("Help manual was not found, it is missing from the resources."),
+    QStringLiteral("Unable to display the folder in the file manager."),
+};
+
+struct LayoutCase
+{
+    std::string name;
+    DesktopFont font;
+    Surface surface;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<LayoutCase> AllCases()
+{
+    std::vector<LayoutCase> cases;
+    for (const DesktopFont& font : kFonts) {
+        for (const SurfaceName& surface : kSurfaces)
+            cases.push_back({std::string(font.name) + '_' + surface.name, font, surface.surface});
+    }
+    return cases;
+}
+
+QString Describe(const QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// A single line of text fits when its advance fits the room the control
+// leaves for text, and its height fits the control.
+void ExpectLineFits(const QWidget* control, const QString& text, int room)
+{
+    const QFontMetrics metrics = control->fontMetrics();
+    EXPECT_LE(metrics.horizontalAdvance(text), room)
+        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" in "
+        << control->width() << " px";
+    EXPECT_LE(metrics.height(), control->height())
+        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" "
+        << metrics.height() << " px high in " << control->height() << " px";
+}
+
+void ExpectCheckBoxFits(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    ExpectLineFits(box, box->text(), room.width());
+}
+
+void ExpectPushButtonFits(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    ExpectLineFits(button, button->text(), room.width());
+}
+
+void ExpectLabelFits(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return;
+    if (label->wordWrap()) {
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << Describe(label).toStdString() << ": \"" << label->text().toStdString()
+            << "\" wrapped in " << label->width() << " x " << label->height() << " px";
+        return;
+    }
+    ExpectLineFits(label, label->text(), label->contentsRect().width());
+}
+
+void ExpectPopupFits(const QComboBox* popup)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    option.editable = popup->isEditable();
+    const QRect room = popup->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, popup);
+    for (int i = 0; i < popup->count(); ++i)
+        ExpectLineFits(popup, popup->itemText(i), room.width());
+}
+
+void ExpectTabsAllShown(const QTabBar* bar)
+{
+    for (const auto* scroller : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(scroller->isVisible()) << "the tab row scrolls";
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        EXPECT_LE(tab.right(), bar->rect().right()) << bar->tabText(i).toStdString();
+        EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+            << bar->tabText(i).toStdString();
+    }
+}
+
+// Every control shown in window, whatever it is made of.
+void ExpectEverythingFits(const QWidget* window)
+{
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto* box = qobject_cast<const QCheckBox*>(widget))
+            ExpectCheckBoxFits(box);
+        else if (auto* button = qobject_cast<const QPushButton*>(widget))
+            ExpectPushButtonFits(button);
+        else if (auto* label = qobject_cast<const QLabel*>(widget))
+            ExpectLabelFits(label);
+        else if (auto* popup = qobject_cast<const QComboBox*>(widget))
+            ExpectPopupFits(popup);
+        else if (auto* bar = qobject_cast<const QTabBar*>(widget))
+            ExpectTabsAllShown(bar);
+    }
+}
+
+void ExpectToolbarWhole(const Toolbar1* toolbar)
+{
+    const auto* extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (extension != nullptr) {
+        EXPECT_FALSE(extension->isVisible()) << "items hide behind the extension button: "
+                                             << toolbar->sizeHint().width() << " px wanted, "
+                                             << toolbar->width() << " px given";
+    }
+    for (QAction* item : toolbar->actions()) {
+        if (item->isSeparator())
+            continue;
+        const QWidget* button = toolbar->widgetForAction(item);
+        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << item->objectName().toStdString();
+        EXPECT_TRUE(toolbar->rect().contains(button->geometry())) << item->objectName().toStdString();
+    }
+}
+
+class LayoutUnderFont : public ::testing::TestWithParam<LayoutCase>
+{
+protected:
+    void SetUp() override
+    {
+        const DesktopFont& font = GetParam().font;
+        const QString file = QString::fromLatin1(font.file);
+        ASSERT_TRUE(QFileInfo::exists(file))
+            << font.file << " is missing: install the Debian package " << font.package;
+        const int id = QFontDatabase::addApplicationFont(file);
+        ASSERT_NE(id, -1) << font.file << " is no font Qt can read";
+        const QString family = QString::fromLatin1(font.family);
+        ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(family))
+            << font.file << " holds " << QFontDatabase::applicationFontFamilies(id).join(u", ").toStdString();
+        m_previous = QApplication::font();
+        QFont desktop(family);
+        desktop.setPointSizeF(font.points);
+        QApplication::setFont(desktop);
+        ASSERT_EQ(QFontInfo(QApplication::font()).family(), family) << "the font fell back";
+    }
+
+    void TearDown() override { QApplication::setFont(m_previous); }
+
+    void CheckMainWindowTab(int tab)
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Control<QTabWidget>(u"TabPanel1")->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        ExpectEverythingFits(&window);
+        ExpectToolbarWhole(window.findChild<Toolbar1*>());
+        EXPECT_LE(window.frameGeometry().width(), 1280);
+        EXPECT_LE(window.frameGeometry().height(), 800);
+    }
+
+    void CheckWindow(QWidget* window)
+    {
+        QPointer<QWidget> guard = window;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ExpectEverythingFits(window);
+        delete guard;
+    }
+
+    template <class Window>
+    void CheckMessages(const QStringList& messages, Window* (*make)())
+    {
+        for (const QString& message : messages) {
+            Window* window = make();
+            window->SetMessage(message);
+            CheckWindow(window);
+        }
+    }
+
+private:
+    QFont m_previous;
+};
+
+TEST_P(LayoutUnderFont, EveryCaptionFitsItsControl)
+{
+    switch (GetParam().surface) {
+    case Surface::RemoveTab: return CheckMainWindowTab(0);
+    case Surface::AddTab: return CheckMainWindowTab(1);
+    case Surface::ReplaceTab: return CheckMainWindowTab(2);
+    case Surface::NumberTab: return CheckMainWindowTab(3);
+    case Surface::ListTab: return CheckMainWindowTab(4);
+    case Surface::BuildTab: return CheckMainWindowTab(5);
+    case Surface::NameExtensionTab: return CheckMainWindowTab(6);
+    case Surface::Preferences: return CheckWindow(PrefsWindow::Shared());
+    case Surface::About: return CheckWindow(AboutWindow::Shared());
+    case Surface::Notice: return CheckWindow(NoticeWindow::Shared());
+    case Surface::Question:
+        return CheckMessages<AskWindow>(kQuestions, [] { return new AskWindow; });
+    case Surface::MessageSheet:
+        return CheckMessages<NotifyWindow>(kSheetMessages, &NotifyWindow::Shared);
+    case Surface::MessageBox:
+        return CheckMessages<NotifyBoxWindow>(kBoxMessages, &NotifyBoxWindow::Shared);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, LayoutUnderFont, ::testing::ValuesIn(AllCases()),
+                         CaseName<LayoutCase>);
+
+QFont Font(const char* family, double points)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(points);
+    return font;
+}
+
+TEST(LayoutScaleFactor, IsOneAtTheTablesFontAndNeverLess)
+{
+    EXPECT_DOUBLE_EQ(LayoutScale::Factor(Font("DejaVu Sans", 9)), 1.0);
+    EXPECT_DOUBLE_EQ(LayoutScale::Factor(Font("DejaVu Sans", 6)), 1.0);
+}
+
+TEST(LayoutScaleFactor, FollowsTheWidthOfAWiderFontAndTheLinesOfATallerOne)
+{
+    // DejaVu Sans is as wide as it is tall: twice the size, twice the room.
+    EXPECT_NEAR(LayoutScale::Factor(Font("DejaVu Sans", 18)), 2.0, 0.02);
+    // Noto Sans runs narrower but its lines stand taller: the lines decide.
+    const QFont noto = Font("Noto Sans", 10);
+    EXPECT_NEAR(LayoutScale::Factor(noto), QFontMetricsF(noto).height() / 16.0, 0.005);
+}
+
+TEST(LayoutScaleScaled, ScalesEdgesSoThatTouchingControlsStillTouch)
+{
+    const QRect list(20, 14, 532, 289);
+    const QRect panel(20, 309, 532, 201);
+    EXPECT_EQ(LayoutScale::Scaled(list, 1.0), list);
+    EXPECT_EQ(LayoutScale::Scaled(list, 1.25), QRect(25, 18, 665, 361));
+    const QRect below(20, 303, 532, 6);
+    EXPECT_EQ(LayoutScale::Scaled(below, 1.37).top(), LayoutScale::Scaled(list, 1.37).bottom() + 1);
+    EXPECT_EQ(LayoutScale::Scaled(below, 1.37).bottom() + 1, LayoutScale::Scaled(panel, 1.37).top());
+    EXPECT_EQ(LayoutScale::Scaled(QSize(572, 556), 1.1), QSize(629, 612));
+}
+
+TEST(LayoutScaleScaled, ColumnWidthsKeepTheirPercentages)
+{
+    EXPECT_EQ(LayoutScale::ScaledColumnWidths(QStringLiteral("50%,50%,95,300,400"), 1.5),
+              QStringLiteral("50%,50%,143,450,600"));
+    EXPECT_EQ(LayoutScale::ScaledColumnWidths(QStringLiteral("50,350"), 1.0), QStringLiteral("50,350"));
+}
+
+TEST(LayoutScaleTextSize, TakesItsShareOfTheStandardSize)
+{
+    EXPECT_DOUBLE_EQ(LayoutScale::TextSize(Font("Cantarell", 11), 11).pointSizeF(), 11.0 * 11 / 13);
+    EXPECT_DOUBLE_EQ(LayoutScale::TextSize(Font("Cantarell", 11), 0).pointSizeF(), 11.0);
+}
+
+} // namespace
