@@ -92,8 +92,8 @@ void FailLog::DeleteLogFiles()
     m_file.clear();
 }
 
-// Writes text and an empty line, straight through to the file: a write
-// that fails (a full disk) is known at once, not at the close.
+// Writes text and a line end straight through to the file: a write that
+// fails (a full disk) is known at once, not at the close.
 void FailLog::Write(const QString& text)
 {
     const QByteArray bytes = (text + u'\n').toUtf8();

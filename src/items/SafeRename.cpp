@@ -249,8 +249,12 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
     int error = mover.Move(from, to);
     if (error == EEXIST && IsTheItemItself(ops, source, *encodedFolder, *encodedName, to))
         error = mover.MoveThroughTemporary(*encodedFolder, from, to);
-    if (error != 0)
-        return {error, {}, mover.LeftBehind()};
+    if (error != 0) {
+        // The old path is the failure's own.
+        QStringList leftBehind = mover.LeftBehind();
+        leftBehind.removeAll(item);
+        return {error, {}, leftBehind};
+    }
     return {0, newPath, {}};
 }
 
