@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         timer.start();
         runs.DoItems(false);
         run.push_back(double(timer.nsecsElapsed()) / 1e6);
-        log.DeleteLogFile();
+        log.DeleteLogFiles();
         const QString last = Name("g", Items - 1);
         if (!QFile::exists(dir.path() + u'/' + last) || rows.OriginalName(Items - 1) != last) {
             std::printf("the run did not rename the files\n");
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         timer.restart();
         runs.UndoItems();
         undo.push_back(double(timer.nsecsElapsed()) / 1e6);
-        log.DeleteLogFile();
+        log.DeleteLogFiles();
 
         bare.push_back(BareLoop(dir.path(), "f", "g"));
         BareLoop(dir.path(), "g", "f");

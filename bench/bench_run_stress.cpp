@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Many randomized renaming runs and undos on real temporary folders, each
-// checked against a model of the disk. Nothing may be lost.
+// checked against a model of the disk, on the ordinary file system and on an
+// exFAT volume mounted through FUSE. Nothing may be lost.
 //   bench_run_stress [--trials N] [--seed S]
+#include "common/FuseVolume.h"
 #include "common/RunTrial.h"
 #include "common/Setup.h"
 
@@ -11,6 +13,50 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace {
+
+struct Totals
+{
+    long long items = 0;
+    long long renamed = 0;
+    long long lost = 0;
+    long long mismatched = 0;
+    long long fromEngine = 0;
+    long long refused = 0;
+};
+
+Totals RunTrials(const char* where, long long trials, unsigned long long seed, const QString& folder,
+                 const VolumeTraits& traits)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Totals totals;
+    for (long long trial = 0; trial < trials; ++trial) {
+        const TrialResult result = RunRandomTrial(seed + quint64(trial), folder, traits);
+        totals.items += result.items;
+        totals.renamed += result.renamed;
+        totals.lost += result.lost;
+        totals.fromEngine += result.fromEngine ? 1 : 0;
+        totals.refused += result.refused ? 1 : 0;
+        if (!result.problems.isEmpty()) {
+            ++totals.mismatched;
+            if (totals.mismatched <= 5)
+                std::printf("%s trial %lld (seed %llu):\n  %s\n", where, trial, seed + quint64(trial),
+                            qPrintable(result.problems.mid(0, 10).join(QStringLiteral("\n  "))));
+        }
+    }
+    std::printf("Randomized runs and undos %s: %lld trials from seed %llu in %.1f s\n", where, trials, seed,
+                double(timer.elapsed()) / 1000.0);
+    std::printf("  %lld items made, %lld renamed by the runs\n", totals.items, totals.renamed);
+    std::printf("  %lld trials took their names from random rules of the rename engine\n", totals.fromEngine);
+    std::printf("  %lld trials refused by the duplicate check\n", totals.refused);
+    std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n", totals.mismatched,
+                totals.lost);
+    return totals;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,36 +76,18 @@ int main(int argc, char** argv)
         return 2;
     QCoreApplication app(argc, argv);
 
-    QElapsedTimer timer;
-    timer.start();
-    long long items = 0;
-    long long renamed = 0;
-    long long lost = 0;
-    long long mismatched = 0;
-    long long fromEngine = 0;
-    long long refused = 0;
-    for (long long trial = 0; trial < trials; ++trial) {
-        const TrialResult result = RunRandomTrial(seed + quint64(trial));
-        items += result.items;
-        renamed += result.renamed;
-        lost += result.lost;
-        fromEngine += result.fromEngine ? 1 : 0;
-        refused += result.refused ? 1 : 0;
-        if (!result.problems.isEmpty()) {
-            ++mismatched;
-            if (mismatched <= 5)
-                std::printf("trial %lld (seed %llu):\n  %s\n", trial, seed + quint64(trial),
-                            qPrintable(result.problems.mid(0, 10).join(QStringLiteral("\n  "))));
-        }
+    const Totals ordinary = RunTrials("in the temporary folder", trials, seed, {}, {});
+    const FuseVolume volume(VolumeKind::Exfat, 64);
+    if (!volume.IsMounted()) {
+        std::printf("cannot mount an exFAT volume: %s\n", qPrintable(volume.Reason()));
+        return 2;
     }
+    const Totals fuse = RunTrials("on exFAT through FUSE", trials, seed, volume.Path(), TraitsOf(VolumeKind::Exfat));
 
-    std::printf("Randomized runs and undos: %lld trials from seed %llu in %.1f s\n", trials, seed,
-                double(timer.elapsed()) / 1000.0);
-    std::printf("  %lld items made, %lld renamed by the runs\n", items, renamed);
-    std::printf("  %lld trials took their names from random rules of the rename engine\n", fromEngine);
-    std::printf("  %lld trials refused by the duplicate check\n", refused);
-    std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n", mismatched, lost);
     std::printf("FIGURE R1_trials %lld trials\n", trials);
-    std::printf("FIGURE R1_lost %lld items\n", lost);
-    return lost == 0 && mismatched == 0 ? 0 : 1;
+    std::printf("FIGURE R1_lost %lld items\n", ordinary.lost);
+    std::printf("FIGURE R1_fuse_trials %lld trials\n", trials);
+    std::printf("FIGURE R1_fuse_lost %lld items\n", fuse.lost);
+    const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && fuse.lost == 0 && fuse.mismatched == 0;
+    return clean ? 0 : 1;
 }

@@ -16,6 +16,9 @@ packages=(
   # The item list's file type pictures: the types by name, and a theme with
   # pictures for them where the desktop names none.
   shared-mime-info adwaita-icon-theme
+  # The run's tests on the file systems of USB sticks and memory cards: small
+  # FAT, exFAT and NTFS images, made and mounted through FUSE.
+  fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
 )
 
 missing=()

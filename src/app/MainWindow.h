@@ -139,7 +139,7 @@ public:
     bool Logging() const { return m_failLog.Logging(); }
     // The fail log file of the last run that kept one; "" until then.
     QString LogFile() const { return m_failLog.LogFile(); }
-    // Deletes the fail log file of the last run, as the closing step does.
+    // Deletes every fail log file the runs kept, as the closing step does.
     void DeleteLogFile();
 
     // Rule sets and the saved item list (MainWindowOptions.cpp)

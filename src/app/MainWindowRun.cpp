@@ -52,7 +52,7 @@ void MainWindow::LogView()
 
 void MainWindow::DeleteLogFile()
 {
-    m_failLog.DeleteLogFile();
+    m_failLog.DeleteLogFiles();
 }
 
 void MainWindow::SetHorizontalScrollBar(bool on)

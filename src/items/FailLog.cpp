@@ -28,6 +28,7 @@ void FailLog::LogOpen()
     if (!m_logging)
         return;
     m_stream.reset();
+    m_named = false;
     // QDir::tempPath() gives "" for a TMPDIR that does not exist; a file name
     // made from it would land in the root folder.
     const QString folder = QDir::tempPath();
@@ -48,21 +49,19 @@ void FailLog::LogOpen()
     m_file = file->fileName();
     m_stream = std::move(file);
     if (!QFileInfo::exists(m_file)) {
-        m_logging = false;
-        m_stream.reset();
+        Discard();
         return;
     }
     m_logging = true;
-    Write(QString::fromUtf16(HeaderText) + SupDate::LongDate(m_clock.Now()));
-    Write({});
+    Write(QString::fromUtf16(HeaderText) + SupDate::LongDate(m_clock.Now()) + u'\n');
 }
 
 void FailLog::Log(const QString& text)
 {
-    if (!m_logging)
+    if (!m_logging || !m_stream)
         return;
-    Write(text);
-    Write({});
+    m_named = true;
+    Write(text + u'\n');
 }
 
 void FailLog::LogClose()
@@ -70,7 +69,12 @@ void FailLog::LogClose()
     if (!m_logging || !m_stream)
         return;
     m_stream->close();
+    if (m_stream->error() != QFileDevice::NoError || !m_named) {
+        Discard();
+        return;
+    }
     m_stream.reset();
+    m_kept.append(m_file);
 }
 
 bool FailLog::LogView() const
@@ -81,14 +85,29 @@ bool FailLog::LogView() const
     return desktop.HasApplicationFor(m_file) && desktop.OpenUrl(QUrl::fromLocalFile(m_file));
 }
 
-void FailLog::DeleteLogFile()
+void FailLog::DeleteLogFiles()
 {
-    if (!m_file.isEmpty())
-        QFile::remove(m_file);
+    for (const QString& file : std::as_const(m_kept))
+        QFile::remove(file);
+    m_kept.clear();
+    m_file.clear();
 }
 
-void FailLog::Write(const QString& line)
+// Writes text and a line end straight through to the file: a write that
+// fails (a full disk) is known at once, not at the close.
+void FailLog::Write(const QString& text)
 {
-    if (m_stream)
-        m_stream->write((line + u'\n').toUtf8());
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    if (m_stream->write(bytes) != bytes.size() || !m_stream->flush())
+        Discard();
+}
+
+// A log that could not be written whole, or names nothing, is no log: the
+// file goes, and the end of the run gives its message without the offer.
+void FailLog::Discard()
+{
+    m_stream.reset();
+    QFile::remove(m_file);
+    m_file = m_kept.isEmpty() ? QString() : m_kept.constLast();
+    m_logging = false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,20 +11,22 @@ class QFile;
 
 // The fail log of a renaming run or an undo: while logging is on, the paths of
 // the items that could not be renamed go into a new text file in the temporary
-// folder. The file is kept after the run so that the user can view it; a new
-// run makes a new file and leaves the earlier one alone.
+// folder. A log that names a failure is kept after its run so that the user
+// can view it, until the program closes; a new run makes a new file and leaves
+// the earlier one alone. A log that names none is deleted when its run ends.
 class FailLog
 {
 public:
     explicit FailLog(const IClock& clock);
     ~FailLog();
 
-    // Set by the start of every run, from the preference; LogOpen turns it off
-    // when no file can be made.
+    // Set by the start of every run, from the preference. Turned off when no
+    // log can be made or written whole, and when the run's log named no
+    // failure: the end of the run then has no log to offer.
     bool Logging() const { return m_logging; }
     void SetLogging(bool on) { m_logging = on; }
 
-    // The file of the last run that kept a log; "" when there is none.
+    // The file of the last run whose log was kept; "" when there is none.
     QString LogFile() const { return m_file; }
 
     // With logging on: creates the file (exclusively, readable by the user
@@ -31,20 +34,23 @@ public:
     void LogOpen();
     // With logging on: writes text and an empty line.
     void Log(const QString& text);
-    // With logging on: closes the file; logging stays on so that the end of
-    // the run can offer the log.
+    // With logging on: closes the file. A log that names a failure stays on
+    // and is kept; any other is deleted.
     void LogClose();
     // Opens the file with its default application when it exists; false when
     // there is no file or no application takes it.
     bool LogView() const;
-    // Deletes the file of the last run, as the main window does when it closes.
-    void DeleteLogFile();
+    // Deletes every log kept so far, as the main window does when it closes.
+    void DeleteLogFiles();
 
 private:
-    void Write(const QString& line);
+    void Write(const QString& text);
+    void Discard();
 
     const IClock& m_clock;
     bool m_logging = false;
     QString m_file;
     std::unique_ptr<QFile> m_stream;
+    bool m_named = false; // the open log names a failure
+    QStringList m_kept;
 };

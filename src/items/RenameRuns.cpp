@@ -48,11 +48,35 @@ QString WithoutFolderSlash(const QString& path)
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 
+} // namespace
+
+// Marks this object busy for the length of a run. Whatever happens inside,
+// Globals::Working never stays set once the run is left.
+class RenameRuns::ActiveRun
+{
+public:
+    explicit ActiveRun(RenameRuns& runs)
+        : m_runs(runs)
+    {
+        m_runs.m_active = true;
+    }
+    ~ActiveRun()
+    {
+        m_runs.m_active = false;
+        Globals::Working = false;
+    }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+
+private:
+    RenameRuns& m_runs;
+};
+
 // The rows by the path they rebuild to (Folder + "/" + Original name), letter
 // case ignored. The user may sort the list while the undo processes events, so
 // the rows found are checked against the list, and the index is made afresh
 // when the list has changed under it.
-class RowsByPath
+class RenameRuns::RowsByPath
 {
 public:
     explicit RowsByPath(const IRunRows& rows)
@@ -105,34 +129,16 @@ private:
     int m_count = -1;
 };
 
-} // namespace
-
-// Marks this object busy for the length of a run. Whatever happens inside,
-// Globals::Working never stays set once the run is left.
-class RenameRuns::ActiveRun
-{
-public:
-    explicit ActiveRun(RenameRuns& runs)
-        : m_runs(runs)
-    {
-        m_runs.m_active = true;
-    }
-    ~ActiveRun()
-    {
-        m_runs.m_active = false;
-        Globals::Working = false;
-    }
-    ActiveRun(const ActiveRun&) = delete;
-    ActiveRun& operator=(const ActiveRun&) = delete;
-
-private:
-    RenameRuns& m_runs;
-};
-
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log)
+    : RenameRuns(rows, view, log, SystemFileOps::Instance())
+{
+}
+
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, IFileOps& ops)
     : m_rows(rows)
     , m_view(view)
     , m_log(log)
+    , m_ops(ops)
 {
 }
 
@@ -256,55 +262,86 @@ void RenameRuns::RenameRow(int row, bool& errors)
     if (name.isEmpty())
         return;
     const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
-    const std::optional<ItemOnDisk> item = LookUpItem(path);
-    if (!item)
+    const ItemLookup item = LookUpItem(path, m_ops);
+    if (item.Missing())
         return;
     const QString newName = m_rows.Rename(row);
     if (newName.isEmpty())
         return;
+    if (!item.Found()) {
+        errors = true;
+        LogFailure(path, {});
+        return;
+    }
 
-    const QString oldPath = ItemPath(path, item->isFolder);
-    const RenameOutcome outcome = SafeRename(path, newName);
+    const QString oldPath = ItemPath(path, item.isFolder);
+    const RenameOutcome outcome = SafeRename(path, newName, m_ops);
     if (!outcome.Ok()) {
         errors = true;
-        m_log.Log(oldPath);
+        LogFailure(oldPath, outcome.leftBehind);
         return;
     }
     // The record comes first: once the item has its new name, the undo must
     // know of it whatever happens to the row.
     if (!Globals::UndoFileNames.isEmpty())
         Globals::UndoFileNames += LineEnd;
-    Globals::UndoFileNames += RecordLine(ItemPath(outcome.newPath, item->isFolder)) + LineEnd
+    Globals::UndoFileNames += RecordLine(ItemPath(outcome.newPath, item.isFolder)) + LineEnd
                               + RecordLine(oldPath);
     m_rows.SetOriginalName(row, newName);
     m_rows.RefreshIcon(row);
 }
 
+// The last rename is undone first, as every undo does: a run that renamed b
+// to c and then a to b gives b back before it needs the name a, and a file
+// renamed inside a folder that was renamed afterwards is found again once the
+// folder has its old name. The events are handled after each of the two
+// lines of a pair.
 void RenameRuns::UndoRecord(bool& errors)
 {
     const QStringList lines = Globals::UndoFileNames.split(LineEnd);
     RowsByPath rows(m_rows);
-    QString newPath;
-    for (qsizetype k = 1; k <= lines.size(); ++k) {
-        const QString path = PathOfLine(lines[k - 1]);
-        if (k % 2 == 1) {
-            newPath = path;
-        } else if (LookUpItem(newPath)) {
-            const QString oldName = SupMisc::GetFileName(path);
-            if (SafeRename(newPath, oldName).Ok()) {
-                const QString key = RowsByPath::Key(WithoutFolderSlash(newPath));
-                for (const int row : rows.Find(key))
-                    m_rows.SetOriginalName(row, oldName);
-                rows.Move(key, RowsByPath::Key(WithoutFolderSlash(path)));
-            } else {
-                errors = true;
-                m_log.Log(newPath);
-            }
-        }
+    for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
+        const QString newPath = PathOfLine(lines[2 * pair]);
+        m_view.ProcessEvents();
+        if (Globals::Aborted)
+            break;
+        UndoPair(newPath, PathOfLine(lines[2 * pair + 1]), rows, errors);
         m_view.ProcessEvents();
         if (Globals::Aborted)
             break;
     }
+}
+
+void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
+                          bool& errors)
+{
+    const ItemLookup item = LookUpItem(newPath, m_ops);
+    if (item.Missing())
+        return;
+    if (!item.Found()) {
+        errors = true;
+        LogFailure(newPath, {});
+        return;
+    }
+    const QString oldName = SupMisc::GetFileName(oldPath);
+    const RenameOutcome outcome = SafeRename(newPath, oldName, m_ops);
+    if (!outcome.Ok()) {
+        errors = true;
+        LogFailure(newPath, outcome.leftBehind);
+        return;
+    }
+    const QString key = RowsByPath::Key(WithoutFolderSlash(newPath));
+    for (const int row : rows.Find(key))
+        m_rows.SetOriginalName(row, oldName);
+    rows.Move(key, RowsByPath::Key(WithoutFolderSlash(oldPath)));
+}
+
+// The item's path, then every other name it was left under.
+void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind)
+{
+    m_log.Log(path);
+    for (const QString& other : leftBehind)
+        m_log.Log(other);
 }
 
 void RenameRuns::ReportErrors(const QString& text, const QString& offer)

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class FailLog;
+class IFileOps;
 class IRenameColumn;
 class IRunRows;
 class IRunView;
-class QString;
 
 // The renaming run, its undo and the reset of the "Rename" column, over the
 // rows of the item list. Items are renamed only with SafeRename: nothing on
@@ -14,14 +17,16 @@ class RenameRuns
 {
 public:
     RenameRuns(IRunRows& rows, IRunView& view, FailLog& log);
+    // With the file-system calls of ops in place of the system's.
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, IFileOps& ops);
 
     // Gives each row's item (every row, or the selected ones) its "Rename"
     // cell as its name, unless two rows would get the same path. Records every
     // rename in Globals::UndoFileNames and logs every failure.
     void DoItems(bool onlySelected);
 
-    // Gives the items of Globals::UndoFileNames their old names back, in the
-    // order of the run, and empties the record.
+    // Gives the items of Globals::UndoFileNames their old names back, the
+    // last renamed first, and empties the record.
     void UndoItems();
 
     // Every row's "Rename" cell := its "Original name" cell.
@@ -33,16 +38,20 @@ public:
 
 private:
     class ActiveRun;
+    class RowsByPath;
 
     bool HasDuplicateRenames() const;
     void RenameRows(bool onlySelected, bool& errors);
     void RenameRow(int row, bool& errors);
     void UndoRecord(bool& errors);
+    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows, bool& errors);
+    void LogFailure(const QString& path, const QStringList& leftBehind);
     void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;
     IRunView& m_view;
     FailLog& m_log;
+    IFileOps& m_ops;
     // A run or undo of this object is under way. Globals::Working is cleared
     // at once by the stop command, while the loop still finishes its item; a
     // second run started from the event processing in that moment would

@@ -327,11 +327,12 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
     ASSERT_EQ(UndoPairs().size(), 2);
 
     // The undo hands the event loop a turn after every line: two per item.
+    // It gives the last renamed item its name back first.
     AfterFirstRow([&] { AfterFirstRow([&] { Window().AbortRenaming(); }); });
     Window().UndoItems();
 
-    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"x_b"_s, u"b"_s}));
-    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"x_b"_s}));
+    EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_FALSE(Globals::Working);
     EXPECT_TRUE(none.Messages().isEmpty());
@@ -459,15 +460,15 @@ TEST_F(RunWindowTest, UndoFailureOffersTheLog)
     EXPECT_EQ(answers.Messages(), QStringList{kUndoOffer});
     EXPECT_EQ(Disk(), Files({u"a"_s, u"new a"_s, u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
-    const QStringList logs = LogFiles();
-    ASSERT_EQ(logs.size(), 2);
-    EXPECT_TRUE(logs.contains(Window().LogFile()));
+    // The run's log named no failure and is gone.
+    EXPECT_EQ(LogFiles(), QStringList{Window().LogFile()});
     EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n"_s + Path(u"x_a"_s) + u"\n\n"_s));
     EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
     EXPECT_FALSE(Globals::Working);
 }
 
-TEST_F(RunWindowTest, RunWithoutFailuresKeepsItsLogSilently)
+// A run that logs no failure leaves no log behind.
+TEST_F(RunWindowTest, RunWithoutFailuresLeavesNoLog)
 {
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
@@ -478,16 +479,11 @@ TEST_F(RunWindowTest, RunWithoutFailuresKeepsItsLogSilently)
     Window().DoItems(false);
 
     EXPECT_TRUE(none.Messages().isEmpty());
-    EXPECT_TRUE(Window().Logging());
-    ASSERT_EQ(LogFiles(), QStringList{Window().LogFile()});
-    const QString text = ReadText(Window().LogFile());
-    EXPECT_TRUE(text.startsWith(kLogHeader));
-    EXPECT_TRUE(text.endsWith(u"\n\n"_s));
-    EXPECT_EQ(text.count(u'\n'), 2);
-
-    // The user asks for it afterwards: it is still there.
+    EXPECT_FALSE(Window().Logging());
+    EXPECT_TRUE(LogFiles().isEmpty());
+    EXPECT_TRUE(Window().LogFile().isEmpty());
     Window().LogView();
-    EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
+    EXPECT_TRUE(m_desktop.Calls().empty());
 }
 
 TEST_F(RunWindowTest, LogViewWithoutALogDoesNothing)
@@ -496,28 +492,36 @@ TEST_F(RunWindowTest, LogViewWithoutALogDoesNothing)
     EXPECT_TRUE(m_desktop.Calls().empty());
 }
 
-TEST_F(RunWindowTest, ClosingStepDeletesOnlyTheLastLog)
+// The closing step deletes every log the runs kept, not only the last.
+TEST_F(RunWindowTest, ClosingStepDeletesEveryLog)
 {
     AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
     TypePrefix(u"x_"_s);
-    ModalAnswerer none;
+    ModalAnswerer answers({u"btnNo"_s, u"btnNo"_s});
     Window().DoItems(false);
     const QString first = Window().LogFile();
+    // b's old name is taken again: the undo fails too.
+    ASSERT_TRUE(WriteFile(Path(u"b"_s), "new b"));
     Window().UndoItems();
     const QString second = Window().LogFile();
+    ASSERT_EQ(answers.Messages(), (QStringList{kRunOffer, kUndoOffer}));
     ASSERT_NE(first, second);
     ASSERT_EQ(LogFiles().size(), 2);
 
     Window().DeleteLogFile();
 
-    EXPECT_EQ(LogFiles(), QStringList{first});
+    EXPECT_TRUE(LogFiles().isEmpty());
 }
 
 TEST_F(RunWindowTest, RunWithLoggingOffKeepsTheLastLog)
 {
     AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
     TypePrefix(u"x_"_s);
-    ModalAnswerer none;
+    ModalAnswerer answer({u"btnNo"_s});
     Window().DoItems(false);
     const QString logged = Window().LogFile();
     ASSERT_FALSE(logged.isEmpty());
@@ -539,8 +543,9 @@ TEST_F(RunWindowTest, LogMethodsFollowTheLoggingState)
     EXPECT_TRUE(LogFiles().isEmpty());
 
     AddFile(u"a"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
     TypePrefix(u"x_"_s);
-    ModalAnswerer none;
+    ModalAnswerer answer({u"btnNo"_s});
     Window().DoItems(false);
     ASSERT_TRUE(Window().Logging());
 

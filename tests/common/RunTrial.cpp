@@ -75,8 +75,11 @@ QString Expected(const QString& what, const QString& expected, const QString& ac
 class Trial
 {
 public:
-    explicit Trial(quint64 seed)
+    Trial(quint64 seed, const QString& folder, const VolumeTraits& traits)
         : m_rng(seed)
+        , m_dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/trial-XXXXXX")
+                                 : folder + QStringLiteral("/trial-XXXXXX"))
+        , m_traits(traits)
     {
     }
 
@@ -100,13 +103,19 @@ private:
     void ModelUndo(const QStringList& lines);
     void ModelEvent(int event);
     bool ModelRename(int f, const QString& from, const QString& to);
+    // The name in the model of folder f that name finds: itself, or on a
+    // file system that ignores case, a name that differs in case; "" if none.
+    QString Holder(int f, const QString& name) const;
+    bool Refused(const QString& name) const;
 
     QMap<QString, QString> ExpectedDisk() const;
     QMap<QString, QString> ActualDisk() const;
     void Check(const QString& step);
+    void CheckLog(const QString& step, const QString& file);
 
     QRandomGenerator m_rng;
     QTemporaryDir m_dir;
+    VolumeTraits m_traits;
     int m_counter = 0;
     std::vector<Item> m_items;
     std::array<QMap<QString, int>, 2> m_names; // the model of each folder: name -> item
@@ -123,7 +132,8 @@ private:
     int m_abortEvent = 0;    // the run's event after which the user stops; 0: never
     int m_intruderEvent = 0; // the event in which an item appears at a row's new name
     int m_intruderRow = -1;
-    bool m_intruderMade = false;
+    bool m_intruderMade = false; // the events hook made it on disk
+    bool m_intruderModelled = false;
 
     TrialResult m_result;
 };
@@ -154,7 +164,7 @@ QString Trial::FreshName(int f)
         name = QStringLiteral("item%1.txt").arg(n);
         break;
     }
-    return m_names[size_t(f)].contains(name) ? FreshName(f) : name;
+    return !Holder(f, name).isEmpty() || !m_traits.Takes(name) ? FreshName(f) : name;
 }
 
 // A name that differs from one in the folder by letter case only.
@@ -199,9 +209,12 @@ QString Trial::NewName(int row, const QStringList& taken)
     if (roll < 60)
         return r.originalName;
     if (roll < 72) {
+        // Invalid everywhere, or refused by FAT, exFAT and NTFS.
         const QStringList invalid = {QStringLiteral("x/y"), QStringLiteral("../up"), QStringLiteral("."),
                                      QStringLiteral(".."), QStringLiteral("cut") + QChar(u'\0') + QStringLiteral("here"),
-                                     QString(NameMax + 1 + Pick(5), u'z'), QString(128, QChar(0xE9))};
+                                     QString(NameMax + 1 + Pick(5), u'z'), QString(128, QChar(0xE9)),
+                                     QStringLiteral("what?%1").arg(++m_counter), QStringLiteral("a:b%1").arg(++m_counter),
+                                     QStringLiteral("tab\t%1").arg(++m_counter)};
         return invalid[Pick(int(invalid.size()))];
     }
     if (roll < 78)
@@ -293,14 +306,36 @@ bool Trial::HasDuplicates() const
     return false;
 }
 
+QString Trial::Holder(int f, const QString& name) const
+{
+    const QMap<QString, int>& names = m_names[size_t(f)];
+    if (names.contains(name))
+        return name;
+    if (m_traits.ignoresCase) {
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (m_traits.SameName(it.key(), name))
+                return it.key();
+        }
+    }
+    return {};
+}
+
+bool Trial::Refused(const QString& name) const
+{
+    return name.isEmpty() || Invalid(name) || !m_traits.Takes(name);
+}
+
 bool Trial::ModelRename(int f, const QString& from, const QString& to)
 {
     QMap<QString, int>& names = m_names[size_t(f)];
-    if (Invalid(to) || to.isEmpty())
+    if (Refused(to))
         return false;
     if (to == from)
         return true;
-    if (names.contains(to))
+    // On a file system that ignores case, the item's own name in another
+    // case is free for it.
+    const QString holder = Holder(f, to);
+    if (!holder.isEmpty() && holder != from)
         return false;
     names.insert(to, names.take(from));
     return true;
@@ -312,10 +347,10 @@ void Trial::ModelEvent(int event)
         return;
     const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
     const int f = row.folder == FolderPath(0) ? 0 : 1;
-    if (row.rename.isEmpty() || Invalid(row.rename) || m_names[size_t(f)].contains(row.rename))
+    if (Refused(row.rename) || !Holder(f, row.rename).isEmpty())
         return;
     // The same item appears on disk from the events hook.
-    m_intruderMade = true;
+    m_intruderModelled = true;
     const int id = int(m_items.size());
     m_items.push_back({f, Kind::File});
     m_names[size_t(f)].insert(row.rename, id);
@@ -327,11 +362,12 @@ void Trial::ModelRun()
         MemoryRow& row = m_modelRows[r];
         const int f = row.folder == FolderPath(0) ? 0 : 1;
         const QMap<QString, int>& names = m_names[size_t(f)];
-        if ((!m_onlySelected || row.selected) && names.contains(row.originalName) && !row.rename.isEmpty()) {
-            const bool isFolder = m_items[size_t(names.value(row.originalName))].kind == Kind::Folder;
+        const QString holder = Holder(f, row.originalName);
+        if ((!m_onlySelected || row.selected) && !holder.isEmpty() && !row.rename.isEmpty()) {
+            const bool isFolder = m_items[size_t(names.value(holder))].kind == Kind::Folder;
             const QString slash = isFolder ? QStringLiteral("/") : QString();
             const QString oldPath = row.folder + u'/' + row.originalName + slash;
-            if (ModelRename(f, row.originalName, row.rename)) {
+            if (ModelRename(f, holder, row.rename)) {
                 m_expectedRecord << RecordLine(row.folder + u'/' + row.rename + slash) << RecordLine(oldPath);
                 row.originalName = row.rename;
                 ++m_result.renamed;
@@ -346,35 +382,36 @@ void Trial::ModelRun()
     }
 }
 
+// The pairs of the record, the last renamed first; the events come after
+// each of a pair's two lines.
 void Trial::ModelUndo(const QStringList& lines)
 {
-    QString newPath;
-    for (qsizetype k = 1; k <= lines.size(); ++k) {
-        const QString line = QString(lines[k - 1]).replace(QChar(u'\0'), u'\n');
-        if (k % 2 == 1) {
-            newPath = line;
-        } else {
-            const bool wantsFolder = newPath.endsWith(u'/');
-            const QString path = wantsFolder ? newPath.chopped(1) : newPath;
-            const int f = path.startsWith(FolderPath(0) + u'/') ? 0 : 1;
-            const QString name = SupMisc::GetFileName(path);
-            const QString oldName = SupMisc::GetFileName(line);
-            const QMap<QString, int>& names = m_names[size_t(f)];
-            const bool found = names.contains(name)
-                               && (!wantsFolder || m_items[size_t(names.value(name))].kind == Kind::Folder);
-            if (found) {
-                if (ModelRename(f, name, oldName)) {
-                    for (MemoryRow& row : m_modelRows) {
-                        if (Text::SameText(row.folder + u'/' + row.originalName, path))
-                            row.originalName = oldName;
-                    }
-                } else {
-                    m_errors = true;
-                    m_expectedLog += newPath + QStringLiteral("\n\n");
+    int event = 0;
+    for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
+        if (++event == m_abortEvent)
+            break;
+        const QString newPath = QString(lines[2 * pair]).replace(QChar(u'\0'), u'\n');
+        const QString oldPath = QString(lines[2 * pair + 1]).replace(QChar(u'\0'), u'\n');
+        const bool wantsFolder = newPath.endsWith(u'/');
+        const QString path = wantsFolder ? newPath.chopped(1) : newPath;
+        const int f = path.startsWith(FolderPath(0) + u'/') ? 0 : 1;
+        const QString holder = Holder(f, SupMisc::GetFileName(path));
+        const QString oldName = SupMisc::GetFileName(oldPath);
+        const QMap<QString, int>& names = m_names[size_t(f)];
+        const bool found = !holder.isEmpty()
+                           && (!wantsFolder || m_items[size_t(names.value(holder))].kind == Kind::Folder);
+        if (found) {
+            if (ModelRename(f, holder, oldName)) {
+                for (MemoryRow& row : m_modelRows) {
+                    if (Text::SameText(row.folder + u'/' + row.originalName, path))
+                        row.originalName = oldName;
                 }
+            } else {
+                m_errors = true;
+                m_expectedLog += newPath + QStringLiteral("\n\n");
             }
         }
-        if (int(k) == m_abortEvent)
+        if (++event == m_abortEvent)
             break;
     }
 }
@@ -411,6 +448,14 @@ QMap<QString, QString> Trial::ActualDisk() const
             map.insert(folder + u'/' + it.key(), it.value());
     }
     return map;
+}
+
+void Trial::CheckLog(const QString& step, const QString& file)
+{
+    const QString text = ReadText(file);
+    const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
+    if (entries != m_expectedLog)
+        m_result.problems << Expected(step, m_expectedLog, entries);
 }
 
 void Trial::Check(const QString& step)
@@ -470,7 +515,8 @@ TrialResult Trial::Run()
         m_result.problems << QStringLiteral("no temporary folder");
         return m_result;
     }
-    const EnvironmentGuard tmpdir("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp")));
+    const QString logFolder = m_dir.path() + QStringLiteral("/tmp");
+    const EnvironmentGuard tmpdir("TMPDIR", QFile::encodeName(logFolder));
     const bool logging = Chance(80);
     // The preferences file is written safely, which takes its time: only on a
     // change.
@@ -493,7 +539,9 @@ TrialResult Trial::Run()
         const int others = Pick(4);
         for (int i = 0; i < count + others; ++i) {
             const int roll = Pick(100);
-            const Kind kind = roll < 70 ? Kind::File : roll < 85 ? Kind::Folder : Kind::Link;
+            const Kind kind = roll < 70                                ? Kind::File
+                              : roll < 85 || !m_traits.symbolicLinks ? Kind::Folder
+                                                                     : Kind::Link;
             const QString name = FreshName(f);
             if (!MakeItem(f, name, kind)) {
                 m_result.problems << QStringLiteral("cannot make ") + name;
@@ -560,14 +608,17 @@ TrialResult Trial::Run()
         if (event == m_intruderEvent && m_intruderRow >= 0) {
             const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
             const QString rename = m_rows.rows[size_t(m_intruderRow)].rename;
-            const QString path = row.folder + u'/' + rename;
-            if (!rename.isEmpty() && !Invalid(rename) && !QFile::exists(path) && !QFileInfo(path).isSymLink())
-                WriteFile(path, QStringLiteral("content-%1").arg(m_items.size()).toUtf8());
+            // Made only where the name is free: the file is created
+            // exclusively.
+            if (!Refused(rename))
+                m_intruderMade = WriteFile(row.folder + u'/' + rename,
+                                           QStringLiteral("content-%1").arg(m_items.size()).toUtf8());
         }
         if (event == m_abortEvent)
             RenameRuns::AbortRenaming();
     };
 
+    const QMap<QString, QString> initialDisk = ExpectedDisk();
     runs.DoItems(m_onlySelected);
     if (refused) {
         if (m_view.messages != QStringList{QStringLiteral("The rename column has duplicate entries, this must be corrected.")})
@@ -577,6 +628,11 @@ TrialResult Trial::Run()
         ModelRun();
     }
     Check(QStringLiteral("run"));
+    if (m_intruderMade != m_intruderModelled)
+        m_result.problems << QStringLiteral("an item made during the run: %1 on disk, %2 in the model")
+                                 .arg(m_intruderMade)
+                                 .arg(m_intruderModelled);
+    const bool runFailed = m_errors;
     const QString expectedRecord = m_expectedRecord.join(u'\n');
     if (Globals::UndoFileNames != expectedRecord)
         m_result.problems << Expected(QStringLiteral("record"), expectedRecord, Globals::UndoFileNames);
@@ -586,13 +642,13 @@ TrialResult Trial::Run()
         const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
         if (m_view.messages != messages)
             m_result.problems << Expected(QStringLiteral("run messages"), messages.join(u'|'), m_view.messages.join(u'|'));
-        if (logging) {
-            const QString text = ReadText(log.LogFile());
-            const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
-            if (entries != m_expectedLog)
-                m_result.problems << Expected(QStringLiteral("run log"), m_expectedLog, entries);
-        }
+        if (logging && m_errors)
+            CheckLog(QStringLiteral("run log"), log.LogFile());
     }
+    // Only a log that names a failure is kept.
+    const int runLogs = logging && m_errors ? 1 : 0;
+    if (FailLogFiles(logFolder).size() != runLogs)
+        m_result.problems << QStringLiteral("run: %1 fail logs kept").arg(FailLogFiles(logFolder).size());
 
     // The undo, stopped at a random line now and then.
     m_view.messages.clear();
@@ -612,11 +668,23 @@ TrialResult Trial::Run()
     const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
     if (m_view.messages != messages)
         m_result.problems << Expected(QStringLiteral("undo messages"), messages.join(u'|'), m_view.messages.join(u'|'));
-    if (logging && !lines.isEmpty()) {
-        const QString text = ReadText(log.LogFile());
-        const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
-        if (entries != m_expectedLog)
-            m_result.problems << Expected(QStringLiteral("undo log"), m_expectedLog, entries);
+    if (logging && m_errors)
+        CheckLog(QStringLiteral("undo log"), log.LogFile());
+    const int undoLogs = logging && m_errors ? 1 : 0;
+    if (FailLogFiles(logFolder).size() != runLogs + undoLogs)
+        m_result.problems << QStringLiteral("undo: %1 fail logs kept").arg(FailLogFiles(logFolder).size());
+    log.DeleteLogFiles();
+    if (!FailLogFiles(logFolder).isEmpty())
+        m_result.problems << QStringLiteral("fail logs left at closing");
+
+    // An undo after a run without failures gives every item its old name
+    // back, unless it was stopped or another item took a name meanwhile.
+    const bool undoStopped = m_abortEvent != 0 && !lines.isEmpty();
+    if (!runFailed && !m_intruderMade && !undoStopped) {
+        if (m_errors)
+            m_result.problems << QStringLiteral("the undo of a run without failures failed");
+        if (ActualDisk() != initialDisk)
+            m_result.problems << QStringLiteral("the undo of a run without failures did not restore every name");
     }
     Globals::Aborted = false;
     return m_result;
@@ -624,8 +692,8 @@ TrialResult Trial::Run()
 
 } // namespace
 
-TrialResult RunRandomTrial(quint64 seed)
+TrialResult RunRandomTrial(quint64 seed, const QString& folder, const VolumeTraits& traits)
 {
-    Trial trial(seed);
+    Trial trial(seed, folder, traits);
     return trial.Run();
 }

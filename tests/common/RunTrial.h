@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/FuseVolume.h"
+
 #include <QStringList>
 
 // One randomized renaming run and its undo on a real temporary folder, checked
@@ -8,7 +10,8 @@
 // links in two folders, new names from random rules of the rename engine or
 // drawn to swap and cycle among the items, take names already on disk, be
 // invalid or empty; a stop at a random point, an item made at a target name
-// while the run goes on.
+// while the run goes on. After a run without failures, the undo must give
+// every item its old name back.
 struct TrialResult
 {
     int items = 0;        // items on disk at the start
@@ -19,4 +22,7 @@ struct TrialResult
     QStringList problems; // every difference from the model, readable
 };
 
-TrialResult RunRandomTrial(quint64 seed);
+// The trial's folders are made in folder ("": the temporary folder), on a
+// file system that behaves as traits say: items are made with the names it
+// takes, and a new name it refuses must fail its row.
+TrialResult RunRandomTrial(quint64 seed, const QString& folder = {}, const VolumeTraits& traits = {});

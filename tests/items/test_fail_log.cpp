@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
+#include "common/FileSizeLimit.h"
 #include "common/RunDoubles.h"
 
 #include "items/FailLog.h"
@@ -54,14 +55,18 @@ TEST_F(FailLogTest, OffMakesNoFileAndWritesNothing)
     EXPECT_TRUE(FailLogFiles(Folder()).isEmpty());
 }
 
-TEST_F(FailLogTest, RunWithoutFailuresLeavesHeaderAndEmptyLine)
+// A run that logged no failure leaves no log behind: while it runs the file
+// holds the header and an empty line, and its end deletes it.
+TEST_F(FailLogTest, LogThatNamesNoFailureIsDeletedAtItsClose)
 {
     log.SetLogging(true);
     log.LogOpen();
-    log.LogClose();
-    EXPECT_TRUE(log.Logging());
     ASSERT_EQ(FailLogFiles(Folder()), QStringList{log.LogFile()});
     EXPECT_EQ(ReadText(log.LogFile()), Header() + u'\n');
+    log.LogClose();
+    EXPECT_FALSE(log.Logging());
+    EXPECT_TRUE(log.LogFile().isEmpty());
+    EXPECT_TRUE(FailLogFiles(Folder()).isEmpty());
 }
 
 TEST_F(FailLogTest, EachFailureFollowedByAnEmptyLine)
@@ -79,9 +84,11 @@ TEST_F(FailLogTest, FileIsPrivateAndItsNameUnpredictable)
 {
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/x"));
     log.LogClose();
     const QString first = log.LogFile();
     log.LogOpen();
+    log.Log(QStringLiteral("/y"));
     log.LogClose();
     const QString second = log.LogFile();
 
@@ -95,27 +102,36 @@ TEST_F(FailLogTest, FileIsPrivateAndItsNameUnpredictable)
     EXPECT_GE(name.size() - QStringLiteral("tessivar-rename-fail-log-").size(), 6);
 }
 
-TEST_F(FailLogTest, TwoRunsKeepTwoFilesAndCloseDeletesOnlyTheLast)
+// Every log kept goes when the program closes, not only the last one.
+TEST_F(FailLogTest, ClosingDeletesEveryLogKept)
 {
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/x"));
     log.LogClose();
     const QString first = log.LogFile();
     log.LogOpen();
-    log.Log(QStringLiteral("/x"));
+    log.LogClose();
+    EXPECT_EQ(log.LogFile(), first);
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(QStringLiteral("/y"));
     log.LogClose();
     const QString second = log.LogFile();
-    EXPECT_EQ(FailLogFiles(Folder()).size(), 2);
+    QStringList both{first, second};
+    both.sort();
+    ASSERT_EQ(FailLogFiles(Folder()), both);
 
-    log.DeleteLogFile();
-    EXPECT_TRUE(QFileInfo::exists(first));
-    EXPECT_FALSE(QFileInfo::exists(second));
+    log.DeleteLogFiles();
+    EXPECT_TRUE(FailLogFiles(Folder()).isEmpty());
+    EXPECT_TRUE(log.LogFile().isEmpty());
 }
 
 TEST_F(FailLogTest, RunWithLoggingOffKeepsTheLastLoggedFile)
 {
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/a"));
     log.LogClose();
     const QString logged = log.LogFile();
     log.SetLogging(false);
@@ -123,8 +139,51 @@ TEST_F(FailLogTest, RunWithLoggingOffKeepsTheLastLoggedFile)
     log.Log(QStringLiteral("/x"));
     log.LogClose();
     EXPECT_EQ(log.LogFile(), logged);
-    EXPECT_EQ(ReadText(logged), Header() + u'\n');
+    EXPECT_EQ(ReadText(logged), Header() + QStringLiteral("\n/a\n\n"));
 }
+
+struct WriteFailure
+{
+    const char* label;
+    rlim_t limit; // bytes a file may hold
+};
+
+std::ostream& operator<<(std::ostream& os, const WriteFailure& c)
+{
+    return os << c.label;
+}
+
+class FailLogWriteFailure : public FailLogTest, public ::testing::WithParamInterface<WriteFailure>
+{
+};
+
+// A log that cannot be written whole is no log: it is deleted, and logging
+// is off, so that the end of the run does not offer an empty or cut log.
+TEST_P(FailLogWriteFailure, TurnsLoggingOffAndDeletesTheFile)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(QStringLiteral("/kept"));
+    log.LogClose();
+    const QString kept = log.LogFile();
+    {
+        const FileSizeLimit limit(GetParam().limit);
+        log.SetLogging(true);
+        log.LogOpen();
+        log.Log(QStringLiteral("/a/") + QString(300, u'x'));
+        log.Log(QStringLiteral("/b"));
+        log.LogClose();
+    }
+    EXPECT_FALSE(log.Logging());
+    EXPECT_EQ(FailLogFiles(Folder()), QStringList{kept});
+    EXPECT_EQ(log.LogFile(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailLogWriteFailure,
+                         ::testing::Values(WriteFailure{"Header", 10}, WriteFailure{"Entry", 100}),
+                         [](const ::testing::TestParamInfo<WriteFailure>& info) {
+                             return std::string(info.param.label);
+                         });
 
 struct UnusableTemp
 {
@@ -148,6 +207,7 @@ TEST_P(FailLogUnusableTemp, TurnsLoggingOffAndForgetsTheFile)
     ASSERT_TRUE(WriteFile(tmp.path() + QStringLiteral("/plain"), "x"));
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/kept"));
     log.LogClose();
     ASSERT_FALSE(log.LogFile().isEmpty());
 
@@ -175,6 +235,7 @@ TEST_F(FailLogTest, ViewOpensTheFileWithItsApplication)
 {
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/x"));
     log.LogClose();
     EXPECT_TRUE(log.LogView());
     EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
@@ -185,6 +246,7 @@ TEST_F(FailLogTest, ViewWithoutFileDoesNothingAndFails)
     EXPECT_FALSE(log.LogView());
     log.SetLogging(true);
     log.LogOpen();
+    log.Log(QStringLiteral("/x"));
     log.LogClose();
     ASSERT_TRUE(QFile::remove(log.LogFile()));
     EXPECT_FALSE(log.LogView());

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
+#include "common/FileOpsDoubles.h"
+#include "common/FileSizeLimit.h"
+#include "common/FuseVolume.h"
+#include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
 #include "items/ItemListModel.h"
@@ -55,8 +60,9 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_FALSE(Globals::Working);
     EXPECT_FALSE(Globals::Aborted);
-    EXPECT_TRUE(log.Logging());
-    EXPECT_EQ(LogEntries(), QString());
+    // A run without failures leaves no log behind.
+    EXPECT_FALSE(log.Logging());
+    EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
 }
 
 TEST_F(RenamingRunTest, EmptyListDoesNothing)
@@ -374,6 +380,128 @@ TEST_F(RenamingRunTest, ReadOnlyFolder)
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("ro/a")) + QStringLiteral("\n\n"));
 }
 
+// Only "no such item" passes a row over. A lookup that fails otherwise
+// (here the item's folder loops back on itself) is a failure of the row.
+TEST_F(RenamingRunTest, LookupThatFailsIsAFailureNotAnAbsence)
+{
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(Path(QStringLiteral("loop"))).constData()), 0);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("f")), "<f>"));
+    rows.rows.push_back({Path(QStringLiteral("loop")), QStringLiteral("a"), QStringLiteral("b"), false});
+    // Below a file: no such item.
+    rows.rows.push_back({Path(QStringLiteral("f")), QStringLiteral("a"), QStringLiteral("b"), false});
+    runs.DoItems(false);
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("loop/a")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+struct InjectedCase
+{
+    const char* name;
+    bool noHardLinks;        // else only the no-replace flag is refused
+    FailingOps::Kind kind;   // the call that fails
+    int error;
+    int nth;                 // of the calls of that kind for a's paths; 0: every one
+    QByteArray pathEnd;
+    QStringList logged;      // the names logged, in the test folder
+    QStringList names;       // the test folder's names afterwards
+};
+
+std::ostream& operator<<(std::ostream& os, const InjectedCase& c)
+{
+    return os << c.name;
+}
+
+class InjectedFailure : public RenamingRunTest, public ::testing::WithParamInterface<InjectedCase>
+{
+};
+
+// A failure at any call of a rename fails that row alone: the row's item
+// and every other name it was left under are logged, the end says there were
+// errors, and nothing is lost.
+TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
+{
+    const InjectedCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("xa"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    FlagRefusingOps refusing(EINVAL, c.noHardLinks ? EPERM : 0);
+    FailingOps ops(refusing);
+    ops.Fail(c.kind, c.error, c.nth, c.pathEnd);
+    RenameRuns failing(rows, view, log, ops);
+
+    failing.DoItems(false);
+
+    QString expectedLog;
+    for (const QString& name : c.logged)
+        expectedLog += Path(name) + QStringLiteral("\n\n");
+    EXPECT_EQ(LogEntries(), expectedLog);
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(Disk().keys(), c.names);
+    for (const QString& name : c.names)
+        EXPECT_EQ(Disk().value(name), name == u"y" ? QStringLiteral("file:<b>") : QStringLiteral("file:<a>"))
+            << name.toStdString();
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InjectedFailure,
+    ::testing::Values(
+        InjectedCase{"LookupOfTheRow", false, FailingOps::LstatCall, EACCES, 1, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        InjectedCase{"LookupInTheRename", false, FailingOps::LstatCall, EIO, 2, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        InjectedCase{"Rename", false, FailingOps::RenameNoReplaceCall, EIO, 0, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        InjectedCase{"Link", false, FailingOps::LinkCall, EIO, 0, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        InjectedCase{"UnlinkOfTheOldName", false, FailingOps::UnlinkCall, EROFS, 1, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        // Both "a" and "xa" end with "a".
+        InjectedCase{"UnlinkOfBothNames", false, FailingOps::UnlinkCall, EROFS, 0, "a",
+                     {QStringLiteral("a"), QStringLiteral("xa")},
+                     {QStringLiteral("a"), QStringLiteral("xa"), QStringLiteral("y")}},
+        InjectedCase{"LookupOfTheNewName", true, FailingOps::LstatCall, EIO, 0, "/xa",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
+        InjectedCase{"CheckedRename", true, FailingOps::RenameCall, EIO, 0, "/a",
+                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}}),
+    CaseName<InjectedCase>);
+
+// A fail log that cannot be written whole (a full disk) is not offered: the
+// run ends with the message that has no offer, and leaves no cut log.
+TEST_F(RenamingRunTest, LogThatCannotBeWrittenIsNotOffered)
+{
+    // The header fits, the entry does not.
+    AddFile(QString(200, u'a'), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    {
+        const FileSizeLimit limit(150);
+        runs.DoItems(false);
+    }
+    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
+}
+
+// The same with the temporary folder on a volume that is full.
+TEST_F(RenamingRunTest, LogOnAFullVolumeIsNotOffered)
+{
+    const FuseVolume volume(VolumeKind::Exfat, 4);
+    if (!volume.IsMounted()) {
+        if (volume.Faulty())
+            FAIL() << volume.Reason().toStdString();
+        GTEST_SKIP() << "cannot mount exFAT: " << volume.Reason().toStdString();
+    }
+    ASSERT_TRUE(volume.Fill());
+    const EnvironmentGuard full("TMPDIR", QFile::encodeName(volume.Path()));
+    AddFile(QStringLiteral("a"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_TRUE(FailLogFiles(volume.Path()).isEmpty());
+}
+
 TEST_F(RenamingRunTest, StopAfterTheFirstRow)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
@@ -486,7 +614,8 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     // The item was renamed before the row step failed: the undo knows of it.
     EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    // The failure named no item: there is no log to offer.
+    EXPECT_EQ(view.messages, QStringList{RenameErrors});
     EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ScrollBar on"),
                                                         QStringLiteral("ToolbarStatus working=0"),
                                                         QStringLiteral("UpdateCount")}));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FuseVolume.h"
 #include "common/RunTrial.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,14 @@
 namespace {
 
 constexpr quint64 Seed = 20240309;
-constexpr int Trials = 300;
 
-// Random runs and undos on real folders: nothing may be lost, doubled, moved
-// out of its folder or overwritten, and rows, undo record and fail log must
-// say what happened on disk.
-TEST(RandomRuns, NothingIsLostAndEverythingIsAccountedFor)
+// Runs the trials from Seed on, and checks that each went as its model says.
+void RunTrials(int trials, const QString& folder = {}, const VolumeTraits& traits = {})
 {
     int items = 0;
     int renamed = 0;
-    for (int trial = 0; trial < Trials; ++trial) {
-        const TrialResult result = RunRandomTrial(Seed + quint64(trial));
+    for (int trial = 0; trial < trials; ++trial) {
+        const TrialResult result = RunRandomTrial(Seed + quint64(trial), folder, traits);
         items += result.items;
         renamed += result.renamed;
         EXPECT_EQ(result.lost, 0) << "trial " << trial;
@@ -26,6 +24,27 @@ TEST(RandomRuns, NothingIsLostAndEverythingIsAccountedFor)
     }
     // The trials must exercise the run, not only its refusals.
     EXPECT_GT(renamed, items / 4);
+}
+
+// Random runs and undos on real folders: nothing may be lost, doubled, moved
+// out of its folder or overwritten, and rows, undo record and fail log must
+// say what happened on disk.
+TEST(RandomRuns, NothingIsLostAndEverythingIsAccountedFor)
+{
+    RunTrials(300);
+}
+
+// The same on exFAT through FUSE: no no-replace flag, no hard links, letter
+// case ignored with an inode number for each spelling, names refused.
+TEST(RandomRuns, OnExfatNothingIsLostEither)
+{
+    const FuseVolume volume(VolumeKind::Exfat);
+    if (!volume.IsMounted()) {
+        if (volume.Faulty())
+            FAIL() << volume.Reason().toStdString();
+        GTEST_SKIP() << "cannot mount exFAT: " << volume.Reason().toStdString();
+    }
+    RunTrials(200, volume.Path(), TraitsOf(VolumeKind::Exfat));
 }
 
 } // namespace

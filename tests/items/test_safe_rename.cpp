@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FileOpsDoubles.h"
 #include "common/RunTestKit.h"
 
 #include "items/SafeRename.h"
@@ -18,119 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Plays a file system that refuses the no-replace flag.
-class FlagRefusingOps final : public IFileOps
-{
-public:
-    explicit FlagRefusingOps(int refusal)
-        : m_refusal(refusal)
-    {
-    }
-    int RenameNoReplace(const QByteArray&, const QByteArray&) override { return m_refusal; }
-    int Rename(const QByteArray& from, const QByteArray& to) override { return m_real.Rename(from, to); }
-    int Link(const QByteArray& from, const QByteArray& to) override { return m_real.Link(from, to); }
-    int Unlink(const QByteArray& path) override { return m_real.Unlink(path); }
-    int Lstat(const QByteArray& path, struct stat& st) override { return m_real.Lstat(path, st); }
-    long NameMax(const QByteArray& folder) override { return m_real.NameMax(folder); }
-
-private:
-    int m_refusal;
-    SystemFileOps m_real;
-};
-
-// Plays a file system that ignores letter case, over a real folder: a name
-// finds the entry of its folder that equals it regardless of case.
-class CaseBlindOps final : public IFileOps
-{
-public:
-    explicit CaseBlindOps(IFileOps& inner)
-        : m_inner(inner)
-    {
-    }
-    int RenameNoReplace(const QByteArray& from, const QByteArray& to) override
-    {
-        return Taken(to) ? EEXIST : m_inner.RenameNoReplace(Resolve(from), to);
-    }
-    int Rename(const QByteArray& from, const QByteArray& to) override
-    {
-        return m_inner.Rename(Resolve(from), Resolve(to));
-    }
-    int Link(const QByteArray& from, const QByteArray& to) override
-    {
-        return Taken(to) ? EEXIST : m_inner.Link(Resolve(from), to);
-    }
-    int Unlink(const QByteArray& path) override { return m_inner.Unlink(Resolve(path)); }
-    int Lstat(const QByteArray& path, struct stat& st) override { return m_inner.Lstat(Resolve(path), st); }
-    long NameMax(const QByteArray& folder) override { return m_inner.NameMax(folder); }
-
-private:
-    bool Taken(const QByteArray& path)
-    {
-        struct stat st;
-        return ::lstat(Resolve(path).constData(), &st) == 0;
-    }
-
-    static QByteArray Resolve(const QByteArray& path)
-    {
-        const QString p = QFile::decodeName(path);
-        const qsizetype slash = p.lastIndexOf(u'/');
-        const QDir folder(p.left(slash + 1));
-        const QString name = p.mid(slash + 1);
-        const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        for (const QString& entry : entries) {
-            if (Text::SameText(entry, name))
-                return QFile::encodeName(folder.filePath(entry));
-        }
-        return path;
-    }
-
-    IFileOps& m_inner;
-};
-
-// Fails the n-th call of one kind (counting from 1) with an error.
-class FailingOps final : public IFileOps
-{
-public:
-    enum Kind { RenameNoReplaceCall, LinkCall, UnlinkCall };
-
-    FailingOps(IFileOps& inner, Kind kind, int nth, int error)
-        : m_inner(inner)
-        , m_kind(kind)
-        , m_nth(nth)
-        , m_error(error)
-    {
-    }
-    int RenameNoReplace(const QByteArray& from, const QByteArray& to) override
-    {
-        return Fails(RenameNoReplaceCall) ? m_error : m_inner.RenameNoReplace(from, to);
-    }
-    int Rename(const QByteArray& from, const QByteArray& to) override { return m_inner.Rename(from, to); }
-    int Link(const QByteArray& from, const QByteArray& to) override
-    {
-        return Fails(LinkCall) ? m_error : m_inner.Link(from, to);
-    }
-    int Unlink(const QByteArray& path) override
-    {
-        return Fails(UnlinkCall) ? m_error : m_inner.Unlink(path);
-    }
-    int Lstat(const QByteArray& path, struct stat& st) override { return m_inner.Lstat(path, st); }
-    long NameMax(const QByteArray& folder) override { return m_inner.NameMax(folder); }
-
-private:
-    bool Fails(Kind kind)
-    {
-        if (kind != m_kind)
-            return false;
-        return ++m_calls == m_nth;
-    }
-
-    IFileOps& m_inner;
-    Kind m_kind;
-    int m_nth;
-    int m_error;
-    int m_calls = 0;
-};
 
 // Items made in the test folder, one per line: "file NAME", "folder NAME",
 // "link NAME TARGET", "hard NAME EXISTING". A file holds "<NAME>".
@@ -163,7 +51,10 @@ QString Repeated(const QString& s, int n)
     return text;
 }
 
-enum class Method { Native, FlagRefusedEinval, FlagRefusedEopnotsupp };
+// How the file system under the test takes a rename: as this machine's does,
+// refusing the no-replace flag (with either error), or refusing hard links
+// as well (as FAT and exFAT do).
+enum class Method { Native, FlagRefusedEinval, FlagRefusedEopnotsupp, NoHardLinks };
 
 std::ostream& operator<<(std::ostream& os, Method method)
 {
@@ -174,9 +65,40 @@ std::ostream& operator<<(std::ostream& os, Method method)
         return os << "FlagRefusedEinval";
     case Method::FlagRefusedEopnotsupp:
         return os << "FlagRefusedEopnotsupp";
+    case Method::NoHardLinks:
+        return os << "NoHardLinks";
     }
     return os;
 }
+
+// The file-system calls of each method.
+class MethodOps
+{
+public:
+    IFileOps& For(Method method)
+    {
+        switch (method) {
+        case Method::Native:
+            return m_system;
+        case Method::FlagRefusedEinval:
+            return m_refusingEinval;
+        case Method::FlagRefusedEopnotsupp:
+            return m_refusingEopnotsupp;
+        case Method::NoHardLinks:
+            return m_noHardLinks;
+        }
+        return m_system;
+    }
+
+private:
+    SystemFileOps m_system;
+    FlagRefusingOps m_refusingEinval{EINVAL};
+    FlagRefusingOps m_refusingEopnotsupp{EOPNOTSUPP};
+    FlagRefusingOps m_noHardLinks{EINVAL, EPERM};
+};
+
+const auto AllMethods = ::testing::Values(Method::Native, Method::FlagRefusedEinval,
+                                          Method::FlagRefusedEopnotsupp, Method::NoHardLinks);
 
 struct RenameCase
 {
@@ -278,14 +200,9 @@ TEST_P(SafeRenameTable, RenamesOrFailsWithoutLoss)
     ASSERT_TRUE(MakeItems(dir.path(), c.items));
     const QMap<QString, QString> before = FolderMap(dir.path());
 
-    SystemFileOps system;
-    FlagRefusingOps refusingEinval(EINVAL);
-    FlagRefusingOps refusingEopnotsupp(EOPNOTSUPP);
-    IFileOps& ops = method == Method::Native              ? static_cast<IFileOps&>(system)
-                    : method == Method::FlagRefusedEinval ? static_cast<IFileOps&>(refusingEinval)
-                                                          : static_cast<IFileOps&>(refusingEopnotsupp);
+    MethodOps ops;
     const QString path = dir.path() + u'/' + c.from;
-    const RenameOutcome outcome = SafeRename(path, c.newName, ops);
+    const RenameOutcome outcome = SafeRename(path, c.newName, ops.For(method));
 
     EXPECT_EQ(outcome.error, c.error) << std::strerror(outcome.error);
     EXPECT_EQ(FolderMap(dir.path()), c.after.isEmpty() ? before : c.after);
@@ -298,9 +215,7 @@ TEST_P(SafeRenameTable, RenamesOrFailsWithoutLoss)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SafeRenameTable,
-    ::testing::Combine(::testing::ValuesIn(RenameCases),
-                       ::testing::Values(Method::Native, Method::FlagRefusedEinval,
-                                         Method::FlagRefusedEopnotsupp)),
+    ::testing::Combine(::testing::ValuesIn(RenameCases), AllMethods),
     [](const ::testing::TestParamInfo<std::tuple<RenameCase, Method>>& info) {
         std::ostringstream name;
         name << std::get<0>(info.param) << '_' << std::get<1>(info.param);
@@ -375,56 +290,91 @@ TEST_F(SafeRenameTest, ReadOnlyFolder)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ro/a"))));
 }
 
-// The case-blind double plays a file system that ignores case.
-class CaseBlindTest : public SafeRenameTest, public ::testing::WithParamInterface<Method>
+// The case-blind double plays a file system that ignores case, over each
+// method; with inode numbers of its own for each spelling or not.
+class CaseBlindTest : public SafeRenameTest, public ::testing::WithParamInterface<std::tuple<Method, bool>>
 {
 protected:
-    IFileOps& Inner()
+    CaseBlindTest()
+        : blind(methods.For(std::get<0>(GetParam())), std::get<1>(GetParam()))
     {
-        if (GetParam() == Method::Native)
-            return system;
-        return refusing;
     }
-    FlagRefusingOps refusing{EINVAL};
+    Method GetMethod() const { return std::get<0>(GetParam()); }
+
+    MethodOps methods;
+    CaseBlindOps blind;
 };
 
 TEST_P(CaseBlindTest, LetterCaseOfTheItemItselfGoesThroughATemporaryName)
 {
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt"), QStringLiteral("folder dir")}));
-    CaseBlindOps ops(Inner());
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.TXT"), ops).error, 0);
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("dir")), QStringLiteral("Dir"), ops).error, 0);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.TXT"), blind).error, 0);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("dir")), QStringLiteral("Dir"), blind).error, 0);
     EXPECT_EQ(FolderMap(dir.path()),
               Map({{QStringLiteral("A.TXT"), File(QStringLiteral("a.txt"))}, {QStringLiteral("Dir"), QStringLiteral("folder")}}));
 }
 
 TEST_P(CaseBlindTest, AnotherItemOfThatNameStillBlocks)
 {
-    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt"), QStringLiteral("file b.txt")}));
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt"), QStringLiteral("file b.txt"),
+                                       QStringLiteral("folder d"), QStringLiteral("folder e")}));
     const QMap<QString, QString> before = FolderMap(dir.path());
-    CaseBlindOps ops(Inner());
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("B.TXT"), ops).error, EEXIST);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("B.TXT"), blind).error, EEXIST);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("d")), QStringLiteral("E"), blind).error, EEXIST);
     EXPECT_EQ(FolderMap(dir.path()), before);
+}
+
+// The call that takes the item from its temporary name on to the new one,
+// counted from 1 among the calls of its kind.
+std::pair<FailingOps::Kind, int> SecondStep(Method method)
+{
+    switch (method) {
+    case Method::Native:
+        // 1: a.txt -> A.txt, 2: away to the temporary name, 3: on to A.txt.
+        return {FailingOps::RenameNoReplaceCall, 3};
+    case Method::NoHardLinks:
+        // The checked renames: 1 away to the temporary name, 2 on to A.txt.
+        return {FailingOps::RenameCall, 2};
+    default:
+        // The links: 1 away to the temporary name, 2 on to A.txt.
+        return {FailingOps::LinkCall, 2};
+    }
 }
 
 TEST_P(CaseBlindTest, FailedSecondStepPutsTheItemBack)
 {
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt")}));
     const QMap<QString, QString> before = FolderMap(dir.path());
-    CaseBlindOps blind(Inner());
-    // Native: call 1 is a.txt -> A.txt, 2 away to the temporary name, 3 on
-    // to A.txt. Refused flag: link 1 is away to the temporary name, 2 on to
-    // A.txt.
-    const bool native = GetParam() == Method::Native;
-    FailingOps ops(blind, native ? FailingOps::RenameNoReplaceCall : FailingOps::LinkCall, native ? 3 : 2, EIO);
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.txt"), ops).error, EIO);
+    const auto [kind, nth] = SecondStep(GetMethod());
+    FailingOps ops(blind);
+    ops.Fail(kind, EIO, nth);
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.txt"), ops);
+    EXPECT_EQ(outcome.error, EIO);
+    EXPECT_TRUE(outcome.leftBehind.isEmpty());
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, CaseBlindTest, ::testing::Values(Method::Native, Method::FlagRefusedEinval),
-                         [](const ::testing::TestParamInfo<Method>& info) {
+// Neither the second step nor the way back: the item stays under the
+// temporary name, whole, and the outcome says where.
+TEST_P(CaseBlindTest, ItemThatCannotComeBackIsFoundByItsTemporaryName)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt")}));
+    const auto [kind, nth] = SecondStep(GetMethod());
+    FailingOps ops(blind);
+    ops.Fail(kind, EIO, nth).Fail(kind, EIO, nth + 1);
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.txt"), ops);
+    EXPECT_EQ(outcome.error, EIO);
+    ASSERT_EQ(outcome.leftBehind.size(), 1);
+    const QString temporary = QFileInfo(outcome.leftBehind[0]).fileName();
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral(".tessivar-rename-")));
+    EXPECT_EQ(FolderMap(dir.path()), Map({{temporary, File(QStringLiteral("a.txt"))}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CaseBlindTest, ::testing::Combine(AllMethods, ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Method, bool>>& info) {
                              std::ostringstream name;
-                             name << info.param;
+                             name << std::get<0>(info.param)
+                                  << (std::get<1>(info.param) ? "_InodePerSpelling" : "_OneInode");
                              return name.str();
                          });
 
@@ -433,18 +383,88 @@ TEST_F(SafeRenameTest, FailedUnlinkAfterLinkLeavesOneName)
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a")}));
     const QMap<QString, QString> before = FolderMap(dir.path());
     FlagRefusingOps refusing(EINVAL);
-    FailingOps ops(refusing, FailingOps::UnlinkCall, 1, EROFS);
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops).error, EROFS);
+    FailingOps ops(refusing);
+    ops.Fail(FailingOps::UnlinkCall, EROFS, 1);
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+    EXPECT_EQ(outcome.error, EROFS);
+    EXPECT_TRUE(outcome.leftBehind.isEmpty());
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
-TEST_F(SafeRenameTest, NoHardLinksAndNoFlagFails)
+// The old name cannot be removed, nor can the new one be taken back: the item
+// bears both, and the outcome names the second.
+TEST_F(SafeRenameTest, FailedUnlinkAndCleanUpNameTheSecondName)
 {
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a")}));
-    const QMap<QString, QString> before = FolderMap(dir.path());
     FlagRefusingOps refusing(EINVAL);
-    FailingOps ops(refusing, FailingOps::LinkCall, 1, EPERM);
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops).error, EPERM);
+    FailingOps ops(refusing);
+    ops.Fail(FailingOps::UnlinkCall, EROFS);
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+    EXPECT_EQ(outcome.error, EROFS);
+    EXPECT_EQ(outcome.leftBehind, QStringList{Path(QStringLiteral("b"))});
+    EXPECT_EQ(FolderMap(dir.path()), Map({{QStringLiteral("a"), File(QStringLiteral("a"))},
+                                          {QStringLiteral("b"), File(QStringLiteral("a"))}}));
+}
+
+struct LinkErrorCase
+{
+    const char* label;
+    int linkError;
+    int error; // of the rename
+};
+
+std::ostream& operator<<(std::ostream& os, const LinkErrorCase& c)
+{
+    return os << c.label;
+}
+
+class LinkErrorTable : public SafeRenameTest, public ::testing::WithParamInterface<LinkErrorCase>
+{
+};
+
+// A file system without the no-replace flag nor hard links (FAT, exFAT) still
+// renames, through the checked rename; any other error of the link is the
+// rename's own.
+TEST_P(LinkErrorTable, RefusedLinksFallBackToTheCheckedRename)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a"), QStringLiteral("file taken")}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    FlagRefusingOps ops(EINVAL, GetParam().linkError);
+    if (GetParam().error == 0) {
+        EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("taken"), ops).error, EEXIST);
+        EXPECT_EQ(FolderMap(dir.path()), before);
+    }
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops).error, GetParam().error);
+    if (GetParam().error == 0) {
+        EXPECT_EQ(FolderMap(dir.path()), Map({{QStringLiteral("b"), File(QStringLiteral("a"))},
+                                              {QStringLiteral("taken"), File(QStringLiteral("taken"))}}));
+    } else {
+        EXPECT_EQ(FolderMap(dir.path()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkErrorTable,
+                         ::testing::Values(LinkErrorCase{"NotPermitted", EPERM, 0},
+                                           LinkErrorCase{"NotSupported", EOPNOTSUPP, 0},
+                                           LinkErrorCase{"NoSuchCall", ENOSYS, 0},
+                                           LinkErrorCase{"TooManyLinks", EMLINK, 0},
+                                           LinkErrorCase{"ReadOnly", EROFS, EROFS},
+                                           LinkErrorCase{"InputOutput", EIO, EIO}),
+                         [](const ::testing::TestParamInfo<LinkErrorCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// The checked rename renames only when the target is known to be absent: a
+// lookup that fails otherwise fails the rename.
+TEST_F(SafeRenameTest, CheckedRenameWithAFailedLookupMovesNothing)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a"), QStringLiteral("folder d")}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    FlagRefusingOps noLinks(EINVAL, EPERM);
+    FailingOps ops(noLinks);
+    ops.Fail(FailingOps::LstatCall, EIO, 0, "/b");
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops).error, EIO);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("d")), QStringLiteral("b"), ops).error, EIO);
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
@@ -452,7 +472,7 @@ struct LookUpCase
 {
     const char* label;
     QString path;
-    bool exists;
+    int error; // 0: found
     bool isFolder;
 };
 
@@ -465,14 +485,22 @@ class LookUpTable : public ::testing::TestWithParam<LookUpCase>
 {
 };
 
+// Only "no such item" is an absence; any other error of the lookup is kept,
+// so that the run reports it.
 TEST_P(LookUpTable, FindsTheItemItself)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file f"), QStringLiteral("folder d"),
-                                       QStringLiteral("link tod d"), QStringLiteral("link dangling nowhere")}));
-    const std::optional<ItemOnDisk> item = LookUpItem(dir.path() + u'/' + GetParam().path);
-    ASSERT_EQ(item.has_value(), GetParam().exists);
+                                       QStringLiteral("link tod d"), QStringLiteral("link dangling nowhere"),
+                                       QStringLiteral("link loop loop")}));
+    const QString path = dir.path() + u'/' + GetParam().path;
+    const ItemLookup found = LookUpItem(path, SystemFileOps::Instance());
+    EXPECT_EQ(found.error, GetParam().error) << std::strerror(found.error);
+    EXPECT_EQ(found.Missing(), GetParam().error == ENOENT || GetParam().error == ENOTDIR);
+    EXPECT_EQ(found.isFolder, GetParam().isFolder);
+    const std::optional<ItemOnDisk> item = LookUpItem(path);
+    ASSERT_EQ(item.has_value(), GetParam().error == 0);
     if (item) {
         EXPECT_EQ(item->isFolder, GetParam().isFolder);
     }
@@ -480,15 +508,17 @@ TEST_P(LookUpTable, FindsTheItemItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookUpTable,
-    ::testing::Values(LookUpCase{"File", QStringLiteral("f"), true, false},
-                      LookUpCase{"Folder", QStringLiteral("d"), true, true},
-                      LookUpCase{"FolderWithSlash", QStringLiteral("d/"), true, true},
-                      LookUpCase{"LinkToFolderIsNoFolder", QStringLiteral("tod"), true, false},
-                      LookUpCase{"LinkToFolderWithSlashIsNotIt", QStringLiteral("tod/"), false, false},
-                      LookUpCase{"FileWithSlashIsNotIt", QStringLiteral("f/"), false, false},
-                      LookUpCase{"DanglingLinkExists", QStringLiteral("dangling"), true, false},
-                      LookUpCase{"Missing", QStringLiteral("missing"), false, false},
-                      LookUpCase{"LetterCaseCounts", QStringLiteral("F"), false, false}),
+    ::testing::Values(LookUpCase{"File", QStringLiteral("f"), 0, false},
+                      LookUpCase{"Folder", QStringLiteral("d"), 0, true},
+                      LookUpCase{"FolderWithSlash", QStringLiteral("d/"), 0, true},
+                      LookUpCase{"LinkToFolderIsNoFolder", QStringLiteral("tod"), 0, false},
+                      LookUpCase{"LinkToFolderWithSlashIsNotIt", QStringLiteral("tod/"), ENOTDIR, false},
+                      LookUpCase{"FileWithSlashIsNotIt", QStringLiteral("f/"), ENOTDIR, false},
+                      LookUpCase{"DanglingLinkExists", QStringLiteral("dangling"), 0, false},
+                      LookUpCase{"Missing", QStringLiteral("missing"), ENOENT, false},
+                      LookUpCase{"LetterCaseCounts", QStringLiteral("F"), ENOENT, false},
+                      LookUpCase{"BelowAFile", QStringLiteral("f/x"), ENOTDIR, false},
+                      LookUpCase{"ThroughALinkLoop", QStringLiteral("loop/x"), ELOOP, false}),
     [](const ::testing::TestParamInfo<LookUpCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CaseName.h"
+#include "common/QStringPrinter.h"
+#include "common/FileOpsDoubles.h"
 #include "common/RunTestKit.h"
 
 #include "items/RunState.h"
+#include "support/SupMisc.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -46,16 +52,18 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
     // The run's new names stay in "Rename", so it can be run again.
     EXPECT_EQ(rows.rows[0].rename, QStringLiteral("x"));
+    // The last renamed item first.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("Events"),
-                                  QStringLiteral("SetOriginalName 0 a"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 2 b"), QStringLiteral("Events"),
                                   QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
                                   QStringLiteral("Events"), QStringLiteral("Events"),
-                                  QStringLiteral("SetOriginalName 2 b"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 0 a"), QStringLiteral("Events"),
                                   QStringLiteral("ToolbarStatus working=0")}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_FALSE(Globals::Working);
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_EQ(LogEntries(), QString());
+    // An undo without failures leaves no log behind.
+    EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
 }
 
 TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
@@ -73,52 +81,158 @@ TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
     EXPECT_FALSE(Globals::UndoFileNames.isEmpty());
 }
 
-// x -> y, then z -> x: the undo cannot give y the name x, which z now bears;
-// it then gives x back the name z.
-TEST_F(UndoTest, SwapThroughANameLeavesTheFirstAndReportsIt)
+struct ChainCase
 {
-    AddFile(QStringLiteral("x"), QStringLiteral("y"));
-    AddFile(QStringLiteral("z"), QStringLiteral("x"));
+    const char* name;
+    // Made before the run: "name" a file holding "<name>", "name/" a folder.
+    QStringList items;
+    // The rows in run order: item, new name.
+    QList<std::pair<QString, QString>> rows;
+};
+
+class UndoChain : public UndoTest, public ::testing::WithParamInterface<ChainCase>
+{
+};
+
+// Runs that only an undo in reverse gives back: a name freed and taken again
+// in one run, a file renamed inside a folder that was renamed after it.
+TEST_P(UndoChain, RestoresEveryNameWithoutAnError)
+{
+    for (const QString& item : GetParam().items) {
+        if (item.endsWith(u'/'))
+            ASSERT_TRUE(QDir().mkdir(Path(item.chopped(1))));
+        else
+            ASSERT_TRUE(WriteFile(Path(item), u'<' + item.toUtf8() + u'>'));
+    }
+    for (const auto& [item, rename] : GetParam().rows) {
+        const qsizetype slash = item.lastIndexOf(u'/');
+        rows.rows.push_back({slash < 0 ? dir.path() : Path(item.left(slash)), item.mid(slash + 1), rename, false});
+    }
+    const auto before = Disk();
     Run();
-    ASSERT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("y"), QStringLiteral("file:<x>")},
-                                              {QStringLiteral("x"), QStringLiteral("file:<z>")}}));
+    ASSERT_NE(Disk(), before);
 
     runs.UndoItems();
 
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("y"), QStringLiteral("file:<x>")},
-                                              {QStringLiteral("z"), QStringLiteral("file:<z>")}}));
+    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    for (size_t r = 0; r < rows.rows.size(); ++r)
+        EXPECT_EQ(rows.rows[r].originalName, SupMisc::GetFileName(GetParam().rows[qsizetype(r)].first));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoChain,
+    ::testing::Values(
+        ChainCase{"NameTakenBackInTheSameRun", {QStringLiteral("x"), QStringLiteral("z")},
+                  {{QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("z"), QStringLiteral("x")}}},
+        ChainCase{"NameFreedBeforeItIsTaken", {QStringLiteral("a"), QStringLiteral("b")},
+                  {{QStringLiteral("b"), QStringLiteral("c")}, {QStringLiteral("a"), QStringLiteral("b")}}},
+        ChainCase{"ChainOfThree", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                  {{QStringLiteral("c"), QStringLiteral("d")}, {QStringLiteral("b"), QStringLiteral("c")},
+                   {QStringLiteral("a"), QStringLiteral("b")}}},
+        ChainCase{"FileInAFolderRenamedLater", {QStringLiteral("d/"), QStringLiteral("d/f")},
+                  {{QStringLiteral("d/f"), QStringLiteral("g")}, {QStringLiteral("d"), QStringLiteral("e")}}},
+        ChainCase{"FolderInAFolderRenamedLater",
+                  {QStringLiteral("d/"), QStringLiteral("d/s/"), QStringLiteral("d/s/f")},
+                  {{QStringLiteral("d/s/f"), QStringLiteral("g")}, {QStringLiteral("d/s"), QStringLiteral("t")},
+                   {QStringLiteral("d"), QStringLiteral("e")}}}),
+    CaseName<ChainCase>);
+
+// The run's old name of a is taken again before the undo, which cannot give
+// it back: the failure is logged and reported.
+class UndoFailureTest : public UndoTest
+{
+protected:
+    void RunThenTakeTheOldName()
+    {
+        AddFile(QStringLiteral("a"), QStringLiteral("x"));
+        AddFile(QStringLiteral("b"), QStringLiteral("y"));
+        Run();
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("a")), "<new a>"));
+    }
+};
+
+TEST_F(UndoFailureTest, TakenOldNameIsLoggedAndReported)
+{
+    RunThenTakeTheOldName();
+    runs.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<new a>")},
+                                              {QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
     EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
-    EXPECT_EQ(LogEntries(), Path(QStringLiteral("y")) + QStringLiteral("\n\n"));
-    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("y"));
-    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("z"));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_EQ(calls.mid(calls.size() - 2),
               (QStringList{QStringLiteral("AskUser working=1"), QStringLiteral("ToolbarStatus working=0")}));
 }
 
-TEST_F(UndoTest, ErrorsWithoutLoggingComeAsAnErrorMessage)
+TEST_F(UndoFailureTest, ErrorsWithoutLoggingComeAsAnErrorMessage)
 {
-    AddFile(QStringLiteral("x"), QStringLiteral("y"));
-    AddFile(QStringLiteral("z"), QStringLiteral("x"));
-    Run();
+    RunThenTakeTheOldName();
     SetLogging(QStringLiteral("False"));
     runs.UndoItems();
     EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
     EXPECT_TRUE(calls.contains(QStringLiteral("ErrorMsg working=1")));
 }
 
-TEST_F(UndoTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
+TEST_F(UndoFailureTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
 {
-    AddFile(QStringLiteral("x"), QStringLiteral("y"));
-    AddFile(QStringLiteral("z"), QStringLiteral("x"));
-    Run();
+    // The run fails too, so that its log is kept.
+    AddFile(QStringLiteral("c"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    runs.DoItems(false);
+    ASSERT_EQ(view.messages.size(), 1);
     const QString runLog = log.LogFile();
+    ASSERT_FALSE(runLog.isEmpty());
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("a")), "<new a>"));
     view.answer = true;
     runs.UndoItems();
     ASSERT_NE(log.LogFile(), runLog);
     EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
     EXPECT_EQ(ReadText(log.LogFile()).section(u'\n', 0, 0), ReadText(runLog).section(u'\n', 0, 0));
     EXPECT_TRUE(QFileInfo::exists(runLog));
+}
+
+// Only "no such item" passes a pair over. A lookup that fails otherwise is
+// a failure of the pair: logged and reported, and the item keeps its name.
+TEST_F(UndoFailureTest, LookupThatFailsIsReported)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    FailingOps ops(SystemFileOps::Instance());
+    ops.Fail(FailingOps::LstatCall, EACCES, 0, "/x");
+    RenameRuns failing(rows, view, log, ops);
+
+    failing.UndoItems();
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+// The same on a real folder: the item's folder now loops back on itself, so
+// that the item can be neither found nor said to be gone.
+TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/a")), "<a>"));
+    rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral("a"), QStringLiteral("b"), false});
+    Run();
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+    ASSERT_EQ(::symlink("sub", QFile::encodeName(Path(QStringLiteral("sub"))).constData()), 0);
+
+    runs.UndoItems();
+
+    EXPECT_EQ(ReadText(Path(QStringLiteral("moved/b"))), QStringLiteral("<a>"));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("sub/b")) + QStringLiteral("\n\n"));
 }
 
 TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
@@ -133,9 +247,10 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
     };
     runs.UndoItems();
     EXPECT_EQ(view.events, 2);
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+    // The last renamed item was given its name back.
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
-                                              {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
     EXPECT_TRUE(Globals::Aborted);
     EXPECT_FALSE(Globals::Working);
@@ -280,7 +395,8 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
     runs.UndoItems();
     EXPECT_FALSE(Globals::Working);
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    // The failure named no item: there is no log to offer.
+    EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
 }
 
 TEST_F(UndoTest, SecondUndoDoesNothing)

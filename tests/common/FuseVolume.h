@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+// The file systems of USB sticks and memory cards, as Linux reaches them
+// through FUSE.
+enum class VolumeKind { Fat, Exfat, Ntfs };
+
+std::ostream& operator<<(std::ostream& os, VolumeKind kind);
+
+// What a file system does with names, as its FUSE program really behaves;
+// as made, an ordinary Linux file system.
+struct VolumeTraits
+{
+    // Two names that differ only in letter case name one item.
+    bool ignoresCase = false;
+    // Symbolic links can be made.
+    bool symbolicLinks = true;
+    // Only printable ASCII names can be made: fusefat refuses any other, and
+    // loses the file that was to be renamed to it.
+    bool asciiOnly = false;
+    // A folder keeps what it holds when it is renamed: fusefat loses it,
+    // whatever program renames the folder.
+    bool renamedFoldersKeepContent = true;
+    // Characters no name may hold (besides "/" and the control characters
+    // where controlCharacters is false).
+    QString refused;
+    bool controlCharacters = true;
+
+    // Whether an item can bear name here (its characters; not its length).
+    bool Takes(const QString& name) const;
+    // Whether two names name one item here.
+    bool SameName(const QString& a, const QString& b) const;
+};
+
+VolumeTraits TraitsOf(VolumeKind kind);
+
+// A small file system of one kind, made afresh in an image file and mounted
+// through FUSE for the life of the object (fusefat, exfat-fuse on a loop
+// device, ntfs-3g). The FUSE program runs as a child of this process and goes
+// with it; the volume is unmounted when the object goes, lazily when it is
+// still in use, also when the test that made it fails.
+class FuseVolume
+{
+public:
+    explicit FuseVolume(VolumeKind kind, int megabytes = 16);
+    ~FuseVolume();
+    FuseVolume(const FuseVolume&) = delete;
+    FuseVolume& operator=(const FuseVolume&) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+    // Why the volume is not mounted.
+    QString Reason() const { return m_reason; }
+    // The volume could not be made for a reason to mend (a tool that the
+    // install script puts there is missing, or failed), not for a machine
+    // that cannot mount (no /dev/fuse, no loop device), on which tests skip.
+    bool Faulty() const { return m_faulty; }
+
+    // Writes a file that takes every free byte of the volume, so that the
+    // next write finds no room; false when it cannot.
+    bool Fill() const;
+
+    // The volume's root folder.
+    QString Path() const { return m_mountPoint; }
+    VolumeKind Kind() const { return m_kind; }
+
+private:
+    bool Make(int megabytes);
+    bool Mount();
+    void Unmount();
+    QString Program(const QString& name, const char* package);
+    bool RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+    VolumeKind m_kind;
+    QTemporaryDir m_dir;
+    QString m_image;
+    QString m_mountPoint;
+    QString m_loopDevice;
+    QProcess m_daemon;
+    bool m_mounted = false;
+    bool m_faulty = false;
+    QString m_reason;
+};

@@ -1,0 +1,370 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renames, changes of letter case, swaps, taken names and the undo on the
+// file systems of USB sticks and memory cards: small FAT, exFAT and NTFS
+// volumes mounted through FUSE. None of them knows the no-replace flag; FAT
+// and exFAT make no hard links, ignore letter case and give each spelling of
+// a name an inode number of its own.
+#include "common/EnvironmentGuard.h"
+#include "common/FuseVolume.h"
+#include "common/QStringPrinter.h"
+#include "common/RunDoubles.h"
+
+#include "items/FailLog.h"
+#include "items/RenameRuns.h"
+#include "items/RunState.h"
+#include "items/SafeRename.h"
+#include "support/SupPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include <cstdio>
+
+namespace {
+
+using Disk = QMap<QString, QString>;
+
+QString File(const QString& name)
+{
+    return QStringLiteral("file:<") + name + u'>';
+}
+
+const QString Folder = QStringLiteral("folder");
+
+// A freshly made and mounted volume of the test's kind, with a folder to
+// work in. A machine that cannot mount skips the test and says why.
+class VolumeFixture
+{
+protected:
+    bool MountVolume(VolumeKind kind)
+    {
+        m_volume = std::make_unique<FuseVolume>(kind);
+        if (!m_volume->IsMounted())
+            return false;
+        m_root = m_volume->Path() + QStringLiteral("/work");
+        return QDir().mkdir(m_root);
+    }
+
+    QString Path(const QString& name) const { return m_root + u'/' + name; }
+    // Whether the item at the relative path is made on this volume.
+    bool Keeps(const QString& path) const
+    {
+        const QString item = path.endsWith(u'/') ? path.chopped(1) : path;
+        return TraitsOf(m_volume->Kind()).renamedFoldersKeepContent || !item.contains(u'/');
+    }
+    // The expected content of the folder, as far as it is made.
+    Disk Expected(const Disk& disk) const
+    {
+        Disk kept;
+        for (auto it = disk.cbegin(); it != disk.cend(); ++it) {
+            if (Keeps(it.key()))
+                kept.insert(it.key(), it.value());
+        }
+        return kept;
+    }
+    Disk OnDisk() const { return FolderMap(m_root); }
+
+    // "name" makes a file holding "<name>", "name/" a folder. Where a
+    // renamed folder loses what it holds (fusefat), folders are made empty.
+    void Make(const QStringList& items)
+    {
+        for (const QString& item : items) {
+            if (!Keeps(item))
+                continue;
+            if (item.endsWith(u'/'))
+                ASSERT_TRUE(QDir().mkdir(Path(item.chopped(1)))) << item.toStdString();
+            else
+                ASSERT_TRUE(WriteFile(Path(item), u'<' + item.toUtf8() + u'>')) << item.toStdString();
+        }
+    }
+
+    std::unique_ptr<FuseVolume> m_volume;
+    QString m_root;
+};
+
+std::string KindName(const ::testing::TestParamInfo<VolumeKind>& info)
+{
+    std::ostringstream name;
+    name << info.param;
+    return name.str();
+}
+
+#define MOUNT_OR_SKIP(kind)                                                                          \
+    do {                                                                                             \
+        if (!MountVolume(kind)) {                                                                    \
+            if (m_volume->Faulty())                                                             \
+                FAIL() << m_volume->Reason().toStdString();                                          \
+            GTEST_SKIP() << "cannot mount " << (kind) << ": " << m_volume->Reason().toStdString();    \
+        }                                                                                            \
+    } while (false)
+
+struct VolumeCase
+{
+    const char* label;
+    QStringList items;
+    QString from;
+    QString newName;
+    // The error where the volume keeps letter case, and where it ignores it.
+    int error;
+    int errorIgnoringCase;
+    // The folder afterwards on success; unchanged on failure.
+    Disk after;
+};
+
+std::ostream& operator<<(std::ostream& os, const VolumeCase& c)
+{
+    return os << c.label;
+}
+
+const VolumeCase VolumeCases[] = {
+    {"FileRenamed", {QStringLiteral("a.txt")}, QStringLiteral("a.txt"), QStringLiteral("b.txt"), 0, 0,
+     {{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}},
+    {"FolderRenamedWithItsContent", {QStringLiteral("d/"), QStringLiteral("d/in.txt")}, QStringLiteral("d"),
+     QStringLiteral("e"), 0, 0, {{QStringLiteral("e"), Folder}, {QStringLiteral("e/in.txt"), File(QStringLiteral("d/in.txt"))}}},
+    {"LetterCaseOfAFile", {QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg"), 0, 0,
+     {{QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))}}},
+    {"LetterCaseOfTheWholeName", {QStringLiteral("notes.txt")}, QStringLiteral("notes.txt"),
+     QStringLiteral("NOTES.TXT"), 0, 0, {{QStringLiteral("NOTES.TXT"), File(QStringLiteral("notes.txt"))}}},
+    {"LetterCaseOfAFolder", {QStringLiteral("dir/"), QStringLiteral("dir/in.txt")}, QStringLiteral("dir"),
+     QStringLiteral("Dir"), 0, 0,
+     {{QStringLiteral("Dir"), Folder}, {QStringLiteral("Dir/in.txt"), File(QStringLiteral("dir/in.txt"))}}},
+    {"SameName", {QStringLiteral("a.txt")}, QStringLiteral("a.txt"), QStringLiteral("a.txt"), 0, 0,
+     {{QStringLiteral("a.txt"), File(QStringLiteral("a.txt"))}}},
+    {"FileOverFile", {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, QStringLiteral("a.txt"),
+     QStringLiteral("b.txt"), EEXIST, EEXIST, {}},
+    {"FileOverFolder", {QStringLiteral("a.txt"), QStringLiteral("b/")}, QStringLiteral("a.txt"), QStringLiteral("b"),
+     EEXIST, EEXIST, {}},
+    {"FolderOverEmptyFolder", {QStringLiteral("a/"), QStringLiteral("b/")}, QStringLiteral("a"), QStringLiteral("b"),
+     EEXIST, EEXIST, {}},
+    {"FolderOverFile", {QStringLiteral("a/"), QStringLiteral("b.txt")}, QStringLiteral("a"), QStringLiteral("b.txt"),
+     EEXIST, EEXIST, {}},
+    // Another item bears the name in another letter case: taken where case
+    // is ignored, free where it is kept.
+    {"OtherItemInAnotherCase", {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, QStringLiteral("a.txt"),
+     QStringLiteral("B.TXT"), 0, EEXIST,
+     {{QStringLiteral("B.TXT"), File(QStringLiteral("a.txt"))}, {QStringLiteral("b.txt"), File(QStringLiteral("b.txt"))}}},
+    {"OtherFolderInAnotherCase", {QStringLiteral("a/"), QStringLiteral("b/")}, QStringLiteral("a"),
+     QStringLiteral("B"), 0, EEXIST, {{QStringLiteral("B"), Folder}, {QStringLiteral("b"), Folder}}},
+};
+
+class VolumeRename : public VolumeFixture,
+                     public ::testing::TestWithParam<std::tuple<VolumeKind, VolumeCase>>
+{
+};
+
+TEST_P(VolumeRename, RenamesOrFailsWithoutLoss)
+{
+    const auto& [kind, c] = GetParam();
+    MOUNT_OR_SKIP(kind);
+    Make(c.items);
+    const Disk before = OnDisk();
+
+    const RenameOutcome outcome = SafeRename(Path(c.from), c.newName);
+
+    const int error = TraitsOf(kind).ignoresCase ? c.errorIgnoringCase : c.error;
+    EXPECT_EQ(outcome.error, error) << std::strerror(outcome.error);
+    EXPECT_EQ(OnDisk(), error == 0 ? Expected(c.after) : before);
+    EXPECT_TRUE(outcome.leftBehind.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VolumeRename,
+    ::testing::Combine(::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs),
+                       ::testing::ValuesIn(VolumeCases)),
+    [](const ::testing::TestParamInfo<std::tuple<VolumeKind, VolumeCase>>& info) {
+        std::ostringstream name;
+        name << std::get<0>(info.param) << '_' << std::get<1>(info.param);
+        return name.str();
+    });
+
+class VolumeTest : public VolumeFixture, public ::testing::TestWithParam<VolumeKind>
+{
+};
+
+// Where letter case is kept, photo.jpg and Photo.jpg are two items: neither
+// takes the other's name.
+TEST_P(VolumeTest, LetterCaseOfAnotherItemIsTaken)
+{
+    MOUNT_OR_SKIP(GetParam());
+    Make({QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg")});
+    const Disk before = OnDisk();
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("photo.jpg")), QStringLiteral("Photo.jpg")).error, EEXIST);
+    EXPECT_EQ(SafeRename(Path(QStringLiteral("Photo.jpg")), QStringLiteral("photo.jpg")).error, EEXIST);
+    EXPECT_EQ(OnDisk(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepingCase, VolumeTest, ::testing::Values(VolumeKind::Ntfs),
+                         KindName);
+
+// A name the volume refuses fails its rename and loses nothing. (fusefat is
+// left out: it loses the file it was asked to rename to such a name.)
+class RefusingVolumeTest : public VolumeTest
+{
+};
+
+TEST_P(RefusingVolumeTest, RefusedNameFailsAndLosesNothing)
+{
+    MOUNT_OR_SKIP(GetParam());
+    Make({QStringLiteral("a.txt")});
+    const Disk before = OnDisk();
+    for (const QChar c : TraitsOf(GetParam()).refused) {
+        const QString name = QStringLiteral("x") + c + QStringLiteral("y");
+        EXPECT_NE(SafeRename(Path(QStringLiteral("a.txt")), name).error, 0) << name.toStdString();
+        EXPECT_EQ(OnDisk(), before) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeKind::Exfat),
+                         KindName);
+
+// The renaming run and its undo over rows of a volume, with its fail log in
+// a temporary folder of its own.
+class VolumeRunTest : public VolumeFixture, public ::testing::TestWithParam<VolumeKind>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
+        Globals::Working = false;
+        Globals::Aborted = false;
+        Globals::UndoFileNames.clear();
+    }
+    // The volume goes before the temporary folder that holds its image.
+    void TearDown() override
+    {
+        m_volume.reset();
+        Globals::UndoFileNames.clear();
+    }
+
+    void AddRow(const QString& name, const QString& rename)
+    {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        m_rows.rows.push_back({slash < 0 ? m_root : Path(name.left(slash)), name.mid(slash + 1), rename, false});
+    }
+
+    QString LogEntries() const
+    {
+        const QString text = ReadText(m_log.LogFile());
+        return text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
+    }
+
+    QTemporaryDir m_tmp;
+    EnvironmentGuard m_tmpdir{"TMPDIR", QFile::encodeName(m_tmp.path())};
+    QStringList m_calls;
+    MemoryRunRows m_rows{&m_calls};
+    RecordingRunView m_view{&m_calls};
+    FixedClock m_clock{QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6))};
+    FailLog m_log{m_clock};
+    RenameRuns m_runs{m_rows, m_view, m_log};
+};
+
+// b -> c before a -> b, a file renamed inside a folder that is renamed
+// later, changes of letter case: the run renames them all, and the undo
+// gives every item its old name back, the last renamed first.
+TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
+{
+    MOUNT_OR_SKIP(GetParam());
+    Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("photo.jpg"), QStringLiteral("dir/"),
+          QStringLiteral("dir/inner.txt")});
+    const Disk before = OnDisk();
+    if (Keeps(QStringLiteral("dir/inner.txt")))
+        AddRow(QStringLiteral("dir/inner.txt"), QStringLiteral("inner2.txt"));
+    AddRow(QStringLiteral("b.txt"), QStringLiteral("c.txt"));
+    AddRow(QStringLiteral("a.txt"), QStringLiteral("b.txt"));
+    AddRow(QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg"));
+    AddRow(QStringLiteral("dir"), QStringLiteral("Dir"));
+
+    m_runs.DoItems(false);
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_EQ(OnDisk(), Expected({{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
+                                  {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
+                                  {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
+                                  {QStringLiteral("Dir"), Folder},
+                                  {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+
+    m_runs.UndoItems();
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_EQ(OnDisk(), before);
+    QStringList names;
+    for (const MemoryRow& row : m_rows.rows)
+        names.append(row.originalName);
+    EXPECT_EQ(names.mid(names.size() - 4), (QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt"),
+                                                        QStringLiteral("photo.jpg"), QStringLiteral("dir")}));
+    if (names.size() == 5) {
+        EXPECT_EQ(names[0], QStringLiteral("inner.txt"));
+    }
+}
+
+// A swap of two names and a taken name fail, are logged and lose nothing.
+TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
+{
+    MOUNT_OR_SKIP(GetParam());
+    Make({QStringLiteral("x.txt"), QStringLiteral("y.txt"), QStringLiteral("notes.txt"), QStringLiteral("d/")});
+    const Disk before = OnDisk();
+    AddRow(QStringLiteral("x.txt"), QStringLiteral("y.txt"));
+    AddRow(QStringLiteral("y.txt"), QStringLiteral("x.txt"));
+    AddRow(QStringLiteral("notes.txt"), QStringLiteral("d"));
+    AddRow(QStringLiteral("d"), QStringLiteral("NOTES.TXT"));
+
+    m_runs.DoItems(false);
+
+    // Where letter case is kept, d may become NOTES.TXT.
+    const bool ignoresCase = TraitsOf(GetParam()).ignoresCase;
+    Disk after = before;
+    QString log = Path(QStringLiteral("x.txt")) + QStringLiteral("\n\n") + Path(QStringLiteral("y.txt"))
+                  + QStringLiteral("\n\n") + Path(QStringLiteral("notes.txt")) + QStringLiteral("\n\n");
+    if (ignoresCase) {
+        log += Path(QStringLiteral("d/")) + QStringLiteral("\n\n");
+    } else {
+        after.remove(QStringLiteral("d"));
+        after.insert(QStringLiteral("NOTES.TXT"), Folder);
+    }
+    EXPECT_EQ(OnDisk(), after);
+    EXPECT_EQ(LogEntries(), log);
+    EXPECT_EQ(m_view.messages,
+              QStringList{QStringLiteral("There were errors during the renaming. Do you want to view the fail log?")});
+}
+
+// The kernel keeps what a lookup found for a while: A.TXT still seems to be
+// there after a.txt, which it found, was renamed. The run asks afresh and
+// passes the row over as its item is gone, without an error.
+class CaseBlindVolumeRunTest : public VolumeRunTest
+{
+};
+
+TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsIt)
+{
+    MOUNT_OR_SKIP(GetParam());
+    Make({QStringLiteral("a.txt")});
+    m_rows.rows.push_back({m_root, QStringLiteral("A.TXT"), QStringLiteral("c.txt"), false});
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("A.TXT"))));
+    ASSERT_EQ(::rename(QFile::encodeName(Path(QStringLiteral("a.txt"))).constData(),
+                       QFile::encodeName(Path(QStringLiteral("b.txt"))).constData()),
+              0);
+
+    m_runs.DoItems(false);
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}));
+    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeRunTest,
+                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs),
+                         KindName);
+INSTANTIATE_TEST_SUITE_P(IgnoringCase, CaseBlindVolumeRunTest,
+                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat), KindName);
+
+} // namespace
