@@ -31,9 +31,8 @@ QString RemoveFileExt(const QString& name);
 // none); an empty or blank name gives "".
 QString ChangeFileExt(const QString& name, const QString& ext);
 
-// The folder that holds path, ending with "/" unless stripSlash. The path is
-// trimmed first; one trailing "/" of a folder's path is dropped before the
-// cut.
+// The folder that holds path, ending with "/" unless stripSlash. Nothing is
+// trimmed; one trailing "/" of a folder's path is dropped before the cut.
 QString GetFolderName(const QString& path, bool stripSlash);
 
 // folder + "/" (unless folder already ends with "/") + name.

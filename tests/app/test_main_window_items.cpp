@@ -423,6 +423,22 @@ TEST_F(ItemListTest, StartFolderOfAnItemRightUnderTheRootIsTheRoot)
     EXPECT_EQ(panel.startFolders.value(1), u"/"_s);
 }
 
+TEST_F(ItemListTest, StartFolderOfABlankNamedItemIsItsOwnFolder)
+{
+    // Names of blanks are names: the item's folder is ws/sub, not ws.
+    const QString blank = File(u"ws/sub/ "_s);
+    const QString tab = File(u"ws/sub/tabs/\t"_s);
+    ScriptedPanel panel;
+    panel.answers = {{blank}, {tab}};
+    Window().AddItems();
+    EXPECT_EQ(Window().InitialPickFolder(), Path(u"ws/sub"_s));
+    Window().AddItems();
+    EXPECT_EQ(Window().InitialPickFolder(), Path(u"ws/sub/tabs"_s));
+    ASSERT_EQ(Model().Count(), 2);
+    EXPECT_EQ(Model().PathOf(0), blank);
+    EXPECT_EQ(Model().PathOf(1), tab);
+}
+
 // --- OpenItems ----------------------------------------------------------------
 
 TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
