@@ -2,6 +2,7 @@
 #include "items/SavedItemList.h"
 
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,13 @@
 namespace SavedItemList {
 namespace {
 
-// A lookup of the item itself, never of what a link points to.
+// A lookup of the item itself, never of what a link points to. A NUL would
+// end the path early and name another item.
 bool ItemExists(const QString& path)
 {
+    const std::optional<QByteArray> bytes = PathBytes::Encode(path);
     struct stat item;
-    return ::lstat(QFile::encodeName(path).constData(), &item) == 0;
+    return bytes && !bytes->contains('\0') && ::lstat(bytes->constData(), &item) == 0;
 }
 
 } // namespace
@@ -47,9 +50,10 @@ bool Write(const QString& path, const QStringList& itemPaths)
         Folders::EnsureDocuments();
     QByteArray content;
     for (const QString& item : itemPaths) {
-        if (item.contains(u'\n') || item.contains(u'\r'))
+        const std::optional<QByteArray> bytes = PathBytes::Encode(item);
+        if (!bytes || bytes->contains('\n') || bytes->contains('\r'))
             continue;
-        content += item.toUtf8();
+        content += *bytes;
         content += '\n';
     }
     // The explicit flush reports a write that fails only when the buffer
@@ -64,6 +68,21 @@ bool Write(const QString& path, const QStringList& itemPaths)
     return file.commit();
 }
 
+QStringList ParseLines(QByteArrayView content)
+{
+    QStringList lines;
+    while (!content.isEmpty()) {
+        const qsizetype end = content.indexOf('\n');
+        QByteArrayView line = end < 0 ? content : content.first(end);
+        content = end < 0 ? QByteArrayView() : content.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(PathBytes::Decode(line));
+    }
+    return lines;
+}
+
 QStringList ReadLines(const QString& path)
 {
     // Only a regular file: a pipe or a device could block or never end.
@@ -75,13 +94,7 @@ QStringList ReadLines(const QString& path)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {};
-    QStringList lines;
-    for (const QByteArray& line : content.split('\n')) {
-        const QString trimmed = QString::fromUtf8(line).trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines;
+    return ParseLines(content);
 }
 
 QStringList ExistingItems(const QString& path)

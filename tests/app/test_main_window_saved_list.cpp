@@ -249,9 +249,13 @@ TEST_P(LoadedLines, GiveTheRowsOfExistingItems)
 INSTANTIATE_TEST_SUITE_P(
     File, LoadedLines,
     ::testing::Values(
-        LoadListCase{"BlanksAroundPaths",
-                     [](const auto& make) { return u"  "_s + make(u"a.txt"_s) + u"\t \n\t"_s + make(u"b.txt"_s) + u"\n"_s; },
-                     {u"a.txt"_s, u"b.txt"_s}},
+        // A line is the path as written: blanks are part of it.
+        LoadListCase{"BlanksAroundPathsNameNothing",
+                     [](const auto& make) {
+                         return u"  "_s + make(u"a.txt"_s) + u"\n"_s + make(u"b.txt"_s) + u"\t \n\t"_s
+                                + make(u"c.txt"_s) + u"\n"_s + make(u"d.txt"_s) + u"\n"_s;
+                     },
+                     {u"d.txt"_s}},
         LoadListCase{"EmptyLinesAndGoneItems",
                      [](const auto& make) {
                          return u"\n"_s + make(u"a.txt"_s) + u"\n\n/no/such/item\n   \n"_s + make(u"b.txt"_s);
@@ -266,9 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadListCase{"CrLfLines",
                      [](const auto& make) { return make(u"a.txt"_s) + u"\r\n"_s + make(u"b.txt"_s) + u"\r\n"_s; },
                      {u"a.txt"_s, u"b.txt"_s}},
-        LoadListCase{"NameEndingInABlankIsLost",
-                     [](const auto& make) { return make(u"blank "_s) + u"\n"_s + make(u"c.txt"_s) + u"\n"_s; },
-                     {u"c.txt"_s}},
+        LoadListCase{"NameEndingInABlankIsNotItsSibling",
+                     [](const auto& make) {
+                         make(u"report"_s);
+                         return make(u"report "_s) + u"\n"_s + make(u" c.txt"_s) + u"\n"_s;
+                     },
+                     {u"report "_s, u" c.txt"_s}},
         LoadListCase{"RelativeLinesAreNoItems",
                      [](const auto& make) {
                          const QString a = make(u"a.txt"_s);
