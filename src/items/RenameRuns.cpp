@@ -48,10 +48,10 @@ QString WithoutFolderSlash(const QString& path)
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 
-// The rows by the path they rebuild to (Folder + "/" + Original name), letter
-// case ignored. The user may sort the list while the undo processes events, so
-// the rows found are checked against the list, and the index is made afresh
-// when the list has changed under it.
+// The rows by the path they rebuild to (Folder + "/" + Original name), exactly:
+// names that differ only in letter case are other items. The user may sort the
+// list while the undo processes events, so the rows found are checked against
+// the list, and the index is made afresh when the list has changed under it.
 class RowsByPath
 {
 public:
@@ -83,7 +83,7 @@ public:
         m_index[to] += moved;
     }
 
-    static QString Key(const QString& path) { return Text::FoldKey(path); }
+    static QString Key(const QString& path) { return path; }
 
 private:
     QString KeyOf(int row) const

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -237,15 +239,32 @@ TEST_P(DuplicateRule, RefusesWhatARowHoldsAndLeavesTheCountAlone)
 INSTANTIATE_TEST_SUITE_P(
     ItemList, DuplicateRule,
     ::testing::Values(DuplicateCase{"SameFile", "a.txt", "a.txt", true},
-                      DuplicateCase{"FileInOtherCase", "Report.txt", "rEPORT.TXT", true},
+                      // Names in other letter case are other items here.
+                      DuplicateCase{"FileInOtherCase", "Report.txt", "rEPORT.TXT", false},
                       DuplicateCase{"FolderThenWithTrailingSlash", "dir:Photos", "Photos/", true},
                       DuplicateCase{"FolderWithTrailingSlashThenWithout", "Photos/", "dir:Photos", true},
-                      DuplicateCase{"FolderInOtherCase", "dir:Photos", "PHOTOS/", true},
-                      DuplicateCase{"FileThenFolderOfItsNameInOtherCase", "a", "dir:A", true},
+                      DuplicateCase{"FolderInOtherCase", "dir:Photos", "PHOTOS/", false},
+                      DuplicateCase{"FileThenFolderOfItsNameInOtherCase", "a", "dir:A", false},
                       DuplicateCase{"OtherFile", "a.txt", "b.txt", false},
                       DuplicateCase{"NameWithinAnotherName", "a.txt", "a.txt.bak", false},
                       DuplicateCase{"SameNameInASubfolder", "a.txt", "sub/a.txt", false}),
     CaseName<DuplicateCase>);
+
+// Two paths of one item on disk give one row: through a linked folder, or a
+// second hard link; a link to a listed item is an item of its own.
+TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
+{
+    const QString file = File(u"real/a.txt"_s);
+    ASSERT_TRUE(QFile::link(Path(u"real"_s), Path(u"linked"_s)));
+    ASSERT_TRUE(QFile::link(file, Path(u"link-to-a"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(Path(u"hard"_s)).constData()), 0);
+
+    Window().AddItem(file);
+    Window().AddItem(Path(u"linked/a.txt"_s));
+    Window().AddItem(Path(u"hard"_s));
+    Window().AddItem(Path(u"link-to-a"_s));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"link-to-a"_s}));
+}
 
 // --- The count line -----------------------------------------------------------
 
