@@ -5,8 +5,10 @@
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
 #include "common/EnvironmentGuard.h"
+#include "common/RawTree.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,16 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("dangling")));
     App::Event_OpenDocument(*m_window, QString());
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
+}
+
+TEST_F(AppDocumentTest, ADocumentWhoseNameIsNotUtf8IsListedAsItself)
+{
+    const QByteArray base = QFile::encodeName(m_folder.path()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9"));
+    App::Event_OpenDocument(*m_window, PathBytes::Decode(base + "caf\xe9"));
+    App::Event_OpenDocument(*m_window, PathBytes::Decode(base + "caf\xe8"));
+    ASSERT_EQ(m_window->Items().Count(), 1);
+    EXPECT_EQ(PathBytes::Encode(m_window->Items().PathOf(0)), base + "caf\xe9");
 }
 
 TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)

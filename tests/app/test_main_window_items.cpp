@@ -11,9 +11,11 @@
 #include "common/DefaultLocaleGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -623,6 +625,27 @@ TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
         EXPECT_EQ(Model().Row(r).rename, Model().Row(r).originalName);
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
     EXPECT_TRUE(QFileInfo::exists(b) && QFileInfo::exists(folder) && QFileInfo::exists(a));
+}
+
+// A file manager sends each path's bytes percent-encoded; a name that is not
+// valid UTF-8 is listed as itself, never as its twin spelled with U+FFFD.
+TEST_F(Drops, NamesThatAreNotUtf8AreListedExactly)
+{
+    const QByteArray base = QFile::encodeName(Folder()) + '/';
+    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"};
+    ASSERT_TRUE(RawTree::MakeFile(items[0], "item"));
+    ASSERT_TRUE(RawTree::MakeFolder(items[1]));
+    ASSERT_TRUE(RawTree::MakeFile(items[2], "inner"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd", "twin"));
+    QList<QUrl> urls;
+    for (const QByteArray& item : items)
+        urls.append(QUrl::fromEncoded("file://" + item.toPercentEncoding("/")));
+
+    ASSERT_TRUE(Drop(urls));
+
+    ASSERT_EQ(Model().Count(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(PathBytes::Encode(Model().PathOf(r)), items[r]) << r;
 }
 
 TEST_F(Drops, AFileAlreadyListedAddsNoRowButTheCountIsRefreshed)
