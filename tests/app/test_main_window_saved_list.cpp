@@ -8,8 +8,10 @@
 #include "app/SavedList.h"
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "items/ItemListModel.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 #include "support/SupPrefs.h"
 
 #include <QDir>
@@ -134,6 +136,37 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
     const QModelIndexList selected = next.Control<QTableView>(u"Listbox1")->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().row(), 0);
+}
+
+// Each line is its path's own bytes: a legacy name, a name ending in a blank
+// and names that differ only in letter case all come back as themselves.
+TEST_F(SavedList, EveryPathComesBackExactly)
+{
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff",
+                                  base + "report ", base + "Photo.jpg", base + "photo.jpg"};
+    ASSERT_TRUE(RawTree::MakeFolder(items[1]));
+    QByteArray expected;
+    for (const QByteArray& item : items) {
+        if (item != items[1]) {
+            ASSERT_TRUE(RawTree::MakeFile(item));
+        }
+        Window().AddItem(PathBytes::Decode(item));
+        expected += item + '\n';
+    }
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "report"));
+    ASSERT_EQ(Window().Items().Count(), items.size());
+
+    Globals::SaveList();
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+
+    MainWindow next;
+    next.LoadList(0);
+    QList<QByteArray> loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(PathBytes::Encode(next.Items().PathOf(r)).value_or("?"));
+    EXPECT_EQ(loaded, items);
 }
 
 // --- The question for long lists ---------------------------------------------
