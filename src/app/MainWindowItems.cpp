@@ -124,7 +124,7 @@ void MainWindow::OpenItems()
     for (const int row : rows) {
         const QString path = m_items->PathOf(row);
         if (LookUpItem(path))
-            Desktop().OpenUrl(QUrl::fromLocalFile(path));
+            Desktop().OpenUrl(LocalFileUrl(path));
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Desktop.h"
 
+#include "support/PathBytes.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -31,8 +33,8 @@ public:
             return false;
         QDBusMessage call = QDBusMessage::createMethodCall(
             kFileManagerService, kFileManagerPath, kFileManagerInterface, QStringLiteral("ShowItems"));
-        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                                .toString(QUrl::FullyEncoded);
+        const QString absolute = path.startsWith(u'/') ? path : QFileInfo(path).absoluteFilePath();
+        const QString uri = LocalFileUrl(absolute).toString(QUrl::FullyEncoded);
         // The second argument is the startup notification id; the file
         // manager raises its window without one.
         call << QStringList{uri} << QString();
@@ -67,6 +69,14 @@ IDesktop*& Installed()
 }
 
 } // namespace
+
+QUrl LocalFileUrl(const QString& path)
+{
+    if (!PathBytes::HasEscapedBytes(path))
+        return QUrl::fromLocalFile(path);
+    return QUrl(QStringLiteral("file://")
+                + QString::fromLatin1(PathBytes::EncodeLossy(path).toPercentEncoding("/")));
+}
 
 IDesktop& Desktop()
 {

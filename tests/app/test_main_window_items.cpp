@@ -480,6 +480,17 @@ TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
                                                          url(u"Photos"_s), url(u"dangling"_s)}));
 }
 
+TEST_F(ItemListTest, LaunchOpensALegacyNamedItemByItsOwnBytes)
+{
+    const QByteArray base = QFile::encodeName(Folder()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9 #1"));
+    Window().AddItem(PathBytes::Decode(base + "caf\xe9 #1"));
+    Select({0});
+    FakeDesktop desktop;
+    Window().OpenItems();
+    EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{"OpenUrl file://" + base.toStdString() + "caf%E9%20%231"}));
+}
+
 TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
 {
     AddFiles({u"a.txt"_s});
