@@ -33,13 +33,6 @@ bool IsFolder(const QString& path)
     return bytes && ::stat(bytes->constData(), &item) == 0 && S_ISDIR(item.st_mode);
 }
 
-// The folder that holds path; "/" for an item right under it.
-QString ParentOf(const QString& path)
-{
-    const QString parent = SupMisc::GetFolderName(path, true);
-    return parent.isEmpty() ? QStringLiteral("/") : parent;
-}
-
 // The user's home folder, exactly as the system gives it.
 QString Home()
 {
@@ -59,7 +52,7 @@ QString ExistingFolder(const QString& folder)
             return path;
         if (path == u"/")
             return Home();
-        path = ParentOf(path);
+        path = SupMisc::HoldingFolder(path);
     }
 }
 
@@ -135,7 +128,7 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     connect(m_list, &QAbstractItemView::activated, this, &AddFilesDialog::Activate);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AddFilesDialog::UpdateButtons);
-    connect(m_up, &QToolButton::clicked, this, [this] { SetFolder(ParentOf(Folder())); });
+    connect(m_up, &QToolButton::clicked, this, [this] { SetFolder(SupMisc::HoldingFolder(Folder())); });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
 

@@ -41,14 +41,6 @@ void FallBackOnTheDefaultIconTheme()
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
 }
 
-// The folder that holds the item at path; "/" for an item right under it,
-// whose folder text is empty.
-QString HoldingFolder(const QString& path)
-{
-    const QString folder = SupMisc::GetFolderName(path, true);
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
-
 } // namespace
 
 void MainWindow::Listbox1_Open()
@@ -90,7 +82,7 @@ void MainWindow::AddItems()
     if (chosen.isEmpty())
         return;
     for (const QString& path : chosen) {
-        m_initialPickFolder = HoldingFolder(path);
+        m_initialPickFolder = SupMisc::HoldingFolder(path);
         AddItem(path);
     }
     ToolbarStatus();

@@ -116,7 +116,7 @@ private:
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    QHash<QString, int> m_paths;        // a listed path -> number of rows
-    QMultiHash<ItemId, QString> m_ids;  // a row's ItemId -> its path
-    QByteArray m_dragTag;        // tells this model's dragged rows from others'
+    QHash<QString, int> m_paths;       // a listed path -> number of rows
+    QMultiHash<ItemId, QString> m_ids; // a row's ItemId -> its path
+    QByteArray m_dragTag;              // tells this model's dragged rows from others'
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SavedItemList.h"
 
+#include "items/ItemId.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 
@@ -9,21 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <sys/stat.h>
-
 namespace SavedItemList {
-namespace {
-
-// A lookup of the item itself, never of what a link points to. A NUL would
-// end the path early and name another item.
-bool ItemExists(const QString& path)
-{
-    const std::optional<QByteArray> bytes = PathBytes::Encode(path);
-    struct stat item;
-    return bytes && !bytes->contains('\0') && ::lstat(bytes->constData(), &item) == 0;
-}
-
-} // namespace
 
 QString FileName()
 {
@@ -103,7 +90,8 @@ QStringList ExistingItems(const QString& path)
     for (const QString& line : ReadLines(path)) {
         // A relative line would name whatever lies under the folder the
         // program happens to run in.
-        if (QDir::isAbsolutePath(line) && ItemExists(line))
+        // The item itself is looked up, never what a link points to.
+        if (QDir::isAbsolutePath(line) && ItemIdOf(line))
             items.append(line);
     }
     return items;

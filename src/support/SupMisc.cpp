@@ -91,6 +91,12 @@ QString GetFolderName(const QString& path, bool stripSlash)
     return t;
 }
 
+QString HoldingFolder(const QString& path)
+{
+    const QString folder = GetFolderName(path, true);
+    return folder.isEmpty() ? QString(Slash) : folder;
+}
+
 QString MakeFullFolderAndName(const QString& folder, const QString& name)
 {
     // Made in one allocation: the Build step joins a path per file token.

@@ -35,6 +35,10 @@ QString ChangeFileExt(const QString& name, const QString& ext);
 // trimmed; one trailing "/" of a folder's path is dropped before the cut.
 QString GetFolderName(const QString& path, bool stripSlash);
 
+// The path of the folder that holds the item at path: GetFolderName without
+// its trailing "/", and "/" for an item right under the root.
+QString HoldingFolder(const QString& path);
+
 // folder + "/" (unless folder already ends with "/") + name.
 QString MakeFullFolderAndName(const QString& folder, const QString& name);
 

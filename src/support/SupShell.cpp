@@ -67,19 +67,12 @@ QString Target(const QString& path)
     return path;
 }
 
-// The folder that holds the item at an absolute, cleaned path.
-QString ContainingFolder(const QString& path)
-{
-    const QString folder = SupMisc::GetFolderName(path, true);
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
-
 // The file manager shows and selects the item; when none answers, the folder
 // that holds the item opens in the default application.
 bool Reveal(const QString& item)
 {
     IDesktop& desktop = Desktop();
-    return desktop.ShowItem(item) || desktop.OpenUrl(LocalFileUrl(ContainingFolder(item)));
+    return desktop.ShowItem(item) || desktop.OpenUrl(LocalFileUrl(SupMisc::HoldingFolder(item)));
 }
 
 } // namespace
@@ -99,7 +92,7 @@ QString ShowFolderInFinder(const QString& path, bool showErrors)
     const QString cleaned = Cleaned(path);
     if (cleaned.isEmpty())
         return {};
-    const std::optional<struct stat> folder = Followed(ContainingFolder(cleaned));
+    const std::optional<struct stat> folder = Followed(SupMisc::HoldingFolder(cleaned));
     if (!folder || !S_ISDIR(folder->st_mode))
         return {};
     if (Reveal(Target(cleaned)))

@@ -194,6 +194,25 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("/Диск/😀/")}),
     CaseName<FolderCase>);
 
+// ---- HoldingFolder ----------------------------------------------------
+
+class SupMiscHoldingFolder : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(SupMiscHoldingFolder, IsTheParentsPath)
+{
+    EXPECT_EQ(SupMisc::HoldingFolder(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupMiscHoldingFolder,
+    testing::Values(TextCase{"Nested", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("/Disk/Work")},
+                    TextCase{"FolderPath", QStringLiteral("/Disk/Work/"), QStringLiteral("/Disk")},
+                    TextCase{"UnderTheRoot", QStringLiteral("/note.txt"), QStringLiteral("/")},
+                    TextCase{"NameOfABlank", QStringLiteral("/ws/sub/ "), QStringLiteral("/ws/sub")}),
+    CaseName<TextCase>);
+
 // ---- MakeFullFolderAndName --------------------------------------------
 
 struct JoinCase
