@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "rules/FileTypes1.h"
 
 int main(int argc, char** argv)
 {
     FileTypes1::_Initialize();
-    App app(argc, argv);
-    return app.Run();
+    // Read before the toolkit sees the arguments, and outliving it.
+    CommandLine line(argc, argv);
+    App app(line.ToolkitArgc(), line.ToolkitArgv());
+    return app.Run(line.Documents());
 }

@@ -1,32 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AddPanel.h"
 
+#include "app/FolderListModel.h"
+#include "support/PathBytes.h"
+#include "support/SupMisc.h"
+
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QItemSelectionModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
 
+bool IsFolder(const QString& path)
+{
+    const std::optional<QByteArray> bytes = PathBytes::Encode(path);
+    struct stat item;
+    return bytes && ::stat(bytes->constData(), &item) == 0 && S_ISDIR(item.st_mode);
+}
+
+// The user's home folder, exactly as the system gives it.
+QString Home()
+{
+    const QString home = PathBytes::Decode(qgetenv("HOME"));
+    return home.startsWith(u'/') && IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
+}
+
 // The folder itself when it exists, else the nearest one above it, else the
 // home folder: a start folder that was removed meanwhile opens close by.
 QString ExistingFolder(const QString& folder)
 {
-    QString path = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-    while (!path.isEmpty() && path.startsWith(u'/')) {
-        if (QFileInfo(path).isDir())
+    if (!folder.startsWith(u'/'))
+        return Home();
+    QString path = QDir::cleanPath(folder);
+    for (;;) {
+        if (IsFolder(path))
             return path;
         if (path == u"/")
-            break;
-        path = QFileInfo(path).path();
+            return Home();
+        path = SupMisc::HoldingFolder(path);
     }
-    return QDir::homePath();
 }
 
 class DialogAddPanel final : public IAddPanel
@@ -66,53 +93,125 @@ void SetAddPanel(IAddPanel* panel)
 }
 
 AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
-    : QFileDialog(parent)
+    : QDialog(parent)
+    , m_model(new FolderListModel(this))
+    , m_folderField(new QLineEdit(this))
+    , m_up(new QToolButton(this))
+    , m_list(new QListView(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("AddPanel"));
     setWindowTitle(kTitle);
-    setOption(QFileDialog::DontUseNativeDialog);
-    // A symbolic link is listed as itself, so it is chosen as itself.
-    setOption(QFileDialog::DontResolveSymlinks);
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::ExistingFiles);
-    setDirectory(ExistingFolder(startFolder));
+
+    m_folderField->setObjectName(QStringLiteral("folderField"));
+    m_up->setObjectName(QStringLiteral("toParentButton"));
+    m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    m_up->setToolTip(QStringLiteral("Parent folder"));
+    m_list->setObjectName(QStringLiteral("listView"));
+    m_list->setModel(m_model);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->installEventFilter(this);
+    m_folderField->installEventFilter(this);
+    m_buttons->setObjectName(QStringLiteral("buttonBox"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
+    top->addWidget(m_folderField, 1);
+    top->addWidget(m_up);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_buttons);
+    resize(560, 400);
+
+    connect(m_list, &QAbstractItemView::activated, this, &AddFilesDialog::Activate);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &AddFilesDialog::UpdateButtons);
+    connect(m_up, &QToolButton::clicked, this, [this] { SetFolder(SupMisc::HoldingFolder(Folder())); });
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
+
+    SetFolder(ExistingFolder(startFolder));
+    m_list->setFocus();
 }
 
-QStringList AddFilesDialog::Chosen() const
+QString AddFilesDialog::Folder() const
 {
-    return m_chosen.isEmpty() ? selectedFiles() : m_chosen;
+    return m_model->Folder();
+}
+
+bool AddFilesDialog::SetFolder(const QString& folder)
+{
+    if (!m_model->SetFolder(folder))
+        return false;
+    m_folderField->setText(PathBytes::Display(folder));
+    m_up->setEnabled(folder != u"/");
+    UpdateButtons();
+    return true;
 }
 
 void AddFilesDialog::accept()
 {
-    // The file dialog would open a selected folder instead of taking it.
-    const QStringList selected = SelectedInPanelOrder();
-    if (selected.isEmpty()) {
-        QFileDialog::accept();
+    m_chosen = SelectedInPanelOrder();
+    if (m_chosen.isEmpty())
+        return;
+    QDialog::accept();
+}
+
+bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return in the list activates the current item, in the folder field it
+    // opens the folder typed; it goes no further, as the dialog would take it
+    // for its default button.
+    if ((watched == m_list || watched == m_folderField) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_folderField)
+                GoToTyped();
+            else if (m_list->currentIndex().isValid())
+                Activate(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AddFilesDialog::Activate(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.data(FolderListModel::FolderRole).toBool()) {
+        SetFolder(index.data(FolderListModel::PathRole).toString());
         return;
     }
-    m_chosen = selected;
-    QDialog::accept();
+    if (!m_list->selectionModel()->isSelected(index))
+        m_list->selectionModel()->select(index, QItemSelectionModel::Select);
+    accept();
+}
+
+void AddFilesDialog::GoToTyped()
+{
+    // A typed path is the user's text: blanks around it are no part of it.
+    const QString typed = m_folderField->text().trimmed();
+    if (typed == PathBytes::Display(Folder()))
+        return;
+    if (!typed.startsWith(u'/') || !SetFolder(QDir::cleanPath(typed)))
+        m_folderField->setText(PathBytes::Display(Folder()));
 }
 
 QStringList AddFilesDialog::SelectedInPanelOrder() const
 {
-    const auto* list = findChild<QListView*>(QStringLiteral("listView"));
-    if (list == nullptr || list->selectionModel() == nullptr)
-        return {};
-    QModelIndexList names;
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : selected) {
-        if (index.column() == 0 && index.parent() == list->rootIndex())
-            names.append(index);
-    }
-    std::sort(names.begin(), names.end(),
+    QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
+    std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList paths;
-    for (const QModelIndex& index : std::as_const(names)) {
-        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
-        if (!path.isEmpty())
-            paths.append(path);
-    }
+    for (const QModelIndex& row : std::as_const(rows))
+        paths.append(row.data(FolderListModel::PathRole).toString());
     return paths;
+}
+
+void AddFilesDialog::UpdateButtons()
+{
+    m_buttons->button(QDialogButtonBox::Open)->setEnabled(m_list->selectionModel()->hasSelection());
 }

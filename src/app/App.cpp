@@ -8,13 +8,12 @@
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
 #include "items/RunState.h"
+#include "items/SafeRename.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -82,20 +81,6 @@ private:
     }
 };
 
-// The absolute path of a document named on the command line: its folder
-// found as the system finds it (relative to the working folder, "." and ".."
-// and linked folders resolved), its own name kept, so that a symbolic link
-// stays the link.
-QString DocumentPath(const QString& argument)
-{
-    const QFileInfo item(QDir::current().absoluteFilePath(argument));
-    const QString name = item.fileName();
-    const QString folder = QFileInfo(item.path()).canonicalFilePath();
-    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u"..")
-        return QDir::cleanPath(item.absoluteFilePath());
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 // The write end of the pipe that carries a quit signal to the event loop.
 int g_quitSignalWrite = -1;
 
@@ -116,9 +101,8 @@ App::App(int& argc, char** argv)
 
 App::~App() = default;
 
-int App::Run()
+int App::Run(const QStringList& documents)
 {
-    const QStringList documents = DocumentArguments();
     m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
     switch (m_instance->Claim(documents)) {
     case SingleInstance::Role::HandedOver:
@@ -134,17 +118,6 @@ int App::Run()
     Start(documents);
     WatchQuitSignals();
     return exec();
-}
-
-QStringList App::DocumentArguments() const
-{
-    QStringList documents;
-    const QStringList words = arguments();
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        if (!words.at(i).isEmpty())
-            documents.append(DocumentPath(words.at(i)));
-    }
-    return documents;
 }
 
 void App::Start(const QStringList& documents)
@@ -184,8 +157,7 @@ void App::Event_Open()
 
 void App::Event_OpenDocument(MainWindow& window, const QString& path)
 {
-    const QFileInfo item(path);
-    if (path.isEmpty() || !(item.exists() || item.isSymLink()))
+    if (path.isEmpty() || !LookUpItem(path))
         return;
     window.AddItem(path);
     window.ToolbarStatus();

@@ -29,10 +29,11 @@ public:
     ~App() override;
 
     // Runs the program and returns its exit status. When the program already
-    // runs for this user, hands the documents named on the command line to it
-    // and ends at once (0, or 1 when the running program did not take them);
-    // otherwise starts and runs until the user quits.
-    int Run();
+    // runs for this user, hands the documents named on the command line
+    // (absolute paths) to it and ends at once (0, or 1 when the running
+    // program did not take them); otherwise starts and runs until the user
+    // quits.
+    int Run(const QStringList& documents);
 
     // The application's opening step: on a first run (no preferences file)
     // writes the ten default preferences in order; clears Working and
@@ -72,8 +73,6 @@ public:
     static void ShowEditMenu(QWidget* field, const QPoint& pos);
 
 private:
-    // The documents named on the command line, as absolute paths.
-    QStringList DocumentArguments() const;
     void Start(const QStringList& documents);
     void DocumentsArrived(const QStringList& paths);
     void WatchQuitSignals();

@@ -3,6 +3,7 @@
 
 #include "items/ModelRunRows.h"
 #include "items/RowDragModel.h"
+#include "support/PathBytes.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -13,7 +14,10 @@
 
 namespace {
 
-// The path of a file URL on this machine; "" for any other URL.
+// The path of a file URL on this machine; "" for any other URL. The URL
+// carries the path's bytes percent-encoded; QUrl's own decoding would turn
+// those of a name that is not valid UTF-8 into replacement characters, so
+// the bytes are taken as they are and decoded losslessly.
 QString LocalPath(const QUrl& url)
 {
     if (!url.isLocalFile())
@@ -21,7 +25,7 @@ QString LocalPath(const QUrl& url)
     const QString host = url.host();
     if (!host.isEmpty() && host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0)
         return {};
-    return url.path(QUrl::FullyDecoded);
+    return PathBytes::Decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 QStringList LocalPaths(const QMimeData* data)

@@ -42,14 +42,6 @@ void FallBackOnTheDefaultIconTheme()
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
 }
 
-// The folder that holds the item at path; "/" for an item right under it,
-// whose folder text is empty.
-QString HoldingFolder(const QString& path)
-{
-    const QString folder = SupMisc::GetFolderName(path, true);
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
-
 } // namespace
 
 void MainWindow::Listbox1_Open()
@@ -92,7 +84,7 @@ void MainWindow::AddItems()
         return;
     const BusyCursor busy;
     for (const QString& path : chosen) {
-        m_initialPickFolder = HoldingFolder(path);
+        m_initialPickFolder = SupMisc::HoldingFolder(path);
         AddItem(path);
     }
     ToolbarStatus();
@@ -131,7 +123,7 @@ void MainWindow::OpenItems()
         const QString path = m_items->PathOf(row);
         if (!LookUpItem(path))
             continue;
-        const bool opened = desktop.HasApplicationFor(path) && desktop.OpenUrl(QUrl::fromLocalFile(path));
+        const bool opened = desktop.HasApplicationFor(path) && desktop.OpenUrl(LocalFileUrl(path));
         if (!opened && showErrors)
             Globals::ErrorBox(QStringLiteral("Unable to open the item."));
     }

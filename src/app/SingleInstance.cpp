@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,9 +33,10 @@ QByteArray Encode(const QStringList& paths)
 {
     QByteArray message;
     for (const QString& path : paths) {
-        if (!QDir::isAbsolutePath(path) || path.contains(u'\n') || path.contains(QChar(0)))
+        const std::optional<QByteArray> bytes = PathBytes::Encode(path);
+        if (!bytes || !bytes->startsWith('/') || bytes->contains('\n') || bytes->contains('\0'))
             continue;
-        message += path.toUtf8();
+        message += *bytes;
         message += '\n';
     }
     message += '\n';
@@ -46,13 +47,9 @@ QStringList Decode(const QByteArray& body)
 {
     QStringList paths;
     for (const QByteArray& line : body.split('\n')) {
-        if (line.isEmpty() || line.contains('\0'))
+        if (!line.startsWith('/') || line.contains('\0'))
             continue;
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString path = decoder.decode(line);
-        if (decoder.hasError() || !path.startsWith(u'/'))
-            continue;
-        paths.append(Cleaned(path));
+        paths.append(Cleaned(PathBytes::Decode(line)));
     }
     return paths;
 }

@@ -2,11 +2,11 @@
 #include "items/ItemIcons.h"
 
 #include "items/ItemListModel.h"
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
 #include "support/ThemeColors.h"
 
 #include <QAbstractFileIconProvider>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -58,7 +58,7 @@ IconType IconTypeOf(const QString& path, quint32 mode)
     if (S_ISLNK(mode)) {
         type.link = true;
         struct stat target;
-        type.kind = ::stat(QFile::encodeName(path).constData(), &target) == 0
+        type.kind = ::stat(PathBytes::EncodeLossy(path).constData(), &target) == 0
                         ? KindOf(target.st_mode)
                         : IconType::Kind::Missing;
     }
@@ -70,7 +70,7 @@ IconType IconTypeOf(const QString& path, quint32 mode)
 std::optional<IconType> ReadIconType(const QString& path)
 {
     struct stat item;
-    if (::lstat(QFile::encodeName(path).constData(), &item) != 0)
+    if (::lstat(PathBytes::EncodeLossy(path).constData(), &item) != 0)
         return std::nullopt;
     return IconTypeOf(path, item.st_mode);
 }
@@ -97,11 +97,21 @@ int ItemIcons::IconFor(const QString& path, const IconType& type)
 
     // Plain folders and files without an extension get the provider's
     // generic pictures, so that the first item seen does not decide for all.
+    const bool generic = type.kind == IconType::Kind::Missing
+                         || (!type.link && type.kind == IconType::Kind::Folder)
+                         || (!type.link && type.kind == IconType::Kind::File && type.extension.isEmpty());
+    // The toolkit's file classes cannot reach a path that is not valid UTF-8:
+    // until an item of its type that they can reach tells the type's picture,
+    // such an item gets the generic one of its kind.
+    if (!generic && PathBytes::HasEscapedBytes(path)) {
+        IconType plain;
+        plain.kind = type.kind == IconType::Kind::Folder ? IconType::Kind::Folder : IconType::Kind::File;
+        return IconFor(path, plain);
+    }
     QIcon icon;
-    if (!type.link && type.kind == IconType::Kind::Folder)
+    if (type.kind == IconType::Kind::Folder && generic)
         icon = m_provider->icon(QAbstractFileIconProvider::Folder);
-    else if ((!type.link && type.kind == IconType::Kind::File && type.extension.isEmpty())
-             || type.kind == IconType::Kind::Missing)
+    else if (generic)
         icon = m_provider->icon(QAbstractFileIconProvider::File);
     else
         icon = m_provider->icon(QFileInfo(path));

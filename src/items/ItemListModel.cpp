@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ItemListModel.h"
 
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
-#include "support/Text.h"
 #include "support/ThemeColors.h"
 
 #include <QBrush>
@@ -16,11 +16,6 @@ namespace {
 QString RowPath(const ItemRow& row)
 {
     return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
-}
-
-QString IndexKey(const ItemRow& row)
-{
-    return Text::FoldKey(RowPath(row));
 }
 
 const ItemRow& EmptyRow()
@@ -54,18 +49,20 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
     const ItemRow& row = m_rows[size_t(index.row())];
     const int column = index.column();
     switch (role) {
+    // Names and folders are shown with a visible mark where a name holds
+    // bytes that are not valid UTF-8; the rows keep the exact text.
     case Qt::DisplayRole:
         switch (column) {
-        case OriginalName: return row.originalName;
-        case Rename: return row.rename;
+        case OriginalName: return PathBytes::Display(row.originalName);
+        case Rename: return PathBytes::Display(row.rename);
         case Size: return row.size;
         case Modified: return row.modified;
-        case Folder: return row.folder;
+        case Folder: return PathBytes::Display(row.folder);
         default: return {};
         }
     case Qt::ToolTipRole:
         if (column == OriginalName && !row.folder.isEmpty())
-            return row.folder;
+            return PathBytes::Display(row.folder);
         return {};
     case Qt::TextAlignmentRole:
         if (column == Size || column == Modified)
@@ -164,10 +161,7 @@ QString ItemListModel::PathOf(int row) const
 
 bool ItemListModel::ContainsPath(const QString& path) const
 {
-    QString p = path;
-    if (p.endsWith(u'/'))
-        p.chop(1);
-    return m_paths.contains(Text::FoldKey(p));
+    return m_paths.contains(path.endsWith(u'/') ? path.chopped(1) : path);
 }
 
 bool ItemListModel::AppendRow(ItemRow row)
@@ -182,10 +176,10 @@ int ItemListModel::AppendRows(std::vector<ItemRow> rows)
     std::vector<ItemRow> fresh;
     fresh.reserve(rows.size());
     for (ItemRow& row : rows) {
-        QString key = IndexKey(row);
-        if (m_paths.contains(key))
+        const QString path = RowPath(row);
+        if (Listed(row, path))
             continue;
-        m_paths.insert(std::move(key), 1);
+        AddToIndex(row, path);
         fresh.push_back(std::move(row));
     }
     if (fresh.empty())
@@ -231,9 +225,11 @@ void ItemListModel::SetOriginalName(int row, const QString& name)
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
-    RemoveFromIndex(IndexKey(r));
+    RemoveFromIndex(r);
     r.originalName = name;
-    AddToIndex(IndexKey(r));
+    const QString path = RowPath(r);
+    r.id = ItemIdOf(path);
+    AddToIndex(r, path);
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -278,7 +274,7 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
     beginRemoveRows({}, first, first + k - 1);
     for (int r = first; r < first + k; ++r)
-        RemoveFromIndex(IndexKey(m_rows[size_t(r)]));
+        RemoveFromIndex(m_rows[size_t(r)]);
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
     endRemoveRows();
 }
@@ -290,6 +286,7 @@ void ItemListModel::Clear()
     beginRemoveRows({}, 0, Count() - 1);
     m_rows.clear();
     m_paths.clear();
+    m_ids.clear();
     endRemoveRows();
 }
 
@@ -304,18 +301,39 @@ bool ItemListModel::ValidRow(int row) const
     return row >= 0 && row < Count();
 }
 
-void ItemListModel::AddToIndex(const QString& key)
+bool ItemListModel::Listed(const ItemRow& row, const QString& path) const
 {
-    ++m_paths[key];
+    if (m_paths.contains(path))
+        return true;
+    if (!row.id)
+        return false;
+    // A row keeps the ItemId it was made with; its item may have gone since
+    // and the number been given to another item, so the disk tells.
+    for (auto it = m_ids.constFind(*row.id); it != m_ids.cend() && it.key() == *row.id; ++it) {
+        if (ItemIdOf(it.value()) == row.id)
+            return true;
+    }
+    return false;
 }
 
-void ItemListModel::RemoveFromIndex(const QString& key)
+void ItemListModel::AddToIndex(const ItemRow& row, const QString& path)
 {
-    const auto it = m_paths.find(key);
-    if (it == m_paths.end())
-        return;
-    if (--it.value() <= 0)
+    ++m_paths[path];
+    if (row.id)
+        m_ids.insert(*row.id, path);
+}
+
+void ItemListModel::RemoveFromIndex(const ItemRow& row)
+{
+    const QString path = RowPath(row);
+    const auto it = m_paths.find(path);
+    if (it != m_paths.end() && --it.value() <= 0)
         m_paths.erase(it);
+    if (row.id) {
+        const auto held = m_ids.find(*row.id, path);
+        if (held != m_ids.end())
+            m_ids.erase(held);
+    }
 }
 
 void ItemListModel::Permute(const std::vector<int>& order,

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/ItemId.h"
 #include "items/RowDragModel.h"
 
 #include <QHash>
 #include <QIcon>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
-// One row of the item list: five text cells and the item's icon. Nothing
-// refers to the item on disk: it is found again from Folder + "/" + name.
+// One row of the item list: five text cells and the item's icon. The item on
+// disk is found again from Folder + "/" + name, texts of the path's bytes
+// (PathBytes) that name it exactly.
 struct ItemRow
 {
     QString originalName;
@@ -20,11 +24,19 @@ struct ItemRow
     QString modified;
     QString folder; // the parent's path without a trailing "/"; "" under "/"
     int icon = -1;  // index into the model's shared icons; -1 for none
+    // The item as the disk last told it: when the row was made, and after
+    // every rename of the row. None for a row not made from the disk.
+    std::optional<ItemId> id = std::nullopt;
 };
 
-// The item list. It keeps an index of the listed paths (case-insensitive),
-// true through every add, removal, rename, reorder and sort, so the duplicate
-// rule costs constant time per added item.
+// The item list. Two rows never name the same item: the same file on disk
+// (the same ItemId as lstat tells it now), or, for an item no longer there,
+// byte-equal paths. Names that differ only in letter case are two items on a
+// file system that tells them apart, and both can be listed. The model keeps
+// an index of the listed paths and items, true through every add, removal,
+// rename, reorder and sort, so the duplicate rule costs constant time per
+// added item; the disk is asked again only when an added item's ItemId is
+// one a row was made with, to tell whether that row still names it.
 //
 // Rows are reordered by dragging them inside the list (RowDragModel).
 class ItemListModel : public RowDragModel
@@ -53,11 +65,12 @@ public:
     // The item's path as its row rebuilds it: Folder + "/" + Original name.
     QString PathOf(int row) const;
 
-    // True when a row already rebuilds to path, compared regardless of case,
-    // after one trailing "/" of a folder's path is dropped.
+    // True when a row already rebuilds to exactly path, after one trailing
+    // "/" of a folder's path is dropped.
     bool ContainsPath(const QString& path) const;
 
-    // Appends the row unless ContainsPath; false when refused.
+    // Appends the row unless a row already names its item; false when
+    // refused.
     bool AppendRow(ItemRow row);
 
     // Appends, in their order, the rows that are not listed yet (nor earlier
@@ -67,6 +80,8 @@ public:
     // Out-of-range rows are passed over by the setters below.
     void SetRenames(const QStringList& names); // one change signal for the column
     void SetRename(int row, const QString& name);
+    // After the row's item was renamed: its ItemId is read again, as some
+    // file systems number an item anew when it is renamed.
     void SetOriginalName(int row, const QString& name);
     void SetIcon(int row, int icon);
 
@@ -80,13 +95,16 @@ public:
 
 private:
     bool ValidRow(int row) const;
-    void AddToIndex(const QString& key);
-    void RemoveFromIndex(const QString& key);
+    // Whether a listed row names the item of row, whose path is path.
+    bool Listed(const ItemRow& row, const QString& path) const;
+    void AddToIndex(const ItemRow& row, const QString& path);
+    void RemoveFromIndex(const ItemRow& row);
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    QHash<QString, int> m_paths; // fold key of a listed path -> number of rows
+    QHash<QString, int> m_paths;       // a listed path -> number of rows
+    QMultiHash<ItemId, QString> m_ids; // a row's ItemId -> its path
 };

@@ -2,12 +2,13 @@
 #include "items/ItemRowFactory.h"
 
 #include "items/ItemIcons.h"
+#include "support/Folders.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -17,7 +18,8 @@ QString AbsoluteClean(const QString& path)
 {
     if (path.startsWith(u'/'))
         return QDir::cleanPath(path);
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QString current = Folders::Current();
+    return current.isEmpty() ? QString() : QDir::cleanPath(current + path);
 }
 
 QDateTime Modified(const struct stat& item, const QTimeZone& zone)
@@ -37,19 +39,23 @@ ItemRowFactory::ItemRowFactory(ItemIcons* icons)
 
 std::optional<ItemRow> ItemRowFactory::Make(const QString& path)
 {
-    if (path.isEmpty())
+    // A NUL would end the path early on its way to the system, which would
+    // then name another item.
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
         return std::nullopt;
     const QString absolute = AbsoluteClean(path);
     const QString name = absolute.mid(absolute.lastIndexOf(u'/') + 1);
     if (name.isEmpty())
         return std::nullopt;
+    const std::optional<QByteArray> bytes = PathBytes::Encode(absolute);
     struct stat item;
-    if (::lstat(QFile::encodeName(absolute).constData(), &item) != 0)
+    if (!bytes || ::lstat(bytes->constData(), &item) != 0)
         return std::nullopt;
 
     ItemRow row;
     row.originalName = name;
     row.rename = name;
+    row.id = ItemId{quint64(item.st_dev), quint64(item.st_ino)};
     if (!S_ISDIR(item.st_mode) && item.st_size > 0)
         row.size = SupMisc::ToKB(qint64(item.st_size), true, true);
     const QDateTime modified = Modified(item, m_zone);

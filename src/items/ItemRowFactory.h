@@ -22,8 +22,10 @@ public:
     // The row of the item at path, the item being the path itself: a
     // symbolic link is listed as the link (its own size and date), never as
     // its target. A relative path is taken from the current folder; "." and
-    // ".." parts and a trailing "/" are cleaned away. Nothing when the path
-    // names nothing, and nothing for the root folder, which has no name.
+    // ".." parts and a trailing "/" are cleaned away. The path is the text
+    // of its bytes (PathBytes), so a name that is not valid UTF-8 is listed
+    // as it is. Nothing when the path names nothing, and nothing for the
+    // root folder, which has no name.
     std::optional<ItemRow> Make(const QString& path);
 
 private:

@@ -72,10 +72,10 @@ private:
     RenameRuns& m_runs;
 };
 
-// The rows by the path they rebuild to (Folder + "/" + Original name), letter
-// case ignored. The user may sort the list while the undo processes events, so
-// the rows found are checked against the list, and the index is made afresh
-// when the list has changed under it.
+// The rows by the path they rebuild to (Folder + "/" + Original name), exactly:
+// names that differ only in letter case are other items. The user may sort the
+// list while the undo processes events, so the rows found are checked against
+// the list, and the index is made afresh when the list has changed under it.
 class RenameRuns::RowsByPath
 {
 public:
@@ -107,7 +107,7 @@ public:
         m_index[to] += moved;
     }
 
-    static QString Key(const QString& path) { return Text::FoldKey(path); }
+    static QString Key(const QString& path) { return path; }
 
 private:
     QString KeyOf(int row) const

@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SavedItemList.h"
 
+#include "items/ItemId.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <sys/stat.h>
-
 namespace SavedItemList {
-namespace {
-
-// A lookup of the item itself, never of what a link points to.
-bool ItemExists(const QString& path)
-{
-    struct stat item;
-    return ::lstat(QFile::encodeName(path).constData(), &item) == 0;
-}
-
-} // namespace
 
 QString FileName()
 {
@@ -47,9 +37,10 @@ bool Write(const QString& path, const QStringList& itemPaths)
         Folders::EnsureDocuments();
     QByteArray content;
     for (const QString& item : itemPaths) {
-        if (item.contains(u'\n') || item.contains(u'\r'))
+        const std::optional<QByteArray> bytes = PathBytes::Encode(item);
+        if (!bytes || bytes->contains('\n') || bytes->contains('\r'))
             continue;
-        content += item.toUtf8();
+        content += *bytes;
         content += '\n';
     }
     // The explicit flush reports a write that fails only when the buffer
@@ -64,6 +55,21 @@ bool Write(const QString& path, const QStringList& itemPaths)
     return file.commit();
 }
 
+QStringList ParseLines(QByteArrayView content)
+{
+    QStringList lines;
+    while (!content.isEmpty()) {
+        const qsizetype end = content.indexOf('\n');
+        QByteArrayView line = end < 0 ? content : content.first(end);
+        content = end < 0 ? QByteArrayView() : content.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(PathBytes::Decode(line));
+    }
+    return lines;
+}
+
 QStringList ReadLines(const QString& path)
 {
     // Only a regular file: a pipe or a device could block or never end.
@@ -75,13 +81,7 @@ QStringList ReadLines(const QString& path)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {};
-    QStringList lines;
-    for (const QByteArray& line : content.split('\n')) {
-        const QString trimmed = QString::fromUtf8(line).trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines;
+    return ParseLines(content);
 }
 
 QStringList ExistingItems(const QString& path)
@@ -90,7 +90,8 @@ QStringList ExistingItems(const QString& path)
     for (const QString& line : ReadLines(path)) {
         // A relative line would name whatever lies under the folder the
         // program happens to run in.
-        if (QDir::isAbsolutePath(line) && ItemExists(line))
+        // The item itself is looked up, never what a link points to.
+        if (QDir::isAbsolutePath(line) && ItemIdOf(line))
             items.append(line);
     }
     return items;

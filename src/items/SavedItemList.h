@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 // The saved item list: the paths of the item list's rows, one per line, in
-// list order. UTF-8 with "\n" line endings; "\r\n" is read too.
+// list order, each line the path's own bytes (PathBytes): UTF-8 for every
+// name that is, the legacy bytes of one that is not. "\n" line endings;
+// "\r\n" is read too.
 namespace SavedItemList {
 
 // "Tessivar Rename.items" in the user's Documents folder; "" when the system
@@ -23,9 +26,13 @@ void Remove(const QString& path);
 // was written.
 bool Write(const QString& path, const QStringList& itemPaths);
 
-// The file's lines with the blanks at both ends trimmed away, in file order,
-// leaving out empty lines. Nothing when the file cannot be read or is not a
-// regular file.
+// The paths of a list file's content, in order: each line as written, only
+// its line ending removed (a blank is part of a name, never trimmed), as the
+// text of its bytes; empty lines are left out.
+QStringList ParseLines(QByteArrayView content);
+
+// ParseLines of the file at path. Nothing when the file cannot be read or is
+// not a regular file.
 QStringList ReadLines(const QString& path);
 
 // The lines of ReadLines that name an existing item by an absolute path, the

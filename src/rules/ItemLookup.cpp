@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/ItemLookup.h"
 
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
 
-#include <QFileInfo>
 #include <QStringEncoder>
+
+#include <climits>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,8 +39,8 @@ ItemFacts Facts(const QString& path, const struct statx& record)
     return facts;
 }
 
-// The item that name (UTF-8) leads to from the open folder (AT_FDCWD for a
-// whole path in name); path is the item's whole path. One statx call of the
+// The item that name (its bytes) leads to from the open folder (AT_FDCWD for
+// a whole path in name); path is the item's whole path. One statx call of the
 // item itself answers for everything but a link, where QFileInfo would ask
 // the disk twice and turn both dates into local time, each turn reading the
 // time zone file again.
@@ -53,15 +56,15 @@ std::optional<ItemFacts> LookUp(int folder, const char* name, const QString& pat
     struct statx target = {};
     if (statx(folder, name, 0, Wanted, &target) != 0)
         return std::nullopt;
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty())
+    char resolved[PATH_MAX];
+    if (::realpath(PathBytes::EncodeLossy(path).constData(), resolved) == nullptr)
         return std::nullopt;
-    return Facts(resolved, target);
+    return Facts(PathBytes::Decode(resolved), target);
 }
 
-// File names are UTF-8, as QFile::encodeName would give them by a longer
-// road: the bytes of QString::toUtf8, written into a buffer that serves
-// every row.
+// The bytes of a name or path (PathBytes), written into a buffer that serves
+// every row. Most names are valid UTF-8 and take the encoder's short road;
+// one that holds an escaped byte takes PathBytes' own.
 class NameBytes
 {
 public:
@@ -70,10 +73,8 @@ public:
         m_bytes.resize(m_encoder.requiredSpace(name.size()) + 1);
         char* end = m_encoder.appendToBuffer(m_bytes.data(), name);
         if (m_encoder.hasError()) {
-            // A lone surrogate, which toUtf8 writes as "?" and the encoder
-            // otherwise.
             m_encoder.resetState();
-            m_bytes = name.toUtf8();
+            m_bytes = PathBytes::EncodeLossy(name);
         } else {
             *end = '\0';
         }
@@ -173,7 +174,7 @@ std::unique_ptr<IRowItems> IItemLookup::ForRows() const
 
 std::optional<ItemFacts> DiskItemLookup::Find(const QString& path) const
 {
-    return LookUp(AT_FDCWD, path.toUtf8().constData(), path);
+    return LookUp(AT_FDCWD, PathBytes::EncodeLossy(path).constData(), path);
 }
 
 std::unique_ptr<IRowItems> DiskItemLookup::ForRows() const

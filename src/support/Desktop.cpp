@@ -2,6 +2,7 @@
 #include "support/Desktop.h"
 
 #include "support/MimeApps.h"
+#include "support/PathBytes.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -34,8 +35,8 @@ public:
             return false;
         QDBusMessage call = QDBusMessage::createMethodCall(
             kFileManagerService, kFileManagerPath, kFileManagerInterface, QStringLiteral("ShowItems"));
-        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                                .toString(QUrl::FullyEncoded);
+        const QString absolute = path.startsWith(u'/') ? path : QFileInfo(path).absoluteFilePath();
+        const QString uri = LocalFileUrl(absolute).toString(QUrl::FullyEncoded);
         // The second argument is the startup notification id; the file
         // manager raises its window without one.
         call << QStringList{uri} << QString();
@@ -80,6 +81,14 @@ IDesktop*& Installed()
 bool IDesktop::HasApplicationFor(const QString&)
 {
     return true;
+}
+
+QUrl LocalFileUrl(const QString& path)
+{
+    if (!PathBytes::HasEscapedBytes(path))
+        return QUrl::fromLocalFile(path);
+    return QUrl(QStringLiteral("file://")
+                + QString::fromLatin1(PathBytes::EncodeLossy(path).toPercentEncoding("/")));
 }
 
 IDesktop& Desktop()

@@ -33,6 +33,10 @@ public:
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
+// The file URL of a path (a PathBytes text). A name that is not valid UTF-8
+// keeps its own bytes, percent-encoded, where QUrl would write U+FFFD.
+QUrl LocalFileUrl(const QString& path);
+
 // The services in use: the real ones unless a test installed others.
 IDesktop& Desktop();
 

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Folders.h"
 
+#include "support/PathBytes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace Folders {
 namespace {
@@ -55,6 +60,21 @@ QString Resources()
 void SetResources(const QString& folder)
 {
     ResourcesOverride() = AsFolder(folder);
+}
+
+QString Current()
+{
+    QByteArray path(256, Qt::Uninitialized);
+    while (::getcwd(path.data(), size_t(path.size())) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        path.resize(path.size() * 2);
+    }
+    path.truncate(qsizetype(qstrlen(path.constData())));
+    // A folder that was removed is told as "(unreachable)/...", no path.
+    if (!path.startsWith('/'))
+        return {};
+    return AsFolder(PathBytes::Decode(path));
 }
 
 QString ExecutableName()

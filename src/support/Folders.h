@@ -25,6 +25,11 @@ QString Resources();
 // can stand a manual in or take it away; an empty folder restores the lookup.
 void SetResources(const QString& folder);
 
+// The folder the program runs in, its path taken exactly from the system
+// (a name that is not valid UTF-8 kept through PathBytes); "" when the
+// system cannot tell, as for a folder removed meanwhile.
+QString Current();
+
 // The file name of the running executable.
 QString ExecutableName();
 

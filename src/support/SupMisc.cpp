@@ -74,7 +74,10 @@ QString ChangeFileExt(const QString& name, const QString& ext)
 
 QString GetFolderName(const QString& path, bool stripSlash)
 {
-    QString t = path.trimmed();
+    // Paths come from the file system, where blanks are part of a name: a
+    // file named " " is an item like any other, and trimming its path would
+    // give its folder's folder.
+    QString t = path;
     if (t.isEmpty())
         return {};
     if (t.endsWith(Slash))
@@ -86,6 +89,12 @@ QString GetFolderName(const QString& path, bool stripSlash)
     if (stripSlash)
         t.chop(1);
     return t;
+}
+
+QString HoldingFolder(const QString& path)
+{
+    const QString folder = GetFolderName(path, true);
+    return folder.isEmpty() ? QString(Slash) : folder;
 }
 
 QString MakeFullFolderAndName(const QString& folder, const QString& name)

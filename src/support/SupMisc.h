@@ -31,10 +31,13 @@ QString RemoveFileExt(const QString& name);
 // none); an empty or blank name gives "".
 QString ChangeFileExt(const QString& name, const QString& ext);
 
-// The folder that holds path, ending with "/" unless stripSlash. The path is
-// trimmed first; one trailing "/" of a folder's path is dropped before the
-// cut.
+// The folder that holds path, ending with "/" unless stripSlash. Nothing is
+// trimmed; one trailing "/" of a folder's path is dropped before the cut.
 QString GetFolderName(const QString& path, bool stripSlash);
+
+// The path of the folder that holds the item at path: GetFolderName without
+// its trailing "/", and "/" for an item right under the root.
+QString HoldingFolder(const QString& path);
 
 // folder + "/" (unless folder already ends with "/") + name.
 QString MakeFullFolderAndName(const QString& folder, const QString& name);

@@ -3,12 +3,19 @@
 
 #include "support/Desktop.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
+#include "support/SupMisc.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <array>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace SupShell {
 namespace {
@@ -37,21 +44,27 @@ QString Cleaned(const QString& path)
     return QDir::cleanPath(path);
 }
 
-// A symbolic link stands for the item it points to.
-QString Followed(const QString& path)
+// The item at path, a link followed; nothing when there is none. Paths are
+// looked up by their bytes: the toolkit's file classes cannot reach a name
+// that is not valid UTF-8.
+std::optional<struct stat> Followed(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
-    }
-    return path;
+    struct stat item;
+    if (::stat(PathBytes::EncodeLossy(path).constData(), &item) != 0)
+        return std::nullopt;
+    return item;
 }
 
-QString ContainingFolder(const QString& path)
+// A symbolic link stands for the item it points to.
+QString Target(const QString& path)
 {
-    return QFileInfo(path).absolutePath();
+    const QByteArray bytes = PathBytes::EncodeLossy(path);
+    struct stat item;
+    char target[PATH_MAX];
+    if (::lstat(bytes.constData(), &item) == 0 && S_ISLNK(item.st_mode)
+        && ::realpath(bytes.constData(), target) != nullptr)
+        return PathBytes::Decode(target);
+    return path;
 }
 
 // The file manager shows and selects the item; when none answers, the folder
@@ -59,7 +72,7 @@ QString ContainingFolder(const QString& path)
 bool Reveal(const QString& item)
 {
     IDesktop& desktop = Desktop();
-    return desktop.ShowItem(item) || desktop.OpenUrl(QUrl::fromLocalFile(ContainingFolder(item)));
+    return desktop.ShowItem(item) || desktop.OpenUrl(LocalFileUrl(SupMisc::HoldingFolder(item)));
 }
 
 } // namespace
@@ -67,9 +80,9 @@ bool Reveal(const QString& item)
 QString ShowFileInFinder(const QString& path, bool showErrors)
 {
     const QString cleaned = Cleaned(path);
-    if (cleaned.isEmpty() || !QFileInfo::exists(cleaned))
+    if (cleaned.isEmpty() || !Followed(cleaned))
         return showErrors ? kFileMissing : QString();
-    if (Reveal(Followed(cleaned)))
+    if (Reveal(Target(cleaned)))
         return {};
     return showErrors ? kFileNotShown : QString();
 }
@@ -77,9 +90,12 @@ QString ShowFileInFinder(const QString& path, bool showErrors)
 QString ShowFolderInFinder(const QString& path, bool showErrors)
 {
     const QString cleaned = Cleaned(path);
-    if (cleaned.isEmpty() || !QFileInfo(ContainingFolder(cleaned)).isDir())
+    if (cleaned.isEmpty())
         return {};
-    if (Reveal(Followed(cleaned)))
+    const std::optional<struct stat> folder = Followed(SupMisc::HoldingFolder(cleaned));
+    if (!folder || !S_ISDIR(folder->st_mode))
+        return {};
+    if (Reveal(Target(cleaned)))
         return {};
     return showErrors ? kFolderNotShown : QString();
 }

@@ -6,18 +6,22 @@
 
 #include "app/AddPanel.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -113,8 +117,8 @@ TEST_F(AddPanelTest, TwoFilesAndAFolderChosenTogetherAreAddedInPanelOrder)
     QString title;
     OnPanel([&](AddFilesDialog* panel) {
         title = panel->windowTitle();
-        shownIn = panel->directory().absolutePath();
-        panel->setDirectory(m_folder);
+        shownIn = panel->Folder();
+        ASSERT_TRUE(panel->SetFolder(m_folder));
         ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
         Choose(panel, {u"c.txt"_s, u"sub"_s, u"a.txt"_s});
         QPushButton* open = Button(panel, QDialogButtonBox::Open);
@@ -135,7 +139,7 @@ TEST_F(AddPanelTest, TwoFilesAndAFolderChosenTogetherAreAddedInPanelOrder)
     // The next showing opens where the last chosen item lies; cancelling
     // adds nothing and keeps that folder.
     OnPanel([&](AddFilesDialog* panel) {
-        shownIn = panel->directory().absolutePath();
+        shownIn = panel->Folder();
         ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
         Choose(panel, {u"b.txt"_s});
         QPushButton* cancel = Button(panel, QDialogButtonBox::Cancel);
@@ -159,7 +163,7 @@ TEST_F(AddPanelTest, ActivatingAFolderOpensItInsteadOfChoosingIt)
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_TRUE(panel->isVisible());
         ASSERT_TRUE(WaitForListing(panel, {u"d.txt"_s}));
-        EXPECT_EQ(panel->directory().absolutePath(), Path(u"sub"_s));
+        EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
         Choose(panel, {u"d.txt"_s});
         Button(panel, QDialogButtonBox::Open)->click();
     });
@@ -173,13 +177,93 @@ TEST_F(AddPanelTest, AStartFolderThatIsGoneOpensTheNearestFolderAboveIt)
 {
     QString shownIn;
     OnPanel([&](AddFilesDialog* panel) {
-        shownIn = panel->directory().absolutePath();
+        shownIn = panel->Folder();
         panel->reject();
     });
 
     const QStringList chosen = AddPanel().Choose(&Window(), Path(u"gone/deeper"_s));
 
     EXPECT_EQ(shownIn, m_folder);
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+// Names that are not valid UTF-8 are listed with a mark where their odd bytes
+// are, a legacy-named folder opens, and each chosen item is listed exactly,
+// never as its twin spelled with U+FFFD.
+TEST_F(AddPanelTest, NamesThatAreNotUtf8AreListedAndChosenExactly)
+{
+    const QByteArray base = QFile::encodeName(m_folder) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd"));
+    ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"));
+    const QString cafe = u"caf\uFFFD"_s;
+    const QString deja = u"d\uFFFDj\uFFFD"_s;
+
+    OnPanel([&](AddFilesDialog* panel) {
+        ASSERT_TRUE(panel->SetFolder(m_folder));
+        ASSERT_TRUE(WaitForListing(panel, {deja, u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, cafe, cafe}));
+        // The two rows that look alike are the item and its twin, in that order.
+        QListView* list = ListOf(panel);
+        list->selectionModel()->select(list->model()->index(5, 0, list->rootIndex()),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Button(panel, QDialogButtonBox::Open)->click();
+    });
+    Window().AddItems();
+
+    OnPanel([&](AddFilesDialog* panel) {
+        ASSERT_TRUE(WaitForListing(panel, {deja, u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, cafe, cafe}));
+        QListView* list = ListOf(panel);
+        list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(WaitForListing(panel, {u"\u00e9\uFFFD.pdf"_s}));
+        EXPECT_EQ(PathBytes::Encode(panel->Folder()), base + "d\xe9j\xe0");
+        Choose(panel, {u"\u00e9\uFFFD.pdf"_s});
+        Button(panel, QDialogButtonBox::Open)->click();
+    });
+    Window().AddItems();
+
+    ASSERT_EQ(Window().Items().Count(), 2);
+    EXPECT_EQ(PathBytes::Encode(Window().Items().PathOf(0)), base + "caf\xe9");
+    EXPECT_EQ(PathBytes::Encode(Window().Items().PathOf(1)), base + "d\xe9j\xe0/\xc3\xa9\xff.pdf");
+    // The next showing opens in the legacy-named folder.
+    EXPECT_EQ(PathBytes::Encode(Window().InitialPickFolder()), base + "d\xe9j\xe0");
+}
+
+TEST_F(AddPanelTest, HiddenItemsStayHiddenAndTheParentAndATypedFolderOpen)
+{
+    ASSERT_TRUE(RawTree::MakeFile(QFile::encodeName(Path(u".hidden"_s))));
+    bool stayedOpen = false;
+    OnPanel([&](AddFilesDialog* panel) {
+        ASSERT_TRUE(WaitForListing(panel, {u"d.txt"_s}));
+        auto* up = panel->findChild<QToolButton*>(u"toParentButton"_s);
+        ASSERT_NE(up, nullptr);
+        up->click();
+        ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+        EXPECT_EQ(panel->Folder(), m_folder);
+
+        // Return in the folder field opens the folder typed, blanks around
+        // it aside, and chooses nothing.
+        Choose(panel, {u"a.txt"_s});
+        auto* field = panel->findChild<QLineEdit*>(u"folderField"_s);
+        ASSERT_NE(field, nullptr);
+        field->setText(u"  "_s + Path(u"sub"_s) + u" "_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        stayedOpen = panel->isVisible();
+        ASSERT_TRUE(WaitForListing(panel, {u"d.txt"_s}));
+        EXPECT_EQ(field->text(), Path(u"sub"_s));
+        // A folder that is not there leaves the panel where it is.
+        field->setText(Path(u"missing"_s));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+        EXPECT_EQ(field->text(), Path(u"sub"_s));
+        EXPECT_FALSE(Button(panel, QDialogButtonBox::Open)->isEnabled());
+        panel->reject();
+    });
+
+    const QStringList chosen = AddPanel().Choose(&Window(), Path(u"sub"_s));
+
+    EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(chosen.isEmpty());
 }
 

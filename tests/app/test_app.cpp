@@ -7,8 +7,10 @@
 #include "app/MainWindow.h"
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
+#include "common/RawTree.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,16 @@ INSTANTIATE_TEST_SUITE_P(Launches, HandOverTest, ::testing::Values(
     HandOverCase{"FilesMinimisedFromMaximised", true, Qt::WindowMinimized | Qt::WindowMaximized}
 ), CaseName<HandOverCase>);
 // clang-format on
+
+TEST_F(AppDocumentTest, ADocumentWhoseNameIsNotUtf8IsListedAsItself)
+{
+    const QByteArray base = QFile::encodeName(m_folder.path()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9"));
+    App::Event_OpenDocument(*m_window, PathBytes::Decode(base + "caf\xe9"));
+    App::Event_OpenDocument(*m_window, PathBytes::Decode(base + "caf\xe8"));
+    ASSERT_EQ(m_window->Items().Count(), 1);
+    EXPECT_EQ(PathBytes::Encode(m_window->Items().PathOf(0)), base + "caf\xe9");
+}
 
 TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
 {

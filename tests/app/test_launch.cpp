@@ -3,6 +3,8 @@
 // window, the documents a later launch hands over, and its quitting.
 #include "app/LayoutScale.h"
 #include "common/MachineFont.h"
+#include "common/FileBytes.h"
+#include "common/RawTree.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,28 @@ protected:
 
     QProcess& Launch(const QStringList& arguments, bool probe = false)
     {
+        return Start(Program(), arguments, probe);
+    }
+
+    // Launches the program with arguments of any bytes, which a QProcess
+    // argument (a text) could not carry: a shell hands them over, each byte
+    // written as an octal escape.
+    QProcess& LaunchBytes(const QList<QByteArray>& arguments, bool probe = false)
+    {
+        QString script = QStringLiteral("exec '") + Program() + u'\'';
+        for (const QByteArray& argument : arguments) {
+            script += QStringLiteral(" \"$(printf '");
+            for (const char byte : argument)
+                script += QStringLiteral("\\%1").arg(uint(quint8(byte)), 3, 8, QChar(u'0'));
+            script += QStringLiteral("')\"");
+        }
+        return Start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, probe);
+    }
+
+    QByteArray FilesBytes() const { return QFile::encodeName(Home(QStringLiteral("files"))) + '/'; }
+
+    QProcess& Start(const QString& program, const QStringList& arguments, bool probe)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home(QStringLiteral(".config")));
@@ -91,7 +115,7 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Home(QStringLiteral("files")));
-        process->setProgram(Program());
+        process->setProgram(program);
         process->setArguments(arguments);
         process->start();
         EXPECT_TRUE(process->waitForStarted(kTimeoutMs));
@@ -166,6 +190,50 @@ TEST_F(LaunchTest, DocumentsOfTheFirstLaunchJoinTheReloadedList)
     EXPECT_EQ(Finish(program), 0);
     EXPECT_EQ(Lines(ListFile()),
               (QStringList{Home(QStringLiteral("files/saved.txt")), Home(QStringLiteral("files/new.txt"))}));
+}
+
+// File arguments are taken from the process's own bytes: a name that is not
+// valid UTF-8 is listed as itself, not as its twin spelled with U+FFFD, at the
+// first launch and when a later launch hands it over.
+TEST_F(LaunchTest, NamesThatAreNotUtf8AreListedByteForByte)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    const QByteArray files = FilesBytes();
+    ASSERT_TRUE(RawTree::MakeFile(files + "a\xff"));
+    ASSERT_TRUE(RawTree::MakeFile(files + "a\xef\xbf\xbd"));
+    ASSERT_TRUE(RawTree::MakeFolder(files + "d\xe9j\xe0"));
+    ASSERT_TRUE(RawTree::MakeFile(files + "d\xe9j\xe0/\xc3\xa9\xe9"));
+    ASSERT_TRUE(RawTree::MakeFile(files + "caf\xe9"));
+
+    QProcess& running = LaunchBytes({"a\xff", files + "d\xe9j\xe0"});
+    ASSERT_TRUE(WaitForSocket());
+    QProcess& later = LaunchBytes({"d\xe9j\xe0/\xc3\xa9\xe9", files + "caf\xe9"});
+    EXPECT_EQ(Finish(later), 0);
+    running.terminate();
+    EXPECT_EQ(Finish(running), 0);
+    EXPECT_EQ(Bytes(ListFile()), files + "a\xff\n" + files + "d\xe9j\xe0\n" + files + "d\xe9j\xe0/\xc3\xa9\xe9\n"
+                                     + files + "caf\xe9\n");
+}
+
+// Files named like the toolkit's options are documents, and so is every word
+// after "--": the toolkit neither takes them nor loads a style sheet.
+TEST_F(LaunchTest, FilesNamedLikeToolkitOptionsAreListed)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    for (const char* name : {"-reverse", "-stylesheet", "x.qss", "y.qss"})
+        WriteFile(Home(QStringLiteral("files/") + QLatin1StringView(name)), "* { color: red }");
+
+    QProcess& first = Launch({QStringLiteral("-stylesheet"), QStringLiteral("x.qss"), QStringLiteral("-reverse")}, true);
+    EXPECT_EQ(Finish(first), 0);
+    EXPECT_EQ(Lines(ListFile()), (QStringList{Home(QStringLiteral("files/-stylesheet")), Home(QStringLiteral("files/x.qss")),
+                                              Home(QStringLiteral("files/-reverse"))}));
+
+    // No file is named "-style": after "--" it is a document that names
+    // nothing, not the toolkit's option taking y.qss for its value.
+    QFile::remove(ListFile());
+    QProcess& second = Launch({QStringLiteral("--"), QStringLiteral("-style"), QStringLiteral("y.qss")}, true);
+    EXPECT_EQ(Finish(second), 0);
+    EXPECT_EQ(Lines(ListFile()), QStringList{Home(QStringLiteral("files/y.qss"))});
 }
 
 TEST_F(LaunchTest, LaunchAfterAKilledProgramTakesItsPlace)

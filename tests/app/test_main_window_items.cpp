@@ -14,9 +14,11 @@
 #include "common/DefaultLocaleGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +40,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -240,15 +244,32 @@ TEST_P(DuplicateRule, RefusesWhatARowHoldsAndLeavesTheCountAlone)
 INSTANTIATE_TEST_SUITE_P(
     ItemList, DuplicateRule,
     ::testing::Values(DuplicateCase{"SameFile", "a.txt", "a.txt", true},
-                      DuplicateCase{"FileInOtherCase", "Report.txt", "rEPORT.TXT", true},
+                      // Names in other letter case are other items here.
+                      DuplicateCase{"FileInOtherCase", "Report.txt", "rEPORT.TXT", false},
                       DuplicateCase{"FolderThenWithTrailingSlash", "dir:Photos", "Photos/", true},
                       DuplicateCase{"FolderWithTrailingSlashThenWithout", "Photos/", "dir:Photos", true},
-                      DuplicateCase{"FolderInOtherCase", "dir:Photos", "PHOTOS/", true},
-                      DuplicateCase{"FileThenFolderOfItsNameInOtherCase", "a", "dir:A", true},
+                      DuplicateCase{"FolderInOtherCase", "dir:Photos", "PHOTOS/", false},
+                      DuplicateCase{"FileThenFolderOfItsNameInOtherCase", "a", "dir:A", false},
                       DuplicateCase{"OtherFile", "a.txt", "b.txt", false},
                       DuplicateCase{"NameWithinAnotherName", "a.txt", "a.txt.bak", false},
                       DuplicateCase{"SameNameInASubfolder", "a.txt", "sub/a.txt", false}),
     CaseName<DuplicateCase>);
+
+// Two paths of one item on disk give one row: through a linked folder, or a
+// second hard link; a link to a listed item is an item of its own.
+TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
+{
+    const QString file = File(u"real/a.txt"_s);
+    ASSERT_TRUE(QFile::link(Path(u"real"_s), Path(u"linked"_s)));
+    ASSERT_TRUE(QFile::link(file, Path(u"link-to-a"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(Path(u"hard"_s)).constData()), 0);
+
+    Window().AddItem(file);
+    Window().AddItem(Path(u"linked/a.txt"_s));
+    Window().AddItem(Path(u"hard"_s));
+    Window().AddItem(Path(u"link-to-a"_s));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"link-to-a"_s}));
+}
 
 // --- The count line -----------------------------------------------------------
 
@@ -436,6 +457,22 @@ TEST_F(ItemListTest, StartFolderOfAnItemRightUnderTheRootIsTheRoot)
     EXPECT_EQ(panel.startFolders.value(1), u"/"_s);
 }
 
+TEST_F(ItemListTest, StartFolderOfABlankNamedItemIsItsOwnFolder)
+{
+    // Names of blanks are names: the item's folder is ws/sub, not ws.
+    const QString blank = File(u"ws/sub/ "_s);
+    const QString tab = File(u"ws/sub/tabs/\t"_s);
+    ScriptedPanel panel;
+    panel.answers = {{blank}, {tab}};
+    Window().AddItems();
+    EXPECT_EQ(Window().InitialPickFolder(), Path(u"ws/sub"_s));
+    Window().AddItems();
+    EXPECT_EQ(Window().InitialPickFolder(), Path(u"ws/sub/tabs"_s));
+    ASSERT_EQ(Model().Count(), 2);
+    EXPECT_EQ(Model().PathOf(0), blank);
+    EXPECT_EQ(Model().PathOf(1), tab);
+}
+
 // --- OpenItems ----------------------------------------------------------------
 
 TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
@@ -454,6 +491,17 @@ TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
     // The dangling link exists as itself and is handed over like the others.
     EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{url(u"a b.txt"_s), url(u"c#1.txt"_s),
                                                          url(u"Photos"_s), url(u"dangling"_s)}));
+}
+
+TEST_F(ItemListTest, LaunchOpensALegacyNamedItemByItsOwnBytes)
+{
+    const QByteArray base = QFile::encodeName(Folder()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9 #1"));
+    Window().AddItem(PathBytes::Decode(base + "caf\xe9 #1"));
+    Select({0});
+    FakeDesktop desktop;
+    Window().OpenItems();
+    EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{"OpenUrl file://" + base.toStdString() + "caf%E9%20%231"}));
 }
 
 TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
@@ -656,6 +704,27 @@ TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
         EXPECT_EQ(Model().Row(r).rename, Model().Row(r).originalName);
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
     EXPECT_TRUE(QFileInfo::exists(b) && QFileInfo::exists(folder) && QFileInfo::exists(a));
+}
+
+// A file manager sends each path's bytes percent-encoded; a name that is not
+// valid UTF-8 is listed as itself, never as its twin spelled with U+FFFD.
+TEST_F(Drops, NamesThatAreNotUtf8AreListedExactly)
+{
+    const QByteArray base = QFile::encodeName(Folder()) + '/';
+    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"};
+    ASSERT_TRUE(RawTree::MakeFile(items[0], "item"));
+    ASSERT_TRUE(RawTree::MakeFolder(items[1]));
+    ASSERT_TRUE(RawTree::MakeFile(items[2], "inner"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd", "twin"));
+    QList<QUrl> urls;
+    for (const QByteArray& item : items)
+        urls.append(QUrl::fromEncoded("file://" + item.toPercentEncoding("/")));
+
+    ASSERT_TRUE(Drop(urls));
+
+    ASSERT_EQ(Model().Count(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(PathBytes::Encode(Model().PathOf(r)), items[r]) << r;
 }
 
 TEST_F(Drops, AFileAlreadyListedAddsNoRowButTheCountIsRefreshed)

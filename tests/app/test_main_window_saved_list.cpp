@@ -9,8 +9,10 @@
 #include "app/SavedList.h"
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "items/ItemListModel.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 #include "support/SupPrefs.h"
 
 #include <QDir>
@@ -137,6 +139,37 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
     EXPECT_EQ(selected.front().row(), 0);
 }
 
+// Each line is its path's own bytes: a legacy name, a name ending in a blank
+// and names that differ only in letter case all come back as themselves.
+TEST_F(SavedList, EveryPathComesBackExactly)
+{
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff",
+                                  base + "report ", base + "Photo.jpg", base + "photo.jpg"};
+    ASSERT_TRUE(RawTree::MakeFolder(items[1]));
+    QByteArray expected;
+    for (const QByteArray& item : items) {
+        if (item != items[1]) {
+            ASSERT_TRUE(RawTree::MakeFile(item));
+        }
+        Window().AddItem(PathBytes::Decode(item));
+        expected += item + '\n';
+    }
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "report"));
+    ASSERT_EQ(Window().Items().Count(), items.size());
+
+    Globals::SaveList();
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+
+    MainWindow next;
+    next.LoadList(0);
+    QList<QByteArray> loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(PathBytes::Encode(next.Items().PathOf(r)).value_or("?"));
+    EXPECT_EQ(loaded, items);
+}
+
 // --- The question for long lists ---------------------------------------------
 
 struct LongListCase
@@ -261,9 +294,13 @@ TEST_P(LoadedLines, GiveTheRowsOfExistingItems)
 INSTANTIATE_TEST_SUITE_P(
     File, LoadedLines,
     ::testing::Values(
-        LoadListCase{"BlanksAroundPaths",
-                     [](const auto& make) { return u"  "_s + make(u"a.txt"_s) + u"\t \n\t"_s + make(u"b.txt"_s) + u"\n"_s; },
-                     {u"a.txt"_s, u"b.txt"_s}},
+        // A line is the path as written: blanks are part of it.
+        LoadListCase{"BlanksAroundPathsNameNothing",
+                     [](const auto& make) {
+                         return u"  "_s + make(u"a.txt"_s) + u"\n"_s + make(u"b.txt"_s) + u"\t \n\t"_s
+                                + make(u"c.txt"_s) + u"\n"_s + make(u"d.txt"_s) + u"\n"_s;
+                     },
+                     {u"d.txt"_s}},
         LoadListCase{"EmptyLinesAndGoneItems",
                      [](const auto& make) {
                          return u"\n"_s + make(u"a.txt"_s) + u"\n\n/no/such/item\n   \n"_s + make(u"b.txt"_s);
@@ -278,9 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadListCase{"CrLfLines",
                      [](const auto& make) { return make(u"a.txt"_s) + u"\r\n"_s + make(u"b.txt"_s) + u"\r\n"_s; },
                      {u"a.txt"_s, u"b.txt"_s}},
-        LoadListCase{"NameEndingInABlankIsLost",
-                     [](const auto& make) { return make(u"blank "_s) + u"\n"_s + make(u"c.txt"_s) + u"\n"_s; },
-                     {u"c.txt"_s}},
+        LoadListCase{"NameEndingInABlankIsNotItsSibling",
+                     [](const auto& make) {
+                         make(u"report"_s);
+                         return make(u"report "_s) + u"\n"_s + make(u" c.txt"_s) + u"\n"_s;
+                     },
+                     {u"report "_s, u" c.txt"_s}},
         LoadListCase{"RelativeLinesAreNoItems",
                      [](const auto& make) {
                          const QString a = make(u"a.txt"_s);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include "support/PathBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -254,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, DecodeTest, ::testing::Values(
     DecodeCase{"SeveralInOrder", "/z\n/a\n/m\n", {QStringLiteral("/z"), QStringLiteral("/a"), QStringLiteral("/m")}},
     DecodeCase{"RelativeDropped", "a/b\n./c\n/d\n", {QStringLiteral("/d")}},
     DecodeCase{"UrlDropped", "file:///a\n", {}},
-    DecodeCase{"InvalidUtf8Dropped", "/caf\xe9\n/ok\n", {QStringLiteral("/ok")}},
+    DecodeCase{"NotUtf8KeptByteForByte", "/caf\xe9\n/d\xe9j\xe0/\xc3\xa9\xff\n/ok\n",
+               {PathBytes::Decode("/caf\xe9"), PathBytes::Decode("/d\xe9j\xe0/\xc3\xa9\xff"), QStringLiteral("/ok")}},
     DecodeCase{"NulDropped", QByteArray("/a\0b\n/c\n", 8), {QStringLiteral("/c")}},
     DecodeCase{"DotsAndDoubleSlashesCleaned", "//a/./b//c/../d\n", {QStringLiteral("/a/b/d")}},
     DecodeCase{"CannotClimbAboveRoot", "/../../etc\n", {QStringLiteral("/etc")}},
@@ -274,9 +277,18 @@ TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
 
 TEST(HandOverEncode, RoundTripsThroughDecode)
 {
-    const QStringList paths{QStringLiteral("/a b/c"), QString::fromUtf8("/\xc3\xa9/\xf0\x9f\x98\x80")};
+    const QStringList paths{QStringLiteral("/a b/c"), QString::fromUtf8("/\xc3\xa9/\xf0\x9f\x98\x80"),
+                            PathBytes::Decode("/\xff" "a/b\xe9/c\xc3\xa9\xe9")};
     const QByteArray message = HandOverMessage::Encode(paths);
+    EXPECT_EQ(message, QByteArray("/a b/c\n/\xc3\xa9/\xf0\x9f\x98\x80\n/\xff" "a/b\xe9/c\xc3\xa9\xe9\n\n"));
     EXPECT_EQ(HandOverMessage::Decode(message.chopped(1)), paths);
+}
+
+TEST(HandOverEncode, APathNoBytesCanSpellIsLeftOut)
+{
+    // A lone surrogate outside the escaped bytes stands for no byte.
+    const QString unspellable = QStringLiteral("/a") + QChar(char16_t(0xD800));
+    EXPECT_EQ(HandOverMessage::Encode({unspellable, QStringLiteral("/b")}), QByteArray("/b\n\n"));
 }
 
 TEST(DefaultSocket, LiesInTheRuntimeFolderNamedAfterTheProgram)

@@ -403,7 +403,7 @@ void Trial::ModelUndo(const QStringList& lines)
         if (found) {
             if (ModelRename(f, holder, oldName)) {
                 for (MemoryRow& row : m_modelRows) {
-                    if (Text::SameText(row.folder + u'/' + row.originalName, path))
+                    if (row.folder + u'/' + row.originalName == path)
                         row.originalName = oldName;
                 }
             } else {

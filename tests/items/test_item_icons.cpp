@@ -3,6 +3,8 @@
 #include "items/ItemListModel.h"
 
 #include "FakeIconProvider.h"
+#include "common/RawTree.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,29 @@ TEST_F(ItemIconsTest, ExecutablesLinksAndDanglingLinksAreTypesOfTheirOwn)
     }
     // A second link of the same kind shares the first one's picture.
     EXPECT_EQ(m_icons.IconFor(Link(QStringLiteral("notes-link2"), text)), linkToText);
+}
+
+// The toolkit's file classes cannot reach a name that is not valid UTF-8: such
+// an item gets the generic picture of its kind, and its type's own picture is
+// told by the first item of the type they can reach.
+TEST_F(ItemIconsTest, LegacyNamesGetAPictureWithoutDecidingTheirTypes)
+{
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9.txt"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "x\xe9.txt"));
+    ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
+    const int legacyText = m_icons.IconFor(PathBytes::Decode(base + "caf\xe9.txt"));
+    const int legacyFolder = m_icons.IconFor(PathBytes::Decode(base + "d\xe9j\xe0"));
+    EXPECT_GE(legacyText, 0);
+    EXPECT_GE(legacyFolder, 0);
+    EXPECT_EQ(m_provider.asked, (QStringList{QStringLiteral("<file>"), QStringLiteral("<folder>")}));
+    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("plain"))), legacyText);
+
+    const int text = m_icons.IconFor(File(QStringLiteral("b.txt")));
+    EXPECT_NE(text, legacyText);
+    EXPECT_EQ(m_icons.IconFor(PathBytes::Decode(base + "x\xe9.txt")), text);
+    EXPECT_EQ(m_provider.asked,
+              (QStringList{QStringLiteral("<file>"), QStringLiteral("<folder>"), QStringLiteral("b.txt")}));
 }
 
 TEST_F(ItemIconsTest, RowPictureIsSixteenPixelsAndKeepsItsTransparency)

@@ -211,11 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DuplicateRuleTest,
     ::testing::Values(
         DuplicateCase{"SamePath", QStringLiteral("/home/ann/Report.txt"), true},
-        DuplicateCase{"OtherLetterCase", QStringLiteral("/HOME/ann/report.TXT"), true},
+        // Other letter case is another path: for rows not made from the
+        // disk, paths are all there is to tell items apart.
+        DuplicateCase{"OtherLetterCase", QStringLiteral("/HOME/ann/report.TXT"), false},
         DuplicateCase{"FolderWithTrailingSlash", QStringLiteral("/home/ann/Photos/"), true},
-        DuplicateCase{"FolderWithoutSlash", QStringLiteral("/home/ann/PHOTOS"), true},
-        DuplicateCase{"ItemUnderTheRoot", QStringLiteral("/TOP.txt"), true},
-        DuplicateCase{"AccentedOtherCase", QStringLiteral("/home/ann/äRGER.TXT"), true},
+        DuplicateCase{"FolderWithoutSlash", QStringLiteral("/home/ann/Photos"), true},
+        DuplicateCase{"FolderInOtherCase", QStringLiteral("/home/ann/PHOTOS"), false},
+        DuplicateCase{"ItemUnderTheRoot", QStringLiteral("/top.txt"), true},
+        DuplicateCase{"ItemUnderTheRootInOtherCase", QStringLiteral("/TOP.txt"), false},
+        DuplicateCase{"Accented", QStringLiteral("/home/ann/Ärger.txt"), true},
+        DuplicateCase{"AccentedOtherCase", QStringLiteral("/home/ann/äRGER.TXT"), false},
         DuplicateCase{"LongerName", QStringLiteral("/home/ann/Report.txt.bak"), false},
         DuplicateCase{"TheFolderItself", QStringLiteral("/home/ann"), false},
         DuplicateCase{"SameNameOtherFolder", QStringLiteral("/home/bob/Report.txt"), false},
@@ -235,7 +240,7 @@ TEST(ItemListModelDuplicates, RefusedRowAddsNothingAndSignalsNothing)
     ItemListModel model;
     Fill(model, QStringLiteral("ab"));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/DATA"), QStringLiteral("A.TXT"))));
+    EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("a.txt"))));
     EXPECT_EQ(model.Count(), 2);
     EXPECT_EQ(inserted.size(), 0);
 }
@@ -255,14 +260,14 @@ TEST(ItemListModelDuplicates, BatchIsOneInsertionInOrderWithoutDuplicates)
     Fill(model, QStringLiteral("a"));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     std::vector<ItemRow> batch;
-    for (const char* name : {"c.txt", "A.TXT", "b.txt", "C.txt", "d.txt"})
+    for (const char* name : {"c.txt", "a.txt", "b.txt", "C.txt", "c.txt", "d.txt"})
         batch.push_back(MakeRow(QStringLiteral("/data"), QString::fromLatin1(name)));
 
-    EXPECT_EQ(model.AppendRows(std::move(batch)), 3);
-    EXPECT_EQ(Order(model), QStringLiteral("acbd"));
+    EXPECT_EQ(model.AppendRows(std::move(batch)), 4);
+    EXPECT_EQ(Order(model), QStringLiteral("acbCd"));
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 1);
-    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_EQ(inserted[0][2].toInt(), 4);
     EXPECT_EQ(model.AppendRows({}), 0);
     EXPECT_EQ(inserted.size(), 1);
 }
@@ -342,20 +347,21 @@ TEST(ItemListModelIndex, RenamedRowFreesItsOldPathAndHoldsItsNewOne)
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
 
     EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
-    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("Z"))));
+    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("z"))));
     EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("z.txt"))));
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("a.txt"))));
     EXPECT_EQ(Order(model), QStringLiteral("zba"));
 }
 
-TEST(ItemListModelIndex, CaseOnlyRenameKeepsThePathListed)
+TEST(ItemListModelIndex, CaseOnlyRenameListsTheNewSpellingOnly)
 {
     ItemListModel model;
     Fill(model, QStringLiteral("a"));
     model.SetOriginalName(0, QStringLiteral("A.TXT"));
-    EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("a"))));
-    model.RemoveRowsAt({0});
+    EXPECT_TRUE(model.ContainsPath(QStringLiteral("/data/A.TXT")));
     EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
+    model.RemoveRowsAt({0});
+    EXPECT_FALSE(model.ContainsPath(QStringLiteral("/data/A.TXT")));
 }
 
 TEST(ItemListModelIndex, TwoRowsRenamedToOnePathCountTwice)

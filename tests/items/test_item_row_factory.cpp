@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -240,6 +241,52 @@ TEST_F(ItemRowFactoryTest, NamesStayAsTheyAreOnDisk)
     EXPECT_EQ(row->originalName, name);
     EXPECT_EQ(row->originalName.normalized(QString::NormalizationForm_D), name);
 }
+
+// Blanks are part of names on disk: the row's folder is the item's real
+// parent, never what a trimmed path would make of it.
+struct BlankNameCase
+{
+    std::string name;
+    QString item;
+};
+
+void PrintTo(const BlankNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BlankNameTest : public ItemRowFactoryTest, public ::testing::WithParamInterface<BlankNameCase>
+{
+};
+
+TEST_P(BlankNameTest, RowNamesTheItemInItsOwnFolder)
+{
+    const BlankNameCase& c = GetParam();
+    MakeFolder(QStringLiteral("ws/sub/folder"));
+    // A file, and a folder given with its trailing "/".
+    for (const QString& relative : {QStringLiteral("ws/sub/") + c.item,
+                                    QStringLiteral("ws/sub/folder/") + c.item}) {
+        const QString path = Path(relative);
+        const bool folder = relative.contains(QStringLiteral("/folder/"));
+        ASSERT_TRUE(folder ? QDir().mkdir(path) : QFile(path).open(QIODevice::WriteOnly));
+        const std::optional<ItemRow> row = m_factory.Make(folder ? path + u'/' : path);
+        ASSERT_TRUE(row) << relative.toStdString();
+        EXPECT_EQ(row->originalName, c.item);
+        EXPECT_EQ(row->folder, QFileInfo(path).path());
+        ItemListModel model;
+        ASSERT_TRUE(model.AppendRow(*row));
+        EXPECT_EQ(model.PathOf(0), path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BlankNameTest,
+                         ::testing::Values(BlankNameCase{"OneBlank", QStringLiteral(" ")},
+                                           BlankNameCase{"ATab", QStringLiteral("\t")},
+                                           BlankNameCase{"TwoBlanks", QStringLiteral("  ")},
+                                           BlankNameCase{"BlanksAround", QStringLiteral(" a ")},
+                                           BlankNameCase{"TrailingBlank", QStringLiteral("b ")},
+                                           BlankNameCase{"LeadingBlanks", QStringLiteral("  c")}),
+                         [](const ::testing::TestParamInfo<BlankNameCase>& info) { return info.param.name; });
 
 TEST_F(ItemRowFactoryTest, RowsOfOneFolderShareTheFolderText)
 {

@@ -139,7 +139,8 @@ TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
     ModelRunRows rows(m_model, m_selection.get(), nullptr);
     rows.SetOriginalName(0, QStringLiteral("renamed"));
     EXPECT_EQ(m_model.Row(0).originalName, QStringLiteral("renamed"));
-    EXPECT_TRUE(m_model.ContainsPath(QStringLiteral("/f/RENAMED")));
+    EXPECT_TRUE(m_model.ContainsPath(QStringLiteral("/f/renamed")));
+    EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/RENAMED")));
     EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/a")));
     rows.SetOriginalName(9, QStringLiteral("nothing"));
     EXPECT_EQ(m_model.Count(), 5);

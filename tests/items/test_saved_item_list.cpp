@@ -6,6 +6,7 @@
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ class ReadLinesTest : public SavedItemListTest, public ::testing::WithParamInter
 {
 };
 
-TEST_P(ReadLinesTest, TrimsAndSkipsEmptyLines)
+TEST_P(ReadLinesTest, KeepsLinesAsWrittenAndSkipsEmptyOnes)
 {
     WriteBytes(List(), GetParam().content);
     EXPECT_EQ(SavedItemList::ReadLines(List()), GetParam().expected);
@@ -133,13 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"Plain", "/a\n/b\n", {u"/a"_s, u"/b"_s}},
         LinesCase{"NoEndAfterLast", "/a\n/b", {u"/a"_s, u"/b"_s}},
         LinesCase{"CrLf", "/a\r\n/b\r\n", {u"/a"_s, u"/b"_s}},
-        LinesCase{"BlanksAround", "  /a \t\n\t/b  \n", {u"/a"_s, u"/b"_s}},
-        LinesCase{"EmptyAndBlankLines", "\n/a\n\n   \n/b\n\n", {u"/a"_s, u"/b"_s}},
+        LinesCase{"BlanksAroundKept", "  /a \t\n\t/b  \n", {u"  /a \t"_s, u"\t/b  "_s}},
+        LinesCase{"EmptyAndBlankLines", "\n/a\n\n   \n/b\n\n", {u"/a"_s, u"   "_s, u"/b"_s}},
+        LinesCase{"OnlyTheLineEndingGoes", "/a \r\n/b\r\r\n/c\r", {u"/a "_s, u"/b\r"_s, u"/c"_s}},
         LinesCase{"OnlyAnEmptyLine", "\n", {}},
         LinesCase{"Nothing", "", {}},
         LinesCase{"SameLineTwice", "/a\n/a\n", {u"/a"_s, u"/a"_s}},
         LinesCase{"Utf8", "/caf\xc3\xa9\n", {u"/café"_s}},
-        LinesCase{"NotUtf8", "/a\xff\n", {u"/a\uFFFD"_s}}),
+        LinesCase{"NotUtf8", "/a\xff\n\xe9/b\n", {PathBytes::Decode("/a\xff"), PathBytes::Decode("\xe9/b")}}),
     [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SavedItemListTest, WhatIsNoRegularFileReadsNothing)
@@ -165,6 +167,7 @@ TEST_F(SavedItemListTest, ExistingItemsAreTheItemsThemselves)
     const QString dangling = Path(u"dangling"_s);
     ASSERT_TRUE(QFile::link(Path(u"gone"_s), dangling));
     const QString blankEnd = MakeFile(u"blank end "_s);
+    MakeFile(u"blank end"_s);
     const QString relative = QFileInfo(file).fileName();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
 
@@ -172,10 +175,11 @@ TEST_F(SavedItemListTest, ExistingItemsAreTheItemsThemselves)
                         + u"\n"_s + dangling + u"\n"_s + blankEnd + u"\n"_s + relative + u"\n\n"_s
                         + file + u"\r\n"_s)
                            .toUtf8());
-    // The trimmed name of "blank end " names nothing; a relative line is
-    // never looked up in the current folder; the second file line is left to
-    // the list to refuse.
-    EXPECT_EQ(SavedItemList::ExistingItems(List()), (QStringList{file, folder, link, dangling, file}));
+    // A line with blanks before its path is no absolute path; "blank end "
+    // is itself, not its sibling "blank end"; a relative line is never looked
+    // up in the current folder; the second file line is left to the list to
+    // refuse.
+    EXPECT_EQ(SavedItemList::ExistingItems(List()), (QStringList{file, link, dangling, blankEnd, file}));
     EXPECT_TRUE(IsLink(link));
 }
 

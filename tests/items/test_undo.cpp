@@ -316,16 +316,21 @@ TEST_F(UndoTest, MissingItemIsPassedOverSilently)
     EXPECT_EQ(view.events, 4);
 }
 
-TEST_F(UndoTest, EveryMatchingRowIsSetRegardlessOfCase)
+// A path in other letter case names another item: its row stays as it is.
+TEST_F(UndoTest, EveryRowOfTheExactPathIsSet)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     Run();
-    rows.rows.push_back({dir.path().toUpper(), QStringLiteral("X"), QStringLiteral("q"), false});
+    rows.rows.push_back({dir.path().toUpper(), QStringLiteral("x"), QStringLiteral("q"), false});
+    rows.rows.push_back({dir.path(), QStringLiteral("X"), QStringLiteral("q1"), false});
     rows.rows.push_back({dir.path(), QStringLiteral("x2"), QStringLiteral("q2"), false});
+    rows.rows.push_back({dir.path(), QStringLiteral("x"), QStringLiteral("q3"), false});
     runs.UndoItems();
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("a"));
-    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x2"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("x"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("X"));
+    EXPECT_EQ(rows.rows[3].originalName, QStringLiteral("x2"));
+    EXPECT_EQ(rows.rows[4].originalName, QStringLiteral("a"));
 }
 
 // The user may sort the list while the undo handles events: the rows are

@@ -32,7 +32,7 @@ class BuildTest : public testing::Test
 protected:
     BuildTest()
     {
-        for (const char* name : {"report.final.pdf", "README", ".profile"})
+        for (const char* name : {"report.final.pdf", "README", ".profile", " ", "\t", "  ", " a ", "b "})
             AddItem(QString::fromUtf8(name));
     }
 
@@ -107,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
     File, TokenValueTest,
     testing::Values(
         TokenCase{"FolderName", QStringLiteral("<FOLDER NAME>"), Report, QStringLiteral("Pictures")},
+        // Blanks are part of a name on disk, never trimmed off a path.
+        TokenCase{"FolderNameOfABlank", QStringLiteral("<FOLDER NAME>"), QStringLiteral(" "),
+                  QStringLiteral("Pictures")},
+        TokenCase{"FolderNameOfATab", QStringLiteral("<FOLDER NAME>"), QStringLiteral("\t"),
+                  QStringLiteral("Pictures")},
+        TokenCase{"FolderNameOfTwoBlanks", QStringLiteral("<FOLDER NAME>"), QStringLiteral("  "),
+                  QStringLiteral("Pictures")},
+        TokenCase{"FolderNameOfBlanksAround", QStringLiteral("[<FOLDER NAME>]"), QStringLiteral(" a "),
+                  QStringLiteral("[Pictures]")},
+        TokenCase{"NameOfTwoBlanks", QStringLiteral("[<FILENAME AND EXTENSION>]"), QStringLiteral("  "),
+                  QStringLiteral("[  ]")},
+        TokenCase{"NameWithATrailingBlank", QStringLiteral("[<FILENAME ONLY>]"), QStringLiteral("b "),
+                  QStringLiteral("[b ]")},
         TokenCase{"NameAndExtension", QStringLiteral("<FILENAME AND EXTENSION>"), Report, Report},
         TokenCase{"NameOnly", QStringLiteral("<FILENAME ONLY>"), Report, QStringLiteral("report.final")},
         TokenCase{"ExtensionOnly", QStringLiteral("<EXTENSION ONLY>"), Report, QStringLiteral("pdf")},

@@ -5,6 +5,8 @@
 
 #include "common/DesktopPeers.h"
 #include "common/FakeDesktop.h"
+#include "common/RawTree.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +121,11 @@ TEST_P(ShowItemUriTest, SendsOneShowItemsCallWithTheFileUri)
 {
     FakeFileManager fileManager(Peers()->bus.Address());
     ASSERT_TRUE(fileManager.IsRegistered());
-    const QString path = MakeFile(QString::fromUtf8(GetParam().name));
+    // A name is bytes: one that is not valid UTF-8 keeps them in the URI.
+    const QByteArray bytes = QFile::encodeName(m_folder.path()) + '/' + GetParam().name;
+    ASSERT_TRUE(RawTree::MakeFile(bytes));
 
-    EXPECT_TRUE(Desktop().ShowItem(path));
+    EXPECT_TRUE(Desktop().ShowItem(PathBytes::Decode(bytes)));
 
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 1u);
@@ -139,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UriCase{"HashAndQuestionMark", "a#b?c.txt", "a%23b%3Fc.txt"},
                       UriCase{"Percent", "100%.txt", "100%25.txt"},
                       UriCase{"NonAscii", "ünï.txt", "%C3%BCn%C3%AF.txt"},
-                      UriCase{"Emoji", "\xF0\x9F\x93\xB7.jpg", "%F0%9F%93%B7.jpg"}),
+                      UriCase{"Emoji", "\xF0\x9F\x93\xB7.jpg", "%F0%9F%93%B7.jpg"},
+                      UriCase{"NotUtf8", "caf\xe9 100%.txt", "caf%E9%20100%25.txt"},
+                      UriCase{"ValidBesideAnOddByte", "\xc3\xa9\xe9#", "%C3%A9%E9%23"}),
     [](const ::testing::TestParamInfo<UriCase>& info) { return std::string(info.param.label); });
 
 TEST_F(DesktopTest, ShowItemCallsComeOnePerItemInOrder)

@@ -176,15 +176,42 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"Root", QStringLiteral("/"), QString(), QString()},
         FolderCase{"BareName", QStringLiteral("note.txt"), QStringLiteral("note.txt"),
                    QStringLiteral("note.txt")},
-        FolderCase{"BlanksAroundPath", QStringLiteral("  /Disk/Work/note.txt \t"), QStringLiteral("/Disk/Work"),
-                   QStringLiteral("/Disk/Work/")},
+        // Blanks belong to the names they stand in: nothing is trimmed.
+        FolderCase{"BlanksAroundPathKept", QStringLiteral("  /Disk/Work/note.txt \t"),
+                   QStringLiteral("  /Disk/Work"), QStringLiteral("  /Disk/Work/")},
+        FolderCase{"NameOfOneBlank", QStringLiteral("/ws/sub/ "), QStringLiteral("/ws/sub"),
+                   QStringLiteral("/ws/sub/")},
+        FolderCase{"NameOfATab", QStringLiteral("/ws/sub/\t"), QStringLiteral("/ws/sub"),
+                   QStringLiteral("/ws/sub/")},
+        FolderCase{"FolderNamedTwoBlanks", QStringLiteral("/ws/sub/  /"), QStringLiteral("/ws/sub"),
+                   QStringLiteral("/ws/sub/")},
         FolderCase{"BlanksInsideKept", QStringLiteral("/Disk/My Work /note.txt"),
                    QStringLiteral("/Disk/My Work "), QStringLiteral("/Disk/My Work /")},
         FolderCase{"Empty", QString(), QString(), QString()},
-        FolderCase{"OnlyBlanks", QStringLiteral("   "), QString(), QString()},
+        FolderCase{"OnlyBlanksIsABareName", QStringLiteral("   "), QStringLiteral("   "),
+                   QStringLiteral("   ")},
         FolderCase{"Unicode", QStringLiteral("/Диск/😀/Ёж.txt"), QStringLiteral("/Диск/😀"),
                    QStringLiteral("/Диск/😀/")}),
     CaseName<FolderCase>);
+
+// ---- HoldingFolder ----------------------------------------------------
+
+class SupMiscHoldingFolder : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(SupMiscHoldingFolder, IsTheParentsPath)
+{
+    EXPECT_EQ(SupMisc::HoldingFolder(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupMiscHoldingFolder,
+    testing::Values(TextCase{"Nested", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("/Disk/Work")},
+                    TextCase{"FolderPath", QStringLiteral("/Disk/Work/"), QStringLiteral("/Disk")},
+                    TextCase{"UnderTheRoot", QStringLiteral("/note.txt"), QStringLiteral("/")},
+                    TextCase{"NameOfABlank", QStringLiteral("/ws/sub/ "), QStringLiteral("/ws/sub")}),
+    CaseName<TextCase>);
 
 // ---- MakeFullFolderAndName --------------------------------------------
 
@@ -237,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{"Nested", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("/Disk/Work")},
                     TextCase{"TopOfRoot", QStringLiteral("/note.txt"), QString()},
                     TextCase{"TopLevelFolderItem", QStringLiteral("/Disk"), QString()},
-                    TextCase{"Unicode", QStringLiteral("/Диск/😀 é/Ёж.txt"), QStringLiteral("/Диск/😀 é")}),
+                    TextCase{"Unicode", QStringLiteral("/Диск/😀 é/Ёж.txt"), QStringLiteral("/Диск/😀 é")},
+                    TextCase{"NameOfBlanks", QStringLiteral("/ws/sub/  "), QStringLiteral("/ws/sub")},
+                    TextCase{"NameOfATab", QStringLiteral("/ws/sub/\t"), QStringLiteral("/ws/sub")},
+                    TextCase{"BlanksAroundName", QStringLiteral("/ws/sub/ a "), QStringLiteral("/ws/sub")},
+                    TextCase{"BlankFolderUnderTheRoot", QStringLiteral("/ /b "), QStringLiteral("/ ")}),
     CaseName<TextCase>);
 
 // ---- LastPos ----------------------------------------------------------

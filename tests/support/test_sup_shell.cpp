@@ -4,7 +4,9 @@
 #include "support/SupShell.h"
 
 #include "common/FakeDesktop.h"
+#include "common/RawTree.h"
 #include "support/Folders.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
         RevealCase{"AFolderExistsToo", Item::Folder, true, true, true, "",
                    {"ShowItem {dir}/Photos"}}),
     CaseName);
+
+// A name that is not valid UTF-8 exists like any other: revealed, and its
+// folder opened by the folder's own bytes when no file manager answers.
+TEST_F(SupShellTest, LegacyNamedItemsAreRevealedByTheirBytes)
+{
+    const QByteArray base = QFile::encodeName(m_folder.path()) + '/';
+    ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "d\xe9j\xe0/caf\xe9"));
+    ASSERT_EQ(::symlink("d\xe9j\xe0/caf\xe9", (base + "link").constData()), 0);
+    m_desktop.SetShowItemResult(false);
+    const std::string folderUrl = "OpenUrl file://" + base.toStdString() + "d%E9j%E0";
+
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)), "");
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(PathBytes::Decode(base + "link"), true)), "");
+    EXPECT_EQ(S(SupShell::ShowFolderInFinder(PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)), "");
+    ASSERT_EQ(m_desktop.Calls().size(), 6u);
+    EXPECT_EQ(m_desktop.Calls()[1], folderUrl);
+    EXPECT_EQ(m_desktop.Calls()[3], folderUrl);
+    EXPECT_EQ(m_desktop.Calls()[5], folderUrl);
+}
 
 // --- Revealing a folder -----------------------------------------------------
 

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ItemId.h"
+
+#include "support/PathBytes.h"
+
+#include <sys/stat.h>
+
+std::optional<ItemId> ItemIdOf(const QString& path)
+{
+    const std::optional<QByteArray> bytes = PathBytes::Encode(path);
+    struct stat item;
+    if (!bytes || bytes->contains('\0') || ::lstat(bytes->constData(), &item) != 0)
+        return std::nullopt;
+    return ItemId{quint64(item.st_dev), quint64(item.st_ino)};
+}

@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Items taken exactly as the disk names them, through the item list, the
+// renaming run and its undo: names made of blanks, names that are not valid
+// UTF-8, and names that differ only in letter case.
+#include "common/CaseName.h"
+#include "common/RawTree.h"
+#include "common/RunTestKit.h"
+
+#include "items/ItemListModel.h"
+#include "items/ItemRowFactory.h"
+#include "items/ModelRunRows.h"
+#include "items/RunState.h"
+#include "items/SavedItemList.h"
+#include "rules/ItemLookup.h"
+#include "rules/RenameEngine.h"
+#include "support/Clock.h"
+#include "support/PathBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QItemSelectionModel>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using Tree = QMap<QByteArray, QByteArray>;
+
+// Every case table below names its rows by their name field.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The run and the undo over the item list model, its rows made from the disk.
+class ItemPathsTest : public RunFixture
+{
+protected:
+    QByteArray Base() const { return QFile::encodeName(dir.path()) + '/'; }
+    // The text of the path of relative (bytes) under the test folder.
+    QString PathText(const QByteArray& relative) const { return PathBytes::Decode(Base() + relative); }
+    Tree Disk() const { return RawTree::Map(Base()); }
+
+    // Lists the item at relative; false when the list refused it.
+    bool List(const QByteArray& relative)
+    {
+        std::optional<ItemRow> row = factory.Make(PathText(relative));
+        return row && model.AppendRow(std::move(*row));
+    }
+
+    // Gives every row the name prefix + its name.
+    void Prefix(const QString& prefix)
+    {
+        QStringList names;
+        for (int r = 0; r < model.Count(); ++r)
+            names.append(prefix + model.Row(r).originalName);
+        model.SetRenames(names);
+    }
+
+    ItemListModel model;
+    ItemRowFactory factory;
+    ModelRunRows modelRows{model, nullptr, nullptr};
+    RenameRuns modelRuns{modelRows, view, log};
+};
+
+// ---- names made of blanks ----------------------------------------------------
+
+struct BlankCase
+{
+    std::string name;
+    QByteArray item;
+};
+
+class BlankNameRun : public ItemPathsTest, public ::testing::WithParamInterface<BlankCase>
+{
+};
+
+// A decoy of the same name lies in the parent folder: trimming the item's
+// path would name the decoy's folder and rename the decoy.
+TEST_P(BlankNameRun, RenamesTheListedItemAndLeavesTheDecoyInTheParent)
+{
+    const QByteArray& name = GetParam().item;
+    ASSERT_TRUE(RawTree::MakeFolder(Base() + "ws"));
+    ASSERT_TRUE(RawTree::MakeFolder(Base() + "ws/sub"));
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "ws/sub/" + name, "item"));
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "ws/" + name, "decoy"));
+    ASSERT_TRUE(List("ws/sub/" + name));
+    EXPECT_EQ(model.Row(0).folder, PathText("ws/sub"));
+
+    Prefix(QStringLiteral("p"));
+    modelRuns.DoItems(false);
+    const Tree renamed{{"ws", "folder"},
+                       {"ws/" + name, "file:decoy"},
+                       {"ws/sub", "folder"},
+                       {"ws/sub/p" + name, "file:item"}};
+    EXPECT_EQ(Disk(), renamed);
+    EXPECT_TRUE(view.messages.isEmpty());
+
+    modelRuns.UndoItems();
+    const Tree restored{{"ws", "folder"},
+                        {"ws/" + name, "file:decoy"},
+                        {"ws/sub", "folder"},
+                        {"ws/sub/" + name, "file:item"}};
+    EXPECT_EQ(Disk(), restored);
+    EXPECT_EQ(model.PathOf(0), PathText("ws/sub/" + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BlankNameRun,
+                         ::testing::Values(BlankCase{"OneBlank", " "}, BlankCase{"ATab", "\t"},
+                                           BlankCase{"TwoBlanks", "  "},
+                                           BlankCase{"BlanksAround", " a "},
+                                           BlankCase{"TrailingBlank", "b "}),
+                         CaseName<BlankCase>);
+
+// ---- names that are not valid UTF-8 --------------------------------------------
+
+struct LegacyCase
+{
+    std::string name;
+    QByteArray folder; // under the test folder
+    QByteArray item;
+};
+
+class LegacyNames : public ItemPathsTest, public ::testing::WithParamInterface<LegacyCase>
+{
+protected:
+    void SetUp() override
+    {
+        ItemPathsTest::SetUp();
+        const LegacyCase& c = GetParam();
+        // The spelling a lossy decoding gives (U+FFFD for each odd byte)
+        // names a twin, which must never be taken for the item.
+        const QByteArray twinFolder = QString::fromUtf8(c.folder).toUtf8();
+        const QByteArray twinItem = QString::fromUtf8(c.item).toUtf8();
+        ASSERT_TRUE(RawTree::MakeFolder(Base() + c.folder));
+        if (twinFolder != c.folder) {
+            ASSERT_TRUE(RawTree::MakeFolder(Base() + twinFolder));
+        }
+        ASSERT_TRUE(RawTree::MakeFile(Base() + c.folder + '/' + c.item, "item"));
+        ASSERT_TRUE(RawTree::MakeFile(Base() + twinFolder + '/' + twinItem, "twin"));
+        m_before = Disk();
+    }
+
+    QByteArray Item() const { return GetParam().folder + '/' + GetParam().item; }
+
+    // The test folder as it was made, with the item under name in its folder.
+    Tree ItemNamed(const QByteArray& name) const
+    {
+        Tree tree = m_before;
+        tree.remove(Item());
+        tree.insert(GetParam().folder + '/' + name, "file:item");
+        return tree;
+    }
+
+    Tree m_before;
+};
+
+TEST_P(LegacyNames, AreListedExactlyAndShownReadably)
+{
+    ASSERT_TRUE(List(Item()));
+    const ItemRow& row = model.Row(0);
+    EXPECT_EQ(row.originalName, PathBytes::Decode(GetParam().item));
+    EXPECT_EQ(row.folder, PathBytes::Decode(Base() + GetParam().folder));
+    EXPECT_EQ(PathBytes::Encode(model.PathOf(0)), Base() + Item());
+    // What the user sees marks the odd bytes; what the row holds keeps them.
+    const QString shownName = model.index(0, ItemListModel::OriginalName).data().toString();
+    EXPECT_EQ(shownName, QString::fromUtf8(GetParam().item));
+    EXPECT_EQ(model.index(0, ItemListModel::Folder).data().toString(),
+              QString::fromUtf8(Base() + GetParam().folder));
+    EXPECT_FALSE(PathBytes::HasEscapedBytes(model.index(0, ItemListModel::Rename).data().toString()));
+}
+
+TEST_P(LegacyNames, RuleThatLeavesTheOddBytesAloneGivesThemBackOnDisk)
+{
+    ASSERT_TRUE(List(Item()));
+    Prefix(QStringLiteral("new "));
+    modelRuns.DoItems(false);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), ItemNamed("new " + GetParam().item));
+    EXPECT_EQ(PathBytes::Encode(model.PathOf(0)), Base() + GetParam().folder + "/new " + GetParam().item);
+
+    modelRuns.UndoItems();
+    EXPECT_EQ(Disk(), m_before);
+    EXPECT_EQ(model.Row(0).originalName, PathBytes::Decode(GetParam().item));
+}
+
+TEST_P(LegacyNames, RulesCanMakeThemCleanNames)
+{
+    ASSERT_TRUE(List(Item()));
+    SystemClock clock;
+    DiskItemLookup lookup;
+    RenameEngine engine(clock, lookup);
+    const std::vector<RenameRow> rows{{model.Row(0).originalName, model.Row(0).folder, false}};
+    RenameOptions build;
+    build.cbBuild = true;
+    build.edBuild = QStringLiteral("clean <EXTENSION ONLY>");
+    const QString clean = engine.Compute(rows, build).names.value(0);
+    EXPECT_FALSE(PathBytes::HasEscapedBytes(clean));
+    model.SetRename(0, clean);
+
+    modelRuns.DoItems(false);
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), ItemNamed(PathBytes::Encode(clean).value()));
+    modelRuns.UndoItems();
+    EXPECT_EQ(Disk(), m_before);
+}
+
+TEST_P(LegacyNames, AreSavedAndLoadedByteForByte)
+{
+    ASSERT_TRUE(List(Item()));
+    const QString list = PathText("list.items");
+    ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}));
+    EXPECT_EQ(RawTree::Map(Base()).value("list.items"), "file:" + Base() + Item() + '\n');
+
+    const QStringList loaded = SavedItemList::ExistingItems(list);
+    ASSERT_EQ(loaded, QStringList{model.PathOf(0)});
+    ItemListModel reloaded;
+    std::optional<ItemRow> row = factory.Make(loaded.value(0));
+    ASSERT_TRUE(row && reloaded.AppendRow(std::move(*row)));
+    EXPECT_EQ(reloaded.PathOf(0), model.PathOf(0));
+}
+
+TEST_P(LegacyNames, FileTokensReadTheItemItself)
+{
+    // The twin is older: a lookup of the wrong spelling would show its date.
+    const QByteArray twin = QString::fromUtf8(Base() + Item()).toUtf8();
+    const struct timespec old[2] = {{86400, 0}, {86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, twin.constData(), old, 0), 0);
+    ASSERT_TRUE(List(Item()));
+    DiskItemLookup lookup;
+    const std::unique_ptr<IRowItems> rows = lookup.ForRows();
+    // Enough rows of one folder for the lookup to open it.
+    for (int round = 0; round < 10; ++round) {
+        const std::optional<ItemFacts> facts = rows->Find(model.Row(0).folder, model.Row(0).originalName);
+        ASSERT_TRUE(facts) << round;
+        EXPECT_EQ(facts->path, model.PathOf(0));
+        EXPECT_GT(facts->modified.toSecsSinceEpoch(), 86400);
+    }
+    const QByteArray link = Base() + "link";
+    ASSERT_EQ(::symlink((Base() + Item()).constData(), link.constData()), 0);
+    const std::optional<ItemFacts> linked = lookup.Find(PathBytes::Decode(link));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->path, model.PathOf(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LegacyNames,
+    ::testing::Values(LegacyCase{"OddByteAtTheEnd", "f", "caf\xe9"},
+                      LegacyCase{"OddByteAtTheStart", "f", "\xff" "abc.txt"},
+                      LegacyCase{"OddByteInTheMiddle", "f", "a\x80z.txt"},
+                      LegacyCase{"OddBytesInTheFolder", "d\xe9j\xe0", "note.txt"},
+                      LegacyCase{"ValidCharacterBesideAnOddByte", "f", "\xc3\xa9\xe9.txt"},
+                      LegacyCase{"OddBytesEverywhere", "d\xe9j\xe0", "r\xe9sum\xc3\xa9\xff.pdf"}),
+    CaseName<LegacyCase>);
+
+// ---- names that differ only in letter case -----------------------------------
+
+TEST_F(ItemPathsTest, NamesInOtherLetterCaseAreTwoItems)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "Photo.jpg", "upper"));
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "photo.jpg", "lower"));
+    ASSERT_TRUE(List("Photo.jpg"));
+    ASSERT_TRUE(List("photo.jpg"));
+    EXPECT_FALSE(List("photo.jpg"));
+    ASSERT_EQ(model.Count(), 2);
+
+    model.SetRenames({QStringLiteral("Photo 1.jpg"), QStringLiteral("photo 2.jpg")});
+    modelRuns.DoItems(false);
+    EXPECT_EQ(Disk(), (Tree{{"Photo 1.jpg", "file:upper"}, {"photo 2.jpg", "file:lower"}}));
+    modelRuns.UndoItems();
+    EXPECT_EQ(Disk(), (Tree{{"Photo.jpg", "file:upper"}, {"photo.jpg", "file:lower"}}));
+    EXPECT_EQ(model.Row(0).originalName, QStringLiteral("Photo.jpg"));
+    EXPECT_EQ(model.Row(1).originalName, QStringLiteral("photo.jpg"));
+}
+
+// The undo gives a name back to the row of that exact path: a row whose name
+// differs only in letter case lists another item, which the run left alone.
+TEST_F(ItemPathsTest, UndoLeavesTheRowOfATwinInOtherCaseAlone)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "photo.jpg", "twin"));
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "b.jpg", "b"));
+    ASSERT_TRUE(List("photo.jpg"));
+    ASSERT_TRUE(List("b.jpg"));
+    model.SetRenames({QStringLiteral("keep.jpg"), QStringLiteral("PHOTO.JPG")});
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ModelRunRows selectedRows(model, &selection, nullptr);
+    RenameRuns runs(selectedRows, view, log);
+
+    runs.DoItems(true);
+    EXPECT_EQ(Disk(), (Tree{{"PHOTO.JPG", "file:b"}, {"photo.jpg", "file:twin"}}));
+    runs.UndoItems();
+    EXPECT_EQ(Disk(), (Tree{{"b.jpg", "file:b"}, {"photo.jpg", "file:twin"}}));
+    EXPECT_EQ(model.Row(0).originalName, QStringLiteral("photo.jpg"));
+    EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b.jpg"));
+}
+
+// ---- one row per item on disk ---------------------------------------------------
+
+TEST_F(ItemPathsTest, AnItemGoneFromDiskNoLongerHoldsItsNumber)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
+    ASSERT_TRUE(List("a"));
+    const ItemId id = model.Row(0).id.value();
+    ASSERT_EQ(::unlink((Base() + "a").constData()), 0);
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "b", "b"));
+    // The system may give the new item the number of the one gone; either
+    // way the new item is another one and is listed.
+    std::optional<ItemRow> row = factory.Make(PathText("b"));
+    ASSERT_TRUE(row);
+    row->id = id;
+    EXPECT_TRUE(model.AppendRow(std::move(*row)));
+    EXPECT_EQ(model.Count(), 2);
+}
+
+TEST_F(ItemPathsTest, AnItemRenamedElsewhereIsListedUnderItsNewName)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
+    ASSERT_TRUE(List("a"));
+    ASSERT_EQ(::rename((Base() + "a").constData(), (Base() + "b").constData()), 0);
+    EXPECT_TRUE(List("b"));
+    EXPECT_FALSE(List("b"));
+    // The row of "a" names nothing now; a new "a" is another item.
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "new a"));
+    EXPECT_FALSE(List("a"));
+    EXPECT_EQ(model.Count(), 2);
+}
+
+// Some file systems number an item anew when it is renamed: the row learns
+// its item's number again, and a second path to that item is refused.
+TEST_F(ItemPathsTest, ARenamedRowKnowsItsItemAgain)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
+    ASSERT_TRUE(List("a"));
+    ASSERT_EQ(::unlink((Base() + "a").constData()), 0);
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "z", "z"));
+    model.SetOriginalName(0, QStringLiteral("z"));
+    ASSERT_EQ(::link((Base() + "z").constData(), (Base() + "hard").constData()), 0);
+    EXPECT_FALSE(List("hard"));
+    model.RemoveRowsAt({0});
+    EXPECT_TRUE(List("hard"));
+}
+
+TEST_F(ItemPathsTest, RemovedRowsAndMovesKeepTheItemsIndexTrue)
+{
+    for (const QByteArray& name : {QByteArray("a"), QByteArray("b"), QByteArray("c")}) {
+        ASSERT_TRUE(RawTree::MakeFile(Base() + name, name));
+        ASSERT_EQ(::link((Base() + name).constData(), (Base() + name + "-hard").constData()), 0);
+        ASSERT_TRUE(List(name));
+    }
+    ASSERT_TRUE(model.moveRows({}, 0, 1, {}, 3));
+    model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+    for (const QByteArray& name : {QByteArray("a"), QByteArray("b"), QByteArray("c")})
+        EXPECT_FALSE(List(name + "-hard")) << name.constData();
+    model.RemoveRowsAt({0});
+    EXPECT_TRUE(List("c-hard"));
+    EXPECT_FALSE(List("a-hard"));
+    model.Clear();
+    EXPECT_TRUE(List("a-hard"));
+}
+
+} // namespace
