@@ -3,6 +3,7 @@
 
 #include "support/Clock.h"
 #include "support/Desktop.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 
 #include <QDir>
@@ -97,7 +98,8 @@ void FailLog::DeleteLogFiles()
 // fails (a full disk) is known at once, not at the close.
 void FailLog::Write(const QString& text)
 {
-    const QByteArray bytes = (text + u'\n').toUtf8();
+    // A path is written as its own bytes, a legacy-encoded name among them.
+    const QByteArray bytes = PathBytes::EncodeLossy(text + u'\n');
     if (m_stream->write(bytes) != bytes.size() || !m_stream->flush())
         Discard();
 }

@@ -5,6 +5,7 @@
 #include "common/RunDoubles.h"
 
 #include "items/FailLog.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,19 @@ TEST_F(FailLogTest, EachFailureFollowedByAnEmptyLine)
     log.LogClose();
     EXPECT_EQ(ReadText(log.LogFile()),
               Header() + QStringLiteral("\n/home/ann/one.txt\n\n/home/ann/Ünïcødé 🎉/\n\n"));
+}
+
+// A name in a legacy encoding is written with its own bytes, so the log
+// names the item exactly as the disk does.
+TEST_F(FailLogTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(PathBytes::Decode("/home/ann/caf\xe9 \xc3\xa9"));
+    log.LogClose();
+    QFile file(log.LogFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Header().toUtf8() + "\n/home/ann/caf\xe9 \xc3\xa9\n\n");
 }
 
 TEST_F(FailLogTest, FileIsPrivateAndItsNameUnpredictable)
