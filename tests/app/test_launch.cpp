@@ -12,11 +12,71 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+
+// The open-file limit a desktop session gives its programs.
+constexpr rlim_t kDesktopFileLimit = 1024;
+
+// Connections to a socket that send nothing and stay open until the flood
+// ends: more than a program may hold open files under the desktop's limit.
+class Flood
+{
+public:
+    Flood(const QString& socketPath, int count)
+    {
+        const QByteArray path = QFile::encodeName(socketPath);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        // A full queue of the listening socket says "try again"; the flood
+        // presses on until the program takes no more for a while.
+        auto lastProgress = std::chrono::steady_clock::now();
+        while (int(m_sockets.size()) < count
+               && std::chrono::steady_clock::now() - lastProgress < std::chrono::seconds(2)) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                m_sockets.push_back(fd);
+                lastProgress = std::chrono::steady_clock::now();
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            if (error != EAGAIN)
+                break; // nobody listens any more
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    ~Flood()
+    {
+        for (const int fd : m_sockets)
+            ::close(fd);
+    }
+
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    int Opened() const { return int(m_sockets.size()); }
+
+private:
+    std::vector<int> m_sockets;
+};
 
 class LaunchTest : public ::testing::Test
 {
@@ -72,7 +132,8 @@ protected:
         return {};
     }
 
-    QProcess& Launch(const QStringList& arguments, bool probe = false)
+    // fileLimit: the launch's open-file limit; 0 keeps the test's own.
+    QProcess& Launch(const QStringList& arguments, bool probe = false, rlim_t fileLimit = 0)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -90,6 +151,15 @@ protected:
         process->setWorkingDirectory(Home(QStringLiteral("files")));
         process->setProgram(Program());
         process->setArguments(arguments);
+        if (fileLimit != 0) {
+            process->setChildProcessModifier([fileLimit] {
+                rlimit limit{};
+                if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+                    limit.rlim_cur = fileLimit;
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                }
+            });
+        }
         process->start();
         EXPECT_TRUE(process->waitForStarted(kTimeoutMs));
         m_processes.push_back(std::move(process));
@@ -175,6 +245,35 @@ TEST_F(LaunchTest, LaunchAfterAKilledProgramTakesItsPlace)
     QProcess& next = Launch({}, true);
     EXPECT_EQ(Finish(next), 0);
     EXPECT_TRUE(next.readAllStandardOutput().startsWith("shown "));
+}
+
+// A same-user program that opens more idle connections than the running
+// program may hold files: the program goes on listening, and once the flood
+// is over a later launch hands its documents over as ever.
+TEST_F(LaunchTest, FloodOfIdleConnectionsLeavesTheProgramListening)
+{
+    // The flood holds more connections than the program may: the test may.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    ASSERT_GE(limit.rlim_max, 4 * kDesktopFileLimit);
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    WriteFile(Home(QStringLiteral("files/a.txt")));
+    QProcess& running = Launch({}, false, kDesktopFileLimit);
+    ASSERT_TRUE(WaitForSocket());
+    {
+        const Flood flood(SocketPath(), int(kDesktopFileLimit) + 100);
+        EXPECT_GT(flood.Opened(), 0);
+        ASSERT_EQ(running.state(), QProcess::Running);
+        ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "the program stopped listening";
+    }
+    QProcess& later = Launch({QStringLiteral("a.txt")});
+    EXPECT_EQ(Finish(later), 0);
+    running.terminate();
+    EXPECT_EQ(Finish(running), 0);
+    EXPECT_EQ(Lines(ListFile()), QStringList{Home(QStringLiteral("files/a.txt"))});
 }
 
 } // namespace
