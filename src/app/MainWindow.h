@@ -182,6 +182,12 @@ public:
     // program to quit once the current event has been handled, by the road
     // of the Quit command. Nothing while a run is under way.
     void DoQuit();
+    // The session ends (a logout or shutdown, a terminal's interrupt): the
+    // program quits by the road of the Quit command at once, and from now
+    // on asks nothing on its way out. A question open at that moment closes
+    // without an answer; the saved item list is then written as on "Yes".
+    void EndSession();
+    bool SessionEnding() const { return m_sessionEnding; }
 
 public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
@@ -370,6 +376,7 @@ private:
     // Opening, closing, toolbar and menus
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool m_sessionEnding = false;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

@@ -115,6 +115,14 @@ void MainWindow::DoQuit()
     QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
+void MainWindow::EndSession()
+{
+    m_sessionEnding = true;
+    // The session waits a short while and then kills the program: whatever
+    // is open closes now, and the closing step saves as it goes.
+    App::Quit();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (Event_CancelClose(!event->spontaneous())) {

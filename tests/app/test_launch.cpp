@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program itself, started as the desktop starts it: its first
 // window, the documents a later launch hands over, and its quitting.
+#include "common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -174,6 +177,25 @@ protected:
         return process.exitCode();
     }
 
+    // Waits until the program catches the signal (it has set up its
+    // handling of the system's requests to end), as /proc tells.
+    static bool WaitForCaught(const QProcess& process, int signal)
+    {
+        const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+        return QTest::qWaitFor(
+            [&] {
+                QFile file(status);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                for (const QByteArray& line : file.readAll().split('\n')) {
+                    if (line.startsWith("SigCgt:"))
+                        return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
+                }
+                return false;
+            },
+            kTimeoutMs);
+    }
+
     bool WaitForSocket() const
     {
         return QTest::qWaitFor([this] { return QFileInfo::exists(SocketPath()); }, kTimeoutMs);
@@ -246,6 +268,46 @@ TEST_F(LaunchTest, LaunchAfterAKilledProgramTakesItsPlace)
     EXPECT_EQ(Finish(next), 0);
     EXPECT_TRUE(next.readAllStandardOutput().startsWith("shown "));
 }
+
+// The session ends (logout: SIGTERM, a closed terminal: SIGHUP, Ctrl+C:
+// SIGINT) with a list long enough for the question at quitting: nobody is
+// there to answer, so the program asks nothing, saves the list and ends.
+struct EndCase
+{
+    const char* name;
+    int signal;
+};
+
+class SessionEndTest : public LaunchTest, public ::testing::WithParamInterface<EndCase>
+{
+};
+
+TEST_P(SessionEndTest, SavesALongListWithoutAskingAndEnds)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    QStringList files;
+    QByteArray list;
+    for (int i = 0; i < 200; ++i) {
+        files.append(Home(QStringLiteral("files/%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+        WriteFile(files.last());
+        list += files.last().toUtf8() + '\n';
+    }
+    WriteFile(ListFile(), list);
+    QProcess& program = Launch({});
+    ASSERT_TRUE(WaitForCaught(program, GetParam().signal));
+    ASSERT_EQ(::kill(pid_t(program.processId()), GetParam().signal), 0);
+    EXPECT_EQ(Finish(program), 0);
+    EXPECT_EQ(Lines(ListFile()), files);
+    EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty()) << "the closing step ran";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::Values(
+    EndCase{"Terminate", SIGTERM},
+    EndCase{"HangUp", SIGHUP},
+    EndCase{"Interrupt", SIGINT}
+), CaseName<EndCase>);
+// clang-format on
 
 // A same-user program that opens more idle connections than the running
 // program may hold files: the program goes on listening, and once the flood

@@ -3,6 +3,7 @@
 
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
 #include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,17 +356,13 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesOldFileWhole)
         before += "Key" + QByteArray::number(i) + "=a value long enough to pass the limit\n";
     WriteBytes(m_file, before);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
-    SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
-                        QString(200, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
+        SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
+                            QString(200, u'x'));
+    }
 
     EXPECT_EQ(Bytes(m_file), before);
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
