@@ -4,6 +4,7 @@
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/FileSizeLimit.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -309,41 +309,54 @@ TEST(SettingsFileReadOnly, FileNoOneCanRewriteStaysAsItWas)
     EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
 }
 
+// The three below run as an unprivileged user: root may write to read-only
+// files and folders and read unreadable files. What the user reads comes
+// back from the child; that it reads "1" shows the file was within reach.
 TEST_F(SettingsFileTest, ReadOnlyFileStaysAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write to read-only files; the /proc variant covers this as root";
     WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(OtherUser::Own(m_folder.Path(QString())));
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner));
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+    });
+    EXPECT_EQ(read, QByteArray("1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFolderLeavesFileAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only folders; the /proc and file-size variants cover this";
     WriteBytes(m_file, "A=1\n");
     const QString folder = m_folder.Path(QString());
+    ASSERT_TRUE(OtherUser::Own(folder));
     const QFile::Permissions saved = QFileInfo(folder).permissions();
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+    });
     ASSERT_TRUE(QFile::setPermissions(folder, saved));
+    EXPECT_EQ(read, QByteArray("1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
 
 TEST_F(SettingsFileTest, UnreadableFileReadsEmptyAndStaysAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may read any file; the folder and pipe variants cover unreadable files as root";
     WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(OtherUser::Own(m_folder.Path(QString())));
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::WriteOwner));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QString());
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        const QString value = SettingsFile::Read(m_file, QStringLiteral("A"));
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        // The file is within reach: only its reading is refused.
+        return (QFileInfo(m_file).isFile() ? QStringLiteral("file:") : QStringLiteral("none:")).toUtf8()
+               + value.toUtf8();
+    });
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(read, QByteArray("file:"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
 }
 
