@@ -15,6 +15,13 @@ target_compile_definitions(tessivar_common INTERFACE
   TESSIVAR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   TESSIVAR_SHARE_DIR="${CMAKE_INSTALL_DATADIR}/tessivar-rename")
 
+# Every target of a sanitized build, the build tools among them: a fault is
+# reported where it happens and ends the program.
+if(TESSIVAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # One library per layer, made of every source file in its folder, so that a
 # new file needs no edit here.
 function(tessivar_layer name)
