@@ -72,7 +72,7 @@ public:
 
     // Enables the toolbar's items and the rule tab panel from the state of the
     // list and of a run (MainWindowToolbar.cpp).
-    void ToolbarStatus();
+    void ToolbarStatus() override;
 
     // Item list (MainWindowItems.cpp)
 
@@ -89,7 +89,7 @@ public:
     // refreshes the toolbar and the count; nothing at all on an empty list.
     void RemoveItems();
     // "<n> item(s) in list" under the list, with "," between thousands.
-    void UpdateCount();
+    void UpdateCount() override;
     // The folder the Add panel opens in: empty until the panel is first
     // used, then the Documents folder, then the folder of the item last
     // chosen in it.
