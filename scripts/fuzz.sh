@@ -19,6 +19,10 @@ cd "$(dirname "$0")/.."
 
 minutes=${1:-10}
 shift || true
+if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -eq 0 ]; then
+  echo "The minutes are a whole number above 0." >&2
+  exit 2
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(settings_file rule_set saved_item_list hand_over_message)
@@ -43,6 +47,12 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSIVAR_CORE_ONLY=ON -DTESSIVAR_FUZZ=ON >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+
+# Each try writes its input to a file: in memory where the system has room
+# for files there.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 fuzz() {
   local target=$1

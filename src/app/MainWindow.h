@@ -186,6 +186,7 @@ public:
     // program quits by the road of the Quit command at once, and from now
     // on asks nothing on its way out. A question open at that moment closes
     // without an answer; the saved item list is then written as on "Yes".
+    // Nothing while a run is under way.
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
