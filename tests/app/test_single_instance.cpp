@@ -113,6 +113,16 @@ protected:
 
     QString SocketPath() const { return m_folder.filePath(QStringLiteral("program.socket")); }
 
+    // A later launch with one document hands it over, and the running
+    // program has received that alone.
+    void ExpectHandOver(RunningProgram& running, const QString& document)
+    {
+        SingleInstance later(SocketPath());
+        EXPECT_EQ(later.Claim({document}), SingleInstance::Role::HandedOver);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }));
+        EXPECT_EQ(running.Received(), QList<QStringList>{QStringList{document}});
+    }
+
     // A socket file that nobody listens on: what a program that was killed
     // leaves behind.
     void LeaveStaleSocket()
@@ -237,10 +247,7 @@ TEST_F(SingleInstanceTest, OversizedMessageIsCutOffAndTheProgramListensOn)
         EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
         EXPECT_TRUE(raw.readAll().isEmpty());
     }
-    SingleInstance later(SocketPath());
-    EXPECT_EQ(later.Claim({QStringLiteral("/after")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0), QStringList{QStringLiteral("/after")});
+    ExpectHandOver(running, QStringLiteral("/after"));
 }
 
 TEST_F(SingleInstanceTest, ConnectionThatNeverEndsItsMessageIsDroppedAtItsDeadline)
@@ -266,10 +273,7 @@ TEST_F(SingleInstanceTest, IdleConnectionsBeyondThoseReadAtOnceWaitTheirTurn)
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(SocketPath());
     }
-    SingleInstance later(SocketPath());
-    EXPECT_EQ(later.Claim({QStringLiteral("/late")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0), QStringList{QStringLiteral("/late")});
+    ExpectHandOver(running, QStringLiteral("/late"));
 }
 
 TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
@@ -279,10 +283,7 @@ TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
     running.StopListening();
     ASSERT_FALSE(QFileInfo::exists(SocketPath()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, 10000));
-    SingleInstance later(SocketPath());
-    EXPECT_EQ(later.Claim({QStringLiteral("/again")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0), QStringList{QStringLiteral("/again")});
+    ExpectHandOver(running, QStringLiteral("/again"));
 }
 
 TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
@@ -294,9 +295,7 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
     ASSERT_EQ(second.Claim(SocketPath()), SingleInstance::Role::Primary);
     // The first program's checks come and go; the place stays the second's.
     QTest::qWait(1500);
-    SingleInstance later(SocketPath());
-    EXPECT_EQ(later.Claim({QStringLiteral("/x")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.Received().size() == 1; }));
+    ExpectHandOver(second, QStringLiteral("/x"));
     EXPECT_TRUE(first.Received().isEmpty());
 }
 
