@@ -326,7 +326,6 @@ TEST_F(OpenCloseTest, ActivationSetsTheTitleAgain)
 
 // The question of a long list at quitting, as the toolbar's Quit asks it
 // twice: once in its own quit routine, once in the closing step's.
-
 struct LongListCase
 {
     const char* name;
