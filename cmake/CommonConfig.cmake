@@ -15,6 +15,22 @@ target_compile_definitions(tessivar_common INTERFACE
   TESSIVAR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   TESSIVAR_SHARE_DIR="${CMAKE_INSTALL_DATADIR}/tessivar-rename")
 
+# libFuzzer steers by the coverage of all the code it runs, not only of the
+# targets; it comes with clang.
+if(TESSIVAR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "libFuzzer comes with clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Every target of a sanitized build, the build tools among them: a fault is
+# reported where it happens and ends the program.
+if(TESSIVAR_SANITIZE OR TESSIVAR_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # One library per layer, made of every source file in its folder, so that a
 # new file needs no edit here.
 function(tessivar_layer name)

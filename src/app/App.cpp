@@ -207,17 +207,18 @@ void App::WatchQuitSignals()
 {
     // The system's request to end the program (a logout, a kill, Ctrl+C in a
     // terminal) takes the road of the Quit command, so the rule set, the
-    // item list and the window's place are kept as they are at a quit.
+    // item list and the window's place are kept as they are at a quit; it
+    // comes from outside the window, so nothing on the way asks the user.
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     g_quitSignalWrite = ends[1];
     auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [read = ends[0]] {
+    connect(notifier, &QSocketNotifier::activated, this, [this, read = ends[0]] {
         char bytes[16];
         while (::read(read, bytes, sizeof bytes) > 0) {
         }
-        Quit();
+        m_mainWindow->EndSession();
     });
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;

@@ -72,7 +72,7 @@ public:
 
     // Enables the toolbar's items and the rule tab panel from the state of the
     // list and of a run (MainWindowToolbar.cpp).
-    void ToolbarStatus();
+    void ToolbarStatus() override;
 
     // Item list (MainWindowItems.cpp)
 
@@ -89,7 +89,7 @@ public:
     // refreshes the toolbar and the count; nothing at all on an empty list.
     void RemoveItems();
     // "<n> item(s) in list" under the list, with "," between thousands.
-    void UpdateCount();
+    void UpdateCount() override;
     // The folder the Add panel opens in: empty until the panel is first
     // used, then the Documents folder, then the folder of the item last
     // chosen in it.
@@ -185,6 +185,13 @@ public:
     // program to quit once the current event has been handled, by the road
     // of the Quit command. Nothing while a run is under way.
     void DoQuit();
+    // The session ends (a logout or shutdown, a terminal's interrupt): the
+    // program quits by the road of the Quit command at once, and from now
+    // on asks nothing on its way out. A question open at that moment closes
+    // without an answer; the saved item list is then written as on "Yes".
+    // Nothing while a run is under way.
+    void EndSession();
+    bool SessionEnding() const { return m_sessionEnding; }
 
 public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
@@ -379,6 +386,7 @@ private:
     // Opening, closing, toolbar and menus
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool m_sessionEnding = false;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

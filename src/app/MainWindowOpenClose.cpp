@@ -125,6 +125,18 @@ void MainWindow::DoQuit()
     QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
+void MainWindow::EndSession()
+{
+    // During a run the window stays open, as for every quit; the program
+    // goes on as before, asking at its next quit as ever.
+    if (Globals::Working)
+        return;
+    m_sessionEnding = true;
+    // The session waits a short while and then kills the program: whatever
+    // is open closes now, and the closing step saves as it goes.
+    App::Quit();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (Event_CancelClose(!event->spontaneous())) {

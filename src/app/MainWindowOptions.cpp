@@ -227,20 +227,24 @@ QString SaveFileName()
 
 void SaveList()
 {
+    // The list saved at the last quit stays until a new one is written in
+    // its place or the user chose to keep none.
     const QString file = SaveFileName();
-    SavedItemList::Remove(file);
-    if (!KeepsTheList())
-        return;
     const MainWindow* window = OpenMainWindow();
-    if (window == nullptr)
+    const int count = KeepsTheList() && window != nullptr ? window->Items().Count() : 0;
+    if (count == 0) {
+        SavedItemList::Remove(file);
         return;
+    }
+    // At the end of the session nobody is there to answer; a question that
+    // the session's end closed was not answered "No".
+    if (count >= 200 && !window->SessionEnding()
+        && !AskUser(QStringLiteral("Saving (and/or loading) the list may take a long time, continue?"))
+        && !window->SessionEnding()) {
+        SavedItemList::Remove(file);
+        return;
+    }
     const ItemListModel& items = window->Items();
-    const int count = items.Count();
-    if (count == 0)
-        return;
-    if (count >= 200
-        && !AskUser(QStringLiteral("Saving (and/or loading) the list may take a long time, continue?")))
-        return;
     QStringList paths;
     paths.reserve(count);
     for (int r = 0; r < count; ++r)

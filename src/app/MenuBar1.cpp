@@ -132,9 +132,11 @@ MenuBar1::MenuBar1()
         {u"EditPaste", TextEdit::Paste}, {u"EditClear", TextEdit::Delete},
         {u"EditSelectAll", TextEdit::SelectAll},
     };
+    // The binding is captured under a name of its own: clang before 16
+    // cannot capture a structured binding.
     for (const auto& [name, edit] : edits)
         connect(FindItem(name), &QAction::triggered, this,
-                [this, edit] { EditFocusedText(window(), edit); });
+                [this, edit = edit] { EditFocusedText(window(), edit); });
 }
 
 QAction* MenuBar1::FindItem(QStringView name) const

@@ -11,9 +11,11 @@ namespace Globals {
 // folder.
 QString SaveFileName();
 
-// Deletes the saved item list, always; then, when keeping the list is on
-// (the preference Save) and the main window lists rows, writes their paths
-// anew, asking first when there are 200 rows or more.
+// When keeping the list is on (the preference Save) and the main window
+// lists rows, writes their paths in place of the saved list, asking first
+// when there are 200 rows or more (not when the session ends); otherwise,
+// or on "No", deletes the saved list. A list that cannot be written leaves
+// the old one as it was.
 void SaveList();
 
 } // namespace Globals

@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +27,16 @@ QString Cleaned(const QString& path)
     while (cleaned.startsWith(QStringLiteral("/../")))
         cleaned.remove(0, 3);
     return cleaned == QStringLiteral("/..") ? QStringLiteral("/") : cleaned;
+}
+
+// The end of a message: the empty line after the paths. Paths are never
+// empty, so the first empty line is the end.
+qsizetype EndOf(const QByteArray& received)
+{
+    if (received.startsWith('\n'))
+        return 0;
+    const qsizetype at = received.indexOf("\n\n");
+    return at < 0 ? -1 : at + 1;
 }
 
 } // namespace
@@ -54,22 +66,25 @@ QStringList Decode(const QByteArray& body)
     return paths;
 }
 
+std::optional<QStringList> Parse(const QByteArray& received)
+{
+    const qsizetype end = EndOf(received);
+    if (end < 0)
+        return std::nullopt;
+    return Decode(received.left(end));
+}
+
 } // namespace HandOverMessage
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 constexpr int kLockTimeoutMs = 5000;
-
-// The end of a message: the empty line after the paths. Paths are never
-// empty, so the first empty line is the end.
-qsizetype EndOf(const QByteArray& received)
-{
-    if (received.startsWith('\n'))
-        return 0;
-    const qsizetype at = received.indexOf("\n\n");
-    return at < 0 ? -1 : at + 1;
-}
+// Connections read at once; Qt holds as many more accepted ones, and the
+// system's queue the rest, so a flood holds few of the program's files.
+constexpr int kMaxReading = 16;
+// How often the program looks whether its socket still listens.
+constexpr int kListenCheckMs = 1000;
 
 // Whether the program at the other end runs as the same user as this one.
 bool SameUser(const QLocalSocket* socket)
@@ -157,20 +172,51 @@ bool SingleInstance::Listen()
     // Here no program answers on the socket: whatever lies there is left by
     // one that ended.
     QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        delete m_server;
-        m_server = nullptr;
-        return false;
+    if (m_server == nullptr) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        m_server->setMaxPendingConnections(kMaxReading);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    if (!m_server->listen(m_socketPath))
+        return false;
+    if (m_listenCheck == nullptr) {
+        // The server stops for good when taking a connection fails (no file
+        // left to open it with) and removes its socket without a word.
+        m_listenCheck = new QTimer(this);
+        connect(m_listenCheck, &QTimer::timeout, this, &SingleInstance::ListenAgain);
+        m_listenCheck->start(kListenCheckMs);
+    }
     return true;
+}
+
+void SingleInstance::ListenAgain()
+{
+    if (m_server->isListening())
+        return;
+    // As at a launch: under the lock, and only where no other program has
+    // taken the place meanwhile (then this one goes on alone).
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        return;
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (probe.waitForConnected(kConnectTimeoutMs)) {
+        probe.abort();
+        m_listenCheck->stop();
+        return;
+    }
+    // A failed attempt (no file to listen with yet) is tried again at the
+    // next check.
+    Listen();
 }
 
 void SingleInstance::Accept()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    while (m_pending.size() < kMaxReading) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (socket == nullptr)
+            return;
         if (!SameUser(socket)) {
             socket->abort();
             socket->deleteLater();
@@ -178,12 +224,21 @@ void SingleInstance::Accept()
         }
         m_pending.insert(socket, {});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            m_pending.remove(socket);
-            socket->deleteLater();
-        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+        // The whole message, and the answer, within the deadline.
+        QTimer::singleShot(m_messageDeadline, socket, [this, socket] { Drop(socket); });
         Read(socket);
     }
+}
+
+void SingleInstance::Drop(QLocalSocket* socket)
+{
+    m_pending.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    // A connection waiting its turn takes the place.
+    QMetaObject::invokeMethod(this, &SingleInstance::Accept, Qt::QueuedConnection);
 }
 
 void SingleInstance::Read(QLocalSocket* socket)
@@ -193,17 +248,15 @@ void SingleInstance::Read(QLocalSocket* socket)
         return;
     QByteArray& received = found.value();
     received += socket->read(HandOverMessage::kMaxSize + 1 - received.size());
-    const qsizetype end = EndOf(received);
-    if (end < 0) {
-        if (received.size() > HandOverMessage::kMaxSize) {
-            m_pending.erase(found);
-            socket->abort();
-        }
+    const std::optional<QStringList> paths = HandOverMessage::Parse(received);
+    if (!paths) {
+        if (received.size() > HandOverMessage::kMaxSize)
+            Drop(socket);
         return;
     }
-    const QStringList paths = HandOverMessage::Decode(received.left(end));
     m_pending.erase(found);
     socket->write(HandOverMessage::Accepted());
     socket->disconnectFromServer();
-    Q_EMIT DocumentsArrived(paths);
+    QMetaObject::invokeMethod(this, &SingleInstance::Accept, Qt::QueuedConnection);
+    Q_EMIT DocumentsArrived(*paths);
 }

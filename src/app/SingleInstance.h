@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // The message a later launch sends to the running program: one absolute path
 // per line, each the path's own bytes (PathBytes; a name that is not valid
@@ -26,6 +29,11 @@ QByteArray Encode(const QStringList& paths);
 // slashes.
 QStringList Decode(const QByteArray& body);
 
+// What the running program reads of the bytes received so far: nothing
+// while the message is not whole, then the paths of its body (Decode).
+// Bytes after the end of the message are not read.
+std::optional<QStringList> Parse(const QByteArray& received);
+
 // The answer of the running program.
 inline QByteArray Accepted() { return QByteArrayLiteral("OK\n"); }
 
@@ -42,6 +50,12 @@ inline constexpr qsizetype kMaxSize = 16 * 1024 * 1024;
 // only the user can enter; the socket itself is made for the user alone, and
 // a connection from another user is dropped unread. A lock file next to the
 // socket keeps two launches at the same moment from both taking the place.
+//
+// No later launch can wear the running program down: each connection has a
+// deadline for its message, only a few are read at a time (the others wait
+// their turn, so that idle connections cannot use up the program's open
+// files), and should the socket stop listening all the same, the program
+// listens again.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -75,6 +89,9 @@ public:
     // How long a launch waits for the running program to answer.
     void SetAnswerTimeout(int milliseconds) { m_answerTimeout = milliseconds; }
 
+    // How long the running program gives a connection for its message.
+    void SetMessageDeadline(int milliseconds) { m_messageDeadline = milliseconds; }
+
 Q_SIGNALS:
     // A later launch handed over these paths (possibly none).
     void DocumentsArrived(const QStringList& paths);
@@ -84,11 +101,16 @@ private:
 
     Sent Send(const QStringList& documents) const;
     bool Listen();
+    void ListenAgain();
     void Accept();
     void Read(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket);
 
     QString m_socketPath;
     int m_answerTimeout = 30000;
+    int m_messageDeadline = 10000;
     QLocalServer* m_server = nullptr;
+    QTimer* m_listenCheck = nullptr;
+    // The connections being read, with what each has sent so far.
     QHash<QLocalSocket*, QByteArray> m_pending;
 };

@@ -2,8 +2,9 @@
 // The built program itself, started as the desktop starts it: its first
 // window, the documents a later launch hands over, and its quitting.
 #include "app/LayoutScale.h"
-#include "common/MachineFont.h"
+#include "common/CaseName.h"
 #include "common/FileBytes.h"
+#include "common/MachineFont.h"
 #include "common/RawTree.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,72 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+
+// The open-file limit a desktop session gives its programs.
+constexpr rlim_t kDesktopFileLimit = 1024;
+
+// Connections to a socket that send nothing and stay open until the flood
+// ends: more than a program may hold open files under the desktop's limit.
+class Flood
+{
+public:
+    Flood(const QString& socketPath, int count)
+    {
+        const QByteArray path = QFile::encodeName(socketPath);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        // A full queue of the listening socket says "try again"; the flood
+        // presses on until the program takes no more for a while.
+        auto lastProgress = std::chrono::steady_clock::now();
+        while (int(m_sockets.size()) < count
+               && std::chrono::steady_clock::now() - lastProgress < std::chrono::seconds(2)) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                m_sockets.push_back(fd);
+                lastProgress = std::chrono::steady_clock::now();
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            if (error != EAGAIN)
+                break; // nobody listens any more
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    ~Flood()
+    {
+        for (const int fd : m_sockets)
+            ::close(fd);
+    }
+
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    int Opened() const { return int(m_sockets.size()); }
+
+private:
+    std::vector<int> m_sockets;
+};
 
 class LaunchTest : public ::testing::Test
 {
@@ -77,9 +139,10 @@ protected:
         return {};
     }
 
-    QProcess& Launch(const QStringList& arguments, bool probe = false)
+    // fileLimit: the launch's open-file limit; 0 keeps the test's own.
+    QProcess& Launch(const QStringList& arguments, bool probe = false, rlim_t fileLimit = 0)
     {
-        return Start(Program(), arguments, probe);
+        return Start(Program(), arguments, probe, fileLimit);
     }
 
     // Launches the program with arguments of any bytes, which a QProcess
@@ -94,12 +157,12 @@ protected:
                 script += QStringLiteral("\\%1").arg(uint(quint8(byte)), 3, 8, QChar(u'0'));
             script += QStringLiteral("')\"");
         }
-        return Start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, probe);
+        return Start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, probe, 0);
     }
 
     QByteArray FilesBytes() const { return QFile::encodeName(Home(QStringLiteral("files"))) + '/'; }
 
-    QProcess& Start(const QString& program, const QStringList& arguments, bool probe)
+    QProcess& Start(const QString& program, const QStringList& arguments, bool probe, rlim_t fileLimit)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -117,6 +180,15 @@ protected:
         process->setWorkingDirectory(Home(QStringLiteral("files")));
         process->setProgram(program);
         process->setArguments(arguments);
+        if (fileLimit != 0) {
+            process->setChildProcessModifier([fileLimit] {
+                rlimit limit{};
+                if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+                    limit.rlim_cur = fileLimit;
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                }
+            });
+        }
         process->start();
         EXPECT_TRUE(process->waitForStarted(kTimeoutMs));
         m_processes.push_back(std::move(process));
@@ -129,6 +201,25 @@ protected:
         EXPECT_TRUE(process.waitForFinished(kTimeoutMs)) << process.readAllStandardError().toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return process.exitCode();
+    }
+
+    // Waits until the program catches the signal (it has set up its
+    // handling of the system's requests to end), as /proc tells.
+    static bool WaitForCaught(const QProcess& process, int signal)
+    {
+        const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+        return QTest::qWaitFor(
+            [&] {
+                QFile file(status);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                for (const QByteArray& line : file.readAll().split('\n')) {
+                    if (line.startsWith("SigCgt:"))
+                        return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
+                }
+                return false;
+            },
+            kTimeoutMs);
     }
 
     bool WaitForSocket() const
@@ -248,6 +339,75 @@ TEST_F(LaunchTest, LaunchAfterAKilledProgramTakesItsPlace)
     QProcess& next = Launch({}, true);
     EXPECT_EQ(Finish(next), 0);
     EXPECT_TRUE(next.readAllStandardOutput().startsWith("shown "));
+}
+
+// The session ends (logout: SIGTERM, a closed terminal: SIGHUP, Ctrl+C:
+// SIGINT) with a list long enough for the question at quitting: nobody is
+// there to answer, so the program asks nothing, saves the list and ends.
+struct EndCase
+{
+    const char* name;
+    int signal;
+};
+
+class SessionEndTest : public LaunchTest, public ::testing::WithParamInterface<EndCase>
+{
+};
+
+TEST_P(SessionEndTest, SavesALongListWithoutAskingAndEnds)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    QStringList files;
+    QByteArray list;
+    for (int i = 0; i < 200; ++i) {
+        files.append(Home(QStringLiteral("files/%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+        WriteFile(files.last());
+        list += files.last().toUtf8() + '\n';
+    }
+    WriteFile(ListFile(), list);
+    QProcess& program = Launch({});
+    ASSERT_TRUE(WaitForCaught(program, GetParam().signal));
+    ASSERT_EQ(::kill(pid_t(program.processId()), GetParam().signal), 0);
+    EXPECT_EQ(Finish(program), 0);
+    EXPECT_EQ(Lines(ListFile()), files);
+    EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty()) << "the closing step ran";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::Values(
+    EndCase{"Terminate", SIGTERM},
+    EndCase{"HangUp", SIGHUP},
+    EndCase{"Interrupt", SIGINT}
+), CaseName<EndCase>);
+// clang-format on
+
+// A same-user program that opens more idle connections than the running
+// program may hold files: the program goes on listening, and once the flood
+// is over a later launch hands its documents over as ever.
+TEST_F(LaunchTest, FloodOfIdleConnectionsLeavesTheProgramListening)
+{
+    // The flood holds more connections than the program may: the test may.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    ASSERT_GE(limit.rlim_max, 4 * kDesktopFileLimit);
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    WriteFile(Home(QStringLiteral("files/a.txt")));
+    QProcess& running = Launch({}, false, kDesktopFileLimit);
+    ASSERT_TRUE(WaitForSocket());
+    {
+        const Flood flood(SocketPath(), int(kDesktopFileLimit) + 100);
+        EXPECT_GT(flood.Opened(), 0);
+        ASSERT_EQ(running.state(), QProcess::Running);
+        ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "the program stopped listening";
+    }
+    QProcess& later = Launch({QStringLiteral("a.txt")});
+    EXPECT_EQ(Finish(later), 0);
+    running.terminate();
+    EXPECT_EQ(Finish(running), 0);
+    EXPECT_EQ(Lines(ListFile()), QStringList{Home(QStringLiteral("files/a.txt"))});
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "app/App.h"
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
+#include "common/CaseName.h"
+#include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
 #include "support/SupOptions.h"
@@ -29,6 +32,31 @@
 namespace {
 
 const QString kListFile = QStringLiteral("Tessivar Rename.items");
+const QString kLongListQuestion = QStringLiteral("Saving (and/or loading) the list may take a long time, continue?");
+
+// The roads out of the program that the user takes: the window's close box,
+// the Quit command, the toolbar's Quit.
+enum class QuitBy { CloseBox, QuitCommand, Toolbar };
+
+void Quit(MainWindow& window, QuitBy by)
+{
+    switch (by) {
+    case QuitBy::CloseBox:
+        window.close();
+        break;
+    case QuitBy::QuitCommand:
+        window.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+        break;
+    case QuitBy::Toolbar: {
+        auto* toolbar = window.Control<QToolBar>(u"Toolbar11");
+        ASSERT_NE(toolbar, nullptr);
+        QWidget* button = toolbar->widgetForAction(toolbar->findChild<QAction*>(QStringLiteral("btnQuit")));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    }
+}
 
 class OpenCloseTest : public ::testing::Test
 {
@@ -86,6 +114,18 @@ protected:
     }
 
     static QString ListFile() { return Folders::Documents() + kListFile; }
+
+    // A saved item list as the last quit left it.
+    static QByteArray LeaveListOfTheLastQuit()
+    {
+        const QByteArray lastQuit = "/the/list/of/the/last/quit\n";
+        EXPECT_TRUE(Folders::EnsureDocuments());
+        WriteBytes(ListFile(), lastQuit);
+        return lastQuit;
+    }
+
+    // The saved item list's lines.
+    static QStringList SavedLines() { return QString::fromUtf8(Bytes(ListFile())).split(u'\n', Qt::SkipEmptyParts); }
 
     QTemporaryDir m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -301,8 +341,6 @@ TEST_F(OpenCloseTest, ActivationSetsTheTitleAgain)
 
 // The question of a long list at quitting, as the toolbar's Quit asks it
 // twice: once in its own quit routine, once in the closing step's.
-enum class QuitBy { CloseBox, QuitCommand, Toolbar };
-
 struct LongListCase
 {
     const char* name;
@@ -327,22 +365,7 @@ TEST_P(LongListQuitTest, TheLastAnswerDecides)
     AddFiles(200);
     {
         ModalAnswerer answerer(GetParam().answers);
-        switch (GetParam().by) {
-        case QuitBy::CloseBox:
-            window.close();
-            break;
-        case QuitBy::QuitCommand:
-            window.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
-            break;
-        case QuitBy::Toolbar: {
-            auto* toolbar = window.Control<QToolBar>(u"Toolbar11");
-            ASSERT_NE(toolbar, nullptr);
-            QWidget* button = toolbar->widgetForAction(toolbar->findChild<QAction*>(QStringLiteral("btnQuit")));
-            ASSERT_NE(button, nullptr);
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        }
-        }
+        Quit(window, GetParam().by);
         for (int i = 0; i < 3; ++i)
             FlushQueuedQuit();
         EXPECT_EQ(answerer.Seen().size(), GetParam().answers.size());
@@ -367,6 +390,106 @@ INSTANTIATE_TEST_SUITE_P(Answers, LongListQuitTest, ::testing::Values(
     LongListCase{"ToolbarNoThenNo", QuitBy::Toolbar, {kNo, kNo}, false}
 ), [](const ::testing::TestParamInfo<LongListCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The session's end (a logout) cannot wait for an answer: the long list is
+// saved as on "Yes", and nothing comes up.
+TEST_F(OpenCloseTest, SessionEndSavesALongListWithoutAsking)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    const QStringList files = AddFiles(200);
+    {
+        ModalAnswerer nothingComesUp;
+        window.EndSession();
+        FlushQueuedQuit();
+        EXPECT_TRUE(nothingComesUp.Seen().isEmpty());
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(SavedLines(), files);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("0"));
+}
+
+// The session's end during a run leaves the window open, as every quit
+// does; the program then goes on as before and asks at its next quit.
+TEST_F(OpenCloseTest, SessionEndDuringARunChangesNothing)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    AddFiles(200);
+    Globals::Working = true;
+    window.EndSession();
+    FlushQueuedQuit();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(ListFile()));
+
+    Globals::Working = false;
+    ModalAnswerer answerer({QStringLiteral("btnNo")});
+    ASSERT_TRUE(CloseBox());
+    EXPECT_EQ(answerer.Messages(), QStringList{kLongListQuestion});
+    EXPECT_FALSE(QFileInfo::exists(ListFile()));
+}
+
+// The session ends while the user is being asked about a long list: the
+// question closes unanswered, which is no "No": the list is saved as on
+// "Yes". While the question is open, the list of the last quit is still
+// on disk.
+struct QuitRoad
+{
+    const char* name;
+    QuitBy by;
+};
+
+class SessionEndDuringTheQuestionTest : public OpenCloseTest, public ::testing::WithParamInterface<QuitRoad>
+{
+};
+
+TEST_P(SessionEndDuringTheQuestionTest, SavesTheListAndEnds)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    const QByteArray lastQuit = LeaveListOfTheLastQuit();
+    const QStringList files = AddFiles(200);
+    QStringList asked;
+    QByteArray onDiskWhileAsked;
+    {
+        EachModalWindow atTheQuestion([&](QDialog* question) {
+            asked.append(MessageOf(question));
+            onDiskWhileAsked = Bytes(ListFile());
+            window.EndSession();
+        });
+        Quit(window, GetParam().by);
+        for (int i = 0; i < 3; ++i)
+            FlushQueuedQuit();
+    }
+    EXPECT_EQ(asked, QStringList{kLongListQuestion});
+    EXPECT_EQ(onDiskWhileAsked, lastQuit);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(SavedLines(), files);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Roads, SessionEndDuringTheQuestionTest, ::testing::Values(
+    QuitRoad{"CloseBox", QuitBy::CloseBox},
+    QuitRoad{"QuitCommand", QuitBy::QuitCommand},
+    QuitRoad{"Toolbar", QuitBy::Toolbar}
+), CaseName<QuitRoad>);
+// clang-format on
+
+// A list that cannot be written (here the file-size limit, which binds root
+// too) leaves the one of the last quit as it was.
+TEST_F(OpenCloseTest, ListThatCannotBeWrittenLeavesTheOneOfTheLastQuit)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    Start();
+    const QByteArray lastQuit = LeaveListOfTheLastQuit();
+    AddFiles(3);
+    {
+        const FileSizeLimit limit(lastQuit.size());
+        ASSERT_TRUE(limit.IsSet());
+        ASSERT_TRUE(CloseBox());
+    }
+    EXPECT_EQ(Bytes(ListFile()), lastQuit);
+}
 
 TEST_F(OpenCloseTest, QuitRoutineReturnsBeforeTheQuitIsActedOn)
 {

@@ -22,8 +22,10 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,12 +47,15 @@ public:
         m_thread.wait();
     }
 
-    // Claims the socket as a launch would.
-    SingleInstance::Role Claim(const QString& socketPath)
+    // Claims the socket as a launch would; messageDeadline 0 keeps the
+    // program's own.
+    SingleInstance::Role Claim(const QString& socketPath, int messageDeadline = 0)
     {
         SingleInstance::Role role = SingleInstance::Role::Alone;
         InThread([&] {
             auto instance = std::make_unique<SingleInstance>(socketPath);
+            if (messageDeadline > 0)
+                instance->SetMessageDeadline(messageDeadline);
             role = instance->Claim({});
             QObject::connect(instance.get(), &SingleInstance::DocumentsArrived, instance.get(),
                              [this](const QStringList& paths) {
@@ -69,6 +74,18 @@ public:
             auto server = std::make_unique<QLocalServer>();
             ASSERT_TRUE(server->listen(socketPath));
             m_objects.push_back(std::move(server));
+        });
+    }
+
+    // Stops the listening of every server of the program, as a server does
+    // when it fails to take a connection: it closes and removes its socket.
+    void StopListening()
+    {
+        InThread([&] {
+            for (const auto& object : m_objects) {
+                for (QLocalServer* server : object->findChildren<QLocalServer*>())
+                    server->close();
+            }
         });
     }
 
@@ -97,6 +114,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
 
     QString SocketPath() const { return m_folder.filePath(QStringLiteral("program.socket")); }
+
+    // A later launch with one document hands it over, and the running
+    // program has received that alone.
+    void ExpectHandOver(RunningProgram& running, const QString& document)
+    {
+        SingleInstance later(SocketPath());
+        EXPECT_EQ(later.Claim({document}), SingleInstance::Role::HandedOver);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }));
+        EXPECT_EQ(running.Received(), QList<QStringList>{QStringList{document}});
+    }
 
     // A socket file that nobody listens on: what a program that was killed
     // leaves behind.
@@ -222,10 +249,56 @@ TEST_F(SingleInstanceTest, OversizedMessageIsCutOffAndTheProgramListensOn)
         EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
         EXPECT_TRUE(raw.readAll().isEmpty());
     }
-    SingleInstance later(SocketPath());
-    EXPECT_EQ(later.Claim({QStringLiteral("/after")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0), QStringList{QStringLiteral("/after")});
+    ExpectHandOver(running, QStringLiteral("/after"));
+}
+
+TEST_F(SingleInstanceTest, ConnectionThatNeverEndsItsMessageIsDroppedAtItsDeadline)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath(), 300), SingleInstance::Role::Primary);
+    QLocalSocket idle;
+    idle.connectToServer(SocketPath());
+    ASSERT_TRUE(idle.waitForConnected(2000));
+    idle.write("/never/ended\n");
+    ASSERT_TRUE(idle.waitForBytesWritten(2000));
+    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState || idle.waitForDisconnected(10000));
+    EXPECT_TRUE(idle.readAll().isEmpty());
+    EXPECT_TRUE(running.Received().isEmpty());
+}
+
+TEST_F(SingleInstanceTest, IdleConnectionsBeyondThoseReadAtOnceWaitTheirTurn)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath(), 300), SingleInstance::Role::Primary);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(SocketPath());
+    }
+    ExpectHandOver(running, QStringLiteral("/late"));
+}
+
+TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
+{
+    RunningProgram running;
+    ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
+    running.StopListening();
+    ASSERT_FALSE(QFileInfo::exists(SocketPath()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, 10000));
+    ExpectHandOver(running, QStringLiteral("/again"));
+}
+
+TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
+{
+    RunningProgram first;
+    ASSERT_EQ(first.Claim(SocketPath()), SingleInstance::Role::Primary);
+    first.StopListening();
+    RunningProgram second;
+    ASSERT_EQ(second.Claim(SocketPath()), SingleInstance::Role::Primary);
+    // The first program's checks come and go; the place stays the second's.
+    QTest::qWait(1500);
+    ExpectHandOver(second, QStringLiteral("/x"));
+    EXPECT_TRUE(first.Received().isEmpty());
 }
 
 struct DecodeCase
@@ -266,6 +339,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, DecodeTest, ::testing::Values(
     DecodeCase{"SpacesAndCarriageReturnsArePartOfTheName", " /a\n/b \r\n", {QStringLiteral("/b \r")}}
 ), [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(HandOverParse, ReadsNothingUntilTheMessageIsWholeAndNothingAfterIt)
+{
+    EXPECT_EQ(HandOverMessage::Parse(QByteArray()), std::nullopt);
+    EXPECT_EQ(HandOverMessage::Parse("/a\n/b"), std::nullopt);
+    EXPECT_EQ(HandOverMessage::Parse("/a\n/b\n"), std::nullopt);
+    EXPECT_EQ(HandOverMessage::Parse("\n"), QStringList());
+    EXPECT_EQ(HandOverMessage::Parse("/a\n/b\n\n"), (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_EQ(HandOverMessage::Parse("/a\n\n/b\n\n"), QStringList{QStringLiteral("/a")});
+    EXPECT_EQ(HandOverMessage::Parse("\n/a\n\n"), QStringList());
+}
 
 TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
 {

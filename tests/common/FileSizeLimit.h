@@ -5,28 +5,36 @@
 
 #include <sys/resource.h>
 
-// Makes every write past bytes of a file fail (EFBIG, as ENOSPC on a full
-// disk) for one scope, in this process only.
+// While it lives, no file of the process may grow beyond the given size: a
+// write past it fails (the signal it would raise is ignored). The limit
+// binds root too, so a failed write can be had in any test.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_set = ::getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
         m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
+
     ~FileSizeLimit()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_handler);
     }
+
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // Whether the limit holds.
+    bool IsSet() const { return m_set; }
 
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
 };

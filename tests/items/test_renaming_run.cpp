@@ -4,6 +4,7 @@
 #include "common/FileOpsDoubles.h"
 #include "common/FileSizeLimit.h"
 #include "common/FuseVolume.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
@@ -366,18 +367,25 @@ TEST_F(RenamingRunTest, ItemThatCannotBeRenamedEvenByRoot)
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
 }
 
+// As an unprivileged user, who owns the folder of the items, the folder of
+// the fail log and the preferences that keep the log: root renames in
+// read-only folders.
 TEST_F(RenamingRunTest, ReadOnlyFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root renames in read-only folders; ItemThatCannotBeRenamedEvenByRoot covers it";
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("ro"))));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("ro/a")), "<a>"));
+    ASSERT_TRUE(OtherUser::Own(dir.path()));
+    ASSERT_TRUE(OtherUser::Own(tmp.path()));
+    ASSERT_TRUE(OtherUser::Own(QDir::homePath()));
     ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
     rows.rows.push_back({Path(QStringLiteral("ro")), QStringLiteral("a"), QStringLiteral("b"), false});
-    runs.DoItems(false);
+    const auto entries = OtherUser::Run([&] {
+        runs.DoItems(false);
+        return LogEntries().toUtf8();
+    });
     QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ro/a"))));
-    EXPECT_EQ(LogEntries(), Path(QStringLiteral("ro/a")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(entries, (Path(QStringLiteral("ro/a")) + QStringLiteral("\n\n")).toUtf8());
 }
 
 // Only "no such item" passes a row over. A lookup that fails otherwise

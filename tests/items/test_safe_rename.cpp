@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileOpsDoubles.h"
+#include "common/OtherUser.h"
 #include "common/RunTestKit.h"
 
 #include "items/SafeRename.h"
@@ -279,14 +280,16 @@ TEST_F(SafeRenameTest, FailsWhereEvenRootCannotRename)
     EXPECT_EQ(SafeRename(Path(QStringLiteral("f/x")), QStringLiteral("y")).error, ENOTDIR);
 }
 
+// As an unprivileged user: root renames in read-only folders.
 TEST_F(SafeRenameTest, ReadOnlyFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root renames in read-only folders; FailsWhereEvenRootCannotRename covers it";
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder ro"), QStringLiteral("file ro/a")}));
+    ASSERT_TRUE(OtherUser::Own(dir.path()));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), 0555), 0);
-    EXPECT_EQ(SafeRename(Path(QStringLiteral("ro/a")), QStringLiteral("b")).error, EACCES);
+    const auto error = OtherUser::Run(
+        [&] { return QByteArray::number(SafeRename(Path(QStringLiteral("ro/a")), QStringLiteral("b")).error); });
     ::chmod(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), 0755);
+    EXPECT_EQ(error, QByteArray::number(EACCES));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ro/a"))));
 }
 

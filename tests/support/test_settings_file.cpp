@@ -3,6 +3,8 @@
 
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -394,41 +393,54 @@ TEST(SettingsFileReadOnly, FileNoOneCanRewriteStaysAsItWas)
     EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
 }
 
+// The three below run as an unprivileged user: root may write to read-only
+// files and folders and read unreadable files. What the user reads comes
+// back from the child; that it reads "1" shows the file was within reach.
 TEST_F(SettingsFileTest, ReadOnlyFileStaysAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write to read-only files; the /proc variant covers this as root";
     WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(OtherUser::Own(m_folder.Path(QString())));
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner));
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+    });
+    EXPECT_EQ(read, QByteArray("1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFolderLeavesFileAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only folders; the /proc and file-size variants cover this";
     WriteBytes(m_file, "A=1\n");
     const QString folder = m_folder.Path(QString());
+    ASSERT_TRUE(OtherUser::Own(folder));
     const QFile::Permissions saved = QFileInfo(folder).permissions();
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+    });
     ASSERT_TRUE(QFile::setPermissions(folder, saved));
+    EXPECT_EQ(read, QByteArray("1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
 
 TEST_F(SettingsFileTest, UnreadableFileReadsEmptyAndStaysAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may read any file; the folder and pipe variants cover unreadable files as root";
     WriteBytes(m_file, "A=1\n");
+    ASSERT_TRUE(OtherUser::Own(m_folder.Path(QString())));
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::WriteOwner));
-    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("A")), QString());
-    SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+    const auto read = OtherUser::Run([&] {
+        const QString value = SettingsFile::Read(m_file, QStringLiteral("A"));
+        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        // The file is within reach: only its reading is refused.
+        return (QFileInfo(m_file).isFile() ? QStringLiteral("file:") : QStringLiteral("none:")).toUtf8()
+               + value.toUtf8();
+    });
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(read, QByteArray("file:"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
 }
 
@@ -441,17 +453,13 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesOldFileWhole)
         before += "Key" + QByteArray::number(i) + "=a value long enough to pass the limit\n";
     WriteBytes(m_file, before);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
-    SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
-                        QString(200, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
+        SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
+                            QString(200, u'x'));
+    }
 
     EXPECT_EQ(Bytes(m_file), before);
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
