@@ -74,7 +74,8 @@ int main(int argc, char** argv)
         }
         std::printf("through the window: %.0f ms, shown after %lld ms\n", addMs, timer.elapsed());
         std::printf("second row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
-                    qPrintable(model.Row(1).size), qPrintable(model.Row(1).modified),
+                    qPrintable(ItemListModel::SizeText(model.Row(1))),
+                    qPrintable(model.ModifiedText(model.Row(1))),
                     qPrintable(model.Row(1).folder));
     }
 

@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
+#include "items/ItemRowFactory.h"
 #include "items/RunState.h"
 #include "items/SafeRename.h"
 #include "support/SupPrefs.h"
@@ -136,8 +137,7 @@ void App::Open(MainWindow& window, const QStringList& documents)
     Event_Open();
     window.Event_Open();
     window.show();
-    for (const QString& path : documents)
-        Event_OpenDocument(window, path);
+    OpenDocuments(window, documents);
 }
 
 void App::Event_Open()
@@ -163,6 +163,31 @@ void App::Event_OpenDocument(MainWindow& window, const QString& path)
     window.ToolbarStatus();
 }
 
+void App::OpenDocuments(MainWindow& window, const QStringList& paths)
+{
+    // During a run no row is added and each document refreshes the toolbar.
+    if (Globals::Working) {
+        for (const QString& path : paths)
+            Event_OpenDocument(window, path);
+        return;
+    }
+    // A path that rows are made from as it stands is looked up once, when
+    // its row is made; any other must name an item as it stands.
+    bool named = false;
+    QStringList items;
+    items.reserve(paths.size());
+    for (const QString& path : paths) {
+        if (ItemRowFactory::TakenAsGiven(path)) {
+            items.append(path);
+        } else if (!path.isEmpty() && LookUpItem(path)) {
+            named = true;
+            items.append(path);
+        }
+    }
+    if (window.AddItemBatch(items) > 0 || named)
+        window.ToolbarStatus();
+}
+
 void App::DocumentsArrived(const QStringList& paths)
 {
     // Until the window's opening step has reloaded the saved list, a row
@@ -178,8 +203,7 @@ void App::DocumentsHandedOver(MainWindow& window, const QStringList& paths)
 {
     if (!paths.isEmpty()) {
         const BusyCursor busy;
-        for (const QString& path : paths)
-            Event_OpenDocument(window, path);
+        OpenDocuments(window, paths);
     }
     // A later launch, with documents or without, asks for the running window.
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -132,7 +132,7 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
         loaded.append(next.Items().PathOf(r));
     EXPECT_EQ(loaded, paths);
     EXPECT_EQ(next.Items().Row(1).originalName, u"a folder"_s);
-    EXPECT_EQ(next.Items().Row(1).size, QString()) << "a folder row";
+    EXPECT_EQ(next.Items().index(1, ItemListModel::Size).data().toString(), QString()) << "a folder row";
     EXPECT_EQ(next.Control<QLabel>(u"stCount")->text(), u"4 items in list"_s);
     const QModelIndexList selected = next.Control<QTableView>(u"Listbox1")->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);

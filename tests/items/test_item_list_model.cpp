@@ -2,12 +2,14 @@
 #include "items/ItemListModel.h"
 
 #include "common/CaseName.h"
+#include "support/SupDate.h"
 #include "support/ThemeColors.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPersistentModelIndex>
@@ -75,15 +77,18 @@ TEST(ItemListModelCells, DisplayTipAndAlignment)
     ItemListModel model;
     ItemRow row = MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Report.txt"));
     row.rename = QStringLiteral("New.txt");
-    row.size = QStringLiteral("1.5 KB");
-    row.modified = QStringLiteral("Monday @ 10:00:00");
+    row.length = 1536;
+    const QDateTime when(QDate(2024, 3, 11), QTime(10, 0, 0));
+    row.modified = when.toMSecsSinceEpoch();
     ASSERT_TRUE(model.AppendRow(row));
 
     const auto cell = [&](int column, int role) { return model.index(0, column).data(role); };
     EXPECT_EQ(cell(0, Qt::DisplayRole).toString(), QStringLiteral("Report.txt"));
     EXPECT_EQ(cell(1, Qt::DisplayRole).toString(), QStringLiteral("New.txt"));
     EXPECT_EQ(cell(2, Qt::DisplayRole).toString(), QStringLiteral("1.5 KB"));
-    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(), QStringLiteral("Monday @ 10:00:00"));
+    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(),
+              SupDate::LongDate(when) + QStringLiteral(" @ ") + SupDate::LongTime(when));
+    EXPECT_TRUE(cell(3, Qt::DisplayRole).toString().startsWith(u"Monday")) << "in local time";
     EXPECT_EQ(cell(4, Qt::DisplayRole).toString(), QStringLiteral("/home/ann"));
 
     // The folder is the name's tip, and only the name's.
@@ -464,8 +469,7 @@ TEST(ItemListModelSort, AnyColumnSortsByOriginalNameIgnoringCase)
                                            std::pair{"/t", "a.TXT"}}) {
             ItemRow row = MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name));
             // The other cells sort the opposite way, so a sort by them shows.
-            row.size = QString::fromLatin1(name).startsWith(u'b') ? QStringLiteral("1 KB")
-                                                                  : QStringLiteral("9 KB");
+            row.length = QString::fromLatin1(name).startsWith(u'b') ? 1024 : 9 * 1024;
             ASSERT_TRUE(model.AppendRow(row));
         }
         model.sort(column, Qt::AscendingOrder);

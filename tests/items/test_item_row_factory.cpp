@@ -76,6 +76,7 @@ protected:
 
     QTemporaryDir m_dir;
     ItemRowFactory m_factory;
+    ItemListModel m_texts; // shows the rows' sizes and dates
 };
 
 struct SizeCase
@@ -99,7 +100,7 @@ TEST_P(FileSizeTest, SizeCell)
     const SizeCase& c = GetParam();
     const std::optional<ItemRow> row = m_factory.Make(WriteFile(QStringLiteral("f.bin"), c.bytes));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->size, c.size);
+    EXPECT_EQ(ItemListModel::SizeText(*row), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,14 +119,14 @@ TEST_F(ItemRowFactoryTest, FileRowHasAllFiveCells)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->originalName, QStringLiteral("Report 2021.txt"));
     EXPECT_EQ(row->rename, row->originalName);
-    EXPECT_EQ(row->size, QStringLiteral("1.5 KB"));
-    EXPECT_EQ(row->modified, ModifiedText(FileTime));
-    EXPECT_TRUE(row->modified.contains(QStringLiteral(" @ ")));
+    EXPECT_EQ(ItemListModel::SizeText(*row), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(FileTime));
+    EXPECT_TRUE(m_texts.ModifiedText(*row).contains(QStringLiteral(" @ ")));
     EXPECT_EQ(row->folder, m_dir.path());
     EXPECT_EQ(row->icon, -1);
 }
 
-// The date is the local one of the zone in force when the factory is made:
+// The date is the local one of the zone in force when the list is made:
 // 05:06 UTC on 4 March is the evening of 3 March in Los Angeles.
 TEST_F(ItemRowFactoryTest, ModifiedIsTheLocalDateAndTimeOfTheZoneInForce)
 {
@@ -134,13 +135,14 @@ TEST_F(ItemRowFactoryTest, ModifiedIsTheLocalDateAndTimeOfTheZoneInForce)
     ASSERT_TRUE(zone.isValid());
     const EnvironmentGuard tz("TZ", "America/Los_Angeles");
     ItemRowFactory factory;
+    const ItemListModel texts;
     const std::optional<ItemRow> row = factory.Make(path);
     ASSERT_TRUE(row);
     const QDateTime there = QDateTime::fromSecsSinceEpoch(FileTime, zone);
     EXPECT_EQ(there.date(), QDate(2021, 3, 3));
-    EXPECT_EQ(row->modified,
+    EXPECT_EQ(texts.ModifiedText(*row),
               SupDate::LongDate(there) + QStringLiteral(" @ ") + SupDate::LongTime(there));
-    EXPECT_EQ(row->modified, ModifiedText(FileTime));
+    EXPECT_EQ(texts.ModifiedText(*row), ModifiedText(FileTime));
 }
 
 TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)
@@ -152,9 +154,9 @@ TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)
     ASSERT_TRUE(slashed);
     for (const ItemRow* row : {&*plain, &*slashed}) {
         EXPECT_EQ(row->originalName, QStringLiteral("Photos"));
-        EXPECT_EQ(row->size, QString());
+        EXPECT_EQ(ItemListModel::SizeText(*row), QString());
         EXPECT_EQ(row->folder, m_dir.path());
-        EXPECT_EQ(row->modified, ModifiedText(FileTime));
+        EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(FileTime));
     }
 }
 
@@ -167,9 +169,10 @@ TEST_F(ItemRowFactoryTest, SymbolicLinkIsListedAsTheLinkItself)
     EXPECT_EQ(row->originalName, QStringLiteral("shortcut"));
     EXPECT_EQ(row->folder, m_dir.path());
     // The link's own length (its target's path) and date, not the target's.
-    EXPECT_EQ(row->size, SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
-    EXPECT_NE(row->size, SupMisc::ToKB(5000, true, true));
-    EXPECT_EQ(row->modified, ModifiedText(LinkTime));
+    EXPECT_EQ(ItemListModel::SizeText(*row),
+              SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
+    EXPECT_NE(ItemListModel::SizeText(*row), SupMisc::ToKB(5000, true, true));
+    EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(LinkTime));
 }
 
 TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
@@ -178,13 +181,13 @@ TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
     const std::optional<ItemRow> toFolder = m_factory.Make(MakeLink(QStringLiteral("to-sub"), folder));
     ASSERT_TRUE(toFolder);
     EXPECT_EQ(toFolder->originalName, QStringLiteral("to-sub"));
-    EXPECT_FALSE(toFolder->size.isEmpty());
+    EXPECT_FALSE(ItemListModel::SizeText(*toFolder).isEmpty());
 
     const std::optional<ItemRow> dangling =
         m_factory.Make(MakeLink(QStringLiteral("gone"), Path(QStringLiteral("nowhere"))));
     ASSERT_TRUE(dangling);
     EXPECT_EQ(dangling->originalName, QStringLiteral("gone"));
-    EXPECT_EQ(dangling->modified, ModifiedText(LinkTime));
+    EXPECT_EQ(m_texts.ModifiedText(*dangling), ModifiedText(LinkTime));
 }
 
 TEST_F(ItemRowFactoryTest, NothingForWhatDoesNotExistOrHasNoName)
@@ -203,7 +206,7 @@ TEST_F(ItemRowFactoryTest, ItemDirectlyUnderTheRootHasAnEmptyFolder)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->originalName, QStringLiteral("proc"));
     EXPECT_EQ(row->folder, QString());
-    EXPECT_EQ(row->size, QString());
+    EXPECT_EQ(ItemListModel::SizeText(*row), QString());
 
     ItemListModel model;
     ASSERT_TRUE(model.AppendRow(*row));
