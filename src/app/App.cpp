@@ -47,16 +47,17 @@ constexpr Default kFirstRunDefaults[] = {
 };
 
 // The start-up benchmark's probe: with this variable set, the program writes
-// "shown <milliseconds since the epoch>" on its standard output the first
-// time the main window is on the screen, and then quits as the Quit command
-// does.
+// "shown <milliseconds since the epoch> <rows listed>" on its standard output
+// the first time the main window is on the screen, and then quits as the Quit
+// command does.
 constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
 
 class StartProbe : public QObject
 {
 public:
-    explicit StartProbe(QWindow* window)
+    StartProbe(QWindow* window, int rows)
         : QObject(window)
+        , m_rows(rows)
     {
         window->installEventFilter(this);
         if (window->isExposed())
@@ -74,12 +75,15 @@ protected:
 private:
     void Report()
     {
-        std::printf("shown %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    m_rows);
         std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
         deleteLater();
         parent()->removeEventFilter(this);
     }
+
+    int m_rows;
 };
 
 // The write end of the pipe that carries a quit signal to the event loop.
@@ -129,7 +133,7 @@ void App::Start(const QStringList& documents)
     if (!m_waiting.isEmpty())
         DocumentsArrived(std::exchange(m_waiting, {}));
     if (qEnvironmentVariableIsSet(kStartProbe))
-        new StartProbe(m_mainWindow->windowHandle());
+        new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
 }
 
 void App::Open(MainWindow& window, const QStringList& documents)

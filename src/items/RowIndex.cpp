@@ -7,8 +7,8 @@ namespace {
 
 // At most this share of the slots is taken, so that a search meets few rows
 // of other keys before an empty slot ends it.
-constexpr qsizetype FillNumerator = 3;
-constexpr qsizetype FillDenominator = 4;
+constexpr qsizetype FillNumerator = 4;
+constexpr qsizetype FillDenominator = 5;
 
 } // namespace
 
