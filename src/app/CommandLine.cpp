@@ -68,7 +68,6 @@ private:
 CommandLine::CommandLine(int argc, char** argv)
 {
     const QString current = Folders::Current();
-    const QByteArray currentBytes = PathBytes::EncodeLossy(current);
     DocumentPaths documentPaths(current);
     bool documentsOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -81,8 +80,9 @@ CommandLine::CommandLine(int argc, char** argv)
         } else if (word == "--") {
             documentsOnly = true;
         } else {
-            const bool relativeItem = !word.startsWith('/') && !current.isEmpty()
-                                      && Exists(currentBytes + word);
+            // Looked up from the current folder itself, which costs the
+            // system one step where the absolute path costs one per folder.
+            const bool relativeItem = !word.startsWith('/') && !current.isEmpty() && Exists(word);
             const QString document = documentPaths.Of(text);
             m_shown.push_back(relativeItem ? PathBytes::EncodeLossy(document) : word);
             m_documentOf.push_back(document);

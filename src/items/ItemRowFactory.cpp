@@ -90,7 +90,6 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
                 return std::nullopt;
             m_folder = folder;
             m_folderBytes = *folderBytes;
-            m_folderEscaped = PathBytes::HasEscapedBytes(folder);
         }
         m_haveFolder = plain;
         if (plain)
@@ -122,18 +121,18 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
 int ItemRowFactory::IconOf(const QString& name, quint32 mode, LastIcon* lastIcon)
 {
     // A plain file or folder has the icon of the last one of its kind and
-    // extension; a link's icon depends on its target, and an escaped byte in
-    // the path on the path.
-    const bool shared = lastIcon != nullptr && (S_ISREG(mode) || S_ISDIR(mode))
-                        && !m_folderEscaped && !PathBytes::HasEscapedBytes(name);
+    // extension; a link's icon depends on its target.
+    const bool shareable = lastIcon != nullptr && (S_ISREG(mode) || S_ISDIR(mode));
     const qsizetype dot = S_ISREG(mode) ? SupMisc::ExtensionDot(name) : -1;
     const QStringView extension = dot < 0 ? QStringView() : QStringView(name).sliced(dot + 1);
     const quint32 kind = mode & (S_IFMT | S_IXUSR | S_IXGRP | S_IXOTH);
-    if (shared && lastIcon->kind == kind && lastIcon->extension == extension)
+    if (shareable && lastIcon->kind == kind && lastIcon->extension == extension)
         return lastIcon->icon;
     const QString absolute = SupMisc::MakeFullFolderAndName(m_folder, name);
     const int icon = m_icons->IconFor(absolute, IconTypeOf(absolute, mode));
-    if (shared)
+    // An item with an escaped byte in its path may get its kind's generic
+    // icon in place of its type's, which is not the type's to share.
+    if (shareable && !PathBytes::HasEscapedBytes(absolute))
         *lastIcon = {kind, extension.toString(), icon};
     return icon;
 }

@@ -59,7 +59,6 @@ private:
     QString m_givenFolder;
     QString m_folder;
     QByteArray m_folderBytes;
-    bool m_folderEscaped = false;
     bool m_haveFolder = false;
     QByteArray m_pathBytes; // the path of the item being looked up
 };

@@ -328,6 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return u"a.txt\n"_s;
                      },
                      {}},
+        // A line that is not clean names the item the system finds there.
+        LoadListCase{"UncleanLinesNameWhatTheSystemFinds",
+                     [](const auto& make) {
+                         const QString a = make(u"a.txt"_s);
+                         const QString folder = QFileInfo(make(u"b.txt"_s)).path();
+                         make(u"c.txt"_s);
+                         return a + u"/\n"_s + folder + u"/./b.txt\n"_s + folder + u"//c.txt\n"_s;
+                     },
+                     {u"b.txt"_s, u"c.txt"_s}},
         LoadListCase{"OnlyAnEmptyLine", [](const auto&) { return u"\n"_s; }, {}},
         LoadListCase{"NothingAtAll", [](const auto&) { return QString(); }, {}}),
     [](const ::testing::TestParamInfo<LoadListCase>& info) { return std::string(info.param.label); });

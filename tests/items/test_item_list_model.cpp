@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <memory>
@@ -398,6 +400,62 @@ TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
     EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("b"))));
     EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("e"))));
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
+}
+
+// The index knows rows by their numbers: through any mix of adds, removals,
+// moves, sorts and renames it must answer as a look at every row would, and
+// a rename after rows moved must free the renamed row's old path only.
+TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
+{
+    ItemListModel model;
+    QRandomGenerator random(7);
+    const auto pathOf = [](int folder, int name) {
+        return QStringLiteral("/f%1/n%2").arg(folder).arg(name);
+    };
+    const auto check = [&] {
+        QSet<QString> listed;
+        for (int r = 0; r < model.Count(); ++r)
+            listed.insert(model.PathOf(r));
+        for (int folder = 0; folder < 3; ++folder) {
+            for (int name = 0; name < 12; ++name) {
+                const QString path = pathOf(folder, name);
+                ASSERT_EQ(model.ContainsPath(path), listed.contains(path)) << path.toStdString();
+            }
+        }
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int n = model.Count();
+        switch (random.bounded(6)) {
+        case 0: {
+            std::vector<ItemRow> batch;
+            for (int k = int(random.bounded(4)); k >= 0; --k)
+                batch.push_back(MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
+                                        QStringLiteral("n%1").arg(random.bounded(12))));
+            model.AppendRows(std::move(batch));
+            break;
+        }
+        case 1:
+            model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))});
+            break;
+        case 2:
+            if (n > 1)
+                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
+            break;
+        case 3:
+            model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            break;
+        case 4:
+            if (n > 0)
+                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)));
+            break;
+        default:
+            model.RemoveRowsAt({int(random.bounded(n + 1))});
+            break;
+        }
+        check();
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST(ItemListModelIndex, ClearEmptiesTheIndex)

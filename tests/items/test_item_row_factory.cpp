@@ -2,10 +2,13 @@
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
 
 #include "FakeIconProvider.h"
+#include "common/CaseName.h"
+#include "common/RawTree.h"
 #include "common/EnvironmentGuard.h"
 
 #include <gtest/gtest.h>
@@ -332,5 +335,135 @@ TEST_F(ItemRowFactoryTest, RowsGetTheirTypesIcon)
     EXPECT_FALSE(factory.Make(Path(QStringLiteral("missing.txt"))));
     EXPECT_EQ(provider.asked.size(), 2);
 }
+
+// A batch reuses what paths of one folder share (the cleaned folder, the
+// icon of a type): each row must still be the one its path alone gives,
+// whatever came before it in the batch.
+TEST_F(ItemRowFactoryTest, ABatchGivesEachPathTheRowItGivesAlone)
+{
+    // An icon depends on the types seen before, so the rows made one by one
+    // see the same types in the same order, through icons of their own.
+    ItemListModel model;
+    ItemIcons icons(model);
+    FakeIconProvider provider;
+    icons.SetProvider(&provider);
+    ItemListModel aloneModel;
+    ItemIcons aloneIcons(aloneModel);
+    FakeIconProvider aloneProvider;
+    aloneIcons.SetProvider(&aloneProvider);
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    WriteFile(QStringLiteral("a.txt"), 10);
+    WriteFile(QStringLiteral("B.TXT"), 2000);
+    WriteFile(QStringLiteral("photo.png"), 1);
+    WriteFile(QStringLiteral("notes"), 1);
+    const QString tool = WriteFile(QStringLiteral("tool.txt"), 5);
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+    MakeFolder(QStringLiteral("sub/deeper"));
+    WriteFile(QStringLiteral("sub/c.txt"), 3);
+    MakeLink(QStringLiteral("to-sub"), Path(QStringLiteral("sub")));
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9.txt"));
+    ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "d\xe9j\xe0/e.txt"));
+    const QString odd = PathBytes::Decode(base + "caf\xe9.txt");
+    const QString inOdd = PathBytes::Decode(base + "d\xe9j\xe0/e.txt");
+
+    const QStringList paths = {
+        odd,
+        Path(QStringLiteral("a.txt")),
+        Path(QStringLiteral("B.TXT")),
+        Path(QStringLiteral("photo.png")),
+        Path(QStringLiteral("notes")),
+        Path(QStringLiteral("tool.txt")),
+        Path(QStringLiteral("a.txt")),
+        inOdd,
+        Path(QStringLiteral("sub/c.txt")),
+        Path(QStringLiteral("sub/../a.txt")),
+        Path(QStringLiteral("sub/./c.txt")),
+        Path(QStringLiteral("sub//c.txt")),
+        Path(QStringLiteral("sub/deeper/../c.txt")),
+        Path(QStringLiteral("to-sub/c.txt")),
+        Path(QStringLiteral("sub/../a.txt")),
+        Path(QStringLiteral("to-sub/../a.txt")),
+        Path(QStringLiteral("sub/deeper")),
+        Path(QStringLiteral("sub/deeper/")),
+        Path(QStringLiteral("sub/deeper/..")),
+        Path(QStringLiteral("sub/.")),
+        Path(QStringLiteral("sub/missing.txt")),
+        Path(QStringLiteral("a.txt/")),
+        Path(QStringLiteral("to-sub")),
+        QStringLiteral("/"),
+        QStringLiteral("//tmp"),
+        QStringLiteral("/tmp"),
+        QString(),
+        Path(QStringLiteral("sub/c.txt")),
+    };
+    const auto same = [](const ItemRow& a, const ItemRow& b) {
+        return a.originalName == b.originalName && a.rename == b.rename && a.folder == b.folder
+               && a.length == b.length && a.modified == b.modified && a.icon == b.icon && a.id == b.id;
+    };
+    ItemRowFactory batchFactory(&icons);
+    const std::vector<ItemRow> batch = batchFactory.MakeRows(paths);
+    size_t next = 0;
+    for (const QString& path : paths) {
+        ItemRowFactory alone(&aloneIcons);
+        const std::optional<ItemRow> row = alone.Make(path);
+        if (!row)
+            continue;
+        ASSERT_LT(next, batch.size()) << path.toStdString();
+        EXPECT_TRUE(same(batch[next], *row)) << path.toStdString();
+        ++next;
+    }
+    EXPECT_EQ(next, batch.size());
+    EXPECT_EQ(batch[1].folder, m_dir.path());
+    EXPECT_EQ(provider.asked, aloneProvider.asked);
+
+    // The temporary folder cannot take away names that are not UTF-8.
+    ::unlink((base + "caf\xe9.txt").constData());
+    ::unlink((base + "d\xe9j\xe0/e.txt").constData());
+    ::rmdir((base + "d\xe9j\xe0").constData());
+}
+
+// Make looks an item up at exactly the path given when that path is already
+// absolute and clean; only then may a caller leave the look-up to it.
+struct GivenCase
+{
+    std::string name;
+    QString path;
+    bool given;
+};
+
+void PrintTo(const GivenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TakenAsGivenTest : public ::testing::TestWithParam<GivenCase>
+{
+};
+
+TEST_P(TakenAsGivenTest, OnlyAbsoluteCleanPaths)
+{
+    EXPECT_EQ(ItemRowFactory::TakenAsGiven(GetParam().path), GetParam().given);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Paths, TakenAsGivenTest, ::testing::Values(
+    GivenCase{"Plain", QStringLiteral("/home/ann/a.txt"), true},
+    GivenCase{"UnderTheRoot", QStringLiteral("/a"), true},
+    GivenCase{"DotsInsideNames", QStringLiteral("/a/..b/c.../.d"), true},
+    GivenCase{"Blanks", QStringLiteral("/a /  / b"), true},
+    GivenCase{"TheRoot", QStringLiteral("/"), false},
+    GivenCase{"Empty", QString(), false},
+    GivenCase{"Relative", QStringLiteral("a/b"), false},
+    GivenCase{"TrailingSlash", QStringLiteral("/a/b/"), false},
+    GivenCase{"DoubledSlash", QStringLiteral("/a//b"), false},
+    GivenCase{"LeadingDoubledSlash", QStringLiteral("//a"), false},
+    GivenCase{"DotPart", QStringLiteral("/a/./b"), false},
+    GivenCase{"DotDotPart", QStringLiteral("/a/../b"), false},
+    GivenCase{"EndsWithDot", QStringLiteral("/a/."), false},
+    GivenCase{"EndsWithDotDot", QStringLiteral("/a/.."), false},
+    GivenCase{"Nul", QStringLiteral("/a\0b"), false}
+), CaseName<GivenCase>);
+// clang-format on
 
 } // namespace
