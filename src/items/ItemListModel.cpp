@@ -294,6 +294,9 @@ int ItemListModel::AppendRows(std::vector<ItemRow> rows)
     if (kept == 0)
         return 0;
     rows.resize(kept);
+    // Rows refused or never made leave room that the list need not keep.
+    if (rows.capacity() > 2 * kept)
+        rows.shrink_to_fit();
     beginInsertRows({}, first, first + int(kept) - 1);
     if (m_rows.empty())
         m_rows = std::move(rows);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "items/ItemId.h"
-#include "items/RowIndex.h"
 #include "items/RowDragModel.h"
+#include "items/RowIndex.h"
 
 #include <QIcon>
 #include <QString>
@@ -25,10 +25,10 @@ struct ItemRow
 
     QString originalName;
     QString rename;
-    QString folder;     // the parent's path without a trailing "/"; "" under "/"
-    qint64 length = 0;  // in bytes; 0 for a folder
+    QString folder;           // the parent's path without a trailing "/"; "" under "/"
+    qint64 length = 0;        // in bytes; 0 for a folder
     qint64 modified = NoDate; // milliseconds since the epoch
-    int icon = -1;      // index into the model's shared icons; -1 for none
+    int icon = -1;            // index into the model's shared icons; -1 for none
     // The item as the disk last told it: when the row was made, and after
     // every rename of the row. None for a row not made from the disk.
     std::optional<ItemId> id = std::nullopt;
@@ -40,8 +40,9 @@ struct ItemRow
 // file system that tells them apart, and both can be listed. The model keeps
 // an index of the listed paths and items, true through every add, removal,
 // rename, reorder and sort, so the duplicate rule costs constant time per
-// added item; the disk is asked again only when an added item's ItemId is
-// one a row was made with, to tell whether that row still names it.
+// added item. It holds row numbers, never copies of the paths. The disk is
+// asked again only when an added item's ItemId is one a row was made with,
+// to tell whether that row still names it.
 //
 // Rows are reordered by dragging them inside the list (RowDragModel).
 class ItemListModel : public RowDragModel
