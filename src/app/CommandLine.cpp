@@ -70,6 +70,7 @@ CommandLine::CommandLine(int argc, char** argv)
     const QString current = Folders::Current();
     DocumentPaths documentPaths(current);
     bool documentsOnly = false;
+    bool optionSeen = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
         if (word.isEmpty())
@@ -80,11 +81,13 @@ CommandLine::CommandLine(int argc, char** argv)
         } else if (word == "--") {
             documentsOnly = true;
         } else {
+            optionSeen = optionSeen || word.startsWith('-');
             // Looked up from the current folder itself, which costs the
             // system one step where the absolute path costs one per folder.
-            const bool relativeItem = !word.startsWith('/') && !current.isEmpty() && Exists(word);
+            const bool absolute = !word.startsWith('/') && !current.isEmpty()
+                                  && (!optionSeen || Exists(word));
             const QString document = documentPaths.Of(text);
-            m_shown.push_back(relativeItem ? PathBytes::EncodeLossy(document) : word);
+            m_shown.push_back(absolute ? PathBytes::EncodeLossy(document) : word);
             m_documentOf.push_back(document);
         }
     }
