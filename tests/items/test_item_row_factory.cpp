@@ -392,8 +392,8 @@ TEST_F(ItemRowFactoryTest, ABatchGivesEachPathTheRowItGivesAlone)
         Path(QStringLiteral("a.txt/")),
         Path(QStringLiteral("to-sub")),
         QStringLiteral("/"),
-        QStringLiteral("//tmp"),
-        QStringLiteral("/tmp"),
+        QStringLiteral("//proc"),
+        QStringLiteral("/proc"),
         QString(),
         Path(QStringLiteral("sub/c.txt")),
     };
