@@ -98,9 +98,9 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
     const std::optional<QByteArray> nameBytes = PathBytes::Encode(name);
     if (!nameBytes)
         return std::nullopt;
-    m_pathBytes = m_folderBytes;
-    m_pathBytes += '/';
-    m_pathBytes += *nameBytes;
+    // One buffer for every path looked up: it keeps its room.
+    m_pathBytes.truncate(0);
+    m_pathBytes.append(m_folderBytes).append('/').append(*nameBytes);
     struct stat item;
     if (::lstat(m_pathBytes.constData(), &item) != 0)
         return std::nullopt;
