@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Adding 100,000 files to the item list, the way a drop or the saved list
-// brings them: one MainWindow::AddItem per path, into the shown window's list,
-// the count refreshed after each. For comparison, the rows made first and
-// appended to a model in one insertion, and appended one by one.
+// Adding 100,000 files to the item list: one MainWindow::AddItem per path,
+// into the shown window's list, the count refreshed after each; and all at
+// once as a drop brings them, against the floor of listing their folder with
+// one lstat per file (readdir, then lstat by the file's whole path, as the
+// program looks its items up), timed in turn within one run. For
+// comparison, the rows made first and appended to a model in one insertion,
+// and appended one by one.
 #include "app/MainWindow.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
+#include "support/PathBytes.h"
 
 #include "common/Files.h"
 #include "common/Setup.h"
+#include "common/Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,18 +25,49 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int FileCount = 100000;
+constexpr int DropRounds = 5;
 
-// The process's peak resident memory in MB (VmHWM), or -1.
-double PeakResidentMb()
+// Milliseconds to list folder and lstat every item in it; -1 when the
+// folder cannot be read or not every item could be looked up.
+double ListWithLstat(const QByteArray& folder, int expected)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return -1;
+    std::string path = folder.toStdString() + '/';
+    const size_t stem = path.size();
+    int found = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        path.resize(stem);
+        path += entry->d_name;
+        struct stat item;
+        if (::lstat(path.c_str(), &item) == 0)
+            ++found;
+    }
+    ::closedir(dir);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return found == expected ? ms : -1;
+}
+
+// A line of the process's memory status in MB: "VmHWM" (its peak resident
+// memory), "VmRSS" (its resident memory now); -1 when there is none.
+double StatusMb(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
     }
     return -1.0;
 }
@@ -43,20 +79,40 @@ int main(int argc, char** argv)
     Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
-    const Bench::NumberedFiles files(QStringLiteral("file_"), QStringLiteral(".txt"), FileCount,
-                                     Bench::FileSizes::Assorted);
+    Bench::NumberedFiles files(QStringLiteral("file_"), QStringLiteral(".txt"), FileCount,
+                               Bench::FileSizes::Assorted);
     if (!files.Error().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
-    const QStringList& paths = files.Paths();
     std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()),
                 files.MadeMs());
     QElapsedTimer timer;
 
-    // The window first, so that the peak memory is the window's alone.
-    double addMs = 0;
+    // The memory first, so that the peak is the window's alone: its rows,
+    // added one by one, without the benchmark's own list of their paths,
+    // which the program never holds once a drop is over.
+    files.ForgetPaths();
     double peakMb = 0;
+    {
+        MainWindow window;
+        window.show();
+        QCoreApplication::processEvents();
+        const double beforeMb = StatusMb("VmRSS");
+        for (int i = 0; i < FileCount; ++i)
+            window.AddItem(files.PathOf(i));
+        QCoreApplication::processEvents();
+        peakMb = StatusMb("VmHWM");
+        std::printf("resident memory: %.1f MB with the window shown, %.1f MB with %d rows listed, "
+                    "at most %.1f MB\n",
+                    beforeMb, StatusMb("VmRSS"), window.Items().Count(), peakMb);
+    }
+
+    QStringList paths;
+    paths.reserve(FileCount);
+    for (int i = 0; i < FileCount; ++i)
+        paths.append(files.PathOf(i));
+    double addMs = 0;
     {
         MainWindow window;
         window.show();
@@ -66,7 +122,6 @@ int main(int argc, char** argv)
             window.AddItem(path);
         addMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
-        peakMb = PeakResidentMb();
         const ItemListModel& model = window.Items();
         if (model.Count() != FileCount) {
             std::fprintf(stderr, "the window lists %d rows, not %d\n", model.Count(), FileCount);
@@ -74,7 +129,8 @@ int main(int argc, char** argv)
         }
         std::printf("through the window: %.0f ms, shown after %lld ms\n", addMs, timer.elapsed());
         std::printf("second row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
-                    qPrintable(model.Row(1).size), qPrintable(model.Row(1).modified),
+                    qPrintable(ItemListModel::SizeText(model.Row(1))),
+                    qPrintable(model.ModifiedText(model.Row(1))),
                     qPrintable(model.Row(1).folder));
     }
 
@@ -113,7 +169,37 @@ int main(int argc, char** argv)
         std::printf("model alone, one by one: %lld ms\n", timer.elapsed());
     }
 
+    // A drop into a fresh window, against the floor, in turn.
+    std::vector<double> floors;
+    std::vector<double> drops;
+    std::vector<double> ratios;
+    for (int round = 0; round < DropRounds; ++round) {
+        const double floorMs = ListWithLstat(PathBytes::EncodeLossy(files.Folder()), FileCount);
+        if (floorMs < 0) {
+            std::fprintf(stderr, "cannot list %s\n", qPrintable(files.Folder()));
+            return 1;
+        }
+        MainWindow window;
+        window.show();
+        QCoreApplication::processEvents();
+        timer.restart();
+        window.Listbox1_DropObject(paths);
+        QCoreApplication::processEvents();
+        const double dropMs = double(timer.nsecsElapsed()) / 1e6;
+        if (window.Items().Count() != FileCount) {
+            std::fprintf(stderr, "the drop listed %d rows, not %d\n", window.Items().Count(), FileCount);
+            return 1;
+        }
+        floors.push_back(floorMs);
+        drops.push_back(dropMs);
+        ratios.push_back(dropMs / floorMs);
+    }
+    std::printf("a drop of %d files, shown: median %.0f ms; their folder listed with one lstat per "
+                "file: median %.0f ms (%d rounds)\n",
+                FileCount, Bench::Median(drops), Bench::Median(floors), DropRounds);
+
     std::printf("FIGURE P2_add_100k_ms %.0f ms\n", addMs);
+    std::printf("FIGURE P2_add_ratio %.2f x\n", Bench::Median(ratios));
     std::printf("FIGURE P4_rss_100k_mb %.1f MB\n", peakMb);
     return 0;
 }

@@ -45,7 +45,7 @@ double BuildEditMs(MainWindow& window)
     rows.reserve(kRows);
     for (const QString& path : files.Paths()) {
         const QString name = QFileInfo(path).fileName();
-        rows.push_back({name, name, QString(), QString(), files.Folder(), -1});
+        rows.push_back({.originalName = name, .rename = name, .folder = files.Folder()});
     }
     window.Items().Clear();
     window.Items().AppendRows(std::move(rows));
@@ -95,8 +95,8 @@ int main(int argc, char** argv)
     rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
         const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
-        rows.push_back({name, name, QStringLiteral("1.2 MB"), QString(),
-                        QStringLiteral("/home/ann/Pictures/holiday"), -1});
+        rows.push_back({.originalName = name, .rename = name,
+                        .folder = QStringLiteral("/home/ann/Pictures/holiday"), .length = 1258291});
     }
     for (ItemRow& row : rows)
         window.Items().AppendRow(std::move(row));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the saved item list back at start: 100,000 real files listed in the
 // saved list file, loaded with MainWindow::LoadList(0) into a shown window
-// until its list holds them all. Each line goes through MainWindow::AddItem,
-// whose duplicate check is one look-up in the list's index of paths, so the
-// load grows with the number of lines, not with its square.
+// until its list holds them all. The lines become rows in one batch, each
+// item looked up once; the duplicate check is one look-up in the list's
+// index, so the load grows with the number of lines, not with its square.
 #include "app/MainWindow.h"
 #include "app/SavedList.h"
 #include "items/ItemListModel.h"

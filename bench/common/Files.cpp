@@ -11,7 +11,11 @@
 
 namespace Bench {
 
-NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes)
+NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes,
+                             int digits)
+    : m_stem(stem)
+    , m_suffix(suffix)
+    , m_digits(digits)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("cannot make a temporary folder");
@@ -22,7 +26,7 @@ NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int cou
     const std::vector<char> content(4096, 'x');
     m_paths.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString path = m_dir.path() + u'/' + stem + QString::number(i).rightJustified(6, u'0') + suffix;
+        const QString path = PathOf(i);
         // O_EXCL: a file left by an earlier run fails the set-up, never joins it.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         const size_t bytes = sizes == FileSizes::Assorted ? size_t(i) % content.size() : 0;
@@ -37,6 +41,11 @@ NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int cou
         m_paths.append(path);
     }
     m_madeMs = timer.elapsed();
+}
+
+QString NumberedFiles::PathOf(int i) const
+{
+    return m_dir.path() + u'/' + m_stem + QString::number(i).rightJustified(m_digits, u'0') + m_suffix;
 }
 
 } // namespace Bench

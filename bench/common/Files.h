@@ -12,23 +12,32 @@ enum class FileSizes {
     Assorted, // file i holds i % 4096 bytes, so that the size texts differ
 };
 
-// count new files in a temporary folder of their own, named stem, a six-digit
-// number from 0 up, and suffix; the folder goes with the object.
+// count new files in a temporary folder of their own, named stem, a number
+// from 0 up of digits digits, and suffix; the folder goes with the object.
 class NumberedFiles
 {
 public:
-    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes);
+    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes,
+                  int digits = 6);
 
     // Why the files are not all there; "" when they are.
     const QString& Error() const { return m_error; }
-    // Their paths in number order.
+    // Their paths in number order; none after ForgetPaths.
     const QStringList& Paths() const { return m_paths; }
+    // The path of file number i, made anew.
+    QString PathOf(int i) const;
+    // Lets the list of paths go, so that it takes no memory from what is
+    // measured; PathOf still gives them.
+    void ForgetPaths() { m_paths = {}; }
     QString Folder() const { return m_dir.path(); }
     qint64 MadeMs() const { return m_madeMs; }
 
 private:
     QTemporaryDir m_dir;
     QStringList m_paths;
+    QString m_stem;
+    QString m_suffix;
+    int m_digits;
     QString m_error;
     qint64 m_madeMs = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
+#include "items/ItemRowFactory.h"
 #include "items/RunState.h"
 #include "items/SafeRename.h"
 #include "support/SupPrefs.h"
@@ -46,16 +47,17 @@ constexpr Default kFirstRunDefaults[] = {
 };
 
 // The start-up benchmark's probe: with this variable set, the program writes
-// "shown <milliseconds since the epoch>" on its standard output the first
-// time the main window is on the screen, and then quits as the Quit command
-// does.
+// "shown <milliseconds since the epoch> <rows listed>" on its standard output
+// the first time the main window is on the screen, and then quits as the Quit
+// command does.
 constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
 
 class StartProbe : public QObject
 {
 public:
-    explicit StartProbe(QWindow* window)
+    StartProbe(QWindow* window, int rows)
         : QObject(window)
+        , m_rows(rows)
     {
         window->installEventFilter(this);
         if (window->isExposed())
@@ -73,12 +75,15 @@ protected:
 private:
     void Report()
     {
-        std::printf("shown %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    m_rows);
         std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
         deleteLater();
         parent()->removeEventFilter(this);
     }
+
+    int m_rows;
 };
 
 // The write end of the pipe that carries a quit signal to the event loop.
@@ -128,7 +133,7 @@ void App::Start(const QStringList& documents)
     if (!m_waiting.isEmpty())
         DocumentsArrived(std::exchange(m_waiting, {}));
     if (qEnvironmentVariableIsSet(kStartProbe))
-        new StartProbe(m_mainWindow->windowHandle());
+        new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
 }
 
 void App::Open(MainWindow& window, const QStringList& documents)
@@ -136,8 +141,7 @@ void App::Open(MainWindow& window, const QStringList& documents)
     Event_Open();
     window.Event_Open();
     window.show();
-    for (const QString& path : documents)
-        Event_OpenDocument(window, path);
+    OpenDocuments(window, documents);
 }
 
 void App::Event_Open()
@@ -163,6 +167,31 @@ void App::Event_OpenDocument(MainWindow& window, const QString& path)
     window.ToolbarStatus();
 }
 
+void App::OpenDocuments(MainWindow& window, const QStringList& paths)
+{
+    // During a run no row is added and each document refreshes the toolbar.
+    if (Globals::Working) {
+        for (const QString& path : paths)
+            Event_OpenDocument(window, path);
+        return;
+    }
+    // A path that rows are made from as it stands is looked up once, when
+    // its row is made; any other must name an item as it stands.
+    bool named = false;
+    QStringList items;
+    items.reserve(paths.size());
+    for (const QString& path : paths) {
+        if (ItemRowFactory::TakenAsGiven(path)) {
+            items.append(path);
+        } else if (!path.isEmpty() && LookUpItem(path)) {
+            named = true;
+            items.append(path);
+        }
+    }
+    if (window.AddItemBatch(items) > 0 || named)
+        window.ToolbarStatus();
+}
+
 void App::DocumentsArrived(const QStringList& paths)
 {
     // Until the window's opening step has reloaded the saved list, a row
@@ -178,8 +207,7 @@ void App::DocumentsHandedOver(MainWindow& window, const QStringList& paths)
 {
     if (!paths.isEmpty()) {
         const BusyCursor busy;
-        for (const QString& path : paths)
-            Event_OpenDocument(window, path);
+        OpenDocuments(window, paths);
     }
     // A later launch, with documents or without, asks for the running window.
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -46,8 +46,13 @@ public:
     // refreshed; a path that names nothing is passed over.
     static void Event_OpenDocument(MainWindow& window, const QString& path);
 
-    // Documents a later launch handed over (possibly none): each joins the
-    // item list as by Event_OpenDocument, and the window comes forward,
+    // Documents handed to the program at once (the command line's, a later
+    // launch's): each as by Event_OpenDocument, the new rows inserted
+    // together and the toolbar refreshed once, when a document named an item.
+    static void OpenDocuments(MainWindow& window, const QStringList& paths);
+
+    // Documents a later launch handed over (possibly none): they join the
+    // item list as by OpenDocuments, and the window comes forward,
     // restored when it was minimised, raised and made the active window.
     static void DocumentsHandedOver(MainWindow& window, const QStringList& paths);
 

@@ -21,41 +21,73 @@ bool Exists(const QByteArray& path)
 
 // The absolute path of a document: its folder found as the system finds it
 // (relative to current, "." and ".." and linked folders resolved), its own
-// name kept, so that a symbolic link stays the link.
-QString DocumentPath(const QString& word, const QString& current)
+// name kept, so that a symbolic link stays the link. Documents come in
+// crowds from one folder, which is resolved once for all of them.
+class DocumentPaths
 {
-    const QString absolute = word.startsWith(u'/') ? word : current + word;
-    const qsizetype slash = absolute.lastIndexOf(u'/');
-    const QString name = absolute.mid(slash + 1);
-    char folder[PATH_MAX];
-    if (name.isEmpty() || name == u"." || name == u".."
-        || ::realpath(PathBytes::EncodeLossy(absolute.left(slash + 1)).constData(), folder) == nullptr)
-        return QDir::cleanPath(absolute);
-    const QString resolved = PathBytes::Decode(folder);
-    return resolved.endsWith(u'/') ? resolved + name : resolved + u'/' + name;
-}
+public:
+    explicit DocumentPaths(QString current)
+        : m_current(std::move(current))
+    {
+    }
+
+    QString Of(const QString& word)
+    {
+        const QString absolute = word.startsWith(u'/') ? word : m_current + word;
+        const qsizetype slash = absolute.lastIndexOf(u'/');
+        const QStringView name = QStringView(absolute).sliced(slash + 1);
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return QDir::cleanPath(absolute);
+        const QStringView folder = QStringView(absolute).first(slash + 1);
+        if (!m_resolved || folder != m_folder) {
+            m_folder = folder.toString();
+            char resolved[PATH_MAX];
+            m_resolved = ::realpath(PathBytes::EncodeLossy(folder).constData(), resolved) != nullptr;
+            if (m_resolved) {
+                m_resolvedFolder = PathBytes::Decode(resolved);
+                if (!m_resolvedFolder.endsWith(u'/'))
+                    m_resolvedFolder += u'/';
+            }
+        }
+        if (!m_resolved)
+            return QDir::cleanPath(absolute);
+        QString path = m_resolvedFolder;
+        path += name;
+        return path;
+    }
+
+private:
+    QString m_current;
+    QString m_folder;         // the folder part of the last document, as given
+    QString m_resolvedFolder; // and as the system found it, with a trailing "/"
+    bool m_resolved = false;
+};
 
 } // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
 {
     const QString current = Folders::Current();
-    const QByteArray currentBytes = PathBytes::EncodeLossy(current);
+    DocumentPaths documentPaths(current);
     bool documentsOnly = false;
+    bool optionSeen = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
         if (word.isEmpty())
             continue;
         const QString text = PathBytes::Decode(word);
         if (documentsOnly) {
-            m_afterDashes.append(DocumentPath(text, current));
+            m_afterDashes.append(documentPaths.Of(text));
         } else if (word == "--") {
             documentsOnly = true;
         } else {
-            const bool relativeItem = !word.startsWith('/') && !current.isEmpty()
-                                      && Exists(currentBytes + word);
-            const QString document = DocumentPath(text, current);
-            m_shown.push_back(relativeItem ? PathBytes::EncodeLossy(document) : word);
+            optionSeen = optionSeen || word.startsWith('-');
+            // Looked up from the current folder itself, which costs the
+            // system one step where the absolute path costs one per folder.
+            const bool absolute = !word.startsWith('/') && !current.isEmpty()
+                                  && (!optionSeen || Exists(word));
+            const QString document = documentPaths.Of(text);
+            m_shown.push_back(absolute ? PathBytes::EncodeLossy(document) : word);
             m_documentOf.push_back(document);
         }
     }

@@ -15,7 +15,11 @@
 // Every word after "--" is a document, never shown to the toolkit. Before it,
 // a relative word that names an existing item is shown to the toolkit as its
 // absolute path, which no toolkit option looks like; the other words are shown
-// as they are, and those the toolkit leaves are documents too.
+// as they are, and those the toolkit leaves are documents too. The toolkit
+// takes only words that start with "-" and the words after them, so until
+// the first such word every relative word is shown as its absolute path
+// without asking the system whether it names an item: a long list of files
+// costs one look-up each, when its row is made.
 class CommandLine
 {
 public:

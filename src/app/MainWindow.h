@@ -79,10 +79,14 @@ public:
     // Adds the file or folder at path (the item itself: a symbolic link is
     // listed as the link) as a new row and then shows the new count. Adds
     // nothing and shows nothing while a run is under way, when a row already
-    // holds the item (letter case ignored), or when path names nothing.
+    // holds the item (the same item on disk), or when path names nothing.
     void AddItem(const QString& path);
-    // The Add command: the Add panel, opened in InitialPickFolder; each chosen
-    // item in the panel's order through AddItem, then the toolbar and the
+    // AddItem for each of paths in their order, the new rows inserted at once
+    // and the count shown once, when a row was added. The number of paths
+    // that named an item, added or already listed; 0 while a run is under way.
+    int AddItemBatch(const QStringList& paths);
+    // The Add command: the Add panel, opened in InitialPickFolder; the chosen
+    // items in the panel's order through AddItemBatch, then the toolbar and the
     // count. A cancelled panel changes nothing.
     void AddItems();
     // The Remove command: takes the selected rows out of the list, then

@@ -75,6 +75,17 @@ void MainWindow::AddItem(const QString& path)
     UpdateCount();
 }
 
+int MainWindow::AddItemBatch(const QStringList& paths)
+{
+    if (Globals::Working)
+        return 0;
+    std::vector<ItemRow> rows = m_rowFactory.MakeRows(paths);
+    const int named = int(rows.size());
+    if (m_items->AppendRows(std::move(rows)) > 0)
+        UpdateCount();
+    return named;
+}
+
 void MainWindow::AddItems()
 {
     if (m_initialPickFolder.isEmpty())
@@ -83,10 +94,9 @@ void MainWindow::AddItems()
     if (chosen.isEmpty())
         return;
     const BusyCursor busy;
-    for (const QString& path : chosen) {
-        m_initialPickFolder = SupMisc::HoldingFolder(path);
-        AddItem(path);
-    }
+    // The panel opens next in the folder of the last item chosen, added or not.
+    m_initialPickFolder = SupMisc::HoldingFolder(chosen.last());
+    AddItemBatch(chosen);
     ToolbarStatus();
     UpdateCount();
 }
@@ -171,8 +181,7 @@ void MainWindow::Listbox1_MouseDown(const QPoint& pos)
 void MainWindow::Listbox1_DropObject(const QStringList& paths)
 {
     const BusyCursor busy;
-    for (const QString& path : paths)
-        AddItem(path);
+    AddItemBatch(paths);
     ToolbarStatus();
     UpdateCount();
 }

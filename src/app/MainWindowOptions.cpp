@@ -196,10 +196,9 @@ void MainWindow::LoadList(int selectRow)
     m_items->Clear();
     if (KeepsTheList()) {
         const BusyCursor busy;
-        // The model's index of listed paths refuses a path listed twice at
-        // the cost of one look-up.
-        for (const QString& path : SavedItemList::ExistingItems(Globals::SaveFileName()))
-            AddItem(path);
+        // A line whose item is gone gives no row; the model's index refuses
+        // a path listed twice at the cost of one look-up.
+        AddItemBatch(SavedItemList::ItemLines(Globals::SaveFileName()));
     }
     const int count = m_items->Count();
     if (count > 0) {

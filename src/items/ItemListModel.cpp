@@ -2,10 +2,12 @@
 #include "items/ItemListModel.h"
 
 #include "support/PathBytes.h"
+#include "support/SupDate.h"
 #include "support/SupMisc.h"
 #include "support/ThemeColors.h"
 
 #include <QBrush>
+#include <QDateTime>
 
 #include <algorithm>
 #include <iterator>
@@ -18,6 +20,84 @@ QString RowPath(const ItemRow& row)
     return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
 }
 
+// A path as the pieces it is made of: a row's folder, "/" unless the folder
+// ends with one, and its name. A path given whole is its own single piece.
+struct PathPieces
+{
+    QStringView folder;
+    bool slash = false;
+    QStringView name;
+
+    explicit PathPieces(QStringView path)
+        : name(path)
+    {
+    }
+    explicit PathPieces(const ItemRow& row)
+        : folder(row.folder)
+        , slash(!row.folder.endsWith(u'/'))
+        , name(row.originalName)
+    {
+    }
+
+    qsizetype Size() const { return folder.size() + (slash ? 1 : 0) + name.size(); }
+    QChar At(qsizetype i) const
+    {
+        if (i < folder.size())
+            return folder[i];
+        i -= folder.size();
+        if (slash) {
+            if (i == 0)
+                return QChar(u'/');
+            --i;
+        }
+        return name[i];
+    }
+
+    // The same path, whatever the pieces.
+    bool operator==(const PathPieces& other) const
+    {
+        if (Size() != other.Size())
+            return false;
+        if (slash == other.slash && folder == other.folder)
+            return name == other.name;
+        for (qsizetype i = 0; i < Size(); ++i) {
+            if (At(i) != other.At(i))
+                return false;
+        }
+        return true;
+    }
+
+    // A hash of the path's characters, whatever the pieces: FNV-1a over the
+    // UTF-16 units, which the index mixes further.
+    quint64 Hash() const
+    {
+        quint64 h = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
+        const auto add = [&h](QStringView part) {
+            for (const QChar c : part)
+                h = (h ^ c.unicode()) * 0x100000001b3ULL;
+        };
+        add(folder);
+        if (slash)
+            add(u"/");
+        add(name);
+        return h;
+    }
+};
+
+quint64 IdHash(const ItemId& id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
+
+// For order (new place -> old row), the new place of every old row.
+std::vector<int> Inverse(const std::vector<int>& order)
+{
+    std::vector<int> inverse(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        inverse[size_t(order[i])] = int(i);
+    return inverse;
+}
+
 const ItemRow& EmptyRow()
 {
     static const ItemRow empty;
@@ -28,6 +108,7 @@ const ItemRow& EmptyRow()
 
 ItemListModel::ItemListModel(QObject* parent)
     : RowDragModel(QStringLiteral("application/x-tessivar-item-rows"), parent)
+    , m_zone(QTimeZone::systemTimeZone())
 {
 }
 
@@ -55,8 +136,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         switch (column) {
         case OriginalName: return PathBytes::Display(row.originalName);
         case Rename: return PathBytes::Display(row.rename);
-        case Size: return row.size;
-        case Modified: return row.modified;
+        case Size: return SizeText(row);
+        case Modified: return ModifiedText(row);
         case Folder: return PathBytes::Display(row.folder);
         default: return {};
         }
@@ -134,12 +215,19 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent,
                        destinationChild))
         return false;
-    const auto first = m_rows.begin() + sourceRow;
-    const auto last = first + count;
-    if (destinationChild < sourceRow)
-        std::rotate(m_rows.begin() + destinationChild, first, last);
-    else
-        std::rotate(first, last, m_rows.begin() + destinationChild);
+    // The rows and their numbers in the index turn round together.
+    std::vector<int> order(m_rows.size()); // new place -> old row
+    std::iota(order.begin(), order.end(), 0);
+    const auto turn = [&](auto begin) {
+        if (destinationChild < sourceRow)
+            std::rotate(begin + destinationChild, begin + sourceRow, begin + sourceRow + count);
+        else
+            std::rotate(begin + sourceRow, begin + sourceRow + count, begin + destinationChild);
+    };
+    turn(m_rows.begin());
+    turn(order.begin());
+    const std::vector<int> newRowOf = Inverse(order);
+    RenumberIndex(newRowOf);
     endMoveRows();
     return true;
 }
@@ -154,6 +242,19 @@ int ItemListModel::Count() const
     return int(m_rows.size());
 }
 
+QString ItemListModel::SizeText(const ItemRow& row)
+{
+    return row.length > 0 ? SupMisc::ToKB(row.length, true, true) : QString();
+}
+
+QString ItemListModel::ModifiedText(const ItemRow& row) const
+{
+    if (row.modified == ItemRow::NoDate)
+        return {};
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(row.modified, m_zone);
+    return SupDate::LongDate(when) + QStringLiteral(" @ ") + SupDate::LongTime(when);
+}
+
 QString ItemListModel::PathOf(int row) const
 {
     return ValidRow(row) ? RowPath(m_rows[size_t(row)]) : QString();
@@ -161,7 +262,10 @@ QString ItemListModel::PathOf(int row) const
 
 bool ItemListModel::ContainsPath(const QString& path) const
 {
-    return m_paths.contains(path.endsWith(u'/') ? path.chopped(1) : path);
+    const PathPieces wanted(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
+    return m_paths.Any(wanted.Hash(), [&](int r) {
+        return ValidRow(r) && PathPieces(m_rows[size_t(r)]) == wanted;
+    });
 }
 
 bool ItemListModel::AppendRow(ItemRow row)
@@ -173,23 +277,34 @@ bool ItemListModel::AppendRow(ItemRow row)
 
 int ItemListModel::AppendRows(std::vector<ItemRow> rows)
 {
-    std::vector<ItemRow> fresh;
-    fresh.reserve(rows.size());
-    for (ItemRow& row : rows) {
-        const QString path = RowPath(row);
-        if (Listed(row, path))
-            continue;
-        AddToIndex(row, path);
-        fresh.push_back(std::move(row));
-    }
-    if (fresh.empty())
-        return 0;
+    // The rows kept move to the front of rows; while they wait there, the
+    // index numbers them as the rows they are about to become.
     const int first = Count();
-    beginInsertRows({}, first, first + int(fresh.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    m_paths.Reserve(qsizetype(first) + qsizetype(rows.size()));
+    m_ids.Reserve(qsizetype(first) + qsizetype(rows.size()));
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (Listed(rows[i], rows))
+            continue;
+        if (kept != i)
+            rows[kept] = std::move(rows[i]);
+        IndexRow(rows[kept], first + int(kept));
+        ++kept;
+    }
+    if (kept == 0)
+        return 0;
+    rows.resize(kept);
+    // Rows refused or never made leave room that the list need not keep.
+    if (rows.capacity() > 2 * kept)
+        rows.shrink_to_fit();
+    beginInsertRows({}, first, first + int(kept) - 1);
+    if (m_rows.empty())
+        m_rows = std::move(rows);
+    else
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
     endInsertRows();
-    return int(fresh.size());
+    return int(kept);
 }
 
 void ItemListModel::SetRenames(const QStringList& names)
@@ -225,11 +340,10 @@ void ItemListModel::SetOriginalName(int row, const QString& name)
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
-    RemoveFromIndex(r);
+    UnindexRow(r, row);
     r.originalName = name;
-    const QString path = RowPath(r);
-    r.id = ItemIdOf(path);
-    AddToIndex(r, path);
+    r.id = ItemIdOf(RowPath(r));
+    IndexRow(r, row);
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -273,8 +387,15 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
 
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
     beginRemoveRows({}, first, first + k - 1);
-    for (int r = first; r < first + k; ++r)
-        RemoveFromIndex(m_rows[size_t(r)]);
+    if (first + k == n) {
+        for (int r = first; r < n; ++r)
+            UnindexRow(m_rows[size_t(r)], r);
+    } else {
+        std::vector<int> newRowOf(m_rows.size());
+        for (int r = 0; r < n; ++r)
+            newRowOf[size_t(r)] = r < first ? r : r < first + k ? -1 : r - k;
+        RenumberIndex(newRowOf);
+    }
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
     endRemoveRows();
 }
@@ -285,8 +406,8 @@ void ItemListModel::Clear()
         return;
     beginRemoveRows({}, 0, Count() - 1);
     m_rows.clear();
-    m_paths.clear();
-    m_ids.clear();
+    m_paths.Clear();
+    m_ids.Clear();
     endRemoveRows();
 }
 
@@ -301,39 +422,43 @@ bool ItemListModel::ValidRow(int row) const
     return row >= 0 && row < Count();
 }
 
-bool ItemListModel::Listed(const ItemRow& row, const QString& path) const
+bool ItemListModel::Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const
 {
-    if (m_paths.contains(path))
+    const int first = Count();
+    const auto rowAt = [&](int r) -> const ItemRow& {
+        return r < first ? m_rows[size_t(r)] : pending[size_t(r - first)];
+    };
+    const PathPieces path(row);
+    if (m_paths.Any(path.Hash(), [&](int r) { return PathPieces(rowAt(r)) == path; }))
         return true;
     if (!row.id)
         return false;
     // A row keeps the ItemId it was made with; its item may have gone since
     // and the number been given to another item, so the disk tells.
-    for (auto it = m_ids.constFind(*row.id); it != m_ids.cend() && it.key() == *row.id; ++it) {
-        if (ItemIdOf(it.value()) == row.id)
-            return true;
-    }
-    return false;
+    return m_ids.Any(IdHash(*row.id), [&](int r) {
+        const ItemRow& other = rowAt(r);
+        return other.id == row.id && ItemIdOf(RowPath(other)) == row.id;
+    });
 }
 
-void ItemListModel::AddToIndex(const ItemRow& row, const QString& path)
+void ItemListModel::IndexRow(const ItemRow& row, int number)
 {
-    ++m_paths[path];
+    m_paths.Insert(PathPieces(row).Hash(), number);
     if (row.id)
-        m_ids.insert(*row.id, path);
+        m_ids.Insert(IdHash(*row.id), number);
 }
 
-void ItemListModel::RemoveFromIndex(const ItemRow& row)
+void ItemListModel::UnindexRow(const ItemRow& row, int number)
 {
-    const QString path = RowPath(row);
-    const auto it = m_paths.find(path);
-    if (it != m_paths.end() && --it.value() <= 0)
-        m_paths.erase(it);
-    if (row.id) {
-        const auto held = m_ids.find(*row.id, path);
-        if (held != m_ids.end())
-            m_ids.erase(held);
-    }
+    m_paths.Erase(PathPieces(row).Hash(), number);
+    if (row.id)
+        m_ids.Erase(IdHash(*row.id), number);
+}
+
+void ItemListModel::RenumberIndex(const std::vector<int>& newRowOf)
+{
+    m_paths.Renumber(newRowOf);
+    m_ids.Renumber(newRowOf);
 }
 
 void ItemListModel::Permute(const std::vector<int>& order,
@@ -342,12 +467,11 @@ void ItemListModel::Permute(const std::vector<int>& order,
     Q_EMIT layoutAboutToBeChanged({}, hint);
     std::vector<ItemRow> reordered;
     reordered.reserve(m_rows.size());
-    std::vector<int> newRowOf(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        reordered.push_back(std::move(m_rows[size_t(order[i])]));
-        newRowOf[size_t(order[i])] = int(i);
-    }
+    for (const int old : order)
+        reordered.push_back(std::move(m_rows[size_t(old)]));
     m_rows.swap(reordered);
+    const std::vector<int> newRowOf = Inverse(order);
+    RenumberIndex(newRowOf);
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;

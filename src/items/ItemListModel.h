@@ -3,27 +3,32 @@
 
 #include "items/ItemId.h"
 #include "items/RowDragModel.h"
+#include "items/RowIndex.h"
 
-#include <QHash>
 #include <QIcon>
-#include <QMultiHash>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
-// One row of the item list: five text cells and the item's icon. The item on
-// disk is found again from Folder + "/" + name, texts of the path's bytes
-// (PathBytes) that name it exactly.
+// One row of the item list: the item's name, its new name and its folder,
+// its size and date, and its icon. The item on disk is found again from
+// Folder + "/" + name, texts of the path's bytes (PathBytes) that name it
+// exactly. The size and date are kept as numbers: the model makes their texts
+// for the rows shown.
 struct ItemRow
 {
+    static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
+
     QString originalName;
     QString rename;
-    QString size;
-    QString modified;
-    QString folder; // the parent's path without a trailing "/"; "" under "/"
-    int icon = -1;  // index into the model's shared icons; -1 for none
+    QString folder;           // the parent's path without a trailing "/"; "" under "/"
+    qint64 length = 0;        // in bytes; 0 for a folder
+    qint64 modified = NoDate; // milliseconds since the epoch
+    int icon = -1;            // index into the model's shared icons; -1 for none
     // The item as the disk last told it: when the row was made, and after
     // every rename of the row. None for a row not made from the disk.
     std::optional<ItemId> id = std::nullopt;
@@ -35,8 +40,9 @@ struct ItemRow
 // file system that tells them apart, and both can be listed. The model keeps
 // an index of the listed paths and items, true through every add, removal,
 // rename, reorder and sort, so the duplicate rule costs constant time per
-// added item; the disk is asked again only when an added item's ItemId is
-// one a row was made with, to tell whether that row still names it.
+// added item. It holds row numbers, never copies of the paths. The disk is
+// asked again only when an added item's ItemId is one a row was made with,
+// to tell whether that row still names it.
 //
 // Rows are reordered by dragging them inside the list (RowDragModel).
 class ItemListModel : public RowDragModel
@@ -61,6 +67,13 @@ public:
 
     const ItemRow& Row(int row) const;
     int Count() const;
+
+    // The texts of the Size and Modified cells: the size in kilobytes with at
+    // most two decimals and the unit when the length is above 0, else "";
+    // the long date and the long time of the local time zone joined by
+    // " @ ", or "" for a row without a date.
+    static QString SizeText(const ItemRow& row);
+    QString ModifiedText(const ItemRow& row) const;
 
     // The item's path as its row rebuilds it: Folder + "/" + Original name.
     QString PathOf(int row) const;
@@ -95,16 +108,26 @@ public:
 
 private:
     bool ValidRow(int row) const;
-    // Whether a listed row names the item of row, whose path is path.
-    bool Listed(const ItemRow& row, const QString& path) const;
-    void AddToIndex(const ItemRow& row, const QString& path);
-    void RemoveFromIndex(const ItemRow& row);
+    // Whether a listed row, or a row of pending (rows numbered from Count()
+    // on, about to be appended), names the item of row.
+    bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
+    // The index of listed paths and items: row is entered under its path
+    // and its ItemId, and taken out again. Every change of a row's name,
+    // folder or ItemId goes through UnindexRow and IndexRow around it.
+    void IndexRow(const ItemRow& row, int number);
+    void UnindexRow(const ItemRow& row, int number);
+    // After the rows moved: every row's number in the index becomes
+    // newRowOf[old number], -1 taking the row out.
+    void RenumberIndex(const std::vector<int>& newRowOf);
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    QHash<QString, int> m_paths;       // a listed path -> number of rows
-    QMultiHash<ItemId, QString> m_ids; // a row's ItemId -> its path
+    RowIndex m_paths; // every row by its path
+    RowIndex m_ids;   // every row that has an ItemId by it
+    // The local time zone, read once: asking the C library for local time
+    // rereads the zone file every time, the dearest step of a date text.
+    QTimeZone m_zone;
 };

@@ -4,10 +4,8 @@
 #include "items/ItemIcons.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
-#include "support/SupDate.h"
 #include "support/SupMisc.h"
 
-#include <QDateTime>
 #include <QDir>
 
 #include <sys/stat.h>
@@ -22,49 +20,119 @@ QString AbsoluteClean(const QString& path)
     return current.isEmpty() ? QString() : QDir::cleanPath(current + path);
 }
 
-QDateTime Modified(const struct stat& item, const QTimeZone& zone)
+// A last part of a path that cleaning leaves as it is.
+bool PlainName(QStringView name)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(item.st_mtim.tv_sec) * 1000
-                                              + item.st_mtim.tv_nsec / 1000000,
-                                          zone);
+    return !name.isEmpty() && name != u"." && name != u"..";
 }
 
 } // namespace
 
 ItemRowFactory::ItemRowFactory(ItemIcons* icons)
     : m_icons(icons)
-    , m_zone(QTimeZone::systemTimeZone())
 {
 }
 
 std::optional<ItemRow> ItemRowFactory::Make(const QString& path)
 {
+    return MakeRow(path, nullptr);
+}
+
+std::vector<ItemRow> ItemRowFactory::MakeRows(const QStringList& paths)
+{
+    std::vector<ItemRow> rows;
+    rows.reserve(size_t(paths.size()));
+    LastIcon lastIcon;
+    for (const QString& path : paths) {
+        if (std::optional<ItemRow> row = MakeRow(path, &lastIcon))
+            rows.push_back(*std::move(row));
+    }
+    return rows;
+}
+
+bool ItemRowFactory::TakenAsGiven(QStringView path)
+{
+    if (!path.startsWith(u'/') || path.size() == 1 || path.contains(QChar(u'\0')))
+        return false;
+    qsizetype start = 1;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (!PlainName(path.sliced(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* lastIcon)
+{
     // A NUL would end the path early on its way to the system, which would
     // then name another item.
     if (path.isEmpty() || path.contains(QChar(u'\0')))
         return std::nullopt;
-    const QString absolute = AbsoluteClean(path);
-    const QString name = absolute.mid(absolute.lastIndexOf(u'/') + 1);
-    if (name.isEmpty())
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView given = QStringView(path).first(qMax<qsizetype>(slash, 0));
+    QString name = path.sliced(slash + 1);
+    const bool plain = path.startsWith(u'/') && PlainName(name);
+    // Cleaning leaves a plain last part alone, so paths of one folder, as
+    // given, clean to the same folder followed by their names.
+    if (!plain || !m_haveFolder || given != m_givenFolder) {
+        const QString absolute = AbsoluteClean(path);
+        name = absolute.mid(absolute.lastIndexOf(u'/') + 1);
+        if (name.isEmpty())
+            return std::nullopt;
+        const QString folder = SupMisc::GetFolderName(absolute, true);
+        if (!m_haveFolder || folder != m_folder) {
+            const std::optional<QByteArray> folderBytes = PathBytes::Encode(folder);
+            if (!folderBytes)
+                return std::nullopt;
+            m_folder = folder;
+            m_folderBytes = *folderBytes;
+        }
+        m_haveFolder = plain;
+        if (plain)
+            m_givenFolder = given.toString();
+    }
+    const std::optional<QByteArray> nameBytes = PathBytes::Encode(name);
+    if (!nameBytes)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = PathBytes::Encode(absolute);
+    // One buffer for every path looked up: it keeps its room.
+    m_pathBytes.truncate(0);
+    m_pathBytes.append(m_folderBytes).append('/').append(*nameBytes);
     struct stat item;
-    if (!bytes || ::lstat(bytes->constData(), &item) != 0)
+    if (::lstat(m_pathBytes.constData(), &item) != 0)
         return std::nullopt;
 
     ItemRow row;
-    row.originalName = name;
-    row.rename = name;
+    row.originalName = std::move(name);
+    row.rename = row.originalName;
+    row.folder = m_folder;
     row.id = ItemId{quint64(item.st_dev), quint64(item.st_ino)};
-    if (!S_ISDIR(item.st_mode) && item.st_size > 0)
-        row.size = SupMisc::ToKB(qint64(item.st_size), true, true);
-    const QDateTime modified = Modified(item, m_zone);
-    row.modified = SupDate::LongDate(modified) + QStringLiteral(" @ ") + SupDate::LongTime(modified);
-    const QString folder = SupMisc::GetFolderName(absolute, true);
-    if (folder != m_lastFolder)
-        m_lastFolder = folder;
-    row.folder = m_lastFolder;
+    if (!S_ISDIR(item.st_mode))
+        row.length = qint64(item.st_size);
+    row.modified = qint64(item.st_mtim.tv_sec) * 1000 + item.st_mtim.tv_nsec / 1000000;
     if (m_icons != nullptr)
-        row.icon = m_icons->IconFor(absolute, IconTypeOf(absolute, item.st_mode));
+        row.icon = IconOf(row.originalName, quint32(item.st_mode), lastIcon);
     return row;
+}
+
+int ItemRowFactory::IconOf(const QString& name, quint32 mode, LastIcon* lastIcon)
+{
+    // A plain file or folder has the icon of the last one of its kind and
+    // extension; a link's icon depends on its target.
+    const bool shareable = lastIcon != nullptr && (S_ISREG(mode) || S_ISDIR(mode));
+    const qsizetype dot = S_ISREG(mode) ? SupMisc::ExtensionDot(name) : -1;
+    const QStringView extension = dot < 0 ? QStringView() : QStringView(name).sliced(dot + 1);
+    const quint32 kind = mode & (S_IFMT | S_IXUSR | S_IXGRP | S_IXOTH);
+    if (shareable && lastIcon->kind == kind && lastIcon->extension == extension)
+        return lastIcon->icon;
+    const QString absolute = SupMisc::MakeFullFolderAndName(m_folder, name);
+    const int icon = m_icons->IconFor(absolute, IconTypeOf(absolute, mode));
+    // An item with an escaped byte in its path may get its kind's generic
+    // icon in place of its type's, which is not the type's to share.
+    if (shareable && !PathBytes::HasEscapedBytes(absolute))
+        *lastIcon = {kind, extension.toString(), icon};
+    return icon;
 }

@@ -3,10 +3,12 @@
 
 #include "items/ItemListModel.h"
 
+#include <QByteArray>
 #include <QString>
-#include <QTimeZone>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class ItemIcons;
 
@@ -28,10 +30,35 @@ public:
     // root folder, which has no name.
     std::optional<ItemRow> Make(const QString& path);
 
+    // The rows Make gives for paths, in their order, leaving out the paths
+    // that give none. Items of one type share the look-up of their icon.
+    std::vector<ItemRow> MakeRows(const QStringList& paths);
+
+    // True when path is absolute and holds no "." or ".." part, no doubled
+    // "/", no trailing "/" and no NUL: Make then looks the item up at path
+    // exactly as given, so the row, or none, is what the system says of path.
+    static bool TakenAsGiven(QStringView path);
+
 private:
+    // The icon last chosen in one MakeRows, for the next item of its type.
+    struct LastIcon
+    {
+        quint32 kind = 0; // the type and execute bits of the mode; 0 for none yet
+        QString extension;
+        int icon = -1;
+    };
+
+    std::optional<ItemRow> MakeRow(const QString& path, LastIcon* lastIcon);
+    // The icon of the item name in the current folder, whose lstat mode is mode.
+    int IconOf(const QString& name, quint32 mode, LastIcon* lastIcon);
+
     ItemIcons* m_icons;
-    // The local time zone, read once: asking the C library for local time
-    // rereads the zone file for every item, the dearest step of a row.
-    QTimeZone m_zone;
-    QString m_lastFolder; // rows of one folder share its text
+    // The folder part of the last absolute path, as given, and the folder
+    // it names once cleaned, as text and bytes: paths of one folder share
+    // them, and each row shares the one folder text.
+    QString m_givenFolder;
+    QString m_folder;
+    QByteArray m_folderBytes;
+    bool m_haveFolder = false;
+    QByteArray m_pathBytes; // the path of the item being looked up
 };

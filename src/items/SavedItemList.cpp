@@ -2,6 +2,7 @@
 #include "items/SavedItemList.h"
 
 #include "items/ItemId.h"
+#include "items/ItemRowFactory.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 
@@ -84,16 +85,23 @@ QStringList ReadLines(const QString& path)
     return ParseLines(content);
 }
 
+QStringList ItemLines(const QString& path)
+{
+    QStringList items = ReadLines(path);
+    // A relative line would name whatever lies under the folder the
+    // program happens to run in. The item itself is looked up, never what
+    // a link points to.
+    items.removeIf([](const QString& line) {
+        return !QDir::isAbsolutePath(line)
+               || (!ItemRowFactory::TakenAsGiven(line) && !ItemIdOf(line));
+    });
+    return items;
+}
+
 QStringList ExistingItems(const QString& path)
 {
-    QStringList items;
-    for (const QString& line : ReadLines(path)) {
-        // A relative line would name whatever lies under the folder the
-        // program happens to run in.
-        // The item itself is looked up, never what a link points to.
-        if (QDir::isAbsolutePath(line) && ItemIdOf(line))
-            items.append(line);
-    }
+    QStringList items = ItemLines(path);
+    items.removeIf([](const QString& line) { return !ItemIdOf(line); });
     return items;
 }
 

@@ -35,8 +35,15 @@ QStringList ParseLines(QByteArrayView content);
 // not a regular file.
 QStringList ReadLines(const QString& path);
 
-// The lines of ReadLines that name an existing item by an absolute path, the
-// item itself: a symbolic link counts, even one whose target is gone.
+// The lines of ReadLines that may name an item: the absolute ones. A line
+// that the item list's rows are not made from as it stands (ItemRowFactory::
+// TakenAsGiven: a "." or ".." part, a doubled "/") is kept only when it names
+// an existing item itself; the others are looked up once, when their rows
+// are made.
+QStringList ItemLines(const QString& path);
+
+// The lines of ItemLines that name an existing item, the item itself: a
+// symbolic link counts, even one whose target is gone.
 QStringList ExistingItems(const QString& path);
 
 } // namespace SavedItemList

@@ -74,7 +74,7 @@ protected:
     void AddRows(const QStringList& names, const QString& folder = QStringLiteral("/tmp/items"))
     {
         for (const QString& name : names)
-            ASSERT_TRUE(m_window->Items().AppendRow({name, name, {}, {}, folder, -1}));
+            ASSERT_TRUE(m_window->Items().AppendRow({.originalName = name, .rename = name, .folder = folder}));
     }
 
     QStringList OriginalNames() const { return OriginalNamesOf(m_window->Items()); }

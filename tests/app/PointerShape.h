@@ -18,14 +18,17 @@ inline Qt::CursorShape PointerShape()
     return cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
 }
 
-// Notes the pointer's shape each time rows join items.
+// Notes the pointer's shape once for every row that joins items, as it joins.
 class PointerWhileAdding
 {
 public:
     explicit PointerWhileAdding(const ItemListModel& items)
     {
         m_connection = QObject::connect(&items, &QAbstractItemModel::rowsInserted,
-                                        [this] { m_shapes.append(PointerShape()); });
+                                        [this](const QModelIndex&, int first, int last) {
+                                            m_shapes.append(QList<Qt::CursorShape>(
+                                                last - first + 1, PointerShape()));
+                                        });
     }
     ~PointerWhileAdding() { QObject::disconnect(m_connection); }
     PointerWhileAdding(const PointerWhileAdding&) = delete;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +276,93 @@ TEST_F(AppDocumentTest, AnAddedDocumentRefreshesTheToolbar)
     App::Event_OpenDocument(*m_window, Make(QStringLiteral("a.txt")));
     EXPECT_TRUE(rename->isEnabled());
 }
+
+// Documents handed over at once are added together: the rows must be those
+// that each document alone gives, in order, whatever form its path has.
+TEST_F(AppDocumentTest, DocumentsAtOnceListWhatEachListsAlone)
+{
+    const QString a = Make(QStringLiteral("a.txt"));
+    const QString b = Make(QStringLiteral("b.txt"));
+    const QString c = Make(QStringLiteral("c.txt"));
+    QDir folder(m_folder.path());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("deep/sub")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("f")));
+    Make(QStringLiteral("deep/x"));
+    // "ln/.." is "deep" for the system, and the folder itself once cleaned.
+    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("deep/sub")), m_folder.filePath(QStringLiteral("ln"))));
+    const QStringList paths = {a,
+                               b,
+                               a,
+                               m_folder.filePath(QStringLiteral("f")),
+                               m_folder.filePath(QStringLiteral("f/")),
+                               m_folder.path() + QStringLiteral("/deep/../b.txt"),
+                               m_folder.path() + QStringLiteral("//a.txt"),
+                               m_folder.path() + QStringLiteral("/ln/../x"),
+                               a + u'/',
+                               c + u'/',
+                               m_folder.filePath(QStringLiteral("missing")),
+                               QStringLiteral("/"),
+                               QString(),
+                               m_folder.filePath(QStringLiteral("ln"))};
+    MainWindow alone;
+    for (const QString& path : paths)
+        App::Event_OpenDocument(alone, path);
+    App::OpenDocuments(*m_window, paths);
+    ASSERT_EQ(m_window->Items().Count(), alone.Items().Count());
+    for (int r = 0; r < alone.Items().Count(); ++r)
+        EXPECT_EQ(m_window->Items().PathOf(r), alone.Items().PathOf(r)) << r;
+    EXPECT_EQ(m_window->Control<QLabel>(u"stCount")->text(), alone.Control<QLabel>(u"stCount")->text());
+}
+
+// The toolbar is refreshed once documents named an item, listed now or
+// already, and not when none did.
+struct RefreshCase
+{
+    std::string name;
+    QStringList documents; // names in the test's folder; "/" is the root
+    bool listedBefore;     // a.txt is listed before the documents come
+    bool refreshed;
+};
+
+void PrintTo(const RefreshCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DocumentRefreshTest : public AppDocumentTest, public ::testing::WithParamInterface<RefreshCase>
+{
+};
+
+TEST_P(DocumentRefreshTest, TheToolbarIsRefreshedWhenADocumentNamedAnItem)
+{
+    const RefreshCase& c = GetParam();
+    const QString a = Make(QStringLiteral("a.txt"));
+    if (c.listedBefore)
+        m_window->AddItem(a);
+    m_window->ToolbarStatus();
+    // An undo record that the toolbar has not been told of shows a refresh.
+    Globals::UndoFileNames = QStringLiteral("/x");
+    auto* undo = m_window->Control(u"Toolbar11")->findChild<QAction*>(QStringLiteral("btnUndo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_FALSE(undo->isEnabled());
+    QStringList paths;
+    for (const QString& name : c.documents)
+        paths.append(name.startsWith(u'/') ? name : m_folder.filePath(name));
+    App::OpenDocuments(*m_window, paths);
+    EXPECT_EQ(undo->isEnabled(), c.refreshed);
+    Globals::UndoFileNames.clear();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentRefreshTest, ::testing::Values(
+    RefreshCase{"None", {}, false, false},
+    RefreshCase{"OnlyMissingOnes", {QStringLiteral("missing"), QStringLiteral("a.txt/")}, false, false},
+    RefreshCase{"ANewOne", {QStringLiteral("missing"), QStringLiteral("a.txt")}, false, true},
+    RefreshCase{"OneListedAlready", {QStringLiteral("a.txt")}, true, true},
+    RefreshCase{"OneGivenUnclean", {QStringLiteral("./a.txt")}, true, true},
+    RefreshCase{"TheRoot", {QStringLiteral("/")}, false, true}
+), CaseName<RefreshCase>);
+// clang-format on
 
 TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
 {

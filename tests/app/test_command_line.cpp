@@ -96,11 +96,26 @@ TEST_F(CommandLineTest, ExistingRelativeItemsAreShownToTheToolkitAsAbsolutePaths
               (QStringList{Doc("-reverse"), Doc("-stylesheet"), Doc("x.qss"), QStringLiteral("/abs")}));
 }
 
+// The toolkit takes nothing before the first word that starts with "-": a
+// relative word there is shown as its absolute path whether it names an item
+// or not; after it, only one that names an item is, as any other may be the
+// value of an option.
+TEST_F(CommandLineTest, BeforeTheFirstOptionEveryRelativeWordIsShownAbsolute)
+{
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "here"));
+    const auto line = Line({"gone", "here", "-platform", "offscreen", "here", "gone"});
+    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "gone", m_base + "here", "-platform",
+                                                     "offscreen", m_base + "here", "gone"}));
+    Take(*line, 3);
+    Take(*line, 3);
+    EXPECT_EQ(line->Documents(), (QStringList{Doc("gone"), Doc("here"), Doc("here"), Doc("gone")}));
+}
+
 TEST_F(CommandLineTest, EveryWordAfterTwoDashesIsADocumentTheToolkitNeverSees)
 {
     ASSERT_TRUE(RawTree::MakeFile(m_base + "x.qss"));
     const auto line = Line({"a", "--", "-stylesheet", "x.qss", "--", "", "-reverse"});
-    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{"a"}));
+    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "a"}));
     EXPECT_EQ(line->Documents(),
               (QStringList{Doc("a"), Doc("-stylesheet"), Doc("x.qss"), Doc("--"), Doc("-reverse")}));
 }

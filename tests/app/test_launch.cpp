@@ -237,7 +237,7 @@ TEST_F(LaunchTest, ProbeReportsTheShownWindowAndTheProgramQuitsByTheQuitRoad)
     QProcess& program = Launch({}, true);
     EXPECT_EQ(Finish(program), 0);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+\\n$")).match(out).hasMatch()) << out.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+ 0\\n$")).match(out).hasMatch()) << out.toStdString();
     // The closing step ran: it stores the window's state, the laid-out size
     // at the program's font.
     const QSize laidOut = LayoutScale::Scaled(QSize(572, 556), LayoutScale::Factor(MachineFont()));

@@ -137,8 +137,8 @@ TEST_F(ItemListTest, AddedFileGetsTheFactoryCellsTagPictureAndCount)
     const ItemRow& row = Model().Row(0);
     EXPECT_EQ(row.originalName, u"Report 2021.txt"_s);
     EXPECT_EQ(row.rename, row.originalName);
-    EXPECT_EQ(row.size, u"1.5 KB"_s);
-    EXPECT_TRUE(row.modified.contains(u" @ "_s));
+    EXPECT_EQ(Model().index(0, ItemListModel::Size).data().toString(), u"1.5 KB"_s);
+    EXPECT_TRUE(Model().index(0, ItemListModel::Modified).data().toString().contains(u" @ "_s));
     EXPECT_EQ(row.folder, Folder());
     EXPECT_EQ(Model().PathOf(0), path);
 
@@ -159,8 +159,8 @@ TEST_F(ItemListTest, FolderAndEmptyFileHaveNoSize)
     Window().AddItem(MakeFolder(u"Photos"_s));
     Window().AddItem(File(u"empty.txt"_s));
     ASSERT_EQ(OriginalNames(), QStringList({u"Photos"_s, u"empty.txt"_s}));
-    EXPECT_EQ(Model().Row(0).size, QString());
-    EXPECT_EQ(Model().Row(1).size, QString());
+    EXPECT_EQ(Model().index(0, ItemListModel::Size).data().toString(), QString());
+    EXPECT_EQ(Model().index(1, ItemListModel::Size).data().toString(), QString());
     EXPECT_EQ(Count()->text(), u"2 items in list"_s);
 }
 
@@ -296,7 +296,7 @@ TEST_P(CountLine, ReadsTheNumberOfRowsWithCommasBetweenThousands)
     std::vector<ItemRow> rows;
     for (int i = 0; i < c.rows; ++i) {
         const QString name = QString::number(i);
-        rows.push_back({name, name, {}, {}, u"/tmp/items"_s, -1});
+        rows.push_back({.originalName = name, .rename = name, .folder = u"/tmp/items"_s});
     }
     ASSERT_EQ(Window().Items().AppendRows(std::move(rows)), c.rows);
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
@@ -592,7 +592,7 @@ TEST_P(CopyToClip, JoinsTheAskedPartsOfTheSelectedRowsInListOrder)
     const CopyCase& c = GetParam();
     for (const QString& row : c.rows) {
         const QStringList parts = row.split(u'|');
-        ASSERT_TRUE(Window().Items().AppendRow({parts[1], parts[1], {}, {}, parts[0], -1}));
+        ASSERT_TRUE(Window().Items().AppendRow({.originalName = parts[1], .rename = parts[1], .folder = parts[0]}));
     }
     auto* list = Get<QTableView>(u"Listbox1"_s);
     for (const int row : c.selected)
@@ -807,8 +807,8 @@ TEST_F(Sorting, RowsKeepTheirCellsAndSelectionThroughASort)
     Select({0});
     ClickHeading(ItemListModel::OriginalName);
     ASSERT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
-    EXPECT_EQ(Model().Row(0).size, u"1.5 KB"_s);
-    EXPECT_EQ(Model().Row(1).size, u"2 KB"_s);
+    EXPECT_EQ(Model().index(0, ItemListModel::Size).data().toString(), u"1.5 KB"_s);
+    EXPECT_EQ(Model().index(1, ItemListModel::Size).data().toString(), u"2 KB"_s);
     EXPECT_TRUE(List()->selectionModel()->isRowSelected(1));
     EXPECT_FALSE(List()->selectionModel()->isRowSelected(0));
 }

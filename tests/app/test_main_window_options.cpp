@@ -780,7 +780,7 @@ void RandomStart(MainWindow& a, MainWindow& b, QRandomGenerator& random)
         window->ListLines().Renumber();
         window->Items().Clear();
         for (const QString& name : names)
-            window->Items().AppendRow({name, name, {}, {}, u"/tmp/items"_s, -1});
+            window->Items().AppendRow({.originalName = name, .rename = name, .folder = u"/tmp/items"_s});
     }
     for (int r = 0; r < int(names.size()); ++r) {
         if (random.bounded(2) == 0)

@@ -132,7 +132,7 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
         loaded.append(next.Items().PathOf(r));
     EXPECT_EQ(loaded, paths);
     EXPECT_EQ(next.Items().Row(1).originalName, u"a folder"_s);
-    EXPECT_EQ(next.Items().Row(1).size, QString()) << "a folder row";
+    EXPECT_EQ(next.Items().index(1, ItemListModel::Size).data().toString(), QString()) << "a folder row";
     EXPECT_EQ(next.Control<QLabel>(u"stCount")->text(), u"4 items in list"_s);
     const QModelIndexList selected = next.Control<QTableView>(u"Listbox1")->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
@@ -328,6 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return u"a.txt\n"_s;
                      },
                      {}},
+        // A line that is not clean names the item the system finds there.
+        LoadListCase{"UncleanLinesNameWhatTheSystemFinds",
+                     [](const auto& make) {
+                         const QString a = make(u"a.txt"_s);
+                         const QString folder = QFileInfo(make(u"b.txt"_s)).path();
+                         make(u"c.txt"_s);
+                         return a + u"/\n"_s + folder + u"/./b.txt\n"_s + folder + u"//c.txt\n"_s;
+                     },
+                     {u"b.txt"_s, u"c.txt"_s}},
         LoadListCase{"OnlyAnEmptyLine", [](const auto&) { return u"\n"_s; }, {}},
         LoadListCase{"NothingAtAll", [](const auto&) { return QString(); }, {}}),
     [](const ::testing::TestParamInfo<LoadListCase>& info) { return std::string(info.param.label); });

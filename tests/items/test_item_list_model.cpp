@@ -2,16 +2,20 @@
 #include "items/ItemListModel.h"
 
 #include "common/CaseName.h"
+#include "support/SupDate.h"
 #include "support/ThemeColors.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <memory>
@@ -75,15 +79,18 @@ TEST(ItemListModelCells, DisplayTipAndAlignment)
     ItemListModel model;
     ItemRow row = MakeRow(QStringLiteral("/home/ann"), QStringLiteral("Report.txt"));
     row.rename = QStringLiteral("New.txt");
-    row.size = QStringLiteral("1.5 KB");
-    row.modified = QStringLiteral("Monday @ 10:00:00");
+    row.length = 1536;
+    const QDateTime when(QDate(2024, 3, 11), QTime(10, 0, 0));
+    row.modified = when.toMSecsSinceEpoch();
     ASSERT_TRUE(model.AppendRow(row));
 
     const auto cell = [&](int column, int role) { return model.index(0, column).data(role); };
     EXPECT_EQ(cell(0, Qt::DisplayRole).toString(), QStringLiteral("Report.txt"));
     EXPECT_EQ(cell(1, Qt::DisplayRole).toString(), QStringLiteral("New.txt"));
     EXPECT_EQ(cell(2, Qt::DisplayRole).toString(), QStringLiteral("1.5 KB"));
-    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(), QStringLiteral("Monday @ 10:00:00"));
+    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(),
+              SupDate::LongDate(when) + QStringLiteral(" @ ") + SupDate::LongTime(when));
+    EXPECT_TRUE(cell(3, Qt::DisplayRole).toString().startsWith(u"Monday")) << "in local time";
     EXPECT_EQ(cell(4, Qt::DisplayRole).toString(), QStringLiteral("/home/ann"));
 
     // The folder is the name's tip, and only the name's.
@@ -395,6 +402,62 @@ TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
 }
 
+// The index knows rows by their numbers: through any mix of adds, removals,
+// moves, sorts and renames it must answer as a look at every row would, and
+// a rename after rows moved must free the renamed row's old path only.
+TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
+{
+    ItemListModel model;
+    QRandomGenerator random(7);
+    const auto pathOf = [](int folder, int name) {
+        return QStringLiteral("/f%1/n%2").arg(folder).arg(name);
+    };
+    const auto check = [&] {
+        QSet<QString> listed;
+        for (int r = 0; r < model.Count(); ++r)
+            listed.insert(model.PathOf(r));
+        for (int folder = 0; folder < 3; ++folder) {
+            for (int name = 0; name < 12; ++name) {
+                const QString path = pathOf(folder, name);
+                ASSERT_EQ(model.ContainsPath(path), listed.contains(path)) << path.toStdString();
+            }
+        }
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int n = model.Count();
+        switch (random.bounded(6)) {
+        case 0: {
+            std::vector<ItemRow> batch;
+            for (int k = int(random.bounded(4)); k >= 0; --k)
+                batch.push_back(MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
+                                        QStringLiteral("n%1").arg(random.bounded(12))));
+            model.AppendRows(std::move(batch));
+            break;
+        }
+        case 1:
+            model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))});
+            break;
+        case 2:
+            if (n > 1)
+                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
+            break;
+        case 3:
+            model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            break;
+        case 4:
+            if (n > 0)
+                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)));
+            break;
+        default:
+            model.RemoveRowsAt({int(random.bounded(n + 1))});
+            break;
+        }
+        check();
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST(ItemListModelIndex, ClearEmptiesTheIndex)
 {
     ItemListModel model;
@@ -464,8 +527,7 @@ TEST(ItemListModelSort, AnyColumnSortsByOriginalNameIgnoringCase)
                                            std::pair{"/t", "a.TXT"}}) {
             ItemRow row = MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name));
             // The other cells sort the opposite way, so a sort by them shows.
-            row.size = QString::fromLatin1(name).startsWith(u'b') ? QStringLiteral("1 KB")
-                                                                  : QStringLiteral("9 KB");
+            row.length = QString::fromLatin1(name).startsWith(u'b') ? 1024 : 9 * 1024;
             ASSERT_TRUE(model.AppendRow(row));
         }
         model.sort(column, Qt::AscendingOrder);

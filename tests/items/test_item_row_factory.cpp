@@ -2,10 +2,13 @@
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
 
 #include "FakeIconProvider.h"
+#include "common/CaseName.h"
+#include "common/RawTree.h"
 #include "common/EnvironmentGuard.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,7 @@ protected:
 
     QTemporaryDir m_dir;
     ItemRowFactory m_factory;
+    ItemListModel m_texts; // shows the rows' sizes and dates
 };
 
 struct SizeCase
@@ -99,7 +103,7 @@ TEST_P(FileSizeTest, SizeCell)
     const SizeCase& c = GetParam();
     const std::optional<ItemRow> row = m_factory.Make(WriteFile(QStringLiteral("f.bin"), c.bytes));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->size, c.size);
+    EXPECT_EQ(ItemListModel::SizeText(*row), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,14 +122,14 @@ TEST_F(ItemRowFactoryTest, FileRowHasAllFiveCells)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->originalName, QStringLiteral("Report 2021.txt"));
     EXPECT_EQ(row->rename, row->originalName);
-    EXPECT_EQ(row->size, QStringLiteral("1.5 KB"));
-    EXPECT_EQ(row->modified, ModifiedText(FileTime));
-    EXPECT_TRUE(row->modified.contains(QStringLiteral(" @ ")));
+    EXPECT_EQ(ItemListModel::SizeText(*row), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(FileTime));
+    EXPECT_TRUE(m_texts.ModifiedText(*row).contains(QStringLiteral(" @ ")));
     EXPECT_EQ(row->folder, m_dir.path());
     EXPECT_EQ(row->icon, -1);
 }
 
-// The date is the local one of the zone in force when the factory is made:
+// The date is the local one of the zone in force when the list is made:
 // 05:06 UTC on 4 March is the evening of 3 March in Los Angeles.
 TEST_F(ItemRowFactoryTest, ModifiedIsTheLocalDateAndTimeOfTheZoneInForce)
 {
@@ -134,13 +138,14 @@ TEST_F(ItemRowFactoryTest, ModifiedIsTheLocalDateAndTimeOfTheZoneInForce)
     ASSERT_TRUE(zone.isValid());
     const EnvironmentGuard tz("TZ", "America/Los_Angeles");
     ItemRowFactory factory;
+    const ItemListModel texts;
     const std::optional<ItemRow> row = factory.Make(path);
     ASSERT_TRUE(row);
     const QDateTime there = QDateTime::fromSecsSinceEpoch(FileTime, zone);
     EXPECT_EQ(there.date(), QDate(2021, 3, 3));
-    EXPECT_EQ(row->modified,
+    EXPECT_EQ(texts.ModifiedText(*row),
               SupDate::LongDate(there) + QStringLiteral(" @ ") + SupDate::LongTime(there));
-    EXPECT_EQ(row->modified, ModifiedText(FileTime));
+    EXPECT_EQ(texts.ModifiedText(*row), ModifiedText(FileTime));
 }
 
 TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)
@@ -152,9 +157,9 @@ TEST_F(ItemRowFactoryTest, FolderRowHasNoSizeWithOrWithoutTrailingSlash)
     ASSERT_TRUE(slashed);
     for (const ItemRow* row : {&*plain, &*slashed}) {
         EXPECT_EQ(row->originalName, QStringLiteral("Photos"));
-        EXPECT_EQ(row->size, QString());
+        EXPECT_EQ(ItemListModel::SizeText(*row), QString());
         EXPECT_EQ(row->folder, m_dir.path());
-        EXPECT_EQ(row->modified, ModifiedText(FileTime));
+        EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(FileTime));
     }
 }
 
@@ -167,9 +172,10 @@ TEST_F(ItemRowFactoryTest, SymbolicLinkIsListedAsTheLinkItself)
     EXPECT_EQ(row->originalName, QStringLiteral("shortcut"));
     EXPECT_EQ(row->folder, m_dir.path());
     // The link's own length (its target's path) and date, not the target's.
-    EXPECT_EQ(row->size, SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
-    EXPECT_NE(row->size, SupMisc::ToKB(5000, true, true));
-    EXPECT_EQ(row->modified, ModifiedText(LinkTime));
+    EXPECT_EQ(ItemListModel::SizeText(*row),
+              SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
+    EXPECT_NE(ItemListModel::SizeText(*row), SupMisc::ToKB(5000, true, true));
+    EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(LinkTime));
 }
 
 TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
@@ -178,13 +184,13 @@ TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
     const std::optional<ItemRow> toFolder = m_factory.Make(MakeLink(QStringLiteral("to-sub"), folder));
     ASSERT_TRUE(toFolder);
     EXPECT_EQ(toFolder->originalName, QStringLiteral("to-sub"));
-    EXPECT_FALSE(toFolder->size.isEmpty());
+    EXPECT_FALSE(ItemListModel::SizeText(*toFolder).isEmpty());
 
     const std::optional<ItemRow> dangling =
         m_factory.Make(MakeLink(QStringLiteral("gone"), Path(QStringLiteral("nowhere"))));
     ASSERT_TRUE(dangling);
     EXPECT_EQ(dangling->originalName, QStringLiteral("gone"));
-    EXPECT_EQ(dangling->modified, ModifiedText(LinkTime));
+    EXPECT_EQ(m_texts.ModifiedText(*dangling), ModifiedText(LinkTime));
 }
 
 TEST_F(ItemRowFactoryTest, NothingForWhatDoesNotExistOrHasNoName)
@@ -203,7 +209,7 @@ TEST_F(ItemRowFactoryTest, ItemDirectlyUnderTheRootHasAnEmptyFolder)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->originalName, QStringLiteral("proc"));
     EXPECT_EQ(row->folder, QString());
-    EXPECT_EQ(row->size, QString());
+    EXPECT_EQ(ItemListModel::SizeText(*row), QString());
 
     ItemListModel model;
     ASSERT_TRUE(model.AppendRow(*row));
@@ -329,5 +335,135 @@ TEST_F(ItemRowFactoryTest, RowsGetTheirTypesIcon)
     EXPECT_FALSE(factory.Make(Path(QStringLiteral("missing.txt"))));
     EXPECT_EQ(provider.asked.size(), 2);
 }
+
+// A batch reuses what paths of one folder share (the cleaned folder, the
+// icon of a type): each row must still be the one its path alone gives,
+// whatever came before it in the batch.
+TEST_F(ItemRowFactoryTest, ABatchGivesEachPathTheRowItGivesAlone)
+{
+    // An icon depends on the types seen before, so the rows made one by one
+    // see the same types in the same order, through icons of their own.
+    ItemListModel model;
+    ItemIcons icons(model);
+    FakeIconProvider provider;
+    icons.SetProvider(&provider);
+    ItemListModel aloneModel;
+    ItemIcons aloneIcons(aloneModel);
+    FakeIconProvider aloneProvider;
+    aloneIcons.SetProvider(&aloneProvider);
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    WriteFile(QStringLiteral("a.txt"), 10);
+    WriteFile(QStringLiteral("B.TXT"), 2000);
+    WriteFile(QStringLiteral("photo.png"), 1);
+    WriteFile(QStringLiteral("notes"), 1);
+    const QString tool = WriteFile(QStringLiteral("tool.txt"), 5);
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+    MakeFolder(QStringLiteral("sub/deeper"));
+    WriteFile(QStringLiteral("sub/c.txt"), 3);
+    MakeLink(QStringLiteral("to-sub"), Path(QStringLiteral("sub")));
+    ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9.txt"));
+    ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "d\xe9j\xe0/e.txt"));
+    const QString odd = PathBytes::Decode(base + "caf\xe9.txt");
+    const QString inOdd = PathBytes::Decode(base + "d\xe9j\xe0/e.txt");
+
+    const QStringList paths = {
+        odd,
+        Path(QStringLiteral("a.txt")),
+        Path(QStringLiteral("B.TXT")),
+        Path(QStringLiteral("photo.png")),
+        Path(QStringLiteral("notes")),
+        Path(QStringLiteral("tool.txt")),
+        Path(QStringLiteral("a.txt")),
+        inOdd,
+        Path(QStringLiteral("sub/c.txt")),
+        Path(QStringLiteral("sub/../a.txt")),
+        Path(QStringLiteral("sub/./c.txt")),
+        Path(QStringLiteral("sub//c.txt")),
+        Path(QStringLiteral("sub/deeper/../c.txt")),
+        Path(QStringLiteral("to-sub/c.txt")),
+        Path(QStringLiteral("sub/../a.txt")),
+        Path(QStringLiteral("to-sub/../a.txt")),
+        Path(QStringLiteral("sub/deeper")),
+        Path(QStringLiteral("sub/deeper/")),
+        Path(QStringLiteral("sub/deeper/..")),
+        Path(QStringLiteral("sub/.")),
+        Path(QStringLiteral("sub/missing.txt")),
+        Path(QStringLiteral("a.txt/")),
+        Path(QStringLiteral("to-sub")),
+        QStringLiteral("/"),
+        QStringLiteral("//proc"),
+        QStringLiteral("/proc"),
+        QString(),
+        Path(QStringLiteral("sub/c.txt")),
+    };
+    const auto same = [](const ItemRow& a, const ItemRow& b) {
+        return a.originalName == b.originalName && a.rename == b.rename && a.folder == b.folder
+               && a.length == b.length && a.modified == b.modified && a.icon == b.icon && a.id == b.id;
+    };
+    ItemRowFactory batchFactory(&icons);
+    const std::vector<ItemRow> batch = batchFactory.MakeRows(paths);
+    size_t next = 0;
+    for (const QString& path : paths) {
+        ItemRowFactory alone(&aloneIcons);
+        const std::optional<ItemRow> row = alone.Make(path);
+        if (!row)
+            continue;
+        ASSERT_LT(next, batch.size()) << path.toStdString();
+        EXPECT_TRUE(same(batch[next], *row)) << path.toStdString();
+        ++next;
+    }
+    EXPECT_EQ(next, batch.size());
+    EXPECT_EQ(batch[1].folder, m_dir.path());
+    EXPECT_EQ(provider.asked, aloneProvider.asked);
+
+    // The temporary folder cannot take away names that are not UTF-8.
+    ::unlink((base + "caf\xe9.txt").constData());
+    ::unlink((base + "d\xe9j\xe0/e.txt").constData());
+    ::rmdir((base + "d\xe9j\xe0").constData());
+}
+
+// Make looks an item up at exactly the path given when that path is already
+// absolute and clean; only then may a caller leave the look-up to it.
+struct GivenCase
+{
+    std::string name;
+    QString path;
+    bool given;
+};
+
+void PrintTo(const GivenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TakenAsGivenTest : public ::testing::TestWithParam<GivenCase>
+{
+};
+
+TEST_P(TakenAsGivenTest, OnlyAbsoluteCleanPaths)
+{
+    EXPECT_EQ(ItemRowFactory::TakenAsGiven(GetParam().path), GetParam().given);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Paths, TakenAsGivenTest, ::testing::Values(
+    GivenCase{"Plain", QStringLiteral("/home/ann/a.txt"), true},
+    GivenCase{"UnderTheRoot", QStringLiteral("/a"), true},
+    GivenCase{"DotsInsideNames", QStringLiteral("/a/..b/c.../.d"), true},
+    GivenCase{"Blanks", QStringLiteral("/a /  / b"), true},
+    GivenCase{"TheRoot", QStringLiteral("/"), false},
+    GivenCase{"Empty", QString(), false},
+    GivenCase{"Relative", QStringLiteral("a/b"), false},
+    GivenCase{"TrailingSlash", QStringLiteral("/a/b/"), false},
+    GivenCase{"DoubledSlash", QStringLiteral("/a//b"), false},
+    GivenCase{"LeadingDoubledSlash", QStringLiteral("//a"), false},
+    GivenCase{"DotPart", QStringLiteral("/a/./b"), false},
+    GivenCase{"DotDotPart", QStringLiteral("/a/../b"), false},
+    GivenCase{"EndsWithDot", QStringLiteral("/a/."), false},
+    GivenCase{"EndsWithDotDot", QStringLiteral("/a/.."), false},
+    GivenCase{"Nul", QStringLiteral("/a\0b"), false}
+), CaseName<GivenCase>);
+// clang-format on
 
 } // namespace
