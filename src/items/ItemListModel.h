@@ -60,7 +60,8 @@ public:
                   const QModelIndex& destinationParent, int destinationChild) override;
 
     const ItemRow& Row(int row) const;
-    int Count() const;
+    // Inline, as the preview asks for every row at every keystroke.
+    int Count() const { return int(m_rows.size()); }
 
     // The item's path as its row rebuilds it: Folder + "/" + Original name.
     QString PathOf(int row) const;
@@ -80,6 +81,14 @@ public:
     // Out-of-range rows are passed over by the setters below.
     void SetRenames(const QStringList& names); // one change signal for the column
     void SetRename(int row, const QString& name);
+    // The row's "Rename" cell without a change signal, for a whole column
+    // written row by row: RenamesChanged then tells of the rows changed. A
+    // cell whose text is its own keeps it and is written over where it has
+    // room, else it shares name's text where it can; true when the cell
+    // changed.
+    bool PutRename(int row, QStringView name);
+    bool PutRename(int row, const QString& name);
+    void RenamesChanged(int first, int last);
     // After the row's item was renamed: its ItemId is read again, as some
     // file systems number an item anew when it is renamed.
     void SetOriginalName(int row, const QString& name);
@@ -94,7 +103,7 @@ public:
     int AddIcon(const QIcon& icon);
 
 private:
-    bool ValidRow(int row) const;
+    bool ValidRow(int row) const { return row >= 0 && row < Count(); }
     // Whether a listed row names the item of row, whose path is path.
     bool Listed(const ItemRow& row, const QString& path) const;
     void AddToIndex(const ItemRow& row, const QString& path);
