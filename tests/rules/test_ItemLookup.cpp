@@ -120,6 +120,23 @@ protected:
         return rows;
     }
 
+    // The names a Build template gives rows from the disk, which come out as
+    // when every item is looked up by its path.
+    static QStringList BuiltAsByPath(const std::vector<RenameRow>& rows, const QString& pattern,
+                                     bool onlySelected = false)
+    {
+        RenameOptions options;
+        options.cbBuild = true;
+        options.cbOnlySelected = onlySelected;
+        options.edBuild = pattern;
+        const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
+        const DiskItemLookup disk;
+        const PathOnlyLookup byPath;
+        const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
+        EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+        return names;
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -243,14 +260,8 @@ TEST_F(RowItemsTest, BuildStepGivesTheNamesOfThePathLookups)
         rows.push_back(RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder(QStringLiteral("Many")), false});
     for (const char* name : {"absolute link", "relative link", "dangling", "folder link", "missing"})
         rows.push_back(RenameRow{QString::fromUtf8(name), Folder(QStringLiteral("Few")), false});
-    RenameOptions options;
-    options.cbBuild = true;
-    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED TIME - LONG>");
-    const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
-    const DiskItemLookup disk;
-    const PathOnlyLookup byPath;
-    const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
-    EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+    const QStringList names = BuiltAsByPath(
+        rows, QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED TIME - LONG>"));
     EXPECT_EQ(names.value(0).section(u' ', 0, 1), QStringLiteral("Many/photo 0.jpg"));
     EXPECT_EQ(names.value(30).section(u' ', 0, 1), QStringLiteral("Many/photo 3.jpg"));
 }
@@ -263,15 +274,9 @@ TEST_F(RowItemsTest, BuildStepOverALongListGivesTheNamesOfThePathLookups)
     int i = 0;
     for (const Row& row : Assorted(6000))
         rows.push_back(RenameRow{row.name, row.folder, i++ % 7 != 3});
-    RenameOptions options;
-    options.cbBuild = true;
-    options.cbOnlySelected = true;
-    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME AND EXTENSION> <FILE CREATED DATE - LONG> <DAY NUMBER>");
-    const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
-    const DiskItemLookup disk;
-    const PathOnlyLookup byPath;
-    const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
-    EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+    const QStringList names = BuiltAsByPath(
+        rows, QStringLiteral("<FOLDER NAME>/<FILENAME AND EXTENSION> <FILE CREATED DATE - LONG> <DAY NUMBER>"),
+        true);
     EXPECT_EQ(names.value(1).section(u' ', 0, 0), QStringLiteral("Many/photo"));
     EXPECT_EQ(names.value(3), rows[3].originalName);
 }
