@@ -65,6 +65,7 @@ public:
     // Writes the new "Rename" cell of every row; gives the cut pad text
     // (RenameResult::cutPad) where the pad field held several characters.
     std::optional<QString> Compute(IRenameRows& rows, const RenameOptions& options) const;
+    // The same for rows handed over as a list: the new names come back as one.
     RenameResult Compute(std::span<const RenameRow> rows, const RenameOptions& options) const;
 
     // s with the characters from startPos up to endPos (1-based, endPos just
