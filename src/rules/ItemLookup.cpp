@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -30,9 +31,10 @@ constexpr int RowsBeforeOpening = 8;
 // once about as fast as on one, up to about four: more lanes would only take
 // cores from the rest of the machine.
 constexpr int LookupLanes = 4;
-// Each lane gets at least this many lookups of a batch, so that handing
-// them out costs little beside them; a shorter batch is answered at once.
-constexpr qsizetype LookupsPerLane = 256;
+// A batch is looked up in parts of this many lookups, taken in turn: enough
+// that taking one costs little beside it, few enough that the lanes end
+// together.
+constexpr qsizetype PartLength = 64;
 
 QDateTime FromStatx(qint64 seconds, quint32 nanoseconds)
 {
@@ -119,9 +121,10 @@ private:
 // Looks the rows' items up relative to their folder, held open while the
 // rows keep to it. The folder is resolved when it is opened, the item's name
 // at every lookup, so each answer is that of the whole path at the time of
-// the computation. A long batch is split into a few parts in row order, each
-// looked up on a thread of its own with a row lookup of its own, so that
-// each part still keeps its folder open over its rows.
+// the computation. A batch of more than one part is looked up part after
+// part, in row order, by a few threads that take the parts in turn, each
+// with a row lookup of its own that keeps its folder open over its parts;
+// the thread that waits for the batch takes parts as well.
 class DiskRowItems final : public IRowItems
 {
 public:
@@ -132,33 +135,25 @@ public:
 
     void StartEach(std::span<ItemQuery> queries) override
     {
-        if (qsizetype(queries.size()) < LookupsPerLane) {
-            Answer(*this, queries);
+        m_batch = queries;
+        m_taken = 0;
+        if (qsizetype(queries.size()) <= PartLength)
             return;
-        }
         if (!m_lanes) {
             m_lanes = std::make_unique<WorkLanes>(LookupLanes);
             for (int lane = 0; lane < m_lanes->Lanes(); ++lane)
                 m_laneItems.push_back(std::make_unique<DiskRowItems>());
         }
-        const int lanes = int(std::min<qsizetype>(m_lanes->Lanes(), qsizetype(queries.size()) / LookupsPerLane));
-        if (lanes == 0) {
-            Answer(*this, queries);
-            return;
-        }
-        m_lanes->Start([this, queries, lanes](int lane) {
-            if (lane >= lanes)
-                return;
-            const size_t from = queries.size() * size_t(lane) / size_t(lanes);
-            const size_t to = queries.size() * size_t(lane + 1) / size_t(lanes);
-            Answer(*m_laneItems[size_t(lane)], queries.subspan(from, to - from));
-        });
+        if (m_lanes->Lanes() > 0)
+            m_lanes->Start([this](int lane) { TakeParts(*m_laneItems[size_t(lane)]); });
     }
 
     void FinishEach() override
     {
+        TakeParts(*this);
         if (m_lanes)
             m_lanes->Wait();
+        m_batch = {};
     }
 
     std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
@@ -181,10 +176,15 @@ private:
         return LookUp(m_fd, m_bytes.Of(name), path);
     }
 
-    static void Answer(DiskRowItems& items, std::span<ItemQuery> queries)
+    // Answers the parts of the batch not taken yet, one after the other,
+    // with items.
+    void TakeParts(DiskRowItems& items)
     {
-        for (ItemQuery& query : queries)
-            query.found = items.Locate(*query.folder, *query.name);
+        const qsizetype n = qsizetype(m_batch.size());
+        for (qsizetype from = m_taken.fetch_add(PartLength); from < n; from = m_taken.fetch_add(PartLength)) {
+            for (ItemQuery& query : m_batch.subspan(size_t(from), size_t(std::min(PartLength, n - from))))
+                query.found = items.Locate(*query.folder, *query.name);
+        }
     }
 
     // Whether folder is open for this row, opening it once enough rows in
@@ -217,6 +217,8 @@ private:
     int m_rows = 0; // the rows in a row from m_folder so far
     int m_fd = -1;
     NameBytes m_bytes;
+    std::span<ItemQuery> m_batch;
+    std::atomic<qsizetype> m_taken{0}; // the queries of the batch taken so far
     std::vector<std::unique_ptr<DiskRowItems>> m_laneItems; // by lane
     std::unique_ptr<WorkLanes> m_lanes; // ended before the lanes' lookups go
 };
