@@ -334,7 +334,6 @@ private:
     // The content area's laid-out size at the desktop's font: its smallest.
     QSize ContentMinimum() const;
     RenameOptions ReadOptions() const;
-    std::vector<RenameRow> ReadRows() const;
 
     // How much the layout tables grow for the desktop's font (LayoutScale).
     double m_scale;

@@ -75,6 +75,57 @@ const EnablingStep kEnablingSteps[] = {
     {EnablingStep::Follow, {u"cbExt"}, {u"edExt", u"pmExt", u"pmExtCase"}, {}},
 };
 
+// The item list as the rename computation sees it: the rows read and
+// written in place in the model, and the selection read once, as ranges,
+// rather than asked per row.
+class WindowRows final : public IRenameRows
+{
+public:
+    WindowRows(ItemListModel& items, const QItemSelection& selection)
+        : m_items(items)
+        , m_selected(size_t(items.Count()), false)
+    {
+        for (const QItemSelectionRange& range : selection) {
+            for (int r = std::max(range.top(), 0); r <= range.bottom() && r < items.Count(); ++r)
+                m_selected[size_t(r)] = true;
+        }
+    }
+
+    qsizetype Count() const override { return m_items.Count(); }
+
+    RowCells Cells(qsizetype row) const override
+    {
+        const ItemRow& item = m_items.Row(int(row));
+        return {item.originalName, item.folder};
+    }
+
+    bool Selected(qsizetype row) const override { return m_selected[size_t(row)]; }
+    void SetRename(qsizetype row, QStringView name) override { Changed(row, m_items.PutRename(int(row), name)); }
+    void ShareRename(qsizetype row, const QString& name) override { Changed(row, m_items.PutRename(int(row), name)); }
+
+    // One change signal for the column, over the rows changed.
+    void Finish()
+    {
+        if (m_first >= 0)
+            m_items.RenamesChanged(m_first, m_last);
+    }
+
+private:
+    void Changed(qsizetype row, bool changed)
+    {
+        if (!changed)
+            return;
+        if (m_first < 0)
+            m_first = int(row);
+        m_last = int(row);
+    }
+
+    ItemListModel& m_items;
+    std::vector<bool> m_selected;
+    int m_first = -1;
+    int m_last = -1;
+};
+
 } // namespace
 
 RenameOptions MainWindow::ReadOptions() const
@@ -94,38 +145,21 @@ RenameOptions MainWindow::ReadOptions() const
     return options;
 }
 
-std::vector<RenameRow> MainWindow::ReadRows() const
-{
-    const int count = m_items->Count();
-    std::vector<RenameRow> rows(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        const ItemRow& item = m_items->Row(r);
-        rows[std::size_t(r)].originalName = item.originalName;
-        rows[std::size_t(r)].folder = item.folder;
-    }
-    // The selection once, as ranges, rather than a question per row.
-    const QItemSelection selection = Control<QTableView>(u"Listbox1")->selectionModel()->selection();
-    for (const QItemSelectionRange& range : selection) {
-        for (int r = range.top(); r <= range.bottom() && r < count; ++r)
-            rows[std::size_t(r)].selected = true;
-    }
-    return rows;
-}
-
 void MainWindow::UpdateRenameCol()
 {
     if (PreviewHeld())
         return;
     if (m_items->Count() == 0)
         return;
-    const RenameResult result = m_engine.Compute(ReadRows(), ReadOptions());
-    m_items->SetRenames(result.names);
-    if (result.cutPad) {
+    WindowRows rows(*m_items, Control<QTableView>(u"Listbox1")->selectionModel()->selection());
+    const std::optional<QString> cutPad = m_engine.Compute(rows, ReadOptions());
+    rows.Finish();
+    if (cutPad) {
         // Every row was numbered with the cut pad already: showing it must not
         // start the same computation again.
         auto* pad = Control<QLineEdit>(u"edNumPad");
         const QSignalBlocker blocker(pad);
-        pad->setText(*result.cutPad);
+        pad->setText(*cutPad);
     }
 }
 

@@ -237,11 +237,6 @@ const ItemRow& ItemListModel::Row(int row) const
     return ValidRow(row) ? m_rows[size_t(row)] : EmptyRow();
 }
 
-int ItemListModel::Count() const
-{
-    return int(m_rows.size());
-}
-
 QString ItemListModel::SizeText(const ItemRow& row)
 {
     return row.length > 0 ? SupMisc::ToKB(row.length, true, true) : QString();
@@ -313,17 +308,55 @@ void ItemListModel::SetRenames(const QStringList& names)
     int firstChanged = -1;
     int lastChanged = -1;
     for (int i = 0; i < n; ++i) {
-        QString& rename = m_rows[size_t(i)].rename;
-        if (rename == names[i])
+        if (!PutRename(i, names[i]))
             continue;
-        rename = names[i];
         if (firstChanged < 0)
             firstChanged = i;
         lastChanged = i;
     }
     if (firstChanged >= 0)
-        Q_EMIT dataChanged(index(firstChanged, Rename), index(lastChanged, Rename),
-                           {Qt::DisplayRole});
+        RenamesChanged(firstChanged, lastChanged);
+}
+
+bool ItemListModel::PutRename(int row, QStringView name)
+{
+    if (!ValidRow(row))
+        return false;
+    QString& rename = m_rows[size_t(row)].rename;
+    if (rename == name)
+        return false;
+    if (rename.isDetached() && rename.capacity() >= name.size()) {
+        rename.resize(name.size());
+    } else {
+        // Room for a few more characters, as a name typed into a rule field
+        // grows by one at every keystroke.
+        QString room;
+        room.reserve(name.size() + 8);
+        room.resize(name.size());
+        rename = std::move(room);
+    }
+    std::copy(name.begin(), name.end(), rename.begin());
+    return true;
+}
+
+bool ItemListModel::PutRename(int row, const QString& name)
+{
+    if (!ValidRow(row))
+        return false;
+    QString& rename = m_rows[size_t(row)].rename;
+    // A text of its own is kept for the next preview, which will most
+    // likely change the name again.
+    if (rename.isDetached() && rename.capacity() >= name.size())
+        return PutRename(row, QStringView(name));
+    if (rename == name)
+        return false;
+    rename = name;
+    return true;
+}
+
+void ItemListModel::RenamesChanged(int first, int last)
+{
+    Q_EMIT dataChanged(index(first, Rename), index(last, Rename), {Qt::DisplayRole});
 }
 
 void ItemListModel::SetRename(int row, const QString& name)
@@ -415,11 +448,6 @@ int ItemListModel::AddIcon(const QIcon& icon)
 {
     m_icons.append(icon);
     return int(m_icons.size()) - 1;
-}
-
-bool ItemListModel::ValidRow(int row) const
-{
-    return row >= 0 && row < Count();
 }
 
 bool ItemListModel::Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const

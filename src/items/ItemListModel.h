@@ -66,7 +66,8 @@ public:
                   const QModelIndex& destinationParent, int destinationChild) override;
 
     const ItemRow& Row(int row) const;
-    int Count() const;
+    // Inline, as the preview asks for every row at every keystroke.
+    int Count() const { return int(m_rows.size()); }
 
     // The texts of the Size and Modified cells: the size in kilobytes with at
     // most two decimals and the unit when the length is above 0, else "";
@@ -93,6 +94,14 @@ public:
     // Out-of-range rows are passed over by the setters below.
     void SetRenames(const QStringList& names); // one change signal for the column
     void SetRename(int row, const QString& name);
+    // The row's "Rename" cell without a change signal, for a whole column
+    // written row by row: RenamesChanged then tells of the rows changed. A
+    // cell whose text is its own keeps it and is written over where it has
+    // room, else it shares name's text where it can; true when the cell
+    // changed.
+    bool PutRename(int row, QStringView name);
+    bool PutRename(int row, const QString& name);
+    void RenamesChanged(int first, int last);
     // After the row's item was renamed: its ItemId is read again, as some
     // file systems number an item anew when it is renamed.
     void SetOriginalName(int row, const QString& name);
@@ -107,7 +116,7 @@ public:
     int AddIcon(const QIcon& icon);
 
 private:
-    bool ValidRow(int row) const;
+    bool ValidRow(int row) const { return row >= 0 && row < Count(); }
     // Whether a listed row, or a row of pending (rows numbered from Count()
     // on, about to be appended), names the item of row.
     bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;

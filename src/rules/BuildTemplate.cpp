@@ -49,6 +49,18 @@ bool IsClockEntry(int index)
     return index >= DateLong && index <= YearLong;
 }
 
+bool IsFileEntry(int index)
+{
+    return index >= 0 && index < EntryCount && !IsClockEntry(index);
+}
+
+// The rows of a stretch whose items are looked up ahead: enough to keep a
+// few threads busy for a while, few enough that the answers waiting to be
+// used take little room on any list. The first stretches are shorter, so
+// that the first rows wait little for theirs.
+constexpr qsizetype AheadRows = 4096;
+constexpr qsizetype FirstAheadRows = 256;
+
 QString TwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
@@ -222,6 +234,12 @@ BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items,
     PlanPlaces();
 }
 
+BuildTemplate::~BuildTemplate()
+{
+    if (m_nextUnderWay)
+        m_items->FinishEach();
+}
+
 // Searching all 26 tokens anew in every row would cost more than all other
 // rules together. When every angle bracket of the template belongs to a
 // token, a value without angle brackets can neither hold a token nor make
@@ -263,17 +281,38 @@ void BuildTemplate::PlanPlaces()
     m_planned = true;
 }
 
-void BuildTemplate::Apply(const RenameRow& row, NameText& name)
+// While the search follows the plan, every row it is applied to asks for
+// the value of every placed entry: either in the plan's check for angle
+// brackets or in the search, which finds each placed token (no two tokens
+// overlap, and a value only adds text). So the lookups of the placed file
+// entries are known before the row comes.
+void BuildTemplate::LookAhead(const IRenameRows& rows, std::function<bool(qsizetype)> appliedTo)
+{
+    if (!m_planned)
+        return;
+    m_aheadSlots.assign(m_tokens.size(), -1);
+    m_aheadPerRow = 0;
+    for (const int j : m_placedEntries) {
+        if (IsFileEntry(j))
+            m_aheadSlots[size_t(j)] = m_aheadPerRow++;
+    }
+    if (m_aheadPerRow == 0)
+        return;
+    m_rows = &rows;
+    m_appliedTo = std::move(appliedTo);
+}
+
+void BuildTemplate::Apply(qsizetype row, const RowCells& cells, NameText& name)
 {
     ++m_row;
     if (!m_planned) {
-        name.Assign(Search(row));
+        name.Assign(Search(row, cells));
         return;
     }
     // The values in picker order, as the search would ask for them.
     for (const int j : m_placedEntries) {
-        if (HasAngleBracket(KnownValue(row, j))) {
-            name.Assign(Search(row));
+        if (HasAngleBracket(KnownValue(row, cells, j))) {
+            name.Assign(Search(row, cells));
             return;
         }
     }
@@ -290,7 +329,7 @@ void BuildTemplate::Apply(const RenameRow& row, NameText& name)
 
 // The search itself, token after token over the text as the values before
 // have changed it.
-QString BuildTemplate::Search(const RenameRow& row)
+QString BuildTemplate::Search(qsizetype row, const RowCells& cells)
 {
     QString t = m_template;
     for (int j = 0; j < int(m_tokens.size()); ++j) {
@@ -299,63 +338,130 @@ QString BuildTemplate::Search(const RenameRow& row)
         // The token's characters are matched one for one, so the token's own
         // length says where it ends.
         if (found >= 0) {
-            const QStringView value = KnownValue(row, j);
+            const QStringView value = KnownValue(row, cells, j);
             t.replace(found, token.size(), value.data(), value.size());
         }
     }
     return t;
 }
 
-QStringView BuildTemplate::KnownValue(const RenameRow& row, int tokenIndex)
+QStringView BuildTemplate::KnownValue(qsizetype row, const RowCells& cells, int tokenIndex)
 {
     const size_t j = size_t(tokenIndex);
     if (m_valueRows[j] != m_row) {
-        m_values[j] = Value(row, tokenIndex);
+        m_values[j] = Value(row, cells, tokenIndex);
         m_valueRows[j] = m_row;
     }
     return m_values[j].text;
 }
 
-QString BuildTemplate::ReplaceToken(const QString& s, const RenameRow& row, int tokenIndex,
+QString BuildTemplate::ReplaceToken(const QString& s, const RowCells& cells, int tokenIndex,
                                     int startPos, int endPos)
 {
     QString result = Text::Left(s, startPos - 1);
-    result += Value(row, tokenIndex).text;
+    result += Value(-1, cells, tokenIndex).text;
     result += Text::Mid(s, endPos);
     return result;
 }
 
-BuildTemplate::TokenValue BuildTemplate::Value(const RenameRow& row, int tokenIndex)
+BuildTemplate::TokenValue BuildTemplate::Value(qsizetype row, const RowCells& cells, int tokenIndex)
 {
     if (tokenIndex < 0 || tokenIndex >= EntryCount)
         return {};
     if (IsClockEntry(tokenIndex))
         return Whole<TokenValue>(ClockValue(tokenIndex));
-    return FileValue(row, tokenIndex);
+    return FileValue(row, cells, tokenIndex);
 }
 
-BuildTemplate::TokenValue BuildTemplate::FileValue(const RenameRow& row, int tokenIndex)
+// The item of the row for one file token: the lookup made ahead for it, or
+// one made now.
+std::optional<ItemFacts> BuildTemplate::LookUp(qsizetype row, const RowCells& cells, int tokenIndex)
 {
-    std::optional<ItemFacts> item = m_items->Find(row.folder, row.originalName);
+    if (m_rows != nullptr && row >= 0 && m_aheadSlots[size_t(tokenIndex)] >= 0) {
+        if (row < m_current.from || row >= m_current.to)
+            AdvanceTo(row);
+        const qsizetype at = m_current.at[size_t(row - m_current.from)];
+        if (at >= 0)
+            return std::move(m_current.queries[size_t(at + m_aheadSlots[size_t(tokenIndex)])].found);
+    }
+    return m_items->Find(cells.folder, cells.originalName);
+}
+
+// Makes the stretch that holds row the current one, and starts the lookups
+// of the stretch after it.
+void BuildTemplate::AdvanceTo(qsizetype row)
+{
+    if (m_nextUnderWay && (row < m_next.from || row >= m_next.to)) {
+        m_items->FinishEach();
+        m_nextUnderWay = false;
+    }
+    if (!m_nextUnderWay)
+        StartStretch(row);
+    m_items->FinishEach();
+    m_nextUnderWay = false;
+    std::swap(m_current, m_next);
+    if (m_current.to < m_rows->Count())
+        StartStretch(m_current.to);
+}
+
+void BuildTemplate::StartStretch(qsizetype from)
+{
+    m_stretchRows = std::clamp(2 * m_stretchRows, FirstAheadRows, AheadRows);
+    Stretch& s = m_next;
+    s.from = from;
+    s.to = std::min(from + m_stretchRows, m_rows->Count());
+    s.at.clear();
+    s.queries.clear();
+    for (qsizetype row = s.from; row < s.to; ++row) {
+        if (!m_appliedTo(row)) {
+            s.at.push_back(-1);
+            continue;
+        }
+        s.at.push_back(qsizetype(s.queries.size()));
+        const RowCells cells = m_rows->Cells(row);
+        for (int k = 0; k < m_aheadPerRow; ++k)
+            s.queries.push_back(ItemQuery{&cells.folder, &cells.originalName});
+    }
+    m_items->StartEach(s.queries);
+    m_nextUnderWay = true;
+}
+
+// The item's path: the one its lookup gave, or, where the lookup left it to
+// be joined, the row's folder and name joined, once per row.
+const QString& BuildTemplate::PathOf(const ItemFacts& item, const RowCells& cells)
+{
+    if (!item.path.isNull())
+        return item.path;
+    if (m_joinedRow != m_row) {
+        m_joinedPath = SupMisc::MakeFullFolderAndName(cells.folder, cells.originalName);
+        m_joinedRow = m_row;
+    }
+    return m_joinedPath;
+}
+
+BuildTemplate::TokenValue BuildTemplate::FileValue(qsizetype row, const RowCells& cells, int tokenIndex)
+{
+    std::optional<ItemFacts> item = LookUp(row, cells, tokenIndex);
     if (!item)
         return {};
+    const QString& path = PathOf(*item, cells);
     const QDateTime& created = item->created;
     const QDateTime& modified = item->modified;
     switch (tokenIndex) {
     case FolderName:
-        return Whole<TokenValue>(SupMisc::GetFileName(SupMisc::GetFolderName(item->path, true)));
+        return Whole<TokenValue>(SupMisc::GetFileName(SupMisc::GetFolderName(path, true)));
     case NameAndExtension:
     case NameOnly:
     case ExtensionOnly: {
         // The item's name and its parts, as SupMisc::GetFileName,
         // RemoveFileExt and GetFileExt give them, kept as parts of its path.
-        const QStringView name = SupMisc::FileNameView(item->path);
+        const QStringView name = SupMisc::FileNameView(path);
         const qsizetype dot = SupMisc::ExtensionDot(name);
         const QStringView part = tokenIndex == NameAndExtension ? name
                                  : tokenIndex == NameOnly       ? (dot < 0 ? name : name.first(dot))
                                  : dot < 0                      ? QStringView()
                                                                 : name.sliced(dot + 1);
-        return TokenValue{std::move(item->path), part};
+        return TokenValue{path, part};
     }
     case CreatedDateShort:
         return created.isValid() ? Whole<TokenValue>(m_dates.ShortDate(created)) : TokenValue();

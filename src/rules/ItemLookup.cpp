@@ -3,11 +3,15 @@
 
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
+#include "support/WorkLanes.h"
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,16 +27,25 @@ constexpr unsigned Wanted = STATX_TYPE | STATX_MTIME | STATX_BTIME;
 // that rows from ever-changing folders cost little more than before.
 constexpr int RowsBeforeOpening = 8;
 
+// A lookup is almost all the system's work, which goes on several cores at
+// once about as fast as on one, up to about four: more lanes would only take
+// cores from the rest of the machine.
+constexpr int LookupLanes = 4;
+// A batch is looked up in parts of this many lookups, taken in turn: enough
+// that taking one costs little beside it, few enough that the lanes end
+// together.
+constexpr qsizetype PartLength = 64;
+
 QDateTime FromStatx(qint64 seconds, quint32 nanoseconds)
 {
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1000000, Qt::UTC);
 }
 
 // What the file tokens see of the item at path, from its statx record.
-ItemFacts Facts(const QString& path, const struct statx& record)
+ItemFacts Facts(QString path, const struct statx& record)
 {
     ItemFacts facts;
-    facts.path = path;
+    facts.path = std::move(path);
     facts.created = BirthTime((record.stx_mask & STATX_BTIME) != 0, record.stx_btime.tv_sec,
                               record.stx_btime.tv_nsec);
     facts.modified = FromStatx(record.stx_mtime.tv_sec, record.stx_mtime.tv_nsec);
@@ -40,24 +53,26 @@ ItemFacts Facts(const QString& path, const struct statx& record)
 }
 
 // The item that name (its bytes) leads to from the open folder (AT_FDCWD for
-// a whole path in name); path is the item's whole path. One statx call of the
-// item itself answers for everything but a link, where QFileInfo would ask
-// the disk twice and turn both dates into local time, each turn reading the
-// time zone file again.
-std::optional<ItemFacts> LookUp(int folder, const char* name, const QString& path)
+// a whole path in name), whose whole path wholePath() gives; the facts' path
+// is left null for an item that is no link, whose path is the one asked for.
+// One statx call of the item itself answers for everything but a link, where
+// QFileInfo would ask the disk twice and turn both dates into local time,
+// each turn reading the time zone file again.
+template <typename WholePath>
+std::optional<ItemFacts> LookUp(int folder, const char* name, const WholePath& wholePath)
 {
     struct statx own = {};
     if (statx(folder, name, AT_SYMLINK_NOFOLLOW, Wanted, &own) != 0)
         return std::nullopt;
     if (!S_ISLNK(own.stx_mode))
-        return Facts(path, own);
+        return Facts(QString(), own);
     // A link stands for the item it leads to: that item's name, folder and
     // dates. A dangling link leads nowhere.
     struct statx target = {};
     if (statx(folder, name, 0, Wanted, &target) != 0)
         return std::nullopt;
     char resolved[PATH_MAX];
-    if (::realpath(PathBytes::EncodeLossy(path).constData(), resolved) == nullptr)
+    if (::realpath(PathBytes::EncodeLossy(wholePath()).constData(), resolved) == nullptr)
         return std::nullopt;
     return Facts(PathBytes::Decode(resolved), target);
 }
@@ -106,7 +121,10 @@ private:
 // Looks the rows' items up relative to their folder, held open while the
 // rows keep to it. The folder is resolved when it is opened, the item's name
 // at every lookup, so each answer is that of the whole path at the time of
-// the computation.
+// the computation. A batch of more than one part is looked up part after
+// part, in row order, by a few threads that take the parts in turn, each
+// with a row lookup of its own that keeps its folder open over its parts;
+// the thread that waits for the batch takes parts as well.
 class DiskRowItems final : public IRowItems
 {
 public:
@@ -115,17 +133,60 @@ public:
     DiskRowItems& operator=(const DiskRowItems&) = delete;
     ~DiskRowItems() override { CloseFolder(); }
 
+    void StartEach(std::span<ItemQuery> queries) override
+    {
+        m_batch = queries;
+        m_taken = 0;
+        if (qsizetype(queries.size()) <= PartLength)
+            return;
+        if (!m_lanes) {
+            m_lanes = std::make_unique<WorkLanes>(LookupLanes);
+            for (int lane = 0; lane < m_lanes->Lanes(); ++lane)
+                m_laneItems.push_back(std::make_unique<DiskRowItems>());
+        }
+        if (m_lanes->Lanes() > 0)
+            m_lanes->Start([this](int lane) { TakeParts(*m_laneItems[size_t(lane)]); });
+    }
+
+    void FinishEach() override
+    {
+        TakeParts(*this);
+        if (m_lanes)
+            m_lanes->Wait();
+        m_batch = {};
+    }
+
     std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
     {
-        const QString path = SupMisc::MakeFullFolderAndName(folder, name);
-        // An empty name stands for the folder itself and a name holding a
-        // "/" reaches beyond it: such names are looked up by their path.
-        if (name.isEmpty() || name.contains(u'/') || !InOpenFolder(folder))
-            return LookUp(AT_FDCWD, m_bytes.Of(path), path);
-        return LookUp(m_fd, m_bytes.Of(name), path);
+        std::optional<ItemFacts> facts = Locate(folder, name);
+        if (facts && facts->path.isNull())
+            facts->path = SupMisc::MakeFullFolderAndName(folder, name);
+        return facts;
     }
 
 private:
+    // Find, the path left null where it is folder and name joined.
+    std::optional<ItemFacts> Locate(const QString& folder, const QString& name)
+    {
+        const auto path = [&] { return SupMisc::MakeFullFolderAndName(folder, name); };
+        // An empty name stands for the folder itself and a name holding a
+        // "/" reaches beyond it: such names are looked up by their path.
+        if (name.isEmpty() || name.contains(u'/') || !InOpenFolder(folder))
+            return LookUp(AT_FDCWD, m_bytes.Of(path()), path);
+        return LookUp(m_fd, m_bytes.Of(name), path);
+    }
+
+    // Answers the parts of the batch not taken yet, one after the other,
+    // with items.
+    void TakeParts(DiskRowItems& items)
+    {
+        const qsizetype n = qsizetype(m_batch.size());
+        for (qsizetype from = m_taken.fetch_add(PartLength); from < n; from = m_taken.fetch_add(PartLength)) {
+            for (ItemQuery& query : m_batch.subspan(size_t(from), size_t(std::min(PartLength, n - from))))
+                query.found = items.Locate(*query.folder, *query.name);
+        }
+    }
+
     // Whether folder is open for this row, opening it once enough rows in
     // a row came from it. A folder that cannot be opened is not tried again
     // for the same rows: they are looked up by their path.
@@ -156,6 +217,10 @@ private:
     int m_rows = 0; // the rows in a row from m_folder so far
     int m_fd = -1;
     NameBytes m_bytes;
+    std::span<ItemQuery> m_batch;
+    std::atomic<qsizetype> m_taken{0}; // the queries of the batch taken so far
+    std::vector<std::unique_ptr<DiskRowItems>> m_laneItems; // by lane
+    std::unique_ptr<WorkLanes> m_lanes; // ended before the lanes' lookups go
 };
 
 } // namespace
@@ -167,6 +232,12 @@ QDateTime BirthTime(bool given, qint64 seconds, quint32 nanoseconds)
     return FromStatx(seconds, nanoseconds);
 }
 
+void IRowItems::StartEach(std::span<ItemQuery> queries)
+{
+    for (ItemQuery& query : queries)
+        query.found = Find(*query.folder, *query.name);
+}
+
 std::unique_ptr<IRowItems> IItemLookup::ForRows() const
 {
     return std::make_unique<JoinedRowItems>(*this);
@@ -174,7 +245,11 @@ std::unique_ptr<IRowItems> IItemLookup::ForRows() const
 
 std::optional<ItemFacts> DiskItemLookup::Find(const QString& path) const
 {
-    return LookUp(AT_FDCWD, PathBytes::EncodeLossy(path).constData(), path);
+    std::optional<ItemFacts> facts = LookUp(AT_FDCWD, PathBytes::EncodeLossy(path).constData(),
+                                            [&path] { return path; });
+    if (facts && facts->path.isNull())
+        facts->path = path;
+    return facts;
 }
 
 std::unique_ptr<IRowItems> DiskItemLookup::ForRows() const

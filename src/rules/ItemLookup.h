@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 // An item on disk as the Build template's file tokens see it.
 struct ItemFacts
@@ -21,6 +22,18 @@ struct ItemFacts
 // archives carry the epoch itself, which no item was ever made at.
 QDateTime BirthTime(bool given, qint64 seconds, quint32 nanoseconds);
 
+// One lookup of a batch: a row's "Folder" cell and name, and the answer.
+// The answer's path may be left null where it is folder and name joined
+// (SupMisc::MakeFullFolderAndName), that is for an item that is no link:
+// the caller that needs it joins it, so that a long batch costs no text
+// per item.
+struct ItemQuery
+{
+    const QString* folder;
+    const QString* name;
+    std::optional<ItemFacts> found = std::nullopt;
+};
+
 // The lookups of one computation, asked row by row with the row's "Folder"
 // cell and its name. Each answer is the one IItemLookup::Find gives for the
 // joined path; a row lookup may keep what it opened for the rows after, and
@@ -30,6 +43,15 @@ class IRowItems
 public:
     virtual ~IRowItems() = default;
     virtual std::optional<ItemFacts> Find(const QString& folder, const QString& name) = 0;
+
+    // Starts answering every query as Find would, and FinishEach returns
+    // once every answer is in: meanwhile the caller may go on with other
+    // work, Find included, but keeps the queries, and the texts they point
+    // to, as they are. A lookup that may be asked from several threads at
+    // once answers a long batch on threads of its own; this one answers
+    // every query at once. One batch at a time.
+    virtual void StartEach(std::span<ItemQuery> queries);
+    virtual void FinishEach() {}
 };
 
 // Looks an item up by path, following symbolic links; nothing for a missing

@@ -3,16 +3,6 @@
 
 #include <utility>
 
-char16_t* NameText::Open(qsizetype at, qsizetype count)
-{
-    if (m_size + count > m_capacity)
-        Reserve(m_size + count);
-    char16_t* units = m_units.get();
-    std::copy_backward(units + at, units + m_size, units + m_size + count);
-    m_size += count;
-    return units + at;
-}
-
 void NameText::Replace(qsizetype from, qsizetype count, QStringView text)
 {
     const qsizetype change = text.size() - count;

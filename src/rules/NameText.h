@@ -31,8 +31,18 @@ public:
     void Swap(NameText& other) noexcept;
 
     // Room for count units at `at`, the units from there on moved behind
-    // it: the caller writes the room's units.
-    char16_t* Open(qsizetype at, qsizetype count);
+    // it: the caller writes the room's units. Inline, as every step of every
+    // row opens room.
+    char16_t* Open(qsizetype at, qsizetype count)
+    {
+        if (m_size + count > m_capacity)
+            Reserve(m_size + count);
+        char16_t* units = m_units.get();
+        if (at < m_size)
+            std::copy_backward(units + at, units + m_size, units + m_size + count);
+        m_size += count;
+        return units + at;
+    }
 
 private:
     void Reserve(qsizetype size);

@@ -33,9 +33,9 @@ struct DecimalText
 
 // Whether the rules and the numbers reach the row: every row, or only the
 // selected ones while "Only change selected items" is checked.
-bool TakesPart(const RenameRow& row, const RenameOptions& options)
+bool TakesPart(const IRenameRows& rows, qsizetype row, const RenameOptions& options)
 {
-    return !options.cbOnlySelected || row.selected;
+    return !options.cbOnlySelected || rows.Selected(row);
 }
 
 // The name a List line gives a row.
@@ -68,11 +68,11 @@ public:
     }
 
     // Row i's source name, until the next row's is asked for.
-    const QString& Of(qsizetype i, const RenameRow& row)
+    const QString& Of(qsizetype i, const QString& originalName, bool takesPart)
     {
-        if (!m_on || i >= m_options.listLines.size() || !TakesPart(row, m_options))
-            return row.originalName;
-        m_listed = ListedName(m_options.listLines[i], row.originalName, m_mode);
+        if (!m_on || i >= m_options.listLines.size() || !takesPart)
+            return originalName;
+        m_listed = ListedName(m_options.listLines[i], originalName, m_mode);
         return m_listed;
     }
 
@@ -90,7 +90,7 @@ private:
 class Numbering
 {
 public:
-    Numbering(const RenameOptions& options, qsizetype rowCount, RenameResult& result)
+    Numbering(const RenameOptions& options, qsizetype rowCount, std::optional<QString>& cutPad)
         : m_suffix(options.edNumSuffix)
     {
         if (!options.cbNumPos || options.edNumPos.isEmpty())
@@ -111,7 +111,7 @@ public:
         QString pad = options.edNumPad;
         if (Text::Length(pad) > 1) {
             pad = Text::Left(pad, 1);
-            result.cutPad = pad;
+            cutPad = pad;
         }
 
         // The width comes from the number one increment beyond the last
@@ -166,6 +166,35 @@ private:
     QStringView m_suffix;
 };
 
+// The rows of a list, whose new names are gathered in a list of their own.
+class RowList final : public IRenameRows
+{
+public:
+    explicit RowList(std::span<const RenameRow> rows)
+        : m_rows(rows)
+    {
+        m_names.reserve(qsizetype(rows.size()));
+    }
+
+    qsizetype Count() const override { return qsizetype(m_rows.size()); }
+
+    RowCells Cells(qsizetype row) const override
+    {
+        const RenameRow& r = m_rows[size_t(row)];
+        return {r.originalName, r.folder};
+    }
+
+    bool Selected(qsizetype row) const override { return m_rows[size_t(row)].selected; }
+    void SetRename(qsizetype, QStringView name) override { m_names.append(name.toString()); }
+    void ShareRename(qsizetype, const QString& name) override { m_names.append(name); }
+
+    QStringList TakeNames() { return std::move(m_names); }
+
+private:
+    std::span<const RenameRow> m_rows;
+    QStringList m_names;
+};
+
 } // namespace
 
 RenameEngine::RenameEngine(const IClock& clock, const IItemLookup& items)
@@ -174,40 +203,52 @@ RenameEngine::RenameEngine(const IClock& clock, const IItemLookup& items)
 {
 }
 
-RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
-                                   const RenameOptions& options) const
+std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOptions& options) const
 {
-    RenameResult result;
-    if (rows.empty())
-        return result;
+    std::optional<QString> cutPad;
+    const qsizetype count = rows.Count();
+    if (count == 0)
+        return cutPad;
 
     SourceNames sources(options);
     std::optional<BuildTemplate> build;
-    if (options.cbBuild && !options.edBuild.isEmpty() && !options.cbList)
+    if (options.cbBuild && !options.edBuild.isEmpty() && !options.cbList) {
         build.emplace(m_clock, m_items, options.buildEntries, options.edBuild);
+        build->LookAhead(rows, [&rows, &options](qsizetype row) { return TakesPart(rows, row, options); });
+    }
     RuleChain chain(options, build ? &*build : nullptr);
-    Numbering numbering(options, qsizetype(rows.size()), result);
+    Numbering numbering(options, count, cutPad);
 
     // The List pass, the chain pass and the Number pass in one sweep: each
     // pass reads only its own row, and the numbers follow the rows in order.
-    result.names.reserve(qsizetype(rows.size()));
     NameText name;
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-        const RenameRow& row = rows[size_t(i)];
-        const QString& source = sources.Of(i, row);
-        if (!TakesPart(row, options)) {
-            result.names.append(source);
+    for (qsizetype i = 0; i < count; ++i) {
+        const RowCells cells = rows.Cells(i);
+        const bool takesPart = TakesPart(rows, i, options);
+        const QString& source = sources.Of(i, cells.originalName, takesPart);
+        if (!takesPart) {
+            rows.ShareRename(i, source);
             continue;
         }
-        chain.Apply(source, row, name);
+        chain.Apply(source, i, cells, name);
         if (numbering.IsOn())
             numbering.Number(name);
         // A name that came through unchanged shares the source's text.
         if (name.View() == QStringView(source))
-            result.names.append(source);
+            rows.ShareRename(i, source);
         else
-            result.names.append(name.ToString());
+            rows.SetRename(i, name.View());
     }
+    return cutPad;
+}
+
+RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
+                                   const RenameOptions& options) const
+{
+    RowList list(rows);
+    RenameResult result;
+    result.cutPad = Compute(list, options);
+    result.names = list.TakeNames();
     return result;
 }
 
@@ -215,5 +256,5 @@ QString RenameEngine::ReplaceStrWithBuildStr(const QString& s, const RenameRow& 
                                              int tokenIndex, int startPos, int endPos) const
 {
     BuildTemplate build(m_clock, m_items, QStringList(), QString());
-    return build.ReplaceToken(s, row, tokenIndex, startPos, endPos);
+    return build.ReplaceToken(s, RowCells{row.originalName, row.folder}, tokenIndex, startPos, endPos);
 }

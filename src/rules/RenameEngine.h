@@ -20,6 +20,29 @@ struct RenameRow
     bool selected = false;
 };
 
+// The cells of one row that the rules read, where the rows keep them.
+struct RowCells
+{
+    const QString& originalName;
+    const QString& folder; // the parent's path without a trailing "/"
+};
+
+// The rows of one computation as they are kept: the computation reads their
+// cells in place and writes every row's new "Rename" cell once, in row
+// order. The texts of the cells must not change while it runs.
+class IRenameRows
+{
+public:
+    virtual ~IRenameRows() = default;
+    virtual qsizetype Count() const = 0;
+    virtual RowCells Cells(qsizetype row) const = 0;
+    virtual bool Selected(qsizetype row) const = 0;
+    // The row's new name, valid only during the call.
+    virtual void SetRename(qsizetype row, QStringView name) = 0;
+    // The row's new name is name itself, whose text the cell may share.
+    virtual void ShareRename(qsizetype row, const QString& name) = 0;
+};
+
 struct RenameResult
 {
     QStringList names; // the new "Rename" cell of every row, in row order
@@ -39,6 +62,10 @@ class RenameEngine
 public:
     RenameEngine(const IClock& clock, const IItemLookup& items);
 
+    // Writes the new "Rename" cell of every row; gives the cut pad text
+    // (RenameResult::cutPad) where the pad field held several characters.
+    std::optional<QString> Compute(IRenameRows& rows, const RenameOptions& options) const;
+    // The same for rows handed over as a list: the new names come back as one.
     RenameResult Compute(std::span<const RenameRow> rows, const RenameOptions& options) const;
 
     // s with the characters from startPos up to endPos (1-based, endPos just

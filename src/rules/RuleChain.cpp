@@ -224,11 +224,11 @@ RuleChain::RuleChain(const RenameOptions& options, BuildTemplate* build)
 {
 }
 
-void RuleChain::Apply(const QString& source, const RenameRow& row, NameText& w)
+void RuleChain::Apply(const QString& source, qsizetype row, const RowCells& cells, NameText& w)
 {
     const RenameOptions& o = m_options;
     if (m_build)
-        m_build->Apply(row, w);
+        m_build->Apply(row, cells, w);
     else
         w.Assign(source);
     if (m_fileNameOn)

@@ -9,7 +9,7 @@
 #include <QStringView>
 
 class BuildTemplate;
-struct RenameRow;
+struct RowCells;
 
 // The per-row steps of one computation, in their fixed order: Build,
 // Filename, Extension, Remove first, Remove last, Remove range, Remove text,
@@ -23,8 +23,8 @@ public:
     RuleChain(const RenameOptions& options, BuildTemplate* build);
 
     // Puts into name what the steps make of source (or of the Build
-    // template) for row.
-    void Apply(const QString& source, const RenameRow& row, NameText& name);
+    // template) for the row numbered row, whose cells are cells.
+    void Apply(const QString& source, qsizetype row, const RowCells& cells, NameText& name);
 
 private:
     void FileNameStep(NameText& w) const;

@@ -260,6 +260,36 @@ TEST_F(MainWindowTest, EachKeystrokeInAFieldUpdatesEveryRow)
     EXPECT_EQ(Renames(), QStringList({u"qabcdef.txt"_s, u"qab.txt"_s}));
 }
 
+// The column changes at once for the views; a copy of a cell taken before,
+// as a view or the run may hold one, keeps what it held.
+TEST_F(MainWindowTest, EachPreviewIsOneChangeOfTheRenameColumnAndLeavesCopiesAlone)
+{
+    AddRows({u"abcdef.txt"_s, u"ab.txt"_s, u"a.txt"_s});
+    Set(u"cbAddPrefix"_s, true);
+    Set(u"edAddPrefix"_s, u"p"_s);
+    const QString held = Window().Items().Row(1).rename;
+    QSignalSpy changed(&Window().Items(), &QAbstractItemModel::dataChanged);
+    Set(u"edAddPrefix"_s, u"q"_s);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), Window().Items().index(0, ItemListModel::Rename));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), Window().Items().index(2, ItemListModel::Rename));
+    EXPECT_EQ(Renames(), QStringList({u"qabcdef.txt"_s, u"qab.txt"_s, u"qa.txt"_s}));
+    EXPECT_EQ(held, u"pab.txt"_s);
+    EXPECT_EQ(OriginalNames(), QStringList({u"abcdef.txt"_s, u"ab.txt"_s, u"a.txt"_s}));
+
+    // Only the rows that change are told of.
+    Get<QTableView>(u"Listbox1"_s)->selectRow(1);
+    Set(u"cbOnlySelected"_s, true);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>(), Window().Items().index(0, ItemListModel::Rename));
+    EXPECT_EQ(changed[1][1].value<QModelIndex>(), Window().Items().index(2, ItemListModel::Rename));
+    EXPECT_EQ(Renames(), QStringList({u"abcdef.txt"_s, u"qab.txt"_s, u"a.txt"_s}));
+    Set(u"edAddPrefix"_s, u"r"_s);
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[2][0].value<QModelIndex>(), Window().Items().index(1, ItemListModel::Rename));
+    EXPECT_EQ(changed[2][1].value<QModelIndex>(), Window().Items().index(1, ItemListModel::Rename));
+}
+
 TEST_F(MainWindowTest, EmptyListRecomputesNothingAndKeepsALongPad)
 {
     Set(u"cbNumPos"_s, true);

@@ -648,6 +648,43 @@ TEST(ItemListModelPreview, OneRenameIsOneCell)
     EXPECT_EQ(model.Row(1).rename, QStringLiteral("new"));
 }
 
+// A cell written in place never changes a text that something else holds:
+// the original name it starts out sharing, or a copy of an earlier preview.
+// A text of the cell's own is written over, and the views hear nothing until
+// the column is told of.
+TEST(ItemListModelPreview, CellsWrittenInPlaceLeaveEveryOtherTextAlone)
+{
+    ItemListModel model;
+    Fill(model, QStringLiteral("ab"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.PutRename(0, QStringView(u"first")));
+    EXPECT_EQ(model.Row(0).originalName, QStringLiteral("a.txt"));
+    const QString held = model.Row(0).rename;
+    EXPECT_TRUE(model.PutRename(0, QStringView(u"second")));
+    EXPECT_EQ(held, QStringLiteral("first"));
+    EXPECT_EQ(model.Row(0).rename, QStringLiteral("second"));
+
+    const QChar* own = model.Row(0).rename.constData();
+    EXPECT_TRUE(model.PutRename(0, QStringView(u"third")));
+    EXPECT_EQ(model.Row(0).rename.constData(), own);
+    EXPECT_FALSE(model.PutRename(0, QStringView(u"third")));
+    // A name given as a text: written into the cell's own text as well,
+    // shared by a cell that has none.
+    EXPECT_TRUE(model.PutRename(0, model.Row(0).originalName));
+    EXPECT_EQ(model.Row(0).rename, QStringLiteral("a.txt"));
+    EXPECT_EQ(model.Row(0).rename.constData(), own);
+    const QString other = QStringLiteral("b.txt, renamed");
+    EXPECT_TRUE(model.PutRename(1, other));
+    EXPECT_EQ(model.Row(1).rename.constData(), other.constData());
+    EXPECT_FALSE(model.PutRename(2, QStringView(u"no such row")));
+    EXPECT_EQ(changed.size(), 0);
+
+    model.RenamesChanged(0, 1);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, ItemListModel::Rename));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, ItemListModel::Rename));
+}
+
 // ---- dragging rows inside the list ---------------------------------------------
 
 std::unique_ptr<QMimeData> Drag(const ItemListModel& model, const QList<int>& rows)

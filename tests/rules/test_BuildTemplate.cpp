@@ -225,6 +225,28 @@ TEST_F(BuildTest, ClockIsReadOncePerClockTokenAndItemsOncePerFileToken)
     EXPECT_EQ(m_items.Finds(), 12);
 }
 
+// Over a list longer than the stretch of rows looked up ahead at a time,
+// with the rules reaching only the selected rows.
+TEST_F(BuildTest, EachFileTokenOfEachRowTheRulesReachLooksItsItemUpOnce)
+{
+    std::vector<RenameRow> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(RenameRow{i % 2 == 0 ? Report : QStringLiteral("gone.txt"), Folder, i % 3 == 0});
+    RenameOptions options;
+    options.cbBuild = true;
+    options.cbOnlySelected = true;
+    options.edBuild = QStringLiteral("<EXTENSION ONLY><DAY NUMBER><FILE MODIFIED DATE - SHORT>");
+    const QStringList names = m_engine.Compute(rows, options).names;
+    EXPECT_EQ(m_items.Finds(), 2 * 3334);
+    EXPECT_EQ(m_clock.Reads(), 3334);
+    const QString built = QStringLiteral("pdf5") + SupDate::ShortDate(Modified);
+    EXPECT_EQ(names.value(0), built);
+    EXPECT_EQ(names.value(1), QStringLiteral("gone.txt"));
+    EXPECT_EQ(names.value(3), QStringLiteral("5"));
+    EXPECT_EQ(names.value(9996), built);
+    EXPECT_EQ(names.value(9999), QStringLiteral("5"));
+}
+
 TEST_F(BuildTest, DatesFromTheDiskShowInLocalTime)
 {
     const QDateTime utc(QDate(2024, 6, 21), QTime(23, 30, 0), Qt::UTC);

@@ -90,8 +90,85 @@ protected:
         }
     }
 
+    // Rows of every kind, from folders that change often and seldom: the
+    // open folder, a linked folder, links, odd names, missing items and
+    // folders that cannot be opened.
+    std::vector<Row> Assorted(int count) const
+    {
+        const QStringList few = {QStringLiteral("Отчёт 🎉.txt"), QStringLiteral("absolute link"),
+                                 QStringLiteral("relative link"), QStringLiteral("dangling"),
+                                 QStringLiteral("folder link"), QString(), QStringLiteral(".."),
+                                 QStringLiteral("../Many/photo 5.jpg"), QStringLiteral("missing")};
+        std::vector<Row> rows;
+        for (int i = 0; int(rows.size()) < count; ++i) {
+            switch ((i / 40) % 4) {
+            case 0:
+                rows.push_back(Row{Folder(QStringLiteral("Many")), QStringLiteral("photo %1.jpg").arg(i % 31)});
+                break;
+            case 1:
+                rows.push_back(Row{Folder(QStringLiteral("Linked")) + u'/', QStringLiteral("photo %1.jpg").arg(i % 30)});
+                break;
+            case 2:
+                rows.push_back(Row{Folder(QStringLiteral("Few")), few[i % few.size()]});
+                break;
+            default:
+                rows.push_back(Row{Folder(i % 2 == 0 ? QStringLiteral("gone") : QStringLiteral("plain file")),
+                                   QStringLiteral("photo 1.jpg")});
+                break;
+            }
+        }
+        return rows;
+    }
+
+    // The names a Build template gives rows from the disk, which come out as
+    // when every item is looked up by its path.
+    static QStringList BuiltAsByPath(const std::vector<RenameRow>& rows, const QString& pattern,
+                                     bool onlySelected = false)
+    {
+        RenameOptions options;
+        options.cbBuild = true;
+        options.cbOnlySelected = onlySelected;
+        options.edBuild = pattern;
+        const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
+        const DiskItemLookup disk;
+        const PathOnlyLookup byPath;
+        const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
+        EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+        return names;
+    }
+
     QTemporaryDir m_dir;
 };
+
+// A batch long enough to be split over threads answers every query as the
+// lookup by the joined path, apart from the path it may leave to be joined.
+TEST_F(RowItemsTest, BatchesAnswerAsTheirPaths)
+{
+    const DiskItemLookup disk;
+    const std::vector<Row> rows = Assorted(5000);
+    std::vector<ItemQuery> queries;
+    for (const Row& row : rows)
+        queries.push_back(ItemQuery{&row.folder, &row.name});
+    const std::unique_ptr<IRowItems> items = disk.ForRows();
+    // Twice, the second batch handed to the threads the first one made.
+    for (int round = 0; round < 2; ++round) {
+        for (ItemQuery& query : queries)
+            query.found.reset();
+        items->StartEach(queries);
+        items->FinishEach();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString path = SupMisc::MakeFullFolderAndName(rows[i].folder, rows[i].name);
+            const std::optional<ItemFacts> expected = disk.Find(path);
+            const std::optional<ItemFacts>& got = queries[i].found;
+            ASSERT_EQ(got.has_value(), expected.has_value()) << path.toStdString();
+            if (!expected)
+                continue;
+            EXPECT_EQ(got->path.isNull() ? path : got->path, expected->path) << path.toStdString();
+            EXPECT_EQ(got->modified, expected->modified) << path.toStdString();
+            EXPECT_EQ(got->created, expected->created) << path.toStdString();
+        }
+    }
+}
 
 TEST_F(RowItemsTest, RowsOfOneFolderAnswerAsTheirPaths)
 {
@@ -183,16 +260,25 @@ TEST_F(RowItemsTest, BuildStepGivesTheNamesOfThePathLookups)
         rows.push_back(RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder(QStringLiteral("Many")), false});
     for (const char* name : {"absolute link", "relative link", "dangling", "folder link", "missing"})
         rows.push_back(RenameRow{QString::fromUtf8(name), Folder(QStringLiteral("Few")), false});
-    RenameOptions options;
-    options.cbBuild = true;
-    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED TIME - LONG>");
-    const FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
-    const DiskItemLookup disk;
-    const PathOnlyLookup byPath;
-    const QStringList names = RenameEngine(clock, disk).Compute(rows, options).names;
-    EXPECT_EQ(names, RenameEngine(clock, byPath).Compute(rows, options).names);
+    const QStringList names = BuiltAsByPath(
+        rows, QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED TIME - LONG>"));
     EXPECT_EQ(names.value(0).section(u' ', 0, 1), QStringLiteral("Many/photo 0.jpg"));
     EXPECT_EQ(names.value(30).section(u' ', 0, 1), QStringLiteral("Many/photo 3.jpg"));
+}
+
+// The same over a list long enough for its items to be looked up ahead on
+// several threads, the rules reaching only the selected rows.
+TEST_F(RowItemsTest, BuildStepOverALongListGivesTheNamesOfThePathLookups)
+{
+    std::vector<RenameRow> rows;
+    int i = 0;
+    for (const Row& row : Assorted(6000))
+        rows.push_back(RenameRow{row.name, row.folder, i++ % 7 != 3});
+    const QStringList names = BuiltAsByPath(
+        rows, QStringLiteral("<FOLDER NAME>/<FILENAME AND EXTENSION> <FILE CREATED DATE - LONG> <DAY NUMBER>"),
+        true);
+    EXPECT_EQ(names.value(1).section(u' ', 0, 0), QStringLiteral("Many/photo"));
+    EXPECT_EQ(names.value(3), rows[3].originalName);
 }
 
 // ---- Birth times ------------------------------------------------------------
