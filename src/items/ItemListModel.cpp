@@ -161,6 +161,7 @@ QString ItemListModel::PathOf(int row) const
 
 bool ItemListModel::ContainsPath(const QString& path) const
 {
+    UpdateIndex();
     return m_paths.contains(path.endsWith(u'/') ? path.chopped(1) : path);
 }
 
@@ -173,6 +174,7 @@ bool ItemListModel::AppendRow(ItemRow row)
 
 int ItemListModel::AppendRows(std::vector<ItemRow> rows)
 {
+    UpdateIndex();
     std::vector<ItemRow> fresh;
     fresh.reserve(rows.size());
     for (ItemRow& row : rows) {
@@ -224,12 +226,33 @@ void ItemListModel::SetOriginalName(int row, const QString& name)
 {
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
+    SetOriginalName(row, name, ItemIdOf(SupMisc::MakeFullFolderAndName(m_rows[size_t(row)].folder, name)));
+}
+
+void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<ItemId> id)
+{
+    if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
+        return;
     ItemRow& r = m_rows[size_t(row)];
-    RemoveFromIndex(r);
+    if (!m_remakeIndex) {
+        ItemRow before;
+        before.folder = r.folder;
+        before.originalName = r.originalName;
+        before.id = r.id;
+        ItemRow after;
+        after.folder = r.folder;
+        after.originalName = name;
+        after.id = id;
+        m_renamed.emplace_back(std::move(before), std::move(after));
+        // Past a quarter of the rows, the index made afresh costs less than
+        // taking each rename.
+        if (m_renamed.size() > std::max<size_t>(64, m_rows.size() / 4)) {
+            m_renamed = {};
+            m_remakeIndex = true;
+        }
+    }
     r.originalName = name;
-    const QString path = RowPath(r);
-    r.id = ItemIdOf(path);
-    AddToIndex(r, path);
+    r.id = id;
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -272,6 +295,7 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
     }
 
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
+    UpdateIndex();
     beginRemoveRows({}, first, first + k - 1);
     for (int r = first; r < first + k; ++r)
         RemoveFromIndex(m_rows[size_t(r)]);
@@ -287,6 +311,8 @@ void ItemListModel::Clear()
     m_rows.clear();
     m_paths.clear();
     m_ids.clear();
+    m_renamed = {};
+    m_remakeIndex = false;
     endRemoveRows();
 }
 
@@ -316,14 +342,14 @@ bool ItemListModel::Listed(const ItemRow& row, const QString& path) const
     return false;
 }
 
-void ItemListModel::AddToIndex(const ItemRow& row, const QString& path)
+void ItemListModel::AddToIndex(const ItemRow& row, const QString& path) const
 {
     ++m_paths[path];
     if (row.id)
         m_ids.insert(*row.id, path);
 }
 
-void ItemListModel::RemoveFromIndex(const ItemRow& row)
+void ItemListModel::RemoveFromIndex(const ItemRow& row) const
 {
     const QString path = RowPath(row);
     const auto it = m_paths.find(path);
@@ -334,6 +360,24 @@ void ItemListModel::RemoveFromIndex(const ItemRow& row)
         if (held != m_ids.end())
             m_ids.erase(held);
     }
+}
+
+void ItemListModel::UpdateIndex() const
+{
+    if (m_remakeIndex) {
+        m_remakeIndex = false;
+        m_paths.clear();
+        m_ids.clear();
+        m_paths.reserve(qsizetype(m_rows.size()));
+        for (const ItemRow& row : m_rows)
+            AddToIndex(row, RowPath(row));
+        return;
+    }
+    for (const auto& [before, after] : m_renamed) {
+        RemoveFromIndex(before);
+        AddToIndex(after, RowPath(after));
+    }
+    m_renamed = {};
 }
 
 void ItemListModel::Permute(const std::vector<int>& order,

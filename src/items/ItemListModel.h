@@ -83,6 +83,11 @@ public:
     // After the row's item was renamed: its ItemId is read again, as some
     // file systems number an item anew when it is renamed.
     void SetOriginalName(int row, const QString& name);
+    // The same with the item's ItemId as the caller found it (the renaming
+    // run looks each item up just before renaming it). The index of listed
+    // paths and items takes the new name at its next use, so that a run
+    // renaming many rows updates it once.
+    void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);
     void SetIcon(int row, int icon);
 
     // Removes the rows given by number (any order, repeats and numbers out
@@ -97,14 +102,20 @@ private:
     bool ValidRow(int row) const;
     // Whether a listed row names the item of row, whose path is path.
     bool Listed(const ItemRow& row, const QString& path) const;
-    void AddToIndex(const ItemRow& row, const QString& path);
-    void RemoveFromIndex(const ItemRow& row);
+    void AddToIndex(const ItemRow& row, const QString& path) const;
+    void RemoveFromIndex(const ItemRow& row) const;
+    // Brings the index up to the renames made since its last use.
+    void UpdateIndex() const;
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    QHash<QString, int> m_paths;       // a listed path -> number of rows
-    QMultiHash<ItemId, QString> m_ids; // a row's ItemId -> its path
+    mutable QHash<QString, int> m_paths;       // a listed path -> number of rows
+    mutable QMultiHash<ItemId, QString> m_ids; // a row's ItemId -> its path
+    // The renames the index has not taken yet, in their order: a row as it
+    // was and as it is. When they are many the index is made afresh instead.
+    mutable std::vector<std::pair<ItemRow, ItemRow>> m_renamed;
+    mutable bool m_remakeIndex = false;
 };

@@ -449,8 +449,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InjectedCase{"LookupOfTheRow", false, FailingOps::LstatCall, EACCES, 1, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"LookupInTheRename", false, FailingOps::LstatCall, EIO, 2, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
         InjectedCase{"Rename", false, FailingOps::RenameNoReplaceCall, EIO, 0, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
         InjectedCase{"Link", false, FailingOps::LinkCall, EIO, 0, "/a",
@@ -466,6 +464,123 @@ INSTANTIATE_TEST_SUITE_P(
         InjectedCase{"CheckedRename", true, FailingOps::RenameCall, EIO, 0, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}}),
     CaseName<InjectedCase>);
+
+// Each item is looked up once, through its folder opened once: the rename,
+// the row's item number and its icon take what that lookup found.
+TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    FailingOps ops(SystemFileOps::Instance());
+    RenameRuns counted(rows, view, log, ops);
+
+    counted.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/a"), 1);
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/b"), 1);
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/x"), 0);
+    EXPECT_EQ(ops.Calls(FailingOps::OpenFolderCall), 1);
+}
+
+// A folder that cannot be opened (no descriptor left) still has its items
+// renamed, by their paths.
+TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    FailingOps ops(SystemFileOps::Instance());
+    ops.Fail(FailingOps::OpenFolderCall, EMFILE);
+    RenameRuns failing(rows, view, log, ops);
+
+    failing.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("taken"), QStringLiteral("file:<taken>")}}));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
+    failing.UndoItems();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+}
+
+struct MovedFolderCase
+{
+    const char* name;
+    bool throughLink; // the rows reach the folder through a symbolic link
+};
+
+std::ostream& operator<<(std::ostream& os, const MovedFolderCase& c)
+{
+    return os << c.name;
+}
+
+class RenamedOnTheWay : public RenamingRunTest, public ::testing::WithParamInterface<MovedFolderCase>
+{
+};
+
+// The run renames a folder (or the link the rows reach it by) after it has
+// renamed an item inside it: a later row inside it names no item any more,
+// and is passed over, as its path says.
+TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("d"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/z")), "<z>"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/x")), "<x>"));
+    QString step = QStringLiteral("d");
+    if (GetParam().throughLink) {
+        ASSERT_EQ(::symlink("d", QFile::encodeName(Path(QStringLiteral("l"))).constData()), 0);
+        step = QStringLiteral("l");
+    }
+    rows.rows.push_back({Path(step), QStringLiteral("z"), QStringLiteral("w"), false});
+    AddRow(step, QStringLiteral("e"));
+    rows.rows.push_back({Path(step), QStringLiteral("x"), QStringLiteral("y"), false});
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(ReadText(Path(QStringLiteral("%1/x").arg(GetParam().throughLink ? u"d" : u"e"))),
+              QStringLiteral("<x>"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
+    EXPECT_EQ(Globals::UndoFileNames.count(u'\n'), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
+                         ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
+                         CaseName<MovedFolderCase>);
+
+// Another program moves the folder while the run goes on: the rows after
+// that name no item and are passed over; nothing is renamed in the folder
+// where it went.
+TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    for (const char* name : {"a", "b", "c"}) {
+        const QString item = QString::fromLatin1(name);
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + item), '<' + QByteArray(name) + '>'));
+        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false});
+    }
+    view.onEvents = [&](int event) {
+        if (event == 1) {
+            ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+            // Past the time within which the run looks at an opened folder
+            // again.
+            ::usleep(useconds_t(ItemRenamer::FolderCheckMs + 20) * 1000);
+        }
+    };
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("moved"), QStringLiteral("folder")},
+                                              {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(Globals::UndoFileNames,
+              Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
+}
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
 // run ends with the message that has no offer, and leaves no cut log.
