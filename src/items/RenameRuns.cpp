@@ -233,17 +233,33 @@ void RenameRuns::AbortRenaming()
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a
-// folder would otherwise get one path.
+// folder would otherwise get one path. Two rows collide when their texts
+// Folder + "/" + Rename fold to one text, letter case ignored. Such a text is
+// cut at its last "/": the part before it is the same for the many rows of
+// one folder and is folded once, and each row's last part goes into the set
+// of its folder.
 bool RenameRuns::HasDuplicateRenames() const
 {
     const int count = m_rows.Count();
-    QSet<QString> paths;
-    paths.reserve(count);
+    QHash<QString, QSet<QString>> names; // a folded folder part -> the folded last parts
+    QString folder;                      // the folder part of the row before
+    QSet<QString>* inFolder = nullptr;
     for (int row = 0; row < count; ++row) {
-        const QString key = Text::FoldKey(m_rows.Folder(row) + u'/' + m_rows.Rename(row));
-        if (paths.contains(key))
+        const QString rename = m_rows.Rename(row);
+        const qsizetype slash = rename.lastIndexOf(u'/');
+        const QString head = slash < 0 ? m_rows.Folder(row) : m_rows.Folder(row) + u'/' + rename.first(slash);
+        if (inFolder == nullptr || head != folder) {
+            folder = head;
+            const bool first = names.isEmpty();
+            inFolder = &names[head.toCaseFolded()];
+            // Most lists hold the items of one folder.
+            if (first)
+                inFolder->reserve(count - row);
+        }
+        const qsizetype known = inFolder->size();
+        inFolder->insert((slash < 0 ? rename : rename.sliced(slash + 1)).toCaseFolded());
+        if (inFolder->size() == known)
             return true;
-        paths.insert(key);
     }
     return false;
 }
@@ -275,7 +291,10 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
         if (Globals::Aborted)
             break;
     }
-    Globals::UndoFileNames.squeeze();
+    // The room of rows passed over, failed or not reached is given back.
+    QString& record = Globals::UndoFileNames;
+    if (record.capacity() - record.size() > record.size() / 4)
+        record.squeeze();
 }
 
 // The item is looked up once: the rename, the row's item number and its icon

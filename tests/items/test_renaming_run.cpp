@@ -137,6 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("x"), QStringLiteral("x")}, {true, false}, true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.label); });
 
+struct FolderDuplicateCase
+{
+    const char* name;
+    // Per row: its folder below the test folder ("" for the test folder
+    // itself) and its "Rename" cell.
+    std::vector<std::pair<QString, QString>> rows;
+    bool duplicate;
+};
+
+std::ostream& operator<<(std::ostream& os, const FolderDuplicateCase& c)
+{
+    return os << c.name;
+}
+
+class FolderDuplicateCheck : public RenamingRunTest, public ::testing::WithParamInterface<FolderDuplicateCase>
+{
+};
+
+// The path Folder + "/" + Rename is compared whole: a new name holding "/"
+// reaches into a folder, and folders whose names differ only in letter case
+// count as one.
+TEST_P(FolderDuplicateCheck, ComparesTheWholePath)
+{
+    int i = 0;
+    for (const auto& [folder, rename] : GetParam().rows)
+        rows.rows.push_back({dir.path() + folder, QStringLiteral("item%1").arg(i++), rename, false});
+    runs.DoItems(false);
+    EXPECT_EQ(view.messages.contains(QStringLiteral("The rename column has duplicate entries, this must be corrected.")),
+              GetParam().duplicate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderDuplicateCheck,
+    ::testing::Values(
+        FolderDuplicateCase{"SlashReachesIntoAFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/sub"), QStringLiteral("x")}}, true},
+        FolderDuplicateCase{"SlashReachesIntoAFolderInOtherCase", {{QStringLiteral("/sub"), QStringLiteral("X")}, {QString(), QStringLiteral("SUB/x")}}, true},
+        FolderDuplicateCase{"FolderInOtherCase", {{QStringLiteral("/Sub"), QStringLiteral("n")}, {QStringLiteral("/sub"), QStringLiteral("N")}}, true},
+        FolderDuplicateCase{"FoldersApart", {{QStringLiteral("/sub"), QStringLiteral("x")}, {QString(), QStringLiteral("x")}, {QStringLiteral("/sub"), QStringLiteral("y")}}, false},
+        FolderDuplicateCase{"SlashIntoAnotherFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/other"), QStringLiteral("x")}}, false},
+        FolderDuplicateCase{"BackToAnEarlierFolder", {{QStringLiteral("/a"), QStringLiteral("x")}, {QStringLiteral("/b"), QStringLiteral("x")}, {QStringLiteral("/a"), QStringLiteral("X")}}, true}),
+    CaseName<FolderDuplicateCase>);
+
 TEST_F(RenamingRunTest, SameNameInOtherFoldersIsNoDuplicate)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
