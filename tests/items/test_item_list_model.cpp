@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <memory>
@@ -394,6 +395,88 @@ TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
     EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("e"))));
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
 }
+
+struct RenamesCase
+{
+    std::string name;
+    int renamed; // of 200 rows
+};
+
+class RenamesReachTheIndex : public ::testing::TestWithParam<RenamesCase>
+{
+protected:
+    static QString Name(int i) { return QStringLiteral("n%1.txt").arg(i, 3, 10, QChar(u'0')); }
+    static QString NewName(int i) { return QStringLiteral("r%1.txt").arg(i, 3, 10, QChar(u'0')); }
+
+    int RowNamed(const QString& name) const
+    {
+        for (int r = 0; r < model.Count(); ++r) {
+            if (model.Row(r).originalName == name)
+                return r;
+        }
+        return -1;
+    }
+
+    // Every row's path is listed, and no path that no row rebuilds to.
+    void ExpectIndexTrue(const QStringList& everNamed) const
+    {
+        QSet<QString> held;
+        for (int r = 0; r < model.Count(); ++r)
+            held.insert(model.PathOf(r));
+        for (const QString& name : everNamed) {
+            const QString path = QStringLiteral("/data/") + name;
+            EXPECT_EQ(model.ContainsPath(path), held.contains(path)) << name.toStdString();
+        }
+    }
+
+    ItemListModel model;
+};
+
+// A run renames row after row and the user may sort, remove and add rows
+// meanwhile: the index is true whenever it is asked, whether it takes the
+// renames one by one or, when they are many, is made afresh.
+TEST_P(RenamesReachTheIndex, WheneverItIsAsked)
+{
+    QStringList everNamed;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), Name(i))));
+        everNamed << Name(i) << NewName(i);
+    }
+    everNamed << QStringLiteral("swap.txt") << QStringLiteral("added.txt");
+    const int renamed = GetParam().renamed;
+    for (int i = 0; i < renamed; ++i) {
+        model.SetOriginalName(RowNamed(Name(i)), NewName(i), std::nullopt);
+        if (i == renamed / 3)
+            model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+        if (i == renamed / 2) {
+            // Two rows trade names through a third before the index is asked.
+            const int a = RowNamed(NewName(0));
+            const int b = RowNamed(Name(199));
+            model.SetOriginalName(a, QStringLiteral("swap.txt"), std::nullopt);
+            model.SetOriginalName(b, NewName(0), std::nullopt);
+            model.SetOriginalName(a, Name(199), std::nullopt);
+            EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), NewName(0))));
+            EXPECT_FALSE(model.ContainsPath(QStringLiteral("/data/swap.txt")));
+        }
+        if (i == 2 * renamed / 3) {
+            // The row just renamed goes before the index has taken its name.
+            model.RemoveRowsAt({RowNamed(NewName(i))});
+            EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("added.txt"))));
+            EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), NewName(i - 1))));
+            EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), Name(i))));
+        }
+    }
+    ExpectIndexTrue(everNamed);
+    model.RemoveRowsAt({0, 1, 2});
+    ExpectIndexTrue(everNamed);
+    model.Clear();
+    ExpectIndexTrue(everNamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamesReachTheIndex,
+                         ::testing::Values(RenamesCase{"AFew", 6}, RenamesCase{"Many", 150},
+                                           RenamesCase{"Every", 199}),
+                         CaseName<RenamesCase>);
 
 TEST(ItemListModelIndex, ClearEmptiesTheIndex)
 {
