@@ -78,6 +78,7 @@ struct Medians
     double run = 0;
     double undo = 0;
     double bare = 0;
+    double index = 0; // the item list's index taking a run's renames
 };
 
 // Renames items files of a new folder back and forth, rounds times, through
@@ -120,6 +121,7 @@ std::optional<Medians> Measure(int items, int rounds)
     std::vector<double> run;
     std::vector<double> undo;
     std::vector<double> bare;
+    std::vector<double> index;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -131,6 +133,12 @@ std::optional<Medians> Measure(int items, int rounds)
             std::printf("the run did not rename the files\n");
             return std::nullopt;
         }
+        // The index takes the renames when it is next asked, as adding an
+        // item does.
+        timer.restart();
+        if (!model.ContainsPath(dir.path() + u'/' + last))
+            return std::nullopt;
+        index.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         timer.restart();
         runs.UndoItems();
@@ -145,7 +153,7 @@ std::optional<Medians> Measure(int items, int rounds)
         std::printf("the runs did not go through: %d errors, %d files\n", view.errors, onDisk);
         return std::nullopt;
     }
-    return Medians{Bench::Median(run), Bench::Median(undo), Bench::Median(bare)};
+    return Medians{Bench::Median(run), Bench::Median(undo), Bench::Median(bare), Bench::Median(index)};
 }
 
 void Report(int items, int rounds, const Medians& m)
@@ -155,6 +163,7 @@ void Report(int items, int rounds, const Medians& m)
     std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", m.run);
     std::printf("  undo:                                              %.1f ms\n", m.undo);
     std::printf("  bare renameat2 loop:                               %.1f ms\n", m.bare);
+    std::printf("  the list's index taking the renames at its next use: %.1f ms\n", m.index);
 }
 
 } // namespace

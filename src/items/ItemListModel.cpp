@@ -222,13 +222,6 @@ void ItemListModel::SetRename(int row, const QString& name)
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-void ItemListModel::SetOriginalName(int row, const QString& name)
-{
-    if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
-        return;
-    SetOriginalName(row, name, ItemIdOf(SupMisc::MakeFullFolderAndName(m_rows[size_t(row)].folder, name)));
-}
-
 void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<ItemId> id)
 {
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
@@ -369,6 +362,7 @@ void ItemListModel::UpdateIndex() const
         m_paths.clear();
         m_ids.clear();
         m_paths.reserve(qsizetype(m_rows.size()));
+        m_ids.reserve(qsizetype(m_rows.size()));
         for (const ItemRow& row : m_rows)
             AddToIndex(row, RowPath(row));
         return;

@@ -80,11 +80,8 @@ public:
     // Out-of-range rows are passed over by the setters below.
     void SetRenames(const QStringList& names); // one change signal for the column
     void SetRename(int row, const QString& name);
-    // After the row's item was renamed: its ItemId is read again, as some
-    // file systems number an item anew when it is renamed.
-    void SetOriginalName(int row, const QString& name);
-    // The same with the item's ItemId as the caller found it (the renaming
-    // run looks each item up just before renaming it). The index of listed
+    // After the row's item was renamed: id is its ItemId as the renaming run
+    // found it just before the rename, which keeps it. The index of listed
     // paths and items takes the new name at its next use, so that a run
     // renaming many rows updates it once.
     void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);

@@ -343,7 +343,7 @@ TEST(ItemListModelIndex, RenamedRowFreesItsOldPathAndHoldsItsNewOne)
     ItemListModel model;
     Fill(model, QStringLiteral("ab"));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.SetOriginalName(0, QStringLiteral("z.txt"));
+    model.SetOriginalName(0, QStringLiteral("z.txt"), std::nullopt);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
 
@@ -358,7 +358,7 @@ TEST(ItemListModelIndex, CaseOnlyRenameListsTheNewSpellingOnly)
 {
     ItemListModel model;
     Fill(model, QStringLiteral("a"));
-    model.SetOriginalName(0, QStringLiteral("A.TXT"));
+    model.SetOriginalName(0, QStringLiteral("A.TXT"), std::nullopt);
     EXPECT_TRUE(model.ContainsPath(QStringLiteral("/data/A.TXT")));
     EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
     model.RemoveRowsAt({0});
@@ -371,7 +371,7 @@ TEST(ItemListModelIndex, TwoRowsRenamedToOnePathCountTwice)
     // row's item was renamed away meanwhile); removing one keeps the other.
     ItemListModel model;
     Fill(model, QStringLiteral("ab"));
-    model.SetOriginalName(0, QStringLiteral("b.txt"));
+    model.SetOriginalName(0, QStringLiteral("b.txt"), std::nullopt);
     model.RemoveRowsAt({1});
     EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("b"))));
     model.RemoveRowsAt({0});
@@ -817,7 +817,7 @@ TEST(ItemListModelTester, AddRemoveMoveSortRenameDropAndClear)
     ASSERT_TRUE(model.moveRows({}, 0, 2, {}, model.Count()));
     model.sort(2, Qt::AscendingOrder);
     model.sort(0, Qt::DescendingOrder);
-    model.SetOriginalName(0, QStringLiteral("renamed"));
+    model.SetOriginalName(0, QStringLiteral("renamed"), std::nullopt);
     QStringList names;
     for (int r = 0; r < model.Count(); ++r)
         names << QStringLiteral("n%1").arg(r);
