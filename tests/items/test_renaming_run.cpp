@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -867,6 +868,58 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     modelRuns.ResetItems(modelRows);
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
     EXPECT_TRUE(view.messages.isEmpty());
+}
+
+// The user sorts, removes and adds rows while the run handles its events:
+// whatever the run renamed, the list's index names exactly the rows' items
+// afterwards, by path and by item number.
+TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
+{
+    ItemListModel model;
+    ItemRowFactory factory;
+    QStringList renames;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        const QString item = QString::fromLatin1(name);
+        ASSERT_TRUE(WriteFile(Path(item), '<' + QByteArray(name) + '>'));
+        ASSERT_TRUE(model.AppendRow(*factory.Make(Path(item))));
+        renames.append(item + QStringLiteral("-new"));
+    }
+    model.SetRenames(renames);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("late")), "<late>"));
+    ModelRunRows modelRows(model, nullptr, nullptr);
+    RenameRuns modelRuns(modelRows, view, log);
+    view.onEvents = [&](int event) {
+        if (event == 2)
+            model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+        if (event == 3)
+            model.RemoveRowsAt({model.Count() - 1});
+        if (event == 4) {
+            EXPECT_TRUE(model.AppendRow(*factory.Make(Path(QStringLiteral("late")))));
+        }
+    };
+
+    modelRuns.DoItems(false);
+
+    const auto expectIndexTrue = [&] {
+        QSet<QString> held;
+        for (int r = 0; r < model.Count(); ++r)
+            held.insert(model.PathOf(r));
+        for (const QString& name : Disk().keys() + QStringList{QStringLiteral("a"), QStringLiteral("f-new")})
+            EXPECT_EQ(model.ContainsPath(Path(name)), held.contains(Path(name))) << name.toStdString();
+        // A second path to a listed item is no new item.
+        for (int r = 0; r < model.Count(); ++r) {
+            const QString twin = model.PathOf(r) + QStringLiteral("-twin");
+            ASSERT_EQ(::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()), 0);
+            EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
+            ASSERT_TRUE(QFile::remove(twin));
+        }
+    };
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_FALSE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
+    expectIndexTrue();
+    modelRuns.UndoItems();
+    EXPECT_TRUE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
+    expectIndexTrue();
 }
 
 } // namespace
