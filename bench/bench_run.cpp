@@ -156,14 +156,19 @@ std::optional<Medians> Measure(int items, int rounds)
     return Medians{Bench::Median(run), Bench::Median(undo), Bench::Median(bare), Bench::Median(index)};
 }
 
-void Report(int items, int rounds, const Medians& m)
+// Measures and reports; nothing when the runs did not go through.
+std::optional<Medians> MeasureAndReport(int items, int rounds)
 {
+    const std::optional<Medians> m = Measure(items, rounds);
+    if (!m)
+        return std::nullopt;
     std::printf("Renaming %d files in one folder, median of %d rounds\n", items, rounds);
     std::printf("  rows: the item list model (ItemListModel through ModelRunRows, icons refreshed)\n");
-    std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", m.run);
-    std::printf("  undo:                                              %.1f ms\n", m.undo);
-    std::printf("  bare renameat2 loop:                               %.1f ms\n", m.bare);
-    std::printf("  the list's index taking the renames at its next use: %.1f ms\n", m.index);
+    std::printf("  run (rows, cells, undo record, fail log, events): %.1f ms\n", m->run);
+    std::printf("  undo:                                              %.1f ms\n", m->undo);
+    std::printf("  bare renameat2 loop:                               %.1f ms\n", m->bare);
+    std::printf("  the list's index taking the renames at its next use: %.1f ms\n", m->index);
+    return m;
 }
 
 } // namespace
@@ -179,19 +184,10 @@ int main(int argc, char** argv)
     std::printf("Folders made in %s (%s)\n", qPrintable(QDir::tempPath()),
                 QStorageInfo(QDir::tempPath()).fileSystemType().constData());
 
-    constexpr int Items = 10000;
-    constexpr int Rounds = 5;
-    const std::optional<Medians> small = Measure(Items, Rounds);
-    if (!small)
-        return 1;
-    Report(Items, Rounds, *small);
-
-    constexpr int ManyItems = 100000;
-    constexpr int ManyRounds = 3;
-    const std::optional<Medians> many = Measure(ManyItems, ManyRounds);
+    const std::optional<Medians> small = MeasureAndReport(10000, 5);
+    const std::optional<Medians> many = small ? MeasureAndReport(100000, 3) : std::nullopt;
     if (!many)
         return 1;
-    Report(ManyItems, ManyRounds, *many);
 
     std::printf("FIGURE P3_run_10k_ms %.1f ms\n", small->run);
     std::printf("FIGURE P3_bare_10k_ms %.1f ms\n", small->bare);

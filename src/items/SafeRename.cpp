@@ -212,10 +212,8 @@ ItemLookup LookUpAt(IFileOps& ops, const QString& path, FolderOf folderOf)
     item.mode = st.st_mode;
     item.id = IdOf(st);
     item.isFolder = S_ISDIR(st.st_mode);
-    if (folderPath && !item.isFolder) {
+    if (folderPath && !item.isFolder)
         item.error = ENOTDIR;
-        item.isFolder = false;
-    }
     return item;
 }
 
@@ -317,8 +315,6 @@ ItemRenamer::ItemRenamer(IFileOps& ops)
     : m_ops(ops)
 {
 }
-
-ItemRenamer::~ItemRenamer() = default;
 
 ItemLookup ItemRenamer::LookUp(const QString& path)
 {

@@ -127,7 +127,6 @@ public:
     static constexpr qint64 FolderCheckMs = 50;
 
     explicit ItemRenamer(IFileOps& ops);
-    ~ItemRenamer();
     ItemRenamer(const ItemRenamer&) = delete;
     ItemRenamer& operator=(const ItemRenamer&) = delete;
 
@@ -160,8 +159,9 @@ private:
     Open* Folder(QByteArrayView path);
     bool StillAtItsPath(Open& open);
     long NameMax(const FileFolder& folder);
-    // After an item of mode was renamed in folder: a folder opened through it
-    // is no longer at its path.
+    // After an item of mode was renamed in folder: a folder reached through
+    // it is no longer at its path, and every folder but this one is
+    // forgotten (a path may reach the item by another spelling or link).
     void Moved(const FileFolder& folder, quint32 mode);
 
     IFileOps& m_ops;
