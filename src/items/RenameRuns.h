@@ -12,7 +12,7 @@ class IRunRows;
 class IRunView;
 
 // The renaming run, its undo and the reset of the "Rename" column, over the
-// rows of the item list. Items are renamed only with SafeRename: nothing on
+// rows of the item list. Items are renamed only by ItemRenamer: nothing on
 // disk is ever replaced, and an item never leaves its folder.
 class RenameRuns
 {

@@ -423,17 +423,6 @@ void ItemRenamer::Moved(const FileFolder& folder, quint32 mode)
                  m_open.end());
 }
 
-RenameOutcome SafeRename(const QString& path, const QString& newName)
-{
-    return SafeRename(path, newName, SystemFileOps::Instance());
-}
-
-RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& ops)
-{
-    ItemRenamer renamer(ops);
-    return renamer.Rename(renamer.LookUp(path), newName);
-}
-
 ItemLookup LookUpItem(const QString& path, IFileOps& ops)
 {
     // One lookup needs no folder opened for it.

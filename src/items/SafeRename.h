@@ -168,11 +168,6 @@ private:
     std::vector<Open> m_open; // the last used first
 };
 
-// SafeRename renames the item at path (one trailing "/" is ignored) as
-// ItemRenamer::Rename does, after looking it up.
-RenameOutcome SafeRename(const QString& path, const QString& newName);
-RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& ops);
-
 // The item at path as ItemRenamer::LookUp finds it.
 ItemLookup LookUpItem(const QString& path, IFileOps& ops);
 

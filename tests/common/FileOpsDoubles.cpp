@@ -38,6 +38,12 @@ QByteArray Resolve(const FileFolder& folder, const QByteArray& name)
 
 } // namespace
 
+RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& ops)
+{
+    ItemRenamer renamer(ops);
+    return renamer.Rename(renamer.LookUp(path), newName);
+}
+
 int FlagRefusingOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
     return m_real.Rename(folder, from, to);

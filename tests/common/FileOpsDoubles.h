@@ -10,6 +10,11 @@
 // Doubles of the file-system calls a rename is made of, over a real folder:
 // file systems the test machine does not have, and calls that fail.
 
+// Looks the item at path up (a path ending with "/" names a folder) and
+// renames it to newName, as the run does with one row.
+RenameOutcome SafeRename(const QString& path, const QString& newName,
+                         IFileOps& ops = SystemFileOps::Instance());
+
 // Plays a file system that refuses the no-replace flag with refusal, and
 // hard links too when linkRefusal is not 0 (FAT, exFAT).
 class FlagRefusingOps final : public IFileOps
