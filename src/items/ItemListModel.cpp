@@ -368,14 +368,14 @@ void ItemListModel::SetRename(int row, const QString& name)
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-void ItemListModel::SetOriginalName(int row, const QString& name)
+void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<ItemId> id)
 {
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
     UnindexRow(r, row);
     r.originalName = name;
-    r.id = ItemIdOf(RowPath(r));
+    r.id = id;
     IndexRow(r, row);
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});

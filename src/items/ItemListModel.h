@@ -102,9 +102,9 @@ public:
     bool PutRename(int row, QStringView name);
     bool PutRename(int row, const QString& name);
     void RenamesChanged(int first, int last);
-    // After the row's item was renamed: its ItemId is read again, as some
-    // file systems number an item anew when it is renamed.
-    void SetOriginalName(int row, const QString& name);
+    // After the row's item was renamed: id is its ItemId as the renaming run
+    // found it just before the rename, which keeps it.
+    void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);
     void SetIcon(int row, int icon);
 
     // Removes the rows given by number (any order, repeats and numbers out

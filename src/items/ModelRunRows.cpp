@@ -3,6 +3,7 @@
 
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
+#include "items/SafeRename.h"
 
 #include <algorithm>
 
@@ -90,16 +91,17 @@ bool ModelRunRows::Selected(int row) const
     return m_selected[size_t(row)] != 0;
 }
 
-void ModelRunRows::SetOriginalName(int row, const QString& name)
+void ModelRunRows::SetOriginalName(int row, const QString& name, const ItemLookup& item)
 {
-    m_model.SetOriginalName(row, name);
+    m_model.SetOriginalName(row, name, item.Found() ? std::optional<ItemId>(item.id) : std::nullopt);
 }
 
-void ModelRunRows::RefreshIcon(int row)
+void ModelRunRows::RefreshIcon(int row, const ItemLookup& item)
 {
-    if (m_icons == nullptr || row < 0 || row >= m_model.Count())
+    if (m_icons == nullptr || row < 0 || row >= m_model.Count() || !item.Found())
         return;
-    const int icon = m_icons->IconFor(m_model.PathOf(row));
+    const QString path = m_model.PathOf(row);
+    const int icon = m_icons->IconFor(path, IconTypeOf(path, item.mode));
     if (icon >= 0)
         m_model.SetIcon(row, icon);
 }

@@ -40,9 +40,8 @@ public:
     QString OriginalName(int row) const override;
     QString Rename(int row) const override;
     bool Selected(int row) const override;
-    void SetOriginalName(int row, const QString& name) override;
-    // Keeps the row's icon when its item cannot be read.
-    void RefreshIcon(int row) override;
+    void SetOriginalName(int row, const QString& name, const ItemLookup& item) override;
+    void RefreshIcon(int row, const ItemLookup& item) override;
     void SetRenames(const QStringList& names) override;
 
 private:

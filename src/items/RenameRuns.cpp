@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QChar LineEnd = u'\n';
@@ -33,14 +35,18 @@ QString ItemPath(const QString& path, bool isFolder)
 // A name may hold a line break, which would split its path over two lines of
 // the undo record and pair every later line with the wrong one. No path holds
 // a NUL, so it stands for the line break inside a line.
-QString RecordLine(QString path)
+void AppendRecordLine(QString& record, const QString& path, bool isFolder)
 {
-    return path.replace(LineEnd, QChar(u'\0'));
+    const qsizetype start = record.size();
+    record += path;
+    if (isFolder)
+        record += u'/';
+    std::replace(record.begin() + start, record.end(), LineEnd, QChar(u'\0'));
 }
 
-QString PathOfLine(QString line)
+QString PathOfLine(QStringView line)
 {
-    return line.replace(QChar(u'\0'), LineEnd);
+    return line.toString().replace(QChar(u'\0'), LineEnd);
 }
 
 QString WithoutFolderSlash(const QString& path)
@@ -227,42 +233,80 @@ void RenameRuns::AbortRenaming()
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a
-// folder would otherwise get one path.
+// folder would otherwise get one path. Two rows collide when their texts
+// Folder + "/" + Rename fold to one text, letter case ignored. Such a text is
+// cut at its last "/": the part before it is the same for the many rows of
+// one folder and is folded once, and each row's last part goes into the set
+// of its folder.
 bool RenameRuns::HasDuplicateRenames() const
 {
     const int count = m_rows.Count();
-    QSet<QString> paths;
-    paths.reserve(count);
+    QHash<QString, QSet<QString>> names; // a folded folder part -> the folded last parts
+    QString folder;                      // the folder part of the row before
+    QSet<QString>* inFolder = nullptr;
     for (int row = 0; row < count; ++row) {
-        const QString key = Text::FoldKey(m_rows.Folder(row) + u'/' + m_rows.Rename(row));
-        if (paths.contains(key))
+        const QString rename = m_rows.Rename(row);
+        const qsizetype slash = rename.lastIndexOf(u'/');
+        const QString head = slash < 0 ? m_rows.Folder(row) : m_rows.Folder(row) + u'/' + rename.first(slash);
+        if (inFolder == nullptr || head != folder) {
+            folder = head;
+            const bool first = names.isEmpty();
+            inFolder = &names[head.toCaseFolded()];
+            // Most lists hold the items of one folder.
+            if (first)
+                inFolder->reserve(count - row);
+        }
+        const qsizetype known = inFolder->size();
+        inFolder->insert((slash < 0 ? rename : rename.sliced(slash + 1)).toCaseFolded());
+        if (inFolder->size() == known)
             return true;
-        paths.insert(key);
     }
     return false;
 }
 
+// Room for the undo record of every row taking part, its old name taken to be
+// as long as its new one: the record is not copied again and again as it
+// grows.
+void RenameRuns::ReserveRecord(bool onlySelected) const
+{
+    qsizetype size = 0;
+    const int count = m_rows.Count();
+    for (int row = 0; row < count; ++row) {
+        if (!onlySelected || m_rows.Selected(row))
+            size += 2 * (m_rows.Folder(row).size() + m_rows.Rename(row).size() + 3);
+    }
+    Globals::UndoFileNames.reserve(size);
+}
+
 void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 {
+    ReserveRecord(onlySelected);
+    ItemRenamer renamer(m_ops);
     // The user keeps working while the events are handled: the count is read
     // afresh for every row.
     for (int row = 0; row < m_rows.Count(); ++row) {
         if (!onlySelected || m_rows.Selected(row))
-            RenameRow(row, errors);
+            RenameRow(row, renamer, errors);
         m_view.ProcessEvents();
         if (Globals::Aborted)
             break;
     }
+    // The room of rows passed over, failed or not reached is given back.
+    QString& record = Globals::UndoFileNames;
+    if (record.capacity() - record.size() > record.size() / 4)
+        record.squeeze();
 }
 
-void RenameRuns::RenameRow(int row, bool& errors)
+// The item is looked up once: the rename, the row's item number and its icon
+// all take what that lookup found.
+void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 {
     // An empty name names no item: the path would be its folder's own.
     const QString name = m_rows.OriginalName(row);
     if (name.isEmpty())
         return;
     const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
-    const ItemLookup item = LookUpItem(path, m_ops);
+    const ItemLookup item = renamer.LookUp(path);
     if (item.Missing())
         return;
     const QString newName = m_rows.Rename(row);
@@ -274,21 +318,22 @@ void RenameRuns::RenameRow(int row, bool& errors)
         return;
     }
 
-    const QString oldPath = ItemPath(path, item.isFolder);
-    const RenameOutcome outcome = SafeRename(path, newName, m_ops);
+    const RenameOutcome outcome = renamer.Rename(item, newName);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(oldPath, outcome.leftBehind);
+        LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind);
         return;
     }
     // The record comes first: once the item has its new name, the undo must
     // know of it whatever happens to the row.
-    if (!Globals::UndoFileNames.isEmpty())
-        Globals::UndoFileNames += LineEnd;
-    Globals::UndoFileNames += RecordLine(ItemPath(outcome.newPath, item.isFolder)) + LineEnd
-                              + RecordLine(oldPath);
-    m_rows.SetOriginalName(row, newName);
-    m_rows.RefreshIcon(row);
+    QString& record = Globals::UndoFileNames;
+    if (!record.isEmpty())
+        record += LineEnd;
+    AppendRecordLine(record, outcome.newPath, item.isFolder);
+    record += LineEnd;
+    AppendRecordLine(record, path, item.isFolder);
+    m_rows.SetOriginalName(row, newName, item);
+    m_rows.RefreshIcon(row, item);
 }
 
 // The last rename is undone first, as every undo does: a run that renamed b
@@ -298,14 +343,18 @@ void RenameRuns::RenameRow(int row, bool& errors)
 // lines of a pair.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    const QStringList lines = Globals::UndoFileNames.split(LineEnd);
+    // The lines are read from a copy of their own, which nothing done while
+    // the events are handled can change.
+    const QString record = Globals::UndoFileNames;
+    const QList<QStringView> lines = QStringView(record).split(LineEnd);
     RowsByPath rows(m_rows);
+    ItemRenamer renamer(m_ops);
     for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
         const QString newPath = PathOfLine(lines[2 * pair]);
         m_view.ProcessEvents();
         if (Globals::Aborted)
             break;
-        UndoPair(newPath, PathOfLine(lines[2 * pair + 1]), rows, errors);
+        UndoPair(newPath, PathOfLine(lines[2 * pair + 1]), rows, renamer, errors);
         m_view.ProcessEvents();
         if (Globals::Aborted)
             break;
@@ -313,9 +362,9 @@ void RenameRuns::UndoRecord(bool& errors)
 }
 
 void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
-                          bool& errors)
+                          ItemRenamer& renamer, bool& errors)
 {
-    const ItemLookup item = LookUpItem(newPath, m_ops);
+    const ItemLookup item = renamer.LookUp(newPath);
     if (item.Missing())
         return;
     if (!item.Found()) {
@@ -324,7 +373,7 @@ void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsBy
         return;
     }
     const QString oldName = SupMisc::GetFileName(oldPath);
-    const RenameOutcome outcome = SafeRename(newPath, oldName, m_ops);
+    const RenameOutcome outcome = renamer.Rename(item, oldName);
     if (!outcome.Ok()) {
         errors = true;
         LogFailure(newPath, outcome.leftBehind);
@@ -332,7 +381,7 @@ void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsBy
     }
     const QString key = RowsByPath::Key(WithoutFolderSlash(newPath));
     for (const int row : rows.Find(key))
-        m_rows.SetOriginalName(row, oldName);
+        m_rows.SetOriginalName(row, oldName, item);
     rows.Move(key, RowsByPath::Key(WithoutFolderSlash(oldPath)));
 }
 

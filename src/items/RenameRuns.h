@@ -6,12 +6,13 @@
 
 class FailLog;
 class IFileOps;
+class ItemRenamer;
 class IRenameColumn;
 class IRunRows;
 class IRunView;
 
 // The renaming run, its undo and the reset of the "Rename" column, over the
-// rows of the item list. Items are renamed only with SafeRename: nothing on
+// rows of the item list. Items are renamed only by ItemRenamer: nothing on
 // disk is ever replaced, and an item never leaves its folder.
 class RenameRuns
 {
@@ -41,10 +42,12 @@ private:
     class RowsByPath;
 
     bool HasDuplicateRenames() const;
+    void ReserveRecord(bool onlySelected) const;
     void RenameRows(bool onlySelected, bool& errors);
-    void RenameRow(int row, bool& errors);
+    void RenameRow(int row, ItemRenamer& renamer, bool& errors);
     void UndoRecord(bool& errors);
-    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows, bool& errors);
+    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
+                  ItemRenamer& renamer, bool& errors);
     void LogFailure(const QString& path, const QStringList& leftBehind);
     void ReportErrors(const QString& text, const QString& offer);
 

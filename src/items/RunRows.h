@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct ItemLookup;
+
 // The rows as the renaming run and the undo see them. The count and the
 // selection are asked afresh at every step: the user keeps working meanwhile.
 class IRunRows
@@ -14,7 +16,10 @@ public:
     virtual QString OriginalName(int row) const = 0;
     virtual QString Rename(int row) const = 0;
     virtual bool Selected(int row) const = 0;
-    virtual void SetOriginalName(int row, const QString& name) = 0;
-    // The row's icon made afresh from its item on disk (after a rename).
-    virtual void RefreshIcon(int row) = 0;
+    // After the row's item was renamed to name; item is the lookup that
+    // found it just before, whose device and number a rename keeps.
+    virtual void SetOriginalName(int row, const QString& name, const ItemLookup& item) = 0;
+    // The row's icon made afresh (after a rename) for an item of the type
+    // the lookup found, under the row's new name.
+    virtual void RefreshIcon(int row, const ItemLookup& item) = 0;
 };

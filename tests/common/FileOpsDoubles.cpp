@@ -4,26 +4,31 @@
 #include "support/PathBytes.h"
 #include "support/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <dirent.h>
 
 namespace {
 
-// The entry of path's folder that equals its last name regardless of case;
-// path itself when there is none.
-QByteArray Resolve(const QByteArray& path)
+// The entry of the folder that equals name's last step regardless of case,
+// put in its place; name itself when there is none.
+QByteArray Resolve(const FileFolder& folder, const QByteArray& name)
 {
+    const QByteArray path = folder.path + name;
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = path.left(slash + 1);
-    const QString name = PathBytes::Decode(path.mid(slash + 1));
-    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    const QByteArray base = path.mid(slash + 1);
+    if (base.isEmpty())
+        return name;
+    const QByteArray parent = path.left(slash + 1);
+    const QString wanted = PathBytes::Decode(base);
+    DIR* dir = ::opendir(parent.isEmpty() ? "." : parent.constData());
     if (dir == nullptr)
-        return path;
-    QByteArray found = path;
+        return name;
+    QByteArray found = name;
     while (const dirent* entry = ::readdir(dir)) {
-        if (Text::SameText(PathBytes::Decode(entry->d_name), name)) {
-            found = folder + entry->d_name;
+        if (Text::SameText(PathBytes::Decode(entry->d_name), wanted)) {
+            found = name.chopped(base.size()) + entry->d_name;
             break;
         }
     }
@@ -33,79 +38,105 @@ QByteArray Resolve(const QByteArray& path)
 
 } // namespace
 
-int FlagRefusingOps::Rename(const QByteArray& from, const QByteArray& to)
+RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& ops)
 {
-    return m_real.Rename(from, to);
+    ItemRenamer renamer(ops);
+    return renamer.Rename(renamer.LookUp(path), newName);
 }
 
-int FlagRefusingOps::Link(const QByteArray& from, const QByteArray& to)
+int FlagRefusingOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    return m_linkRefusal != 0 ? m_linkRefusal : m_real.Link(from, to);
+    return m_real.Rename(folder, from, to);
 }
 
-int FlagRefusingOps::Unlink(const QByteArray& path)
+int FlagRefusingOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    return m_real.Unlink(path);
+    return m_linkRefusal != 0 ? m_linkRefusal : m_real.Link(folder, from, to);
 }
 
-int FlagRefusingOps::Lstat(const QByteArray& path, struct stat& st)
+int FlagRefusingOps::Unlink(const FileFolder& folder, const QByteArray& name)
 {
-    return m_real.Lstat(path, st);
+    return m_real.Unlink(folder, name);
 }
 
-int FlagRefusingOps::FindEntry(const QByteArray& folder, const QByteArray& name)
+int FlagRefusingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+{
+    return m_real.Lstat(folder, name, st);
+}
+
+int FlagRefusingOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
     return m_real.FindEntry(folder, name);
 }
 
-long FlagRefusingOps::NameMax(const QByteArray& folder)
+long FlagRefusingOps::NameMax(const FileFolder& folder)
 {
     return m_real.NameMax(folder);
 }
 
-int CaseBlindOps::RenameNoReplace(const QByteArray& from, const QByteArray& to)
+int FlagRefusingOps::OpenFolder(const QByteArray& path, int& fd)
 {
-    return Taken(to) ? EEXIST : m_inner.RenameNoReplace(Resolve(from), to);
+    return m_real.OpenFolder(path, fd);
 }
 
-int CaseBlindOps::Rename(const QByteArray& from, const QByteArray& to)
+void FlagRefusingOps::CloseFolder(int fd)
 {
-    return m_inner.Rename(Resolve(from), Resolve(to));
+    m_real.CloseFolder(fd);
 }
 
-int CaseBlindOps::Link(const QByteArray& from, const QByteArray& to)
+int CaseBlindOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    return Taken(to) ? EEXIST : m_inner.Link(Resolve(from), to);
+    return Taken(folder, to) ? EEXIST : m_inner.RenameNoReplace(folder, Resolve(folder, from), to);
 }
 
-int CaseBlindOps::Unlink(const QByteArray& path)
+int CaseBlindOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    return m_inner.Unlink(Resolve(path));
+    return m_inner.Rename(folder, Resolve(folder, from), Resolve(folder, to));
 }
 
-int CaseBlindOps::Lstat(const QByteArray& path, struct stat& st)
+int CaseBlindOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const QByteArray resolved = Resolve(path);
-    const int error = m_inner.Lstat(resolved, st);
-    if (error == 0 && m_inodePerSpelling && resolved != path)
+    return Taken(folder, to) ? EEXIST : m_inner.Link(folder, Resolve(folder, from), to);
+}
+
+int CaseBlindOps::Unlink(const FileFolder& folder, const QByteArray& name)
+{
+    return m_inner.Unlink(folder, Resolve(folder, name));
+}
+
+int CaseBlindOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+{
+    const QByteArray resolved = Resolve(folder, name);
+    const int error = m_inner.Lstat(folder, resolved, st);
+    if (error == 0 && m_inodePerSpelling && resolved != name)
         st.st_ino = ~st.st_ino;
     return error;
 }
 
-int CaseBlindOps::FindEntry(const QByteArray& folder, const QByteArray& name)
+int CaseBlindOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
     return m_inner.FindEntry(folder, name);
 }
 
-long CaseBlindOps::NameMax(const QByteArray& folder)
+long CaseBlindOps::NameMax(const FileFolder& folder)
 {
     return m_inner.NameMax(folder);
 }
 
-bool CaseBlindOps::Taken(const QByteArray& path)
+int CaseBlindOps::OpenFolder(const QByteArray& path, int& fd)
+{
+    return m_inner.OpenFolder(path, fd);
+}
+
+void CaseBlindOps::CloseFolder(int fd)
+{
+    m_inner.CloseFolder(fd);
+}
+
+bool CaseBlindOps::Taken(const FileFolder& folder, const QByteArray& name)
 {
     struct stat st;
-    return m_inner.Lstat(Resolve(path), st) == 0;
+    return m_inner.Lstat(folder, Resolve(folder, name), st) == 0;
 }
 
 FailingOps& FailingOps::Fail(Kind kind, int error, int nth, const QByteArray& pathEnd)
@@ -114,8 +145,16 @@ FailingOps& FailingOps::Fail(Kind kind, int error, int nth, const QByteArray& pa
     return *this;
 }
 
+int FailingOps::Calls(Kind kind, const QByteArray& pathEnd) const
+{
+    return int(std::count_if(m_calls.begin(), m_calls.end(), [&](const auto& call) {
+        return call.first == kind && call.second.endsWith(pathEnd);
+    }));
+}
+
 int FailingOps::Fails(Kind kind, const QByteArray& path)
 {
+    m_calls.emplace_back(kind, path);
     int error = 0;
     for (Rule& rule : m_rules) {
         if (rule.kind != kind || !path.endsWith(rule.pathEnd))
@@ -127,38 +166,44 @@ int FailingOps::Fails(Kind kind, const QByteArray& path)
     return error;
 }
 
-int FailingOps::RenameNoReplace(const QByteArray& from, const QByteArray& to)
+int FailingOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(RenameNoReplaceCall, from);
-    return error != 0 ? error : m_inner.RenameNoReplace(from, to);
+    const int error = Fails(RenameNoReplaceCall, folder.path + from);
+    return error != 0 ? error : m_inner.RenameNoReplace(folder, from, to);
 }
 
-int FailingOps::Rename(const QByteArray& from, const QByteArray& to)
+int FailingOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(RenameCall, from);
-    return error != 0 ? error : m_inner.Rename(from, to);
+    const int error = Fails(RenameCall, folder.path + from);
+    return error != 0 ? error : m_inner.Rename(folder, from, to);
 }
 
-int FailingOps::Link(const QByteArray& from, const QByteArray& to)
+int FailingOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(LinkCall, from);
-    return error != 0 ? error : m_inner.Link(from, to);
+    const int error = Fails(LinkCall, folder.path + from);
+    return error != 0 ? error : m_inner.Link(folder, from, to);
 }
 
-int FailingOps::Unlink(const QByteArray& path)
+int FailingOps::Unlink(const FileFolder& folder, const QByteArray& name)
 {
-    const int error = Fails(UnlinkCall, path);
-    return error != 0 ? error : m_inner.Unlink(path);
+    const int error = Fails(UnlinkCall, folder.path + name);
+    return error != 0 ? error : m_inner.Unlink(folder, name);
 }
 
-int FailingOps::Lstat(const QByteArray& path, struct stat& st)
+int FailingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
 {
-    const int error = Fails(LstatCall, path);
-    return error != 0 ? error : m_inner.Lstat(path, st);
+    const int error = Fails(LstatCall, folder.path + name);
+    return error != 0 ? error : m_inner.Lstat(folder, name, st);
 }
 
-int FailingOps::FindEntry(const QByteArray& folder, const QByteArray& name)
+int FailingOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
-    const int error = Fails(FindEntryCall, folder + name);
+    const int error = Fails(FindEntryCall, folder.path + name);
     return error != 0 ? error : m_inner.FindEntry(folder, name);
+}
+
+int FailingOps::OpenFolder(const QByteArray& path, int& fd)
+{
+    const int error = Fails(OpenFolderCall, path);
+    return error != 0 ? error : m_inner.OpenFolder(path, fd);
 }

@@ -349,7 +349,7 @@ TEST(ItemListModelIndex, RenamedRowFreesItsOldPathAndHoldsItsNewOne)
     ItemListModel model;
     Fill(model, QStringLiteral("ab"));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.SetOriginalName(0, QStringLiteral("z.txt"));
+    model.SetOriginalName(0, QStringLiteral("z.txt"), std::nullopt);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
 
@@ -364,7 +364,7 @@ TEST(ItemListModelIndex, CaseOnlyRenameListsTheNewSpellingOnly)
 {
     ItemListModel model;
     Fill(model, QStringLiteral("a"));
-    model.SetOriginalName(0, QStringLiteral("A.TXT"));
+    model.SetOriginalName(0, QStringLiteral("A.TXT"), std::nullopt);
     EXPECT_TRUE(model.ContainsPath(QStringLiteral("/data/A.TXT")));
     EXPECT_FALSE(model.ContainsPath(DataPath(QStringLiteral("a"))));
     model.RemoveRowsAt({0});
@@ -377,7 +377,7 @@ TEST(ItemListModelIndex, TwoRowsRenamedToOnePathCountTwice)
     // row's item was renamed away meanwhile); removing one keeps the other.
     ItemListModel model;
     Fill(model, QStringLiteral("ab"));
-    model.SetOriginalName(0, QStringLiteral("b.txt"));
+    model.SetOriginalName(0, QStringLiteral("b.txt"), std::nullopt);
     model.RemoveRowsAt({1});
     EXPECT_TRUE(model.ContainsPath(DataPath(QStringLiteral("b"))));
     model.RemoveRowsAt({0});
@@ -446,7 +446,7 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
             break;
         case 4:
             if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)));
+                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)), std::nullopt);
             break;
         default:
             model.RemoveRowsAt({int(random.bounded(n + 1))});
@@ -457,6 +457,88 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
             return;
     }
 }
+
+struct RenamesCase
+{
+    std::string name;
+    int renamed; // of 200 rows
+};
+
+class RenamesReachTheIndex : public ::testing::TestWithParam<RenamesCase>
+{
+protected:
+    static QString Name(int i) { return QStringLiteral("n%1.txt").arg(i, 3, 10, QChar(u'0')); }
+    static QString NewName(int i) { return QStringLiteral("r%1.txt").arg(i, 3, 10, QChar(u'0')); }
+
+    int RowNamed(const QString& name) const
+    {
+        for (int r = 0; r < model.Count(); ++r) {
+            if (model.Row(r).originalName == name)
+                return r;
+        }
+        return -1;
+    }
+
+    // Every row's path is listed, and no path that no row rebuilds to.
+    void ExpectIndexTrue(const QStringList& everNamed) const
+    {
+        QSet<QString> held;
+        for (int r = 0; r < model.Count(); ++r)
+            held.insert(model.PathOf(r));
+        for (const QString& name : everNamed) {
+            const QString path = QStringLiteral("/data/") + name;
+            EXPECT_EQ(model.ContainsPath(path), held.contains(path)) << name.toStdString();
+        }
+    }
+
+    ItemListModel model;
+};
+
+// A run renames row after row and the user may sort, remove and add rows
+// meanwhile: the index is true whenever it is asked, whether it takes the
+// renames one by one or, when they are many, is made afresh.
+TEST_P(RenamesReachTheIndex, WheneverItIsAsked)
+{
+    QStringList everNamed;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), Name(i))));
+        everNamed << Name(i) << NewName(i);
+    }
+    everNamed << QStringLiteral("swap.txt") << QStringLiteral("added.txt");
+    const int renamed = GetParam().renamed;
+    for (int i = 0; i < renamed; ++i) {
+        model.SetOriginalName(RowNamed(Name(i)), NewName(i), std::nullopt);
+        if (i == renamed / 3)
+            model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+        if (i == renamed / 2) {
+            // Two rows trade names through a third before the index is asked.
+            const int a = RowNamed(NewName(0));
+            const int b = RowNamed(Name(199));
+            model.SetOriginalName(a, QStringLiteral("swap.txt"), std::nullopt);
+            model.SetOriginalName(b, NewName(0), std::nullopt);
+            model.SetOriginalName(a, Name(199), std::nullopt);
+            EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), NewName(0))));
+            EXPECT_FALSE(model.ContainsPath(QStringLiteral("/data/swap.txt")));
+        }
+        if (i == 2 * renamed / 3) {
+            // The row just renamed goes before the index has taken its name.
+            model.RemoveRowsAt({RowNamed(NewName(i))});
+            EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("added.txt"))));
+            EXPECT_FALSE(model.AppendRow(MakeRow(QStringLiteral("/data"), NewName(i - 1))));
+            EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), Name(i))));
+        }
+    }
+    ExpectIndexTrue(everNamed);
+    model.RemoveRowsAt({0, 1, 2});
+    ExpectIndexTrue(everNamed);
+    model.Clear();
+    ExpectIndexTrue(everNamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamesReachTheIndex,
+                         ::testing::Values(RenamesCase{"AFew", 6}, RenamesCase{"Many", 150},
+                                           RenamesCase{"Every", 199}),
+                         CaseName<RenamesCase>);
 
 TEST(ItemListModelIndex, ClearEmptiesTheIndex)
 {
@@ -833,7 +915,7 @@ TEST(ItemListModelTester, AddRemoveMoveSortRenameDropAndClear)
     ASSERT_TRUE(model.moveRows({}, 0, 2, {}, model.Count()));
     model.sort(2, Qt::AscendingOrder);
     model.sort(0, Qt::DescendingOrder);
-    model.SetOriginalName(0, QStringLiteral("renamed"));
+    model.SetOriginalName(0, QStringLiteral("renamed"), std::nullopt);
     QStringList names;
     for (int r = 0; r < model.Count(); ++r)
         names << QStringLiteral("n%1").arg(r);

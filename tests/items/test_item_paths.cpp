@@ -333,15 +333,15 @@ TEST_F(ItemPathsTest, AnItemRenamedElsewhereIsListedUnderItsNewName)
     EXPECT_EQ(model.Count(), 2);
 }
 
-// Some file systems number an item anew when it is renamed: the row learns
-// its item's number again, and a second path to that item is refused.
+// A renamed row takes the item number the run found for its item, and a
+// second path to that item is refused.
 TEST_F(ItemPathsTest, ARenamedRowKnowsItsItemAgain)
 {
     ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
     ASSERT_TRUE(List("a"));
     ASSERT_EQ(::unlink((Base() + "a").constData()), 0);
     ASSERT_TRUE(RawTree::MakeFile(Base() + "z", "z"));
-    model.SetOriginalName(0, QStringLiteral("z"));
+    model.SetOriginalName(0, QStringLiteral("z"), ItemIdOf(PathText("z")));
     ASSERT_EQ(::link((Base() + "z").constData(), (Base() + "hard").constData()), 0);
     EXPECT_FALSE(List("hard"));
     model.RemoveRowsAt({0});

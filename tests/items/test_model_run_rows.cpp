@@ -3,6 +3,7 @@
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
+#include "items/SafeRename.h"
 
 #include "FakeIconProvider.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,15 +137,20 @@ TEST_F(ModelRunRowsTest, NoSelectionModelMeansNothingSelected)
     EXPECT_TRUE(SelectedRows(rows).isEmpty());
 }
 
+// The row takes the item number the run's lookup found: the disk is not
+// asked again.
 TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
 {
     ModelRunRows rows(m_model, m_selection.get(), nullptr);
-    rows.SetOriginalName(0, QStringLiteral("renamed"));
+    ItemLookup item;
+    item.id = ItemId{7, 42};
+    rows.SetOriginalName(0, QStringLiteral("renamed"), item);
     EXPECT_EQ(m_model.Row(0).originalName, QStringLiteral("renamed"));
+    EXPECT_EQ(m_model.Row(0).id, item.id);
     EXPECT_TRUE(m_model.ContainsPath(QStringLiteral("/f/renamed")));
     EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/RENAMED")));
     EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/a")));
-    rows.SetOriginalName(9, QStringLiteral("nothing"));
+    rows.SetOriginalName(9, QStringLiteral("nothing"), item);
     EXPECT_EQ(m_model.Count(), 5);
 }
 
@@ -159,7 +167,7 @@ TEST_F(ModelRunRowsTest, SelectedRowNumbersInAscendingOrder)
     EXPECT_TRUE(SelectedRowNumbers(m_selection.get(), other).isEmpty());
 }
 
-TEST(ModelRunRowsIcons, RefreshIconReadsTheRenamedItemsType)
+TEST(ModelRunRowsIcons, RefreshIconTakesTheTypeTheLookupFound)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -178,19 +186,28 @@ TEST(ModelRunRowsIcons, RefreshIconReadsTheRenamedItemsType)
     ASSERT_GE(textIcon, 0);
 
     ModelRunRows rows(model, nullptr, &icons);
+    const ItemLookup item = LookUpItem(text, SystemFileOps::Instance());
+    ASSERT_TRUE(item.Found());
     const QString pdf = dir.path() + QStringLiteral("/notes.pdf");
     ASSERT_TRUE(QFile::rename(text, pdf));
-    rows.SetOriginalName(0, QStringLiteral("notes.pdf"));
-    rows.RefreshIcon(0);
+    rows.SetOriginalName(0, QStringLiteral("notes.pdf"), item);
+    rows.RefreshIcon(0, item);
     EXPECT_NE(model.Row(0).icon, textIcon);
     EXPECT_EQ(model.Row(0).icon, icons.IconFor(pdf));
 
-    // An item that cannot be read keeps the picture it had.
-    const int pdfIcon = model.Row(0).icon;
+    // The type is the lookup's, not read from the disk again: the item gone
+    // meanwhile still gets the icon of what the lookup found.
     ASSERT_TRUE(QFile::remove(pdf));
-    rows.RefreshIcon(0);
-    EXPECT_EQ(model.Row(0).icon, pdfIcon);
-    rows.RefreshIcon(5);
+    ItemLookup folder = item;
+    folder.mode = S_IFDIR | 0755;
+    rows.RefreshIcon(0, folder);
+    EXPECT_EQ(model.Row(0).icon, icons.IconFor(pdf, IconTypeOf(pdf, S_IFDIR)));
+
+    // A lookup that found nothing leaves the picture as it was.
+    const int folderIcon = model.Row(0).icon;
+    rows.RefreshIcon(0, LookUpItem(pdf, SystemFileOps::Instance()));
+    EXPECT_EQ(model.Row(0).icon, folderIcon);
+    rows.RefreshIcon(5, item);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -137,6 +138,48 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"UnselectedRowTakesPart", {QStringLiteral("a"), QStringLiteral("b")},
                       {QStringLiteral("x"), QStringLiteral("x")}, {true, false}, true}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.label); });
+
+struct FolderDuplicateCase
+{
+    const char* name;
+    // Per row: its folder below the test folder ("" for the test folder
+    // itself) and its "Rename" cell.
+    std::vector<std::pair<QString, QString>> rows;
+    bool duplicate;
+};
+
+std::ostream& operator<<(std::ostream& os, const FolderDuplicateCase& c)
+{
+    return os << c.name;
+}
+
+class FolderDuplicateCheck : public RenamingRunTest, public ::testing::WithParamInterface<FolderDuplicateCase>
+{
+};
+
+// The path Folder + "/" + Rename is compared whole: a new name holding "/"
+// reaches into a folder, and folders whose names differ only in letter case
+// count as one.
+TEST_P(FolderDuplicateCheck, ComparesTheWholePath)
+{
+    int i = 0;
+    for (const auto& [folder, rename] : GetParam().rows)
+        rows.rows.push_back({dir.path() + folder, QStringLiteral("item%1").arg(i++), rename, false});
+    runs.DoItems(false);
+    EXPECT_EQ(view.messages.contains(QStringLiteral("The rename column has duplicate entries, this must be corrected.")),
+              GetParam().duplicate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderDuplicateCheck,
+    ::testing::Values(
+        FolderDuplicateCase{"SlashReachesIntoAFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/sub"), QStringLiteral("x")}}, true},
+        FolderDuplicateCase{"SlashReachesIntoAFolderInOtherCase", {{QStringLiteral("/sub"), QStringLiteral("X")}, {QString(), QStringLiteral("SUB/x")}}, true},
+        FolderDuplicateCase{"FolderInOtherCase", {{QStringLiteral("/Sub"), QStringLiteral("n")}, {QStringLiteral("/sub"), QStringLiteral("N")}}, true},
+        FolderDuplicateCase{"FoldersApart", {{QStringLiteral("/sub"), QStringLiteral("x")}, {QString(), QStringLiteral("x")}, {QStringLiteral("/sub"), QStringLiteral("y")}}, false},
+        FolderDuplicateCase{"SlashIntoAnotherFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/other"), QStringLiteral("x")}}, false},
+        FolderDuplicateCase{"BackToAnEarlierFolder", {{QStringLiteral("/a"), QStringLiteral("x")}, {QStringLiteral("/b"), QStringLiteral("x")}, {QStringLiteral("/a"), QStringLiteral("X")}}, true}),
+    CaseName<FolderDuplicateCase>);
 
 TEST_F(RenamingRunTest, SameNameInOtherFoldersIsNoDuplicate)
 {
@@ -457,8 +500,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InjectedCase{"LookupOfTheRow", false, FailingOps::LstatCall, EACCES, 1, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"LookupInTheRename", false, FailingOps::LstatCall, EIO, 2, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
         InjectedCase{"Rename", false, FailingOps::RenameNoReplaceCall, EIO, 0, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
         InjectedCase{"Link", false, FailingOps::LinkCall, EIO, 0, "/a",
@@ -474,6 +515,123 @@ INSTANTIATE_TEST_SUITE_P(
         InjectedCase{"CheckedRename", true, FailingOps::RenameCall, EIO, 0, "/a",
                      {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}}),
     CaseName<InjectedCase>);
+
+// Each item is looked up once, through its folder opened once: the rename,
+// the row's item number and its icon take what that lookup found.
+TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    FailingOps ops(SystemFileOps::Instance());
+    RenameRuns counted(rows, view, log, ops);
+
+    counted.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/a"), 1);
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/b"), 1);
+    EXPECT_EQ(ops.Calls(FailingOps::LstatCall, "/x"), 0);
+    EXPECT_EQ(ops.Calls(FailingOps::OpenFolderCall), 1);
+}
+
+// A folder that cannot be opened (no descriptor left) still has its items
+// renamed, by their paths.
+TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("taken"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
+    FailingOps ops(SystemFileOps::Instance());
+    ops.Fail(FailingOps::OpenFolderCall, EMFILE);
+    RenameRuns failing(rows, view, log, ops);
+
+    failing.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("taken"), QStringLiteral("file:<taken>")}}));
+    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
+    failing.UndoItems();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+}
+
+struct MovedFolderCase
+{
+    const char* name;
+    bool throughLink; // the rows reach the folder through a symbolic link
+};
+
+std::ostream& operator<<(std::ostream& os, const MovedFolderCase& c)
+{
+    return os << c.name;
+}
+
+class RenamedOnTheWay : public RenamingRunTest, public ::testing::WithParamInterface<MovedFolderCase>
+{
+};
+
+// The run renames a folder (or the link the rows reach it by) after it has
+// renamed an item inside it: a later row inside it names no item any more,
+// and is passed over, as its path says.
+TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("d"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/z")), "<z>"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/x")), "<x>"));
+    QString step = QStringLiteral("d");
+    if (GetParam().throughLink) {
+        ASSERT_EQ(::symlink("d", QFile::encodeName(Path(QStringLiteral("l"))).constData()), 0);
+        step = QStringLiteral("l");
+    }
+    rows.rows.push_back({Path(step), QStringLiteral("z"), QStringLiteral("w"), false});
+    AddRow(step, QStringLiteral("e"));
+    rows.rows.push_back({Path(step), QStringLiteral("x"), QStringLiteral("y"), false});
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(ReadText(Path(QStringLiteral("%1/x").arg(GetParam().throughLink ? u"d" : u"e"))),
+              QStringLiteral("<x>"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
+    EXPECT_EQ(Globals::UndoFileNames.count(u'\n'), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
+                         ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
+                         CaseName<MovedFolderCase>);
+
+// Another program moves the folder while the run goes on: the rows after
+// that name no item and are passed over; nothing is renamed in the folder
+// where it went.
+TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    for (const char* name : {"a", "b", "c"}) {
+        const QString item = QString::fromLatin1(name);
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + item), '<' + QByteArray(name) + '>'));
+        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false});
+    }
+    view.onEvents = [&](int event) {
+        if (event == 1) {
+            ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+            // Past the time within which the run looks at an opened folder
+            // again.
+            ::usleep(useconds_t(ItemRenamer::FolderCheckMs + 20) * 1000);
+        }
+    };
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("moved"), QStringLiteral("folder")},
+                                              {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
+    EXPECT_EQ(Globals::UndoFileNames,
+              Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
+}
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
 // run ends with the message that has no offer, and leaves no cut log.
@@ -718,6 +876,58 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     modelRuns.ResetItems(modelRows);
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
     EXPECT_TRUE(view.messages.isEmpty());
+}
+
+// The user sorts, removes and adds rows while the run handles its events:
+// whatever the run renamed, the list's index names exactly the rows' items
+// afterwards, by path and by item number.
+TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
+{
+    ItemListModel model;
+    ItemRowFactory factory;
+    QStringList renames;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        const QString item = QString::fromLatin1(name);
+        ASSERT_TRUE(WriteFile(Path(item), '<' + QByteArray(name) + '>'));
+        ASSERT_TRUE(model.AppendRow(*factory.Make(Path(item))));
+        renames.append(item + QStringLiteral("-new"));
+    }
+    model.SetRenames(renames);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("late")), "<late>"));
+    ModelRunRows modelRows(model, nullptr, nullptr);
+    RenameRuns modelRuns(modelRows, view, log);
+    view.onEvents = [&](int event) {
+        if (event == 2)
+            model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+        if (event == 3)
+            model.RemoveRowsAt({model.Count() - 1});
+        if (event == 4) {
+            EXPECT_TRUE(model.AppendRow(*factory.Make(Path(QStringLiteral("late")))));
+        }
+    };
+
+    modelRuns.DoItems(false);
+
+    const auto expectIndexTrue = [&] {
+        QSet<QString> held;
+        for (int r = 0; r < model.Count(); ++r)
+            held.insert(model.PathOf(r));
+        for (const QString& name : Disk().keys() + QStringList{QStringLiteral("a"), QStringLiteral("f-new")})
+            EXPECT_EQ(model.ContainsPath(Path(name)), held.contains(Path(name))) << name.toStdString();
+        // A second path to a listed item is no new item.
+        for (int r = 0; r < model.Count(); ++r) {
+            const QString twin = model.PathOf(r) + QStringLiteral("-twin");
+            ASSERT_EQ(::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()), 0);
+            EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
+            ASSERT_TRUE(QFile::remove(twin));
+        }
+    };
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_FALSE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
+    expectIndexTrue();
+    modelRuns.UndoItems();
+    EXPECT_TRUE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
+    expectIndexTrue();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and exFAT make no hard links, ignore letter case and give each spelling of
 // a name an inode number of its own.
 #include "common/EnvironmentGuard.h"
+#include "common/FileOpsDoubles.h"
 #include "common/FuseVolume.h"
 #include "common/QStringPrinter.h"
 #include "common/RunDoubles.h"
