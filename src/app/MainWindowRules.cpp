@@ -84,6 +84,7 @@ public:
     WindowRows(ItemListModel& items, const QItemSelection& selection)
         : m_items(items)
         , m_selected(size_t(items.Count()), false)
+        , m_changed(size_t(items.Count()), 0)
     {
         for (const QItemSelectionRange& range : selection) {
             for (int r = std::max(range.top(), 0); r <= range.bottom() && r < items.Count(); ++r)
@@ -102,28 +103,31 @@ public:
     bool Selected(qsizetype row) const override { return m_selected[size_t(row)]; }
     void SetRename(qsizetype row, QStringView name) override { Changed(row, m_items.PutRename(int(row), name)); }
     void ShareRename(qsizetype row, const QString& name) override { Changed(row, m_items.PutRename(int(row), name)); }
+    // Each row's cell is its own, so rows may be written side by side.
+    bool WritesFromThreads() const override { return true; }
 
     // One change signal for the column, over the rows changed.
     void Finish()
     {
-        if (m_first >= 0)
-            m_items.RenamesChanged(m_first, m_last);
+        const auto first = std::find(m_changed.begin(), m_changed.end(), char(1));
+        if (first == m_changed.end())
+            return;
+        const auto last = std::find(m_changed.rbegin(), m_changed.rend(), char(1));
+        m_items.RenamesChanged(int(first - m_changed.begin()), int(m_changed.rend() - last) - 1);
     }
 
 private:
+    // A byte of its own per row, so that rows written side by side never
+    // share what they write.
     void Changed(qsizetype row, bool changed)
     {
-        if (!changed)
-            return;
-        if (m_first < 0)
-            m_first = int(row);
-        m_last = int(row);
+        if (changed)
+            m_changed[size_t(row)] = 1;
     }
 
     ItemListModel& m_items;
     std::vector<bool> m_selected;
-    int m_first = -1;
-    int m_last = -1;
+    std::vector<char> m_changed;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
 #include "support/Text.h"
+#include "support/WorkLanes.h"
 
 #include <algorithm>
 #include <array>
@@ -126,6 +127,9 @@ public:
 
     bool IsOn() const { return m_on; }
 
+    // Goes on as if rows counted rows had been numbered.
+    void Skip(qint64 rows) { m_counter += rows * m_increment; }
+
     // Numbers one counted row. A name too short for the position gets no
     // number but uses one up.
     void Number(NameText& name)
@@ -166,6 +170,39 @@ private:
     QStringView m_suffix;
 };
 
+// A list this long is computed in parts side by side: below it, handing the
+// parts out costs more than it saves.
+constexpr qsizetype PartedRows = 16384;
+// The threads that compute parts beside the calling thread.
+constexpr int PartLanes = 3;
+
+// The List pass, the chain pass and the Number pass over rows [first, last)
+// in one sweep: each pass reads only its own row, and the numbers follow the
+// rows in order.
+void Sweep(IRenameRows& rows, const RenameOptions& options, qsizetype first, qsizetype last,
+           RuleChain& chain, Numbering& numbering)
+{
+    SourceNames sources(options);
+    NameText name;
+    for (qsizetype i = first; i < last; ++i) {
+        const RowCells cells = rows.Cells(i);
+        const bool takesPart = TakesPart(rows, i, options);
+        const QString& source = sources.Of(i, cells.originalName, takesPart);
+        if (!takesPart) {
+            rows.ShareRename(i, source);
+            continue;
+        }
+        chain.Apply(source, i, cells, name);
+        if (numbering.IsOn())
+            numbering.Number(name);
+        // A name that came through unchanged shares the source's text.
+        if (name.View() == QStringView(source))
+            rows.ShareRename(i, source);
+        else
+            rows.SetRename(i, name.View());
+    }
+}
+
 // The rows of a list, whose new names are gathered in a list of their own.
 class RowList final : public IRenameRows
 {
@@ -203,6 +240,15 @@ RenameEngine::RenameEngine(const IClock& clock, const IItemLookup& items)
 {
 }
 
+RenameEngine::~RenameEngine() = default;
+
+WorkLanes& RenameEngine::Lanes() const
+{
+    if (!m_lanes)
+        m_lanes = std::make_unique<WorkLanes>(PartLanes);
+    return *m_lanes;
+}
+
 std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOptions& options) const
 {
     std::optional<QString> cutPad;
@@ -210,7 +256,6 @@ std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOpti
     if (count == 0)
         return cutPad;
 
-    SourceNames sources(options);
     std::optional<BuildTemplate> build;
     if (options.cbBuild && !options.edBuild.isEmpty() && !options.cbList) {
         build.emplace(m_clock, m_items, options.buildEntries, options.edBuild);
@@ -219,26 +264,35 @@ std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOpti
     RuleChain chain(options, build ? &*build : nullptr);
     Numbering numbering(options, count, cutPad);
 
-    // The List pass, the chain pass and the Number pass in one sweep: each
-    // pass reads only its own row, and the numbers follow the rows in order.
-    NameText name;
-    for (qsizetype i = 0; i < count; ++i) {
-        const RowCells cells = rows.Cells(i);
-        const bool takesPart = TakesPart(rows, i, options);
-        const QString& source = sources.Of(i, cells.originalName, takesPart);
-        if (!takesPart) {
-            rows.ShareRename(i, source);
-            continue;
-        }
-        chain.Apply(source, i, cells, name);
-        if (numbering.IsOn())
-            numbering.Number(name);
-        // A name that came through unchanged shares the source's text.
-        if (name.View() == QStringView(source))
-            rows.ShareRename(i, source);
-        else
-            rows.SetRename(i, name.View());
+    // The Build step reads the clock and the disk in row order; any other
+    // computation of a long list goes in parts, each numbered from where the
+    // counted rows before it leave off.
+    if (build || count < PartedRows || !rows.WritesFromThreads() || Lanes().Lanes() == 0) {
+        Sweep(rows, options, 0, count, chain, numbering);
+        return cutPad;
     }
+    const int parts = Lanes().Lanes() + 1;
+    std::vector<qsizetype> bounds(size_t(parts) + 1);
+    std::vector<qint64> countedBefore(size_t(parts), 0);
+    qint64 counted = 0;
+    for (int part = 0; part < parts; ++part) {
+        bounds[size_t(part)] = count * part / parts;
+        countedBefore[size_t(part)] = counted;
+        const qsizetype end = count * (part + 1) / parts;
+        for (qsizetype i = bounds[size_t(part)]; numbering.IsOn() && i < end; ++i)
+            counted += TakesPart(rows, i, options) ? 1 : 0;
+    }
+    bounds[size_t(parts)] = count;
+    Lanes().Start([&](int lane) {
+        const size_t part = size_t(lane) + 1;
+        RuleChain laneChain(options, nullptr);
+        std::optional<QString> sameCut;
+        Numbering laneNumbering(options, count, sameCut);
+        laneNumbering.Skip(countedBefore[part]);
+        Sweep(rows, options, bounds[part], bounds[part + 1], laneChain, laneNumbering);
+    });
+    Sweep(rows, options, bounds[0], bounds[1], chain, numbering);
+    Lanes().Wait();
     return cutPad;
 }
 

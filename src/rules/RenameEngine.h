@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <span>
 
 class IClock;
+class WorkLanes;
 
 // What the rename computation knows of one row of the item list.
 struct RenameRow
@@ -41,6 +43,10 @@ public:
     virtual void SetRename(qsizetype row, QStringView name) = 0;
     // The row's new name is name itself, whose text the cell may share.
     virtual void ShareRename(qsizetype row, const QString& name) = 0;
+    // Whether SetRename and ShareRename may be called for different rows
+    // from several threads at once: a long list is then computed in parts
+    // side by side, each part's rows still in order.
+    virtual bool WritesFromThreads() const { return false; }
 };
 
 struct RenameResult
@@ -61,6 +67,7 @@ class RenameEngine
 {
 public:
     RenameEngine(const IClock& clock, const IItemLookup& items);
+    ~RenameEngine();
 
     // Writes the new "Rename" cell of every row; gives the cut pad text
     // (RenameResult::cutPad) where the pad field held several characters.
@@ -75,6 +82,11 @@ public:
                                    int startPos, int endPos) const;
 
 private:
+    // The threads that compute the parts of a long list, made when first
+    // needed and kept for the next keystroke.
+    WorkLanes& Lanes() const;
+
     const IClock& m_clock;
     const IItemLookup& m_items;
+    mutable std::unique_ptr<WorkLanes> m_lanes;
 };

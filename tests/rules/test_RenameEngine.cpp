@@ -1120,4 +1120,62 @@ TEST_F(EngineTest, RandomRuleSetsGiveWhatTheRulesSay)
     }
 }
 
+// Rows that may be written side by side, as the item list's are.
+class SideBySideRows final : public IRenameRows
+{
+public:
+    explicit SideBySideRows(const std::vector<RenameRow>& rows)
+        : m_rows(rows)
+        , m_names(rows.size())
+    {
+    }
+
+    qsizetype Count() const override { return qsizetype(m_rows.size()); }
+    RowCells Cells(qsizetype row) const override
+    {
+        return {m_rows[size_t(row)].originalName, m_rows[size_t(row)].folder};
+    }
+    bool Selected(qsizetype row) const override { return m_rows[size_t(row)].selected; }
+    void SetRename(qsizetype row, QStringView name) override { m_names[size_t(row)] = name.toString(); }
+    void ShareRename(qsizetype row, const QString& name) override { m_names[size_t(row)] = name; }
+    bool WritesFromThreads() const override { return true; }
+
+    QStringList Names() const { return QStringList(m_names.begin(), m_names.end()); }
+
+private:
+    const std::vector<RenameRow>& m_rows;
+    std::vector<QString> m_names;
+};
+
+// A long list is computed in parts side by side: every row gets the name one
+// sweep over the list gives it, the numbers going on from part to part over
+// the counted rows and the List lines reaching rows of every part.
+TEST_F(EngineTest, LongListsComputedInPartsGiveTheNamesOfOneSweep)
+{
+    RandomRules random;
+    for (int round = 0; round < 12; ++round) {
+        RenameOptions options = random.Options();
+        if (round % 2 == 0) {
+            options.cbNumPos = true;
+            options.edNumPos = QStringLiteral("2");
+            options.cbOnlySelected = round % 4 == 0;
+        }
+        if (round % 3 == 1) {
+            options.cbList = true;
+            options.listLines.clear();
+            for (int i = 0; i < 25000; ++i)
+                options.listLines.append(QStringLiteral("line %1").arg(i));
+        }
+        std::vector<RenameRow> rows;
+        for (int i = 0; i < 30000; ++i)
+            rows.push_back(RenameRow{random.Name(), Folder, random.Coin()});
+
+        const RenameResult expected = Run(rows, options);
+        SideBySideRows parted(rows);
+        const std::optional<QString> cutPad = m_engine.Compute(parted, options);
+        ASSERT_EQ(parted.Names(), expected.names) << "round " << round;
+        ASSERT_EQ(cutPad, expected.cutPad) << "round " << round;
+    }
+}
+
 } // namespace
