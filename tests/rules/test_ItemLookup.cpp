@@ -210,10 +210,11 @@ TEST_F(RowItemsTest, FoldersThatCannotBeOpenedAnswerAsTheirPaths)
         // A file where the folder should be: the item under it is missing.
         rows.push_back(Row{m_dir.filePath(QStringLiteral("plain file")), QStringLiteral("x")});
     }
-    // The folder text of an item right under "/" is empty.
-    const QString top = m_dir.path().section(u'/', 1, 1);
+    // The folder text of an item right under "/" is empty. The temporary
+    // folder's parent changes while other tests run beside this one; /proc
+    // keeps its times.
     for (int i = 0; i < 10; ++i)
-        rows.push_back(Row{QString(), top});
+        rows.push_back(Row{QString(), QStringLiteral("proc")});
     ExpectAnswersOfThePaths(rows);
 }
 
