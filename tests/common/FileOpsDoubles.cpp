@@ -44,46 +44,6 @@ RenameOutcome SafeRename(const QString& path, const QString& newName, IFileOps& 
     return renamer.Rename(renamer.LookUp(path), newName);
 }
 
-int FlagRefusingOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
-{
-    return m_real.Rename(folder, from, to);
-}
-
-int FlagRefusingOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
-{
-    return m_linkRefusal != 0 ? m_linkRefusal : m_real.Link(folder, from, to);
-}
-
-int FlagRefusingOps::Unlink(const FileFolder& folder, const QByteArray& name)
-{
-    return m_real.Unlink(folder, name);
-}
-
-int FlagRefusingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
-{
-    return m_real.Lstat(folder, name, st);
-}
-
-int FlagRefusingOps::FindEntry(const FileFolder& folder, const QByteArray& name)
-{
-    return m_real.FindEntry(folder, name);
-}
-
-long FlagRefusingOps::NameMax(const FileFolder& folder)
-{
-    return m_real.NameMax(folder);
-}
-
-int FlagRefusingOps::OpenFolder(const QByteArray& path, int& fd)
-{
-    return m_real.OpenFolder(path, fd);
-}
-
-void FlagRefusingOps::CloseFolder(int fd)
-{
-    m_real.CloseFolder(fd);
-}
-
 int CaseBlindOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
     return Taken(folder, to) ? EEXIST : m_inner.RenameNoReplace(folder, Resolve(folder, from), to);
@@ -111,26 +71,6 @@ int CaseBlindOps::Lstat(const FileFolder& folder, const QByteArray& name, struct
     if (error == 0 && m_inodePerSpelling && resolved != name)
         st.st_ino = ~st.st_ino;
     return error;
-}
-
-int CaseBlindOps::FindEntry(const FileFolder& folder, const QByteArray& name)
-{
-    return m_inner.FindEntry(folder, name);
-}
-
-long CaseBlindOps::NameMax(const FileFolder& folder)
-{
-    return m_inner.NameMax(folder);
-}
-
-int CaseBlindOps::OpenFolder(const QByteArray& path, int& fd)
-{
-    return m_inner.OpenFolder(path, fd);
-}
-
-void CaseBlindOps::CloseFolder(int fd)
-{
-    m_inner.CloseFolder(fd);
 }
 
 bool CaseBlindOps::Taken(const FileFolder& folder, const QByteArray& name)

@@ -15,41 +15,75 @@
 RenameOutcome SafeRename(const QString& path, const QString& newName,
                          IFileOps& ops = SystemFileOps::Instance());
 
+// Passes every call on to inner: the doubles below change only the calls
+// they play.
+class PassingOps : public IFileOps
+{
+public:
+    explicit PassingOps(IFileOps& inner)
+        : m_inner(inner)
+    {
+    }
+    int RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return m_inner.RenameNoReplace(folder, from, to);
+    }
+    int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return m_inner.Rename(folder, from, to);
+    }
+    int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return m_inner.Link(folder, from, to);
+    }
+    int Unlink(const FileFolder& folder, const QByteArray& name) override { return m_inner.Unlink(folder, name); }
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override
+    {
+        return m_inner.Lstat(folder, name, st);
+    }
+    int FindEntry(const FileFolder& folder, const QByteArray& name) override
+    {
+        return m_inner.FindEntry(folder, name);
+    }
+    long NameMax(const FileFolder& folder) override { return m_inner.NameMax(folder); }
+    int OpenFolder(const QByteArray& path, int& fd) override { return m_inner.OpenFolder(path, fd); }
+    void CloseFolder(int fd) override { m_inner.CloseFolder(fd); }
+
+protected:
+    IFileOps& m_inner;
+};
+
 // Plays a file system that refuses the no-replace flag with refusal, and
 // hard links too when linkRefusal is not 0 (FAT, exFAT).
-class FlagRefusingOps final : public IFileOps
+class FlagRefusingOps final : public PassingOps
 {
 public:
     explicit FlagRefusingOps(int refusal, int linkRefusal = 0)
-        : m_refusal(refusal)
+        : PassingOps(SystemFileOps::Instance())
+        , m_refusal(refusal)
         , m_linkRefusal(linkRefusal)
     {
     }
     int RenameNoReplace(const FileFolder&, const QByteArray&, const QByteArray&) override { return m_refusal; }
-    int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
-    int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
-    int Unlink(const FileFolder& folder, const QByteArray& name) override;
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
-    int FindEntry(const FileFolder& folder, const QByteArray& name) override;
-    long NameMax(const FileFolder& folder) override;
-    int OpenFolder(const QByteArray& path, int& fd) override;
-    void CloseFolder(int fd) override;
+    int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return m_linkRefusal != 0 ? m_linkRefusal : PassingOps::Link(folder, from, to);
+    }
 
 private:
     int m_refusal;
     int m_linkRefusal;
-    SystemFileOps m_real;
 };
 
 // Plays a file system that ignores letter case: a name finds the entry of
 // its folder that equals it regardless of case. With inodePerSpelling, each
 // spelling of a name has an inode number of its own, as FUSE file systems
 // without inode numbers of their own give them.
-class CaseBlindOps final : public IFileOps
+class CaseBlindOps final : public PassingOps
 {
 public:
     explicit CaseBlindOps(IFileOps& inner, bool inodePerSpelling = false)
-        : m_inner(inner)
+        : PassingOps(inner)
         , m_inodePerSpelling(inodePerSpelling)
     {
     }
@@ -58,26 +92,21 @@ public:
     int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Unlink(const FileFolder& folder, const QByteArray& name) override;
     int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
-    int FindEntry(const FileFolder& folder, const QByteArray& name) override;
-    long NameMax(const FileFolder& folder) override;
-    int OpenFolder(const QByteArray& path, int& fd) override;
-    void CloseFolder(int fd) override;
 
 private:
     bool Taken(const FileFolder& folder, const QByteArray& name);
 
-    IFileOps& m_inner;
     bool m_inodePerSpelling;
 };
 
 // Passes every call on to inner, but fails the calls that a rule names.
-class FailingOps final : public IFileOps
+class FailingOps final : public PassingOps
 {
 public:
     enum Kind { RenameNoReplaceCall, RenameCall, LinkCall, UnlinkCall, LstatCall, FindEntryCall, OpenFolderCall };
 
     explicit FailingOps(IFileOps& inner)
-        : m_inner(inner)
+        : PassingOps(inner)
     {
     }
     // Calls of kind whose (first) path, folder and name, ends with pathEnd
@@ -93,9 +122,7 @@ public:
     int Unlink(const FileFolder& folder, const QByteArray& name) override;
     int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
     int FindEntry(const FileFolder& folder, const QByteArray& name) override;
-    long NameMax(const FileFolder& folder) override { return m_inner.NameMax(folder); }
     int OpenFolder(const QByteArray& path, int& fd) override;
-    void CloseFolder(int fd) override { m_inner.CloseFolder(fd); }
 
 private:
     struct Rule
@@ -109,7 +136,6 @@ private:
     // The error of the first rule that fails this call, or 0.
     int Fails(Kind kind, const QByteArray& path);
 
-    IFileOps& m_inner;
     std::vector<Rule> m_rules;
     std::vector<std::pair<Kind, QByteArray>> m_calls;
 };
