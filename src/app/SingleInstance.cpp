@@ -10,7 +10,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -45,10 +44,12 @@ QByteArray Encode(const QStringList& paths)
 {
     QByteArray message;
     for (const QString& path : paths) {
-        const std::optional<QByteArray> bytes = PathBytes::Encode(path);
-        if (!bytes || !bytes->startsWith('/') || bytes->contains('\n') || bytes->contains('\0'))
+        std::optional<QByteArray> bytes = PathBytes::Encode(path);
+        if (!bytes || !bytes->startsWith('/') || bytes->contains('\0'))
             continue;
-        message += *bytes;
+        // No path holds a NUL: it stands for a line break of the name, which
+        // would end the line.
+        message += bytes->replace('\n', '\0');
         message += '\n';
     }
     message += '\n';
@@ -58,10 +59,10 @@ QByteArray Encode(const QStringList& paths)
 QStringList Decode(const QByteArray& body)
 {
     QStringList paths;
-    for (const QByteArray& line : body.split('\n')) {
-        if (!line.startsWith('/') || line.contains('\0'))
+    for (QByteArray& line : body.split('\n')) {
+        if (!line.startsWith('/'))
             continue;
-        paths.append(Cleaned(PathBytes::Decode(line)));
+        paths.append(Cleaned(PathBytes::Decode(line.replace('\0', '\n'))));
     }
     return paths;
 }
@@ -95,6 +96,15 @@ bool SameUser(const QLocalSocket* socket)
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == ::geteuid();
+}
+
+// After a connection failed: whether no program runs there. Only a socket
+// that is missing or that nobody listens on says so; one that is slow to
+// answer belongs to a live program.
+bool NobodyListens(const QLocalSocket& socket)
+{
+    const auto error = socket.error();
+    return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
 }
 
 } // namespace
@@ -141,14 +151,8 @@ SingleInstance::Sent SingleInstance::Send(const QStringList& documents) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        // Only a socket that is missing or that nobody listens on means no
-        // program runs; one that is slow to answer belongs to a live one.
-        const auto error = socket.error();
-        const bool none = error == QLocalSocket::ServerNotFoundError
-                          || error == QLocalSocket::ConnectionRefusedError;
-        return none ? Sent::NoServer : Sent::NotTaken;
-    }
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return NobodyListens(socket) ? Sent::NoServer : Sent::NotTaken;
     socket.write(HandOverMessage::Encode(documents));
     const QDeadlineTimer deadline(m_answerTimeout);
     QByteArray answer;
@@ -201,7 +205,7 @@ void SingleInstance::ListenAgain()
         return;
     QLocalSocket probe;
     probe.connectToServer(m_socketPath);
-    if (probe.waitForConnected(kConnectTimeoutMs)) {
+    if (probe.waitForConnected(kConnectTimeoutMs) || !NobodyListens(probe)) {
         probe.abort();
         m_listenCheck->stop();
         return;

@@ -15,18 +15,18 @@ class QTimer;
 
 // The message a later launch sends to the running program: one absolute path
 // per line, each the path's own bytes (PathBytes; a name that is not valid
-// UTF-8 travels as it is), then an empty line. The running program answers
+// UTF-8 travels as it is) with a NUL for each line break, then an empty line. The running program answers
 // "OK" once it has the whole message.
 namespace HandOverMessage {
 
-// The message for paths. Paths that are not absolute, or that hold a line
-// break or a NUL, cannot travel in it and are left out.
+// The message for paths. Paths that are not absolute, or that hold a NUL,
+// name no item and are left out.
 QByteArray Encode(const QStringList& paths);
 
 // The paths of a message body (the lines before the empty line), as the
-// texts of their bytes. Lines that hold a NUL or are not absolute paths are
-// dropped; the others come back cleaned of "." and ".." parts and doubled
-// slashes.
+// texts of their bytes. Lines that are not absolute paths are dropped; the
+// others come back with their line breaks, cleaned of "." and ".." parts and
+// doubled slashes.
 QStringList Decode(const QByteArray& body);
 
 // What the running program reads of the bytes received so far: nothing

@@ -160,11 +160,12 @@ TEST_F(SingleInstanceTest, LaterLaunchHandsItsDocumentsOver)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
 
     SingleInstance later(SocketPath());
-    const QStringList documents{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c/")};
+    const QStringList documents{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c/"),
+                                QStringLiteral("/home/ann/line\nbreak")};
     EXPECT_EQ(later.Claim(documents), SingleInstance::Role::HandedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0),
-              (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c")}));
+    EXPECT_EQ(running.Received().value(0), (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c"),
+                                                        QStringLiteral("/home/ann/line\nbreak")}));
 }
 
 TEST_F(SingleInstanceTest, LaterLaunchWithoutDocumentsEndsToo)
@@ -301,6 +302,45 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
     EXPECT_TRUE(first.Received().isEmpty());
 }
 
+// A program whose queue is full answers no connection in time; it still
+// runs, and its socket must stay where it is.
+TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatIsBusy)
+{
+    RunningProgram first;
+    ASSERT_EQ(first.Claim(SocketPath()), SingleInstance::Role::Primary);
+    first.StopListening();
+
+    const QByteArray path = QFile::encodeName(SocketPath());
+    const int busy = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(busy, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(busy, 0), 0);
+    std::vector<int> waiting;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        waiting.push_back(fd);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ASSERT_EQ(errno, EAGAIN);
+            break;
+        }
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+    // Long enough for a check and its attempt to connect.
+    QTest::qWait(4000);
+    struct stat after;
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const int fd : waiting)
+        ::close(fd);
+    ::close(busy);
+}
+
 struct DecodeCase
 {
     const char* name;
@@ -331,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, DecodeTest, ::testing::Values(
     DecodeCase{"UrlDropped", "file:///a\n", {}},
     DecodeCase{"NotUtf8KeptByteForByte", "/caf\xe9\n/d\xe9j\xe0/\xc3\xa9\xff\n/ok\n",
                {PathBytes::Decode("/caf\xe9"), PathBytes::Decode("/d\xe9j\xe0/\xc3\xa9\xff"), QStringLiteral("/ok")}},
-    DecodeCase{"NulDropped", QByteArray("/a\0b\n/c\n", 8), {QStringLiteral("/c")}},
+    DecodeCase{"NulIsALineBreakOfTheName", QByteArray("/a\0b\0\n/c\n", 9), {QStringLiteral("/a\nb\n"), QStringLiteral("/c")}},
     DecodeCase{"DotsAndDoubleSlashesCleaned", "//a/./b//c/../d\n", {QStringLiteral("/a/b/d")}},
     DecodeCase{"CannotClimbAboveRoot", "/../../etc\n", {QStringLiteral("/etc")}},
     DecodeCase{"ParentOfRootIsRoot", "/..\n", {QStringLiteral("/")}},
@@ -353,7 +393,7 @@ TEST(HandOverParse, ReadsNothingUntilTheMessageIsWholeAndNothingAfterIt)
 
 TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
 {
-    const QStringList paths{QStringLiteral("/a"), QStringLiteral("relative"), QStringLiteral("/line\nbreak"),
+    const QStringList paths{QStringLiteral("/a"), QStringLiteral("relative"), QStringLiteral("/nul\0"),
                             QStringLiteral("/b")};
     EXPECT_EQ(HandOverMessage::Encode(paths), QByteArray("/a\n/b\n\n"));
     EXPECT_EQ(HandOverMessage::Encode({}), QByteArray("\n"));
@@ -362,9 +402,11 @@ TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
 TEST(HandOverEncode, RoundTripsThroughDecode)
 {
     const QStringList paths{QStringLiteral("/a b/c"), QString::fromUtf8("/\xc3\xa9/\xf0\x9f\x98\x80"),
-                            PathBytes::Decode("/\xff" "a/b\xe9/c\xc3\xa9\xe9")};
+                            PathBytes::Decode("/\xff" "a/b\xe9/c\xc3\xa9\xe9"), QStringLiteral("/line\nbreak\n/\n")};
     const QByteArray message = HandOverMessage::Encode(paths);
-    EXPECT_EQ(message, QByteArray("/a b/c\n/\xc3\xa9/\xf0\x9f\x98\x80\n/\xff" "a/b\xe9/c\xc3\xa9\xe9\n\n"));
+    static constexpr char expected[] = "/a b/c\n/\xc3\xa9/\xf0\x9f\x98\x80\n/\xff" "a/b\xe9/c\xc3\xa9\xe9\n"
+                                       "/line\0break\0/\0\n\n";
+    EXPECT_EQ(message, QByteArray(expected, sizeof expected - 1));
     EXPECT_EQ(HandOverMessage::Decode(message.chopped(1)), paths);
 }
 
