@@ -56,6 +56,8 @@ fi
 
 fuzz() {
   local target=$1
+  # The findings are this run's: earlier ones were looked at then.
+  rm -rf "$build/findings/$target"
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   "$build/bin/fuzz_$target" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target/" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
@@ -75,7 +77,13 @@ status=0
 for target in "${targets[@]}"; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log" | tail -n 1)
   findings=$(find "$build/findings/$target" -type f | wc -l)
-  echo "$target: ${execs:-?} inputs tried, $findings findings"
+  if [ -z "$execs" ]; then
+    # The fuzzer ended before its report: it did not run as it should.
+    echo "$target: did not run to its end, see $build/$target.log"
+    status=1
+    continue
+  fi
+  echo "$target: $execs inputs tried, $findings findings"
   [ "$findings" -eq 0 ] || status=1
 done
 exit $status

@@ -40,21 +40,6 @@ QString Home()
     return home.startsWith(u'/') && IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
 }
 
-// The folder itself when it exists, else the nearest one above it, else the
-// home folder: a start folder that was removed meanwhile opens close by.
-QString ExistingFolder(const QString& folder)
-{
-    if (!folder.startsWith(u'/'))
-        return Home();
-    QString path = QDir::cleanPath(folder);
-    for (;;) {
-        if (IsFolder(path))
-            return path;
-        if (path == u"/")
-            return Home();
-        path = SupMisc::HoldingFolder(path);
-    }
-}
 
 class DialogAddPanel final : public IAddPanel
 {
@@ -132,8 +117,22 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
 
-    SetFolder(ExistingFolder(startFolder));
+    OpenNearest(startFolder);
     m_list->setFocus();
+}
+
+void AddFilesDialog::OpenNearest(const QString& startFolder)
+{
+    if (startFolder.startsWith(u'/')) {
+        for (QString path = QDir::cleanPath(startFolder);; path = SupMisc::HoldingFolder(path)) {
+            if (SetFolder(path))
+                return;
+            if (path == u"/")
+                break;
+        }
+    }
+    if (!SetFolder(Home()))
+        SetFolder(QStringLiteral("/"));
 }
 
 QString AddFilesDialog::Folder() const

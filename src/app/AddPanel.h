@@ -58,6 +58,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The start folder when it can be listed, else the nearest one above it,
+    // else the home folder: a start folder removed or locked meanwhile opens
+    // close by.
+    void OpenNearest(const QString& startFolder);
     void Activate(const QModelIndex& index);
     void GoToTyped();
     QStringList SelectedInPanelOrder() const;

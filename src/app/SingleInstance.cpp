@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -251,8 +253,12 @@ void SingleInstance::Read(QLocalSocket* socket)
     if (found == m_pending.end())
         return;
     QByteArray& received = found.value();
+    // Only the bytes just read can end the message: a message sent in many
+    // small parts is searched once, not once per part.
+    const qsizetype unsearched = std::max<qsizetype>(0, received.size() - 1);
     received += socket->read(HandOverMessage::kMaxSize + 1 - received.size());
-    const std::optional<QStringList> paths = HandOverMessage::Parse(received);
+    const bool whole = received.startsWith('\n') || received.indexOf("\n\n", unsearched) >= 0;
+    const std::optional<QStringList> paths = whole ? HandOverMessage::Parse(received) : std::nullopt;
     if (!paths) {
         if (received.size() > HandOverMessage::kMaxSize)
             Drop(socket);
