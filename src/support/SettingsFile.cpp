@@ -110,15 +110,33 @@ std::optional<QString> Unquoted(QStringView text)
     return value;
 }
 
+bool HasLineBreak(QStringView text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// Whether a stored text is read as quoted: it is of the quoted form, and what
+// it stands for holds a line break or is, in turn, read as quoted. Every
+// other text, "$'x'" too, reads as it stands, as it did before values could
+// hold line breaks.
+bool ReadsAsQuoted(QStringView text)
+{
+    for (std::optional<QString> inner = Unquoted(text); inner; inner = Unquoted(*inner)) {
+        if (HasLineBreak(*inner))
+            return true;
+    }
+    return false;
+}
+
 QString ValueOf(const QByteArray& stored)
 {
     const QString text = QString::fromUtf8(stored);
-    return Unquoted(text).value_or(text);
+    return ReadsAsQuoted(text) ? *Unquoted(text) : text;
 }
 
 QByteArray Stored(const QString& value)
 {
-    if (!value.contains(u'\n') && !value.contains(u'\r') && !Unquoted(value))
+    if (!HasLineBreak(value) && !ReadsAsQuoted(value))
         return value.toUtf8();
     QString quoted = QStringLiteral("$'");
     for (const QChar c : value) {

@@ -18,8 +18,10 @@
 // value with "\" written "\\", "'" written "\'", "\n" and "\r" written as
 // these two characters each, then "'". So no text of a value ever stands on a
 // line of its own. A stored text is read as quoted only when it is exactly of
-// that form; a value that would otherwise be taken for one (it is itself
-// "$'...'" made that way) is quoted too, so every value reads back as stored.
+// that form and stands for a line break (directly, or through a quoted text
+// it stands for); a value that would otherwise be taken for one (it is itself
+// "$'...\n...'" made that way) is quoted too, so every value reads back as
+// stored.
 namespace SettingsFile {
 
 // The value after the first "=" of the first line whose key matches, or "".

@@ -115,8 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A value that would be read as quoted is quoted itself.
         RoundTripCase{"LooksQuoted", QStringLiteral("edAddPrefix"), QStringLiteral("$'a\\nb'"),
                       "edAddPrefix=$'$\\'a\\\\nb\\''"},
-        RoundTripCase{"LooksQuotedEmpty", QStringLiteral("edAddPrefix"), QStringLiteral("$''"),
-                      "edAddPrefix=$'$\\'\\''"}),
+        RoundTripCase{"LooksQuotedTwice", QStringLiteral("edAddPrefix"), QStringLiteral("$'$\\'a\\\\nb\\''"),
+                      "edAddPrefix=$'$\\'$\\\\\\'a\\\\\\\\nb\\\\\\'\\''"},
+        // Without a line break behind it, the quoted form is a value like any other.
+        RoundTripCase{"LooksQuotedEmpty", QStringLiteral("edAddPrefix"), QStringLiteral("$''"), "edAddPrefix=$''"},
+        RoundTripCase{"LooksQuotedWithoutALineBreak", QStringLiteral("edAddPrefix"), QStringLiteral("$'x\\\\y'"),
+                      "edAddPrefix=$'x\\\\y'"}),
     CaseName<RoundTripCase>);
 
 // ---- Reading what a file holds ----------------------------------------
@@ -178,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BareQuoteInsideReadAsItStands", "T=$'a'b'\n", QStringLiteral("T"), QStringLiteral("$'a'b'")},
         ReadCase{"EscapedClosingQuoteReadAsItStands", "T=$'a\\'\n", QStringLiteral("T"),
                  QStringLiteral("$'a\\'")},
-        ReadCase{"QuoteOnlyReadAsItStands", "T=$'\n", QStringLiteral("T"), QStringLiteral("$'")}),
+        ReadCase{"QuoteOnlyReadAsItStands", "T=$'\n", QStringLiteral("T"), QStringLiteral("$'")},
+        ReadCase{"QuotedWithoutALineBreakReadAsItStands", "T=$'x\\\\y'\n", QStringLiteral("T"),
+                 QStringLiteral("$'x\\\\y'")}),
     CaseName<ReadCase>);
 
 // ---- Storing into a file that holds lines -----------------------------
@@ -271,7 +277,7 @@ TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
 {
     const QString alphabet = QStringLiteral("a\\'$\n\r=n");
     QStringList values{QString()};
-    for (qsizetype from = 0, length = 0; length < 4; ++length) {
+    for (qsizetype from = 0, length = 0; length < 6; ++length) {
         const qsizetype to = values.size();
         for (qsizetype i = from; i < to; ++i) {
             for (const QChar c : alphabet)
@@ -285,7 +291,8 @@ TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
         EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("K")), value) << value.toStdString();
         EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("A")), QStringLiteral("1"));
         const bool plain = content == "A=1\nK=" + value.toUtf8() + '\n';
-        const bool mayBeQuoted = value.contains(u'\n') || value.contains(u'\r') || value.startsWith(u"$'");
+        const bool mayBeQuoted = value.contains(u'\n') || value.contains(u'\r')
+                                 || (value.startsWith(u"$'") && (value.contains(u"\\n") || value.contains(u"\\r")));
         EXPECT_TRUE(plain || mayBeQuoted) << value.toStdString();
         // Stored again over itself, the file does not change.
         EXPECT_EQ(SettingsFile::WithValue(content, QStringLiteral("k"), value), content);
