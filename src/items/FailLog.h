@@ -26,7 +26,8 @@ public:
     bool Logging() const { return m_logging; }
     void SetLogging(bool on) { m_logging = on; }
 
-    // The file of the last run whose log was kept; "" when there is none.
+    // The file of the last run whose log was kept; "" when there is none, or
+    // when the last run could make no log at all.
     QString LogFile() const { return m_file; }
 
     // With logging on: creates the file (exclusively, readable by the user

@@ -13,7 +13,8 @@ class IRunView;
 
 // The renaming run, its undo and the reset of the "Rename" column, over the
 // rows of the item list. Items are renamed only by ItemRenamer: nothing on
-// disk is ever replaced, and an item never leaves its folder.
+// disk is replaced (where the file system cannot refuse to, a name is checked
+// free just before), and an item never leaves its folder.
 class RenameRuns
 {
 public:

@@ -250,7 +250,7 @@ int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struc
 {
     struct statx found;
     if (::statx(folder.fd, At(folder, name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
-                STATX_TYPE | STATX_INO, &found)
+                STATX_TYPE | STATX_MODE | STATX_INO, &found)
         != 0)
         return errno;
     st = {};
