@@ -51,8 +51,8 @@ int main(int argc, char** argv)
     }
     QElapsedTimer timer;
     timer.start();
-    const int lines = int(SavedItemList::ExistingItems(Globals::SaveFileName()).size());
-    Bench::PrintLine(QStringLiteral("the file alone: %1 existing items read in %2 ms")
+    const int lines = int(SavedItemList::ItemLines(Globals::SaveFileName()).size());
+    Bench::PrintLine(QStringLiteral("the file alone: %1 item lines read in %2 ms")
                          .arg(lines)
                          .arg(timer.elapsed()));
 

@@ -67,14 +67,6 @@ IconType IconTypeOf(const QString& path, quint32 mode)
     return type;
 }
 
-std::optional<IconType> ReadIconType(const QString& path)
-{
-    struct stat item;
-    if (::lstat(PathBytes::EncodeLossy(path).constData(), &item) != 0)
-        return std::nullopt;
-    return IconTypeOf(path, item.st_mode);
-}
-
 ItemIcons::ItemIcons(ItemListModel& model)
     : m_model(model)
 {
@@ -120,10 +112,4 @@ int ItemIcons::IconFor(const QString& path, const IconType& type)
     const int id = picture.isNull() ? -1 : m_model.AddIcon(picture);
     m_byType.insert(key, id);
     return id;
-}
-
-int ItemIcons::IconFor(const QString& path)
-{
-    const std::optional<IconType> type = ReadIconType(path);
-    return type ? IconFor(path, *type) : -1;
 }

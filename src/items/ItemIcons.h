@@ -4,8 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-
 class ItemListModel;
 class QAbstractFileIconProvider;
 
@@ -23,9 +21,6 @@ struct IconType
 // item is the link itself, whose target is only looked at for its kind.
 IconType IconTypeOf(const QString& path, quint32 mode);
 
-// The same, reading the mode from disk; nothing when path names nothing.
-std::optional<IconType> ReadIconType(const QString& path);
-
 // The 16-pixel icons of the rows, kept in the model's shared icon list.
 class ItemIcons
 {
@@ -39,9 +34,6 @@ public:
     // The model's icon for an item of type at path, -1 for none. The
     // provider is asked once per type, with the first item of that type.
     int IconFor(const QString& path, const IconType& type);
-
-    // The same with the type read from disk; -1 when path names nothing.
-    int IconFor(const QString& path);
 
 private:
     ItemListModel& m_model;

@@ -12,6 +12,27 @@
 #include <QSaveFile>
 
 namespace SavedItemList {
+namespace {
+
+// The paths of a list file's content, in order: each line as written, only
+// its line ending removed (a blank is part of a name, never trimmed), as the
+// text of its bytes; empty lines are left out.
+QStringList ParseLines(QByteArrayView content)
+{
+    QStringList lines;
+    while (!content.isEmpty()) {
+        const qsizetype end = content.indexOf('\n');
+        QByteArrayView line = end < 0 ? content : content.first(end);
+        content = end < 0 ? QByteArrayView() : content.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(PathBytes::Decode(line));
+    }
+    return lines;
+}
+
+} // namespace
 
 QString FileName()
 {
@@ -56,21 +77,6 @@ bool Write(const QString& path, const QStringList& itemPaths)
     return file.commit();
 }
 
-QStringList ParseLines(QByteArrayView content)
-{
-    QStringList lines;
-    while (!content.isEmpty()) {
-        const qsizetype end = content.indexOf('\n');
-        QByteArrayView line = end < 0 ? content : content.first(end);
-        content = end < 0 ? QByteArrayView() : content.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(PathBytes::Decode(line));
-    }
-    return lines;
-}
-
 QStringList ReadLines(const QString& path)
 {
     // Only a regular file: a pipe or a device could block or never end.
@@ -95,13 +101,6 @@ QStringList ItemLines(const QString& path)
         return !QDir::isAbsolutePath(line)
                || (!ItemRowFactory::TakenAsGiven(line) && !ItemIdOf(line));
     });
-    return items;
-}
-
-QStringList ExistingItems(const QString& path)
-{
-    QStringList items = ItemLines(path);
-    items.removeIf([](const QString& line) { return !ItemIdOf(line); });
     return items;
 }
 

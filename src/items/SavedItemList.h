@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -26,13 +25,10 @@ void Remove(const QString& path);
 // was written.
 bool Write(const QString& path, const QStringList& itemPaths);
 
-// The paths of a list file's content, in order: each line as written, only
-// its line ending removed (a blank is part of a name, never trimmed), as the
-// text of its bytes; empty lines are left out.
-QStringList ParseLines(QByteArrayView content);
-
-// ParseLines of the file at path. Nothing when the file cannot be read or is
-// not a regular file.
+// The paths of the file at path, in order: each line as written, only its
+// line ending removed (a blank is part of a name, never trimmed), as the text
+// of its bytes; empty lines are left out. Nothing when the file cannot be
+// read or is not a regular file.
 QStringList ReadLines(const QString& path);
 
 // The lines of ReadLines that may name an item: the absolute ones. A line
@@ -41,9 +37,5 @@ QStringList ReadLines(const QString& path);
 // an existing item itself; the others are looked up once, when their rows
 // are made.
 QStringList ItemLines(const QString& path);
-
-// The lines of ItemLines that name an existing item, the item itself: a
-// symbolic link counts, even one whose target is gone.
-QStringList ExistingItems(const QString& path);
 
 } // namespace SavedItemList

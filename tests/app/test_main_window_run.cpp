@@ -9,6 +9,7 @@
 
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
+#include "common/IconOnDisk.h"
 #include "common/RunDoubles.h"
 #include "items/RunState.h"
 #include "support/SupPrefs.h"
@@ -186,7 +187,7 @@ TEST_F(RunWindowTest, RenamedRowTakesTheIconOfItsNewType)
     ASSERT_EQ(Renames(), QStringList{u"a.png"_s});
     const int textIcon = Window().Items().Row(0).icon;
     ASSERT_TRUE(WriteFile(Path(u"other.png"_s), "png"));
-    const int pngIcon = Window().RowIcons().IconFor(Path(u"other.png"_s));
+    const int pngIcon = IconOnDisk(Window().RowIcons(), Path(u"other.png"_s));
     ASSERT_NE(pngIcon, textIcon);
 
     ModalAnswerer none;

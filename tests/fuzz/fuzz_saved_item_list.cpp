@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = InputFile(data, size);
     const QStringList lines = SavedItemList::ReadLines(path);
-    const QStringList items = SavedItemList::ExistingItems(path);
+    const QStringList items = SavedItemList::ItemLines(path);
     FuzzCheck(items.size() <= lines.size(), "no more items than lines");
     for (const QString& line : lines)
         FuzzCheck(!line.contains(u'\n'), "a line is one whole line");

@@ -3,6 +3,7 @@
 #include "items/ItemListModel.h"
 
 #include "FakeIconProvider.h"
+#include "common/IconOnDisk.h"
 #include "common/RawTree.h"
 #include "support/PathBytes.h"
 
@@ -62,10 +63,10 @@ protected:
 
 TEST_F(ItemIconsTest, OneIconPerExtensionWhateverTheLetterCase)
 {
-    const int a = m_icons.IconFor(File(QStringLiteral("a.txt")));
-    const int b = m_icons.IconFor(File(QStringLiteral("b.TXT")));
-    const int c = m_icons.IconFor(File(QStringLiteral("c.Txt")));
-    const int pdf = m_icons.IconFor(File(QStringLiteral("d.pdf")));
+    const int a = IconOnDisk(m_icons, File(QStringLiteral("a.txt")));
+    const int b = IconOnDisk(m_icons, File(QStringLiteral("b.TXT")));
+    const int c = IconOnDisk(m_icons, File(QStringLiteral("c.Txt")));
+    const int pdf = IconOnDisk(m_icons, File(QStringLiteral("d.pdf")));
     EXPECT_GE(a, 0);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, c);
@@ -75,10 +76,10 @@ TEST_F(ItemIconsTest, OneIconPerExtensionWhateverTheLetterCase)
 
 TEST_F(ItemIconsTest, FoldersAndFilesWithoutExtensionGetTheGenericPictures)
 {
-    const int folder1 = m_icons.IconFor(Folder(QStringLiteral("one")));
-    const int folder2 = m_icons.IconFor(Folder(QStringLiteral("two.d")));
-    const int plain = m_icons.IconFor(File(QStringLiteral("README")));
-    const int hidden = m_icons.IconFor(File(QStringLiteral(".profile")));
+    const int folder1 = IconOnDisk(m_icons, Folder(QStringLiteral("one")));
+    const int folder2 = IconOnDisk(m_icons, Folder(QStringLiteral("two.d")));
+    const int plain = IconOnDisk(m_icons, File(QStringLiteral("README")));
+    const int hidden = IconOnDisk(m_icons, File(QStringLiteral(".profile")));
     EXPECT_EQ(folder1, folder2);
     EXPECT_EQ(plain, hidden);
     EXPECT_NE(folder1, plain);
@@ -87,13 +88,13 @@ TEST_F(ItemIconsTest, FoldersAndFilesWithoutExtensionGetTheGenericPictures)
 
 TEST_F(ItemIconsTest, ExecutablesLinksAndDanglingLinksAreTypesOfTheirOwn)
 {
-    const int plain = m_icons.IconFor(File(QStringLiteral("tool")));
-    const int program = m_icons.IconFor(File(QStringLiteral("run"), true));
+    const int plain = IconOnDisk(m_icons, File(QStringLiteral("tool")));
+    const int program = IconOnDisk(m_icons, File(QStringLiteral("run"), true));
     const QString text = File(QStringLiteral("notes.txt"));
-    const int textIcon = m_icons.IconFor(text);
-    const int linkToText = m_icons.IconFor(Link(QStringLiteral("notes-link"), text));
-    const int linkToFolder = m_icons.IconFor(Link(QStringLiteral("dir-link"), Folder(QStringLiteral("f"))));
-    const int dangling = m_icons.IconFor(Link(QStringLiteral("gone"), Path(QStringLiteral("none"))));
+    const int textIcon = IconOnDisk(m_icons, text);
+    const int linkToText = IconOnDisk(m_icons, Link(QStringLiteral("notes-link"), text));
+    const int linkToFolder = IconOnDisk(m_icons, Link(QStringLiteral("dir-link"), Folder(QStringLiteral("f"))));
+    const int dangling = IconOnDisk(m_icons, Link(QStringLiteral("gone"), Path(QStringLiteral("none"))));
     const QList<int> all = {plain, program, textIcon, linkToText, linkToFolder, dangling};
     for (qsizetype i = 0; i < all.size(); ++i) {
         EXPECT_GE(all[i], 0) << i;
@@ -101,7 +102,7 @@ TEST_F(ItemIconsTest, ExecutablesLinksAndDanglingLinksAreTypesOfTheirOwn)
             EXPECT_NE(all[i], all[j]) << i << " " << j;
     }
     // A second link of the same kind shares the first one's picture.
-    EXPECT_EQ(m_icons.IconFor(Link(QStringLiteral("notes-link2"), text)), linkToText);
+    EXPECT_EQ(IconOnDisk(m_icons, Link(QStringLiteral("notes-link2"), text)), linkToText);
 }
 
 // The toolkit's file classes cannot reach a name that is not valid UTF-8: such
@@ -113,23 +114,23 @@ TEST_F(ItemIconsTest, LegacyNamesGetAPictureWithoutDecidingTheirTypes)
     ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9.txt"));
     ASSERT_TRUE(RawTree::MakeFile(base + "x\xe9.txt"));
     ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
-    const int legacyText = m_icons.IconFor(PathBytes::Decode(base + "caf\xe9.txt"));
-    const int legacyFolder = m_icons.IconFor(PathBytes::Decode(base + "d\xe9j\xe0"));
+    const int legacyText = IconOnDisk(m_icons, PathBytes::Decode(base + "caf\xe9.txt"));
+    const int legacyFolder = IconOnDisk(m_icons, PathBytes::Decode(base + "d\xe9j\xe0"));
     EXPECT_GE(legacyText, 0);
     EXPECT_GE(legacyFolder, 0);
     EXPECT_EQ(m_provider.asked, (QStringList{QStringLiteral("<file>"), QStringLiteral("<folder>")}));
-    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("plain"))), legacyText);
+    EXPECT_EQ(IconOnDisk(m_icons, File(QStringLiteral("plain"))), legacyText);
 
-    const int text = m_icons.IconFor(File(QStringLiteral("b.txt")));
+    const int text = IconOnDisk(m_icons, File(QStringLiteral("b.txt")));
     EXPECT_NE(text, legacyText);
-    EXPECT_EQ(m_icons.IconFor(PathBytes::Decode(base + "x\xe9.txt")), text);
+    EXPECT_EQ(IconOnDisk(m_icons, PathBytes::Decode(base + "x\xe9.txt")), text);
     EXPECT_EQ(m_provider.asked,
               (QStringList{QStringLiteral("<file>"), QStringLiteral("<folder>"), QStringLiteral("b.txt")}));
 }
 
 TEST_F(ItemIconsTest, RowPictureIsSixteenPixelsAndKeepsItsTransparency)
 {
-    const int id = m_icons.IconFor(File(QStringLiteral("a.txt")));
+    const int id = IconOnDisk(m_icons, File(QStringLiteral("a.txt")));
     ASSERT_GE(id, 0);
     ItemRow row;
     row.originalName = QStringLiteral("a.txt");
@@ -147,32 +148,32 @@ TEST_F(ItemIconsTest, RowPictureIsSixteenPixelsAndKeepsItsTransparency)
 TEST_F(ItemIconsTest, NoProviderGivesNoIcon)
 {
     m_icons.SetProvider(nullptr);
-    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("a.txt"))), -1);
-    EXPECT_EQ(m_icons.IconFor(Folder(QStringLiteral("d"))), -1);
+    EXPECT_EQ(IconOnDisk(m_icons, File(QStringLiteral("a.txt"))), -1);
+    EXPECT_EQ(IconOnDisk(m_icons, Folder(QStringLiteral("d"))), -1);
     EXPECT_TRUE(m_provider.asked.isEmpty());
 }
 
 TEST_F(ItemIconsTest, ProviderWithoutAPictureIsAskedOncePerType)
 {
     m_provider.giveNothing = true;
-    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("a.xyz"))), -1);
-    EXPECT_EQ(m_icons.IconFor(File(QStringLiteral("b.xyz"))), -1);
+    EXPECT_EQ(IconOnDisk(m_icons, File(QStringLiteral("a.xyz"))), -1);
+    EXPECT_EQ(IconOnDisk(m_icons, File(QStringLiteral("b.xyz"))), -1);
     EXPECT_EQ(m_provider.asked.size(), 1);
 }
 
 TEST_F(ItemIconsTest, MissingItemHasNoIconAndAsksNothing)
 {
-    EXPECT_EQ(m_icons.IconFor(Path(QStringLiteral("missing.txt"))), -1);
+    EXPECT_EQ(IconOnDisk(m_icons, Path(QStringLiteral("missing.txt"))), -1);
     EXPECT_TRUE(m_provider.asked.isEmpty());
 }
 
 TEST_F(ItemIconsTest, NewProviderIsAskedAfresh)
 {
     const QString a = File(QStringLiteral("a.txt"));
-    const int first = m_icons.IconFor(a);
+    const int first = IconOnDisk(m_icons, a);
     FakeIconProvider other;
     m_icons.SetProvider(&other);
-    const int second = m_icons.IconFor(a);
+    const int second = IconOnDisk(m_icons, a);
     EXPECT_NE(first, second);
     EXPECT_EQ(other.asked.size(), 1);
 }
@@ -190,7 +191,7 @@ void PrintTo(const TypeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ReadIconTypeTest : public ItemIconsTest, public ::testing::WithParamInterface<TypeCase>
+class IconTypeOnDiskTest : public ItemIconsTest, public ::testing::WithParamInterface<TypeCase>
 {
 protected:
     // Each case's item is made by its name.
@@ -216,10 +217,10 @@ protected:
     }
 };
 
-TEST_P(ReadIconTypeTest, TypeOfTheItemItself)
+TEST_P(IconTypeOnDiskTest, TypeOfTheItemItself)
 {
     const TypeCase& c = GetParam();
-    const std::optional<IconType> type = ReadIconType(Make(c.name));
+    const std::optional<IconType> type = IconTypeOnDisk(Make(c.name));
     ASSERT_TRUE(type);
     EXPECT_EQ(type->kind, c.kind);
     EXPECT_EQ(type->link, c.link);
@@ -227,7 +228,7 @@ TEST_P(ReadIconTypeTest, TypeOfTheItemItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, ReadIconTypeTest,
+    Items, IconTypeOnDiskTest,
     ::testing::Values(
         TypeCase{"Folder", IconType::Kind::Folder, false, QString()},
         TypeCase{"FileWithExtension", IconType::Kind::File, false, QStringLiteral("jpg")},
@@ -239,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"Fifo", IconType::Kind::Other, false, QString()}),
     [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
 
-TEST(ReadIconType, NothingForAMissingPath)
+TEST(IconTypeOnDisk, NothingForAMissingPath)
 {
-    EXPECT_FALSE(ReadIconType(QStringLiteral("/proc/no/such/item")));
+    EXPECT_FALSE(IconTypeOnDisk(QStringLiteral("/proc/no/such/item")));
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST_P(LegacyNames, AreSavedAndLoadedByteForByte)
     ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}));
     EXPECT_EQ(RawTree::Map(Base()).value("list.items"), "file:" + Base() + Item() + '\n');
 
-    const QStringList loaded = SavedItemList::ExistingItems(list);
+    const QStringList loaded = SavedItemList::ItemLines(list);
     ASSERT_EQ(loaded, QStringList{model.PathOf(0)});
     ItemListModel reloaded;
     std::optional<ItemRow> row = factory.Make(loaded.value(0));

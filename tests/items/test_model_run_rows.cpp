@@ -6,6 +6,7 @@
 #include "items/SafeRename.h"
 
 #include "FakeIconProvider.h"
+#include "common/IconOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST(ModelRunRowsIcons, RefreshIconTakesTheTypeTheLookupFound)
     rows.SetOriginalName(0, QStringLiteral("notes.pdf"), item);
     rows.RefreshIcon(0, item);
     EXPECT_NE(model.Row(0).icon, textIcon);
-    EXPECT_EQ(model.Row(0).icon, icons.IconFor(pdf));
+    EXPECT_EQ(model.Row(0).icon, IconOnDisk(icons, pdf));
 
     // The type is the lookup's, not read from the disk again: the item gone
     // meanwhile still gets the icon of what the lookup found.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The saved item list file: where it lies, what a write leaves on disk, and
 // which lines a read gives back as items.
+#include "items/ItemRowFactory.h"
 #include "items/SavedItemList.h"
 
 #include "common/FileBytes.h"
@@ -23,6 +24,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The items a start loads from the list at path: its item lines that give a
+// row, each as the path of its row.
+QStringList LoadedItems(const QString& path)
+{
+    QStringList items;
+    for (const ItemRow& row : ItemRowFactory().MakeRows(SavedItemList::ItemLines(path)))
+        items.append(row.folder + u'/' + row.originalName);
+    return items;
+}
 
 bool IsLink(const QString& path)
 {
@@ -73,7 +84,7 @@ TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
     for (const QString& path : paths)
         expected += path.toUtf8() + '\n';
     EXPECT_EQ(Bytes(List()), expected);
-    EXPECT_EQ(SavedItemList::ExistingItems(List()), paths);
+    EXPECT_EQ(LoadedItems(List()), paths);
 }
 
 TEST_F(SavedItemListTest, PathsWithLineBreaksAreLeftOutRatherThanSplitIntoOtherItems)
@@ -88,7 +99,7 @@ TEST_F(SavedItemListTest, PathsWithLineBreaksAreLeftOutRatherThanSplitIntoOtherI
     const QString plain = MakeFile(u"plain"_s);
     ASSERT_TRUE(SavedItemList::Write(List(), {newline, carriage, plain}));
     EXPECT_EQ(Bytes(List()), plain.toUtf8() + '\n');
-    EXPECT_EQ(SavedItemList::ExistingItems(List()), QStringList{plain});
+    EXPECT_EQ(LoadedItems(List()), QStringList{plain});
 }
 
 TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
@@ -157,7 +168,7 @@ TEST_F(SavedItemListTest, WhatIsNoRegularFileReadsNothing)
 
 // --- Which lines are items ---------------------------------------------------
 
-TEST_F(SavedItemListTest, ExistingItemsAreTheItemsThemselves)
+TEST_F(SavedItemListTest, LoadedItemsAreTheItemsThemselves)
 {
     const QString file = MakeFile(u"file.txt"_s);
     const QString folder = Path(u"folder"_s);
@@ -179,7 +190,7 @@ TEST_F(SavedItemListTest, ExistingItemsAreTheItemsThemselves)
     // is itself, not its sibling "blank end"; a relative line is never looked
     // up in the current folder; the second file line is left to the list to
     // refuse.
-    EXPECT_EQ(SavedItemList::ExistingItems(List()), (QStringList{file, link, dangling, blankEnd, file}));
+    EXPECT_EQ(LoadedItems(List()), (QStringList{file, link, dangling, blankEnd, file}));
     EXPECT_TRUE(IsLink(link));
 }
 
