@@ -113,12 +113,10 @@ public:
         m_index[to] += moved;
     }
 
-    static QString Key(const QString& path) { return path; }
-
 private:
     QString KeyOf(int row) const
     {
-        return Key(SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row)));
+        return SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row));
     }
 
     void Build()
@@ -251,13 +249,13 @@ bool RenameRuns::HasDuplicateRenames() const
         if (inFolder == nullptr || head != folder) {
             folder = head;
             const bool first = names.isEmpty();
-            inFolder = &names[head.toCaseFolded()];
+            inFolder = &names[Text::FoldKey(head)];
             // Most lists hold the items of one folder.
             if (first)
                 inFolder->reserve(count - row);
         }
         const qsizetype known = inFolder->size();
-        inFolder->insert((slash < 0 ? rename : rename.sliced(slash + 1)).toCaseFolded());
+        inFolder->insert(Text::FoldKey(slash < 0 ? QStringView(rename) : QStringView(rename).sliced(slash + 1)));
         if (inFolder->size() == known)
             return true;
     }
@@ -379,10 +377,10 @@ void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsBy
         LogFailure(newPath, outcome.leftBehind);
         return;
     }
-    const QString key = RowsByPath::Key(WithoutFolderSlash(newPath));
+    const QString key = WithoutFolderSlash(newPath);
     for (const int row : rows.Find(key))
         m_rows.SetOriginalName(row, oldName, item);
-    rows.Move(key, RowsByPath::Key(WithoutFolderSlash(oldPath)));
+    rows.Move(key, WithoutFolderSlash(oldPath));
 }
 
 // The item's path, then every other name it was left under.
