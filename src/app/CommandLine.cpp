@@ -6,9 +6,6 @@
 
 #include <QDir>
 
-#include <climits>
-#include <cstdlib>
-
 #include <sys/stat.h>
 
 namespace {
@@ -41,10 +38,10 @@ public:
         const QStringView folder = QStringView(absolute).first(slash + 1);
         if (!m_resolved || folder != m_folder) {
             m_folder = folder.toString();
-            char resolved[PATH_MAX];
-            m_resolved = ::realpath(PathBytes::EncodeLossy(folder).constData(), resolved) != nullptr;
+            const std::optional<QString> resolved = PathBytes::Resolved(folder);
+            m_resolved = resolved.has_value();
             if (m_resolved) {
-                m_resolvedFolder = PathBytes::Decode(resolved);
+                m_resolvedFolder = *resolved;
                 if (!m_resolvedFolder.endsWith(u'/'))
                     m_resolvedFolder += u'/';
             }

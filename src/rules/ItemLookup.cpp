@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
@@ -71,10 +69,10 @@ std::optional<ItemFacts> LookUp(int folder, const char* name, const WholePath& w
     struct statx target = {};
     if (statx(folder, name, 0, Wanted, &target) != 0)
         return std::nullopt;
-    char resolved[PATH_MAX];
-    if (::realpath(PathBytes::EncodeLossy(wholePath()).constData(), resolved) == nullptr)
+    const std::optional<QString> resolved = PathBytes::Resolved(wholePath());
+    if (!resolved)
         return std::nullopt;
-    return Facts(PathBytes::Decode(resolved), target);
+    return Facts(*resolved, target);
 }
 
 // The bytes of a name or path (PathBytes), written into a buffer that serves

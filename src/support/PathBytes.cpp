@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/PathBytes.h"
 
+#include <climits>
+#include <cstdlib>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -150,6 +153,14 @@ bool HasEscapedBytes(QStringView text)
     bool found = false;
     ForEachLoneSurrogate(text, [&](qsizetype i) { return !(found = IsEscape(text[i].unicode())); });
     return found;
+}
+
+std::optional<QString> Resolved(QStringView path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(EncodeLossy(path).constData(), resolved) == nullptr)
+        return std::nullopt;
+    return Decode(resolved);
 }
 
 } // namespace PathBytes

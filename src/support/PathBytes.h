@@ -37,4 +37,9 @@ QString Display(const QString& text);
 // True when the text holds an escaped byte.
 bool HasEscapedBytes(QStringView text);
 
+// The path as the system resolves it (every symbolic link, "." and ".."
+// followed: realpath), as the text of its bytes; nothing when a step of it is
+// missing or cannot be entered.
+std::optional<QString> Resolved(QStringView path);
+
 } // namespace PathBytes

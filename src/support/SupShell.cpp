@@ -11,8 +11,6 @@
 #include <QUrl>
 
 #include <array>
-#include <climits>
-#include <cstdlib>
 #include <optional>
 
 #include <sys/stat.h>
@@ -58,12 +56,9 @@ std::optional<struct stat> Followed(const QString& path)
 // A symbolic link stands for the item it points to.
 QString Target(const QString& path)
 {
-    const QByteArray bytes = PathBytes::EncodeLossy(path);
     struct stat item;
-    char target[PATH_MAX];
-    if (::lstat(bytes.constData(), &item) == 0 && S_ISLNK(item.st_mode)
-        && ::realpath(bytes.constData(), target) != nullptr)
-        return PathBytes::Decode(target);
+    if (::lstat(PathBytes::EncodeLossy(path).constData(), &item) == 0 && S_ISLNK(item.st_mode))
+        return PathBytes::Resolved(path).value_or(path);
     return path;
 }
 

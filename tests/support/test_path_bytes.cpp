@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,3 +129,18 @@ TEST(PathBytes, DisplayMarksEscapedBytesOnly)
 }
 
 } // namespace
+
+// Links, "." and ".." are followed as the system follows them, through
+// names that are not valid UTF-8 too.
+TEST(PathBytes, ResolvedFollowsLinksToTheExactBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    ASSERT_EQ(::mkdir(base + "d\xe9j\xe0", 0700), 0);
+    ASSERT_EQ(::symlink("d\xe9j\xe0", base + "link\xff"), 0);
+
+    EXPECT_EQ(PathBytes::Resolved(PathBytes::Decode(base + "link\xff/./../link\xff")),
+              PathBytes::Decode(base + "d\xe9j\xe0"));
+    EXPECT_EQ(PathBytes::Resolved(PathBytes::Decode(base + "gone/..")), std::nullopt);
+}
