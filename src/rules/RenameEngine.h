@@ -30,8 +30,9 @@ struct RowCells
 };
 
 // The rows of one computation as they are kept: the computation reads their
-// cells in place and writes every row's new "Rename" cell once, in row
-// order. The texts of the cells must not change while it runs.
+// cells in place and writes every row's new "Rename" cell once, in row order
+// (or in parts, see WritesFromThreads). The texts of the cells must not
+// change while it runs.
 class IRenameRows
 {
 public:

@@ -4,6 +4,7 @@
 #include "support/PathBytes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -70,6 +71,35 @@ QStringList ListFiles(const QStringList& applicationFolders)
     return files;
 }
 
+// The file of the desktop entry id below folder: a file in a subfolder has
+// the subfolder's name and a "-" before its own in its id, so "kde-okular.
+// desktop" may lie at "kde/okular.desktop". "" when there is none.
+QString EntryFile(const QString& folder, const QString& id)
+{
+    const QString path = QDir(folder).filePath(id);
+    if (QFileInfo(path).isFile())
+        return path;
+    for (qsizetype dash = id.indexOf(u'-'); dash > 0; dash = id.indexOf(u'-', dash + 1)) {
+        const QString subfolder = QDir(folder).filePath(id.left(dash));
+        if (!QFileInfo(subfolder).isDir())
+            continue;
+        const QString found = EntryFile(subfolder, id.mid(dash + 1));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// The ids of the desktop entries below folder, subfolders included.
+QStringList EntryIds(const QString& folder)
+{
+    QStringList ids;
+    QDirIterator entries(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        ids.append(QDir(folder).relativeFilePath(entries.next()).replace(u'/', u'-'));
+    return ids;
+}
+
 class Lookup
 {
 public:
@@ -104,9 +134,8 @@ public:
         }
         // An entry the caches do not know yet names its types itself.
         for (const QString& folder : std::as_const(m_folders)) {
-            const QStringList entries = QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files);
-            for (const QString& entry : entries) {
-                if (Usable(entry, removed) && Types(QDir(folder).filePath(entry)).contains(type))
+            for (const QString& entry : EntryIds(folder)) {
+                if (Usable(entry, removed) && Types(EntryFile(folder, entry)).contains(type))
                     return true;
             }
         }
@@ -119,8 +148,8 @@ private:
         if (entry == m_ignored || removed.contains(entry))
             return false;
         for (const QString& folder : std::as_const(m_folders)) {
-            const QString path = QDir(folder).filePath(entry);
-            if (QFileInfo(path).isFile())
+            const QString path = EntryFile(folder, entry);
+            if (!path.isEmpty())
                 return ReadGroups(path).value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Hidden"))
                        != u"true";
         }

@@ -26,7 +26,8 @@ const QString kManualMissing =
 const QString kManualNotOpened = QStringLiteral("Unable to open the help manual.");
 const QString kManualName = QStringLiteral("manual.pdf");
 
-// The PDF viewers that stand in for the original's, in order of preference.
+// The PDF viewers that take the place of a preview application, in order of
+// preference.
 const std::array<QString, 7> kViewers = {
     QStringLiteral("evince"),    QStringLiteral("okular"), QStringLiteral("atril"),
     QStringLiteral("xreader"),   QStringLiteral("qpdfview"), QStringLiteral("mupdf"),

@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MimeAppsTest, ::testing::Values(
                                               {"home/config/mimeapps.list", "[Removed Associations]\nimage/png=viewer.desktop;\n"}}, "photo.png", false},
     LookupCase{"AHiddenEntryIsNone", {{"usr/share/applications/viewer.desktop", kViewer},
                                       {"home/share/applications/viewer.desktop", kHidden}}, "photo.png", false},
+    LookupCase{"AnEntryInASubfolder", {{"usr/share/applications/kde/viewer.desktop", kViewer}}, "photo.png", true},
+    LookupCase{"TheCacheNamesAnEntryInASubfolder", {{"usr/share/applications/kde/plain.desktop", kPlain},
+                                                    {"usr/share/applications/mimeinfo.cache", "[MIME Cache]\nimage/png=kde-plain.desktop;\n"}}, "photo.png", true},
+    LookupCase{"TheUsersDefaultInASubfolder", {{"home/share/applications/my-apps/plain.desktop", kPlain},
+                                               {"home/config/mimeapps.list", "[Default Applications]\nimage/png=my-apps-plain.desktop\n"}}, "photo.png", true},
+    LookupCase{"AnEntryInASubfolderHasAnIdOfItsOwn", {{"usr/share/applications/viewer.desktop", kViewer},
+                                                  {"home/share/applications/viewer.desktop", kHidden},
+                                                  {"home/share/applications/kde/viewer.desktop", kViewer}}, "photo.png", true},
     LookupCase{"ThisProgramIsNoneForAFile", {{"usr/share/applications/tessivar-rename.desktop", kOwn}}, "notes.txt", false},
     LookupCase{"ThisProgramIsNoneForAFolder", {{"usr/share/applications/tessivar-rename.desktop", kOwn}}, "Music/", false}
 ), CaseName<LookupCase>);
