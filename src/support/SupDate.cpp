@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupDate.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -122,15 +123,15 @@ enum class Shown { Date, LongTime, ShortTime };
 // brackets or the comma around it; a short time without seconds (the C
 // locale's short format carries them); and no field that Qt cannot fill in,
 // which it would print as its bare letter. The day period "B" of some
-// locales becomes Qt's own "AP". The result for the format last asked is
-// kept, since the item list asks once per row.
+// locales becomes Qt's own "AP". The results are kept, since the item list
+// asks once per row, for the long and the short date in turn.
 QString Cleaned(const QString& format, Shown shown)
 {
-    thread_local QString lastFormats[3];
-    thread_local QString lastResults[3];
-    const int slot = int(shown);
-    if (format == lastFormats[slot])
-        return lastResults[slot];
+    thread_local QHash<QString, QString> cleaned[3];
+    QHash<QString, QString>& results = cleaned[int(shown)];
+    const auto found = results.constFind(format);
+    if (found != results.constEnd())
+        return found.value();
     const QStringView known = shown == Shown::Date ? DateLetters : TimeLetters;
     std::vector<Piece> pieces = Pieces(format);
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -147,9 +148,7 @@ QString Cleaned(const QString& format, Shown shown)
     QString result;
     for (const Piece& piece : pieces)
         result += piece.text;
-    lastFormats[slot] = format;
-    lastResults[slot] = result.trimmed();
-    return lastResults[slot];
+    return results.insert(format, result.trimmed()).value();
 }
 
 } // namespace
