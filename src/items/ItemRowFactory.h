@@ -49,7 +49,8 @@ private:
     };
 
     std::optional<ItemRow> MakeRow(const QString& path, LastIcon* lastIcon);
-    // The icon of the item name in the current folder, whose lstat mode is mode.
+    // The icon of the item name in the folder of the last row made, whose
+    // lstat mode is mode.
     int IconOf(const QString& name, quint32 mode, LastIcon* lastIcon);
 
     ItemIcons* m_icons;

@@ -117,9 +117,9 @@ struct ItemLookup
 // descriptor, and its file system's name limit is asked once. A folder opened
 // is forgotten when an item is renamed that a path may pass through (a folder
 // or a symbolic link), and it is checked to be still at its path at least
-// every FolderCheckMs, so that an item is found only where its path names it
-// and not inside a folder that has moved meanwhile. At most OpenMax folders
-// are held open at a time.
+// every FolderCheckMs: a folder that another program moves meanwhile is
+// reached through its old path for that long at the most, and then no more.
+// At most OpenMax folders are held open at a time.
 class ItemRenamer
 {
 public:
