@@ -11,8 +11,9 @@ class SingleInstance;
 
 // The application object: one per process, made by main().
 //
-// Start-up runs in this order: the file types (in main(), before the
-// application object), the application object, the main window with its
+// Start-up runs in this order: the file types and the command line's own
+// bytes (in main(), before the application object), the application object,
+// the main window with its
 // menu bar and toolbar, the application's opening step, the window's opening
 // step, the documents named on the command line, then the event loop.
 //
