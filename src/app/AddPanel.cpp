@@ -40,7 +40,6 @@ QString Home()
     return home.startsWith(u'/') && IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
 }
 
-
 class DialogAddPanel final : public IAddPanel
 {
 public:

@@ -13,9 +13,9 @@ class SingleInstance;
 //
 // Start-up runs in this order: the file types and the command line's own
 // bytes (in main(), before the application object), the application object,
-// the main window with its
-// menu bar and toolbar, the application's opening step, the window's opening
-// step, the documents named on the command line, then the event loop.
+// the main window with its menu bar and toolbar, the application's opening
+// step, the window's opening step, the documents named on the command line,
+// then the event loop.
 //
 // The application's opening step comes before the window's: on a first run it
 // must find no preferences file, and the window's opening step makes one when

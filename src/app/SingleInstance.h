@@ -15,8 +15,8 @@ class QTimer;
 
 // The message a later launch sends to the running program: one absolute path
 // per line, each the path's own bytes (PathBytes; a name that is not valid
-// UTF-8 travels as it is) with a NUL for each line break, then an empty line. The running program answers
-// "OK" once it has the whole message.
+// UTF-8 travels as it is) with a NUL for each line break, then an empty line.
+// The running program answers "OK" once it has the whole message.
 namespace HandOverMessage {
 
 // The message for paths. Paths that are not absolute, or that hold a NUL,
