@@ -5,14 +5,15 @@
 
 #include "app/ListLinesModel.h"
 #include "app/TextArea.h"
+#include "app/ListboxView.h"
 #include "items/ItemListModel.h"
+#include "items/ModelRunRows.h"
 #include "support/Text.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -75,61 +76,6 @@ const EnablingStep kEnablingSteps[] = {
     {EnablingStep::Follow, {u"cbExt"}, {u"edExt", u"pmExt", u"pmExtCase"}, {}},
 };
 
-// The item list as the rename computation sees it: the rows read and
-// written in place in the model, and the selection read once, as ranges,
-// rather than asked per row.
-class WindowRows final : public IRenameRows
-{
-public:
-    WindowRows(ItemListModel& items, const QItemSelection& selection)
-        : m_items(items)
-        , m_selected(size_t(items.Count()), false)
-        , m_changed(size_t(items.Count()), 0)
-    {
-        for (const QItemSelectionRange& range : selection) {
-            for (int r = std::max(range.top(), 0); r <= range.bottom() && r < items.Count(); ++r)
-                m_selected[size_t(r)] = true;
-        }
-    }
-
-    qsizetype Count() const override { return m_items.Count(); }
-
-    RowCells Cells(qsizetype row) const override
-    {
-        const ItemRow& item = m_items.Row(int(row));
-        return {item.originalName, item.folder};
-    }
-
-    bool Selected(qsizetype row) const override { return m_selected[size_t(row)]; }
-    void SetRename(qsizetype row, QStringView name) override { Changed(row, m_items.PutRename(int(row), name)); }
-    void ShareRename(qsizetype row, const QString& name) override { Changed(row, m_items.PutRename(int(row), name)); }
-    // Each row's cell is its own, so rows may be written side by side.
-    bool WritesFromThreads() const override { return true; }
-
-    // One change signal for the column, over the rows changed.
-    void Finish()
-    {
-        const auto first = std::find(m_changed.begin(), m_changed.end(), char(1));
-        if (first == m_changed.end())
-            return;
-        const auto last = std::find(m_changed.rbegin(), m_changed.rend(), char(1));
-        m_items.RenamesChanged(int(first - m_changed.begin()), int(m_changed.rend() - last) - 1);
-    }
-
-private:
-    // A byte of its own per row, so that rows written side by side never
-    // share what they write.
-    void Changed(qsizetype row, bool changed)
-    {
-        if (changed)
-            m_changed[size_t(row)] = 1;
-    }
-
-    ItemListModel& m_items;
-    std::vector<bool> m_selected;
-    std::vector<char> m_changed;
-};
-
 } // namespace
 
 RenameOptions MainWindow::ReadOptions() const
@@ -155,7 +101,7 @@ void MainWindow::UpdateRenameCol()
         return;
     if (m_items->Count() == 0)
         return;
-    WindowRows rows(*m_items, Control<QTableView>(u"Listbox1")->selectionModel()->selection());
+    ModelRenameRows rows(*m_items, ItemList()->selectionModel());
     const std::optional<QString> cutPad = m_engine.Compute(rows, ReadOptions());
     rows.Finish();
     if (cutPad) {

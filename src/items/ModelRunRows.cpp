@@ -115,3 +115,42 @@ void ModelRunRows::Forget()
 {
     m_stale = true;
 }
+
+ModelRenameRows::ModelRenameRows(ItemListModel& model, const QItemSelectionModel* selection)
+    : m_model(model)
+    , m_selected(SelectedFlags(selection, model))
+    , m_changed(m_selected.size(), 0)
+{
+}
+
+qsizetype ModelRenameRows::Count() const
+{
+    return m_model.Count();
+}
+
+RowCells ModelRenameRows::Cells(qsizetype row) const
+{
+    const ItemRow& item = m_model.Row(int(row));
+    return {item.originalName, item.folder};
+}
+
+void ModelRenameRows::SetRename(qsizetype row, QStringView name)
+{
+    if (m_model.PutRename(int(row), name))
+        m_changed[size_t(row)] = 1;
+}
+
+void ModelRenameRows::ShareRename(qsizetype row, const QString& name)
+{
+    if (m_model.PutRename(int(row), name))
+        m_changed[size_t(row)] = 1;
+}
+
+void ModelRenameRows::Finish()
+{
+    const auto first = std::find(m_changed.begin(), m_changed.end(), char(1));
+    if (first == m_changed.end())
+        return;
+    const auto last = std::find(m_changed.rbegin(), m_changed.rend(), char(1));
+    m_model.RenamesChanged(int(first - m_changed.begin()), int(m_changed.rend() - last) - 1);
+}

@@ -3,6 +3,7 @@
 
 #include "items/RunRows.h"
 #include "items/RunView.h"
+#include "rules/RenameEngine.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -52,4 +53,32 @@ private:
     ItemIcons* m_icons;
     mutable std::vector<char> m_selected;
     mutable bool m_stale = true;
+};
+
+// The item list's rows and selection as the rename computation sees them:
+// the cells read and the "Rename" cells written in place in the model, the
+// selection read once, when made. Finish tells of the rows changed, with one
+// change signal for the column.
+class ModelRenameRows final : public IRenameRows
+{
+public:
+    // selection may be null: then no row is selected.
+    ModelRenameRows(ItemListModel& model, const QItemSelectionModel* selection);
+
+    qsizetype Count() const override;
+    RowCells Cells(qsizetype row) const override;
+    bool Selected(qsizetype row) const override { return m_selected[size_t(row)] != 0; }
+    void SetRename(qsizetype row, QStringView name) override;
+    void ShareRename(qsizetype row, const QString& name) override;
+    // Each row's cell is its own, so rows may be written side by side.
+    bool WritesFromThreads() const override { return true; }
+
+    void Finish();
+
+private:
+    ItemListModel& m_model;
+    std::vector<char> m_selected;
+    // A byte of its own per row, so that rows written side by side never
+    // share what they write.
+    std::vector<char> m_changed;
 };

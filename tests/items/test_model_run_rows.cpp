@@ -168,6 +168,43 @@ TEST_F(ModelRunRowsTest, SelectedRowNumbersInAscendingOrder)
     EXPECT_TRUE(SelectedRowNumbers(m_selection.get(), other).isEmpty());
 }
 
+// The rename computation writes the cells in place; the column changes
+// with one signal over the rows whose cell changed.
+TEST_F(ModelRunRowsTest, RenameRowsWriteInPlaceAndSignalTheRowsChangedOnce)
+{
+    Select(3);
+    ModelRenameRows rows(m_model, m_selection.get());
+    EXPECT_EQ(rows.Count(), 5);
+    EXPECT_EQ(rows.Cells(2).originalName, QStringLiteral("c"));
+    EXPECT_EQ(rows.Cells(2).folder, QStringLiteral("/f"));
+    EXPECT_FALSE(rows.Selected(2));
+    EXPECT_TRUE(rows.Selected(3));
+
+    QList<std::pair<int, int>> signalled;
+    QObject::connect(&m_model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         signalled.append({from.row(), to.row()});
+                     });
+    rows.SetRename(1, u"x");
+    rows.ShareRename(2, QStringLiteral("c.new")); // as it was
+    rows.ShareRename(3, QStringLiteral("y"));
+    EXPECT_TRUE(signalled.isEmpty());
+    rows.Finish();
+    EXPECT_EQ(signalled, (QList<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(m_model.Row(1).rename, QStringLiteral("x"));
+    EXPECT_EQ(m_model.Row(3).rename, QStringLiteral("y"));
+}
+
+TEST_F(ModelRunRowsTest, RenameRowsThatChangeNothingSignalNothing)
+{
+    ModelRenameRows rows(m_model, nullptr);
+    EXPECT_FALSE(rows.Selected(0));
+    QObject::connect(&m_model, &QAbstractItemModel::dataChanged,
+                     [] { ADD_FAILURE() << "no change to tell"; });
+    rows.ShareRename(0, QStringLiteral("a.new"));
+    rows.Finish();
+}
+
 TEST(ModelRunRowsIcons, RefreshIconTakesTheTypeTheLookupFound)
 {
     QTemporaryDir dir;
