@@ -24,7 +24,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QUrl>
 
 namespace {
 
@@ -128,13 +127,11 @@ void MainWindow::OpenItems()
     // As with showing items in the file manager, a failure is told when one
     // row is selected.
     const bool showErrors = rows.size() == 1;
-    IDesktop& desktop = Desktop();
     for (const int row : rows) {
         const QString path = m_items->PathOf(row);
         if (!LookUpItem(path))
             continue;
-        const bool opened = desktop.HasApplicationFor(path) && desktop.OpenUrl(LocalFileUrl(path));
-        if (!opened && showErrors)
+        if (!OpenWithApplication(path) && showErrors)
             Globals::ErrorBox(QStringLiteral("Unable to open the item."));
     }
 }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace {
 
@@ -82,8 +81,7 @@ bool FailLog::LogView() const
 {
     if (m_file.isEmpty() || !QFileInfo::exists(m_file))
         return false;
-    IDesktop& desktop = Desktop();
-    return desktop.HasApplicationFor(m_file) && desktop.OpenUrl(QUrl::fromLocalFile(m_file));
+    return OpenWithApplication(m_file);
 }
 
 void FailLog::DeleteLogFiles()

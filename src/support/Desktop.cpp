@@ -91,6 +91,12 @@ QUrl LocalFileUrl(const QString& path)
                 + QString::fromLatin1(PathBytes::EncodeLossy(path).toPercentEncoding("/")));
 }
 
+bool OpenWithApplication(const QString& path)
+{
+    IDesktop& desktop = Desktop();
+    return desktop.HasApplicationFor(path) && desktop.OpenUrl(LocalFileUrl(path));
+}
+
 IDesktop& Desktop()
 {
     static SystemDesktop system;

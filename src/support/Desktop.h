@@ -37,6 +37,10 @@ public:
 // keeps its own bytes, percent-encoded, where QUrl would write U+FFFD.
 QUrl LocalFileUrl(const QString& path);
 
+// Opens the file or folder at path (a PathBytes text) with its default
+// application; false when the desktop has none for it or could not start it.
+bool OpenWithApplication(const QString& path);
+
 // The services in use: the real ones unless a test installed others.
 IDesktop& Desktop();
 
