@@ -176,17 +176,16 @@ void App::OpenDocuments(MainWindow& window, const QStringList& paths)
         return;
     }
     // A path that rows are made from as it stands is looked up once, when
-    // its row is made; any other must name an item as it stands.
+    // its row is made; any other is looked up here, and the toolbar is told
+    // when it named an item, which may give no row (the root).
     bool named = false;
     QStringList items;
     items.reserve(paths.size());
     for (const QString& path : paths) {
-        if (ItemRowFactory::TakenAsGiven(path)) {
-            items.append(path);
-        } else if (!path.isEmpty() && LookUpItem(path)) {
-            named = true;
-            items.append(path);
-        }
+        if (!ItemRowFactory::NamesAsWritten(path))
+            continue;
+        named = named || !ItemRowFactory::TakenAsGiven(path);
+        items.append(path);
     }
     if (window.AddItemBatch(items) > 0 || named)
         window.ToolbarStatus();

@@ -66,12 +66,7 @@ ListboxView* MainWindow::ItemList() const
 
 void MainWindow::AddItem(const QString& path)
 {
-    if (Globals::Working)
-        return;
-    std::optional<ItemRow> row = m_rowFactory.Make(path);
-    if (!row || !m_items->AppendRow(std::move(*row)))
-        return;
-    UpdateCount();
+    AddItemBatch({path});
 }
 
 int MainWindow::AddItemBatch(const QStringList& paths)

@@ -66,6 +66,11 @@ bool ItemRowFactory::TakenAsGiven(QStringView path)
     return true;
 }
 
+bool ItemRowFactory::NamesAsWritten(const QString& path)
+{
+    return TakenAsGiven(path) || ItemIdOf(path).has_value();
+}
+
 std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* lastIcon)
 {
     // A NUL would end the path early on its way to the system, which would

@@ -39,6 +39,12 @@ public:
     // exactly as given, so the row, or none, is what the system says of path.
     static bool TakenAsGiven(QStringView path);
 
+    // True when the row Make gives for path, or none, is what path names as
+    // it stands: path is TakenAsGiven, or it names an item itself. A "." or
+    // ".." part after a folder that is missing names nothing, though
+    // cleaning would take the part away.
+    static bool NamesAsWritten(const QString& path);
+
 private:
     // The icon last chosen in one MakeRows, for the next item of its type.
     struct LastIcon

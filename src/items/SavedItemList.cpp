@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SavedItemList.h"
 
-#include "items/ItemId.h"
 #include "items/ItemRowFactory.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
@@ -98,8 +97,7 @@ QStringList ItemLines(const QString& path)
     // program happens to run in. The item itself is looked up, never what
     // a link points to.
     items.removeIf([](const QString& line) {
-        return !QDir::isAbsolutePath(line)
-               || (!ItemRowFactory::TakenAsGiven(line) && !ItemIdOf(line));
+        return !QDir::isAbsolutePath(line) || !ItemRowFactory::NamesAsWritten(line);
     });
     return items;
 }
