@@ -2,6 +2,7 @@
 #include "app/FolderListModel.h"
 
 #include "support/PathBytes.h"
+#include "support/SupMisc.h"
 
 #include <QFileInfo>
 
@@ -86,7 +87,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const
 
 QString FolderListModel::PathOf(const Entry& entry) const
 {
-    return m_folder.endsWith(u'/') ? m_folder + entry.name : m_folder + u'/' + entry.name;
+    return SupMisc::MakeFullFolderAndName(m_folder, entry.name);
 }
 
 QIcon FolderListModel::IconOf(const Entry& entry, const QString& path) const
