@@ -24,11 +24,24 @@ if(TESSIVAR_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The build the tests run in (scripts/test.sh): quick to compile, and with
+# the line tables that the sanitizers' reports name their places by.
+set(CMAKE_CXX_FLAGS_CHECK "-Og -g1" CACHE STRING "Flags of the Check build type")
+
 # Every target of a sanitized build, the build tools among them: a fault is
 # reported where it happens and ends the program.
 if(TESSIVAR_SANITIZE OR TESSIVAR_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The tests' and benchmarks' own code. Under the sanitizers it runs with their
+# runtime but is not instrumented itself: the program's code is what they
+# check, and instrumenting GoogleTest's templates would double the build.
+add_library(tessivar_test_code INTERFACE)
+target_link_libraries(tessivar_test_code INTERFACE tessivar_common)
+if(TESSIVAR_SANITIZE)
+  target_compile_options(tessivar_test_code INTERFACE -fno-sanitize=all)
 endif()
 
 # One library per layer, made of every source file in its folder, so that a
@@ -39,6 +52,7 @@ function(tessivar_layer name)
     ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tessivar_common ${ARG_LINKS})
 endfunction()

@@ -141,11 +141,15 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
 
     // This test program, copied next to the installed one, finds the
     // installed resources as the program does.
-    const QString copy = prefix.filePath(QStringLiteral("bin/test_install"));
+    const QString copy = prefix.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcess check;
     environment = PrivateEnvironment(home.path());
     environment.insert(QString::fromLatin1(kInstalledPrefix), prefix.path());
+    // The copy runs the one case it is asked for, whatever share of the
+    // cases this run of the program was given.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     check.setProcessEnvironment(environment);
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(copy, {QStringLiteral("--gtest_filter=Installed.*")});

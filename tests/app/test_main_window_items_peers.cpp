@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const auto* const kPeers = ::testing::AddGlobalTestEnvironment(new DesktopPeersEnvironment);
+const auto* const kPeers = UseDesktopPeers();
 
 using Strings = std::vector<std::string>;
 

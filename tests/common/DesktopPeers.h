@@ -10,14 +10,17 @@
 // session bus on which a test can put a FakeFileManager, and a PATH made of
 // stand-in programs alone, "xdg-open" among them. They must live as long as
 // the process: Qt keeps its session bus connection and the xdg-open it found
-// for good. Register the environment once per test program:
-//   const auto* const kPeers = ::testing::AddGlobalTestEnvironment(new DesktopPeersEnvironment);
+// for good. Each test file that needs them registers them, once per program
+// however many files do:
+//   const auto* const kPeers = UseDesktopPeers();
 class DesktopPeersEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override;
     void TearDown() override;
 };
+
+const ::testing::Environment* UseDesktopPeers();
 
 struct DesktopPeers
 {

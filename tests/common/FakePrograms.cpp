@@ -2,6 +2,7 @@
 #include "common/FakePrograms.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -45,6 +46,15 @@ bool FakePrograms::Add(const QString& name)
 void FakePrograms::Remove(const QString& name)
 {
     QFile::remove(m_folder.filePath(name));
+}
+
+void FakePrograms::KeepOnly(const QStringList& names)
+{
+    const QDir folder(m_folder.path());
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!names.contains(entry))
+            QFile::remove(folder.filePath(entry));
+    }
 }
 
 void FakePrograms::UseAsPath()

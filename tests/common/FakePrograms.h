@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
@@ -26,6 +27,8 @@ public:
     // Writes a program of that name into the folder; false when it cannot.
     bool Add(const QString& name);
     void Remove(const QString& name);
+    // Removes every program but those named, and the calls recorded.
+    void KeepOnly(const QStringList& names);
 
     // Makes PATH this folder alone, so that no real program is found, until
     // the object goes.

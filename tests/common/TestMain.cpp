@@ -12,7 +12,28 @@
 #include "common/MachineFont.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 using TestApplication = QApplication;
+
+namespace {
+
+// The cases of a program may run one after another in one process: the
+// modifier keys of a case's last synthetic input must not hold for the next
+// case, whose clicks would then extend or toggle a selection.
+class ModifierRelease : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget target;
+        target.show();
+        QTest::mouseMove(&target);
+    }
+};
+
+} // namespace
 #else
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -31,6 +52,13 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", homePath + "/.config");
     qputenv("XDG_DATA_HOME", homePath + "/.local/share");
     qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    // The runtime folder holds the single-instance socket, named after the
+    // program: test processes of one program running side by side must not
+    // find one another's.
+    const QByteArray runtimePath = homePath + "/run";
+    if (!QDir().mkdir(QFile::decodeName(runtimePath), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return 2;
+    qputenv("XDG_RUNTIME_DIR", runtimePath);
     qunsetenv("XDG_DOCUMENTS_DIR");
 
     TestApplication app(argc, argv);
@@ -43,5 +71,8 @@ int main(int argc, char** argv)
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef TESSIVAR_TEST_WIDGETS
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModifierRelease);
+#endif
     return RUN_ALL_TESTS();
 }

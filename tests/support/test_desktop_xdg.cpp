@@ -17,7 +17,7 @@
 
 namespace {
 
-const auto* const kPeers = ::testing::AddGlobalTestEnvironment(new DesktopPeersEnvironment);
+const auto* const kPeers = UseDesktopPeers();
 
 using Strings = std::vector<std::string>;
 

@@ -67,7 +67,7 @@ TEST(Folders, ResourcesLieBesideTheProgramOrUnderShare)
 
 TEST(Folders, ExecutableNameIsTheProgramFile)
 {
-    EXPECT_EQ(Folders::ExecutableName(), QStringLiteral("test_folders"));
+    EXPECT_EQ(Folders::ExecutableName(), QStringLiteral("test_support"));
 }
 
 } // namespace

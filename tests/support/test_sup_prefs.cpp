@@ -79,7 +79,7 @@ protected:
 
 TEST_F(SupPrefsFile, NamedAfterTheTestProgram)
 {
-    EXPECT_EQ(QFileInfo(m_prefs).fileName(), QStringLiteral("test_sup_prefs.prefs"));
+    EXPECT_EQ(QFileInfo(m_prefs).fileName(), QStringLiteral("test_support.prefs"));
 }
 
 TEST_F(SupPrefsFile, NoFileReadsEmptyAndCreatesNothing)
