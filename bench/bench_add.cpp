@@ -85,8 +85,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
-    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()),
-                files.MadeMs());
+    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()), files.MadeMs());
     QElapsedTimer timer;
 
     // The memory first, so that the peak is the window's alone: its rows,
@@ -130,8 +129,7 @@ int main(int argc, char** argv)
         std::printf("through the window: %.0f ms, shown after %lld ms\n", addMs, timer.elapsed());
         std::printf("second row: %s | %s | %s | %s\n", qPrintable(model.Row(1).originalName),
                     qPrintable(ItemListModel::SizeText(model.Row(1))),
-                    qPrintable(model.ModifiedText(model.Row(1))),
-                    qPrintable(model.Row(1).folder));
+                    qPrintable(model.ModifiedText(model.Row(1))), qPrintable(model.Row(1).folder));
     }
 
     QFileIconProvider provider;

@@ -99,12 +99,12 @@ bool MakeFiles(const QString& folder, const QStringList& names)
     return true;
 }
 
-double Measure(const RenameEngine& engine, const std::vector<RenameRow>& rows,
-               const RenameOptions& options, const QString& what)
+double Measure(const RenameEngine& engine, const std::vector<RenameRow>& rows, const RenameOptions& options,
+               const QString& what)
 {
     const RenameResult sample = engine.Compute(rows, options);
-    Bench::PrintLine(QStringLiteral("%1: \"%2\" -> \"%3\"")
-                         .arg(what, rows.front().originalName, sample.names.front()));
+    Bench::PrintLine(
+        QStringLiteral("%1: \"%2\" -> \"%3\"").arg(what, rows.front().originalName, sample.names.front()));
     return Bench::MedianMs(Runs, [&] { engine.Compute(rows, options); });
 }
 
@@ -115,9 +115,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const SystemClock clock;
     const QStringList names = Bench::RealisticNames(RowCount);
-    Bench::PrintLine(QStringLiteral("Rename computation over %1 rows, median of %2 runs")
-                         .arg(RowCount)
-                         .arg(Runs));
+    Bench::PrintLine(
+        QStringLiteral("Rename computation over %1 rows, median of %2 runs").arg(RowCount).arg(Runs));
 
     const std::vector<RenameRow> rows = MakeRows(names, QStringLiteral("/home/ann/Pictures/Trip"));
     const MemoryItemLookup memory(rows);
@@ -166,7 +165,8 @@ int main(int argc, char** argv)
     Bench::PrintLine(QStringLiteral("of which %1 readings of the system clock: %2 ms")
                          .arg(2 * RowCount)
                          .arg(readings, 0, 'f', 1));
-    Bench::PrintLine(QStringLiteral("of which %1 lookups in memory: %2 ms").arg(RowCount).arg(inMemory, 0, 'f', 1));
+    Bench::PrintLine(
+        QStringLiteral("of which %1 lookups in memory: %2 ms").arg(RowCount).arg(inMemory, 0, 'f', 1));
     Bench::PrintLine(QStringLiteral("of which %1 lookups on disk: %2 ms (each by its whole path: %3 ms)")
                          .arg(RowCount)
                          .arg(onDisk, 0, 'f', 1)

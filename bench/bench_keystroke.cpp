@@ -130,8 +130,8 @@ double BuildEditMs(MainWindow& window)
         }
     }
     const double median = Bench::Median(times);
-    std::printf("edit of edBuild to \"%s\", %d rows of files, %d edits\n",
-                pattern.toUtf8().constData(), kRows, kBuildEdits);
+    std::printf("edit of edBuild to \"%s\", %d rows of files, %d edits\n", pattern.toUtf8().constData(),
+                kRows, kBuildEdits);
     PrintTimes(times, median);
     return median;
 }

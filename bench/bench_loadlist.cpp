@@ -52,9 +52,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const int lines = int(SavedItemList::ItemLines(Globals::SaveFileName()).size());
-    Bench::PrintLine(QStringLiteral("the file alone: %1 item lines read in %2 ms")
-                         .arg(lines)
-                         .arg(timer.elapsed()));
+    Bench::PrintLine(
+        QStringLiteral("the file alone: %1 item lines read in %2 ms").arg(lines).arg(timer.elapsed()));
 
     MainWindow window;
     window.show();

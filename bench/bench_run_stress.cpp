@@ -51,8 +51,8 @@ Totals RunTrials(const char* where, long long trials, unsigned long long seed, c
     std::printf("  %lld items made, %lld renamed by the runs\n", totals.items, totals.renamed);
     std::printf("  %lld trials took their names from random rules of the rename engine\n", totals.fromEngine);
     std::printf("  %lld trials refused by the duplicate check\n", totals.refused);
-    std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n", totals.mismatched,
-                totals.lost);
+    std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n",
+                totals.mismatched, totals.lost);
     return totals;
 }
 
@@ -82,12 +82,14 @@ int main(int argc, char** argv)
         std::printf("cannot mount an exFAT volume: %s\n", qPrintable(volume.Reason()));
         return 2;
     }
-    const Totals fuse = RunTrials("on exFAT through FUSE", trials, seed, volume.Path(), TraitsOf(VolumeKind::Exfat));
+    const Totals fuse = RunTrials("on exFAT through FUSE", trials, seed, volume.Path(),
+                                  TraitsOf(VolumeKind::Exfat));
 
     std::printf("FIGURE R1_trials %lld trials\n", trials);
     std::printf("FIGURE R1_lost %lld items\n", ordinary.lost);
     std::printf("FIGURE R1_fuse_trials %lld trials\n", trials);
     std::printf("FIGURE R1_fuse_lost %lld items\n", fuse.lost);
-    const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && fuse.lost == 0 && fuse.mismatched == 0;
+    const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && fuse.lost == 0
+                       && fuse.mismatched == 0;
     return clean ? 0 : 1;
 }

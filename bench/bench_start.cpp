@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename");
     QTemporaryDir home;
     if (!home.isValid() || !QDir().mkpath(home.filePath(QStringLiteral(".config")))
-        || !QDir().mkdir(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        || !QDir().mkdir(home.filePath(QStringLiteral("run")),
+                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return 2;
     QFile prefs(home.filePath(QStringLiteral(".config/tessivar-rename.prefs")));
     if (!prefs.open(QIODevice::WriteOnly))

@@ -5,7 +5,14 @@ include(GNUInstallDirs)
 
 add_library(tessivar_common INTERFACE)
 target_compile_features(tessivar_common INTERFACE cxx_std_20)
-target_compile_options(tessivar_common INTERFACE -Wall -Wextra)
+target_compile_options(tessivar_common INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+  -Wnon-virtual-dtor -Woverloaded-virtual)
+# The test command builds with warnings as errors, so that none lands.
+option(TESSIVAR_WERROR "Treat compiler warnings as errors" OFF)
+if(TESSIVAR_WERROR)
+  target_compile_options(tessivar_common INTERFACE -Werror)
+endif()
 target_compile_definitions(tessivar_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
+  # The check of the code's layout.
+  clang-format
   xvfb xauth dbus
   # The checkers of the desktop entry and the AppStream description.
   desktop-file-utils appstream

@@ -10,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The code keeps one layout (.clang-format); a file that strays fails here.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check \
-  -DTESSIVAR_SANITIZE=ON -DTESSIVAR_TESTS_WHOLE=ON
+  -DTESSIVAR_SANITIZE=ON -DTESSIVAR_TESTS_WHOLE=ON -DTESSIVAR_WERROR=ON
 cmake --build build-check
 ctest --test-dir build-check --output-on-failure -j "$(nproc)"

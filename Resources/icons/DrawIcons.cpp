@@ -100,8 +100,8 @@ void Page(QPainter& p, const QRectF& r, int textLines)
     const double gap = (r.height() - fold - 3) / (textLines + 1);
     for (int i = 1; i <= textLines; ++i) {
         const double y = r.top() + fold + gap * i;
-        Stroke(p, Line(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y)),
-               QColor(0xb4, 0xbd, 0xc7), 1.0);
+        Stroke(p, Line(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y)), QColor(0xb4, 0xbd, 0xc7),
+               1.0);
     }
 }
 
@@ -148,7 +148,8 @@ void Pencil(QPainter& p, QPointF tip, double length, double width)
     QPainterPath body;
     body.addRect(QRectF(point, -width / 2, length - point - width * 0.9, width));
     Fill(p, body, kOrange);
-    QPainterPath eraser = RoundRect(QRectF(length - width * 0.9, -width / 2, width * 0.9, width), width * 0.25);
+    QPainterPath eraser = RoundRect(QRectF(length - width * 0.9, -width / 2, width * 0.9, width),
+                                    width * 0.25);
     Fill(p, eraser, QColor(0xf0, 0x8c, 0xa0));
     QPainterPath wood(QPointF(0, 0));
     wood.lineTo(point, -width / 2);
@@ -435,24 +436,15 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Picture> pictures = {
-        {QStringLiteral("118.png"), 24, DrawAdd},
-        {QStringLiteral("116.png"), 24, DrawRemove},
-        {QStringLiteral("110.png"), 24, DrawStop},
-        {QStringLiteral("107.png"), 24, DrawFolder},
-        {QStringLiteral("61.png"), 24, DrawPreview},
-        {QStringLiteral("78.png"), 24, DrawUndo},
-        {QStringLiteral("98.png"), 24, DrawLaunch},
-        {QStringLiteral("38.png"), 24, DrawClipboard},
-        {QStringLiteral("100.png"), 24, DrawReset},
-        {QStringLiteral("1.png"), 24, DrawRename},
-        {QStringLiteral("10.png"), 48, DrawError},
-        {QStringLiteral("2.png"), 48, DrawInfo},
-        {QStringLiteral("30.png"), 48, DrawQuestion},
-        {QStringLiteral("App48.png"), 48, DrawApp},
-        {QStringLiteral("11.png"), 24, DrawClear},
-        {QStringLiteral("121.png"), 24, DrawPrefs},
-        {QStringLiteral("1211.png"), 48, DrawPrefs},
-        {QStringLiteral("48.png"), 24, DrawQuit},
+        {QStringLiteral("118.png"), 24, DrawAdd},     {QStringLiteral("116.png"), 24, DrawRemove},
+        {QStringLiteral("110.png"), 24, DrawStop},    {QStringLiteral("107.png"), 24, DrawFolder},
+        {QStringLiteral("61.png"), 24, DrawPreview},  {QStringLiteral("78.png"), 24, DrawUndo},
+        {QStringLiteral("98.png"), 24, DrawLaunch},   {QStringLiteral("38.png"), 24, DrawClipboard},
+        {QStringLiteral("100.png"), 24, DrawReset},   {QStringLiteral("1.png"), 24, DrawRename},
+        {QStringLiteral("10.png"), 48, DrawError},    {QStringLiteral("2.png"), 48, DrawInfo},
+        {QStringLiteral("30.png"), 48, DrawQuestion}, {QStringLiteral("App48.png"), 48, DrawApp},
+        {QStringLiteral("11.png"), 24, DrawClear},    {QStringLiteral("121.png"), 24, DrawPrefs},
+        {QStringLiteral("1211.png"), 48, DrawPrefs},  {QStringLiteral("48.png"), 24, DrawQuit},
     };
     std::vector<Picture> all = pictures;
     // The application icon at the sizes asked for.

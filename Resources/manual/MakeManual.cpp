@@ -125,8 +125,7 @@ Stranded FirstStranded(QTextDocument& document, qreal pageHeight, qreal margin, 
         }
         heading = block;
         paragraphsSinceHeading = 0;
-        if (!BreaksBefore(block.blockFormat())
-            && roomBelow(layout->blockBoundingRect(block).bottom()) < room)
+        if (!BreaksBefore(block.blockFormat()) && roomBelow(layout->blockBoundingRect(block).bottom()) < room)
             return {block, nullptr};
     }
     return {};
@@ -171,7 +170,8 @@ void Print(QTextDocument& document, QPdfWriter& writer)
     const qreal margin = 2 / 2.54 * writer.logicalDpiY();
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
-    KeepHeadingsWithText(document, page.height(), margin, 5 * QFontMetricsF(document.defaultFont(), &writer).lineSpacing());
+    KeepHeadingsWithText(document, page.height(), margin,
+                         5 * QFontMetricsF(document.defaultFont(), &writer).lineSpacing());
 
     QFont numberFont = document.defaultFont();
     numberFont.setPointSizeF(9);

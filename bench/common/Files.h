@@ -17,8 +17,7 @@ enum class FileSizes {
 class NumberedFiles
 {
 public:
-    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes,
-                  int digits = 6);
+    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes, int digits = 6);
 
     // Why the files are not all there; "" when they are.
     const QString& Error() const { return m_error; }

@@ -23,8 +23,7 @@ QLabel* MakeTextLabel(QWidget* window, const QString& name, const QRect& geometr
     return label;
 }
 
-MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geometry,
-                         const QString& tip)
+MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geometry, const QString& tip)
 {
     auto* link = new MouseDownLabel(window);
     DialogParts::PlaceLabel(link, name, QString(), geometry);

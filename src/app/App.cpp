@@ -75,8 +75,7 @@ protected:
 private:
     void Report()
     {
-        std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-                    m_rows);
+        std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), m_rows);
         std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
         deleteLater();
@@ -110,14 +109,12 @@ int App::Run(const QStringList& documents)
 {
     m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
     switch (m_instance->Claim(documents)) {
-    case SingleInstance::Role::HandedOver:
-        return 0;
+    case SingleInstance::Role::HandedOver: return 0;
     case SingleInstance::Role::HandOverFailed:
         std::fprintf(stderr, "Tessivar Rename is running but did not take the documents.\n");
         return 1;
     case SingleInstance::Role::Primary:
-    case SingleInstance::Role::Alone:
-        break;
+    case SingleInstance::Role::Alone: break;
     }
     connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
     Start(documents);

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMainWindow>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -95,8 +95,7 @@ void CentreOnPrimaryScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry)
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -105,14 +104,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
-                  const QRect& geometry)
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
     return PlaceLabel(new QLabel(parent), name, text, geometry);
 }
 
-QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
-                   const QRect& geometry)
+QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text, const QRect& geometry)
 {
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);

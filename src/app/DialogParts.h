@@ -70,15 +70,12 @@ void CentreOnPrimaryScreen(QWidget* window);
 
 // A push button at a fixed place. Buttons never become the default button by
 // taking the focus, so the Return key pushes only a button made the default.
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry);
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
 
 // A label at a fixed place; the text is shown as plain text, never as markup.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
-                  const QRect& geometry);
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
 // The same for a label of another kind, made by the caller; returns it.
-QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text,
-                   const QRect& geometry);
+QLabel* PlaceLabel(QLabel* label, const QString& name, const QString& text, const QRect& geometry);
 
 // The small windows' 48 x 48 picture area, "Canvas1", its top-left corner at
 // the given place; the picture keeps its size.

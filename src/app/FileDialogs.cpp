@@ -6,15 +6,13 @@
 
 namespace {
 
-std::optional<QString> Choose(QWidget* window, const FileDialogRequest& request,
-                              QFileDialog::AcceptMode mode)
+std::optional<QString> Choose(QWidget* window, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
     // A guarded pointer: the window may go away while the dialog waits.
     QPointer<QFileDialog> dialog = new QFileDialog(window, request.title);
     dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setNameFilter(request.nameFilter);
     if (!request.suggestedName.isEmpty())
         dialog->selectFile(request.suggestedName);

@@ -45,12 +45,9 @@ QVariant ListLinesModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case Line:
-        return QStringLiteral("Line");
-    case Replacement:
-        return QStringLiteral("Replacement text");
-    default:
-        return {};
+    case Line: return QStringLiteral("Line");
+    case Replacement: return QStringLiteral("Replacement text");
+    default: return {};
     }
 }
 

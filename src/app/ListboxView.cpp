@@ -124,8 +124,7 @@ bool ListboxView::IsFileDrop(const QDropEvent* event) const
 {
     // Only a copy is ever taken from another program: taking a move would
     // let it delete the originals once they are "moved" here.
-    return m_acceptFileDrop && event->source() != this
-           && (event->possibleActions() & Qt::CopyAction) != 0
+    return m_acceptFileDrop && event->source() != this && (event->possibleActions() & Qt::CopyAction) != 0
            && !LocalPaths(event->mimeData()).isEmpty();
 }
 

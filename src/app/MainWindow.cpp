@@ -37,8 +37,7 @@ struct EventSignal
 std::vector<EventSignal> EventsOf(QWidget* control, ControlClass cls)
 {
     switch (cls) {
-    case ControlClass::CheckBox:
-        return {{"Action", control, QMetaMethod::fromSignal(&QCheckBox::toggled)}};
+    case ControlClass::CheckBox: return {{"Action", control, QMetaMethod::fromSignal(&QCheckBox::toggled)}};
     case ControlClass::PushButton:
         return {{"Action", control, QMetaMethod::fromSignal(&QPushButton::clicked)}};
     case ControlClass::TextField:
@@ -58,8 +57,7 @@ std::vector<EventSignal> EventsOf(QWidget* control, ControlClass cls)
                 {"DropObject", control, QMetaMethod::fromSignal(&ListboxView::DropObject)},
                 {"DoubleClick", control, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked)}};
     case ControlClass::StaticText:
-    case ControlClass::TabPanel:
-        return {};
+    case ControlClass::TabPanel: return {};
     }
     return {};
 }
@@ -129,8 +127,7 @@ void MainWindow::BindEvents(QWidget* control, const ControlLayout& layout)
 {
     const QMetaObject* meta = metaObject();
     for (const EventSignal& source : EventsOf(control, layout.cls)) {
-        const QByteArray handler =
-            layout.name.toString().toLatin1() + '_' + QByteArray(source.event);
+        const QByteArray handler = layout.name.toString().toLatin1() + '_' + QByteArray(source.event);
         QMetaMethod slot;
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             if (meta->method(i).name() == handler) {

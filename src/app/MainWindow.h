@@ -55,7 +55,10 @@ public:
     // The control registered under name, or nullptr when there is none.
     QWidget* Control(QStringView name) const;
     template <class T>
-    T* Control(QStringView name) const { return qobject_cast<T*>(Control(name)); }
+    T* Control(QStringView name) const
+    {
+        return qobject_cast<T*>(Control(name));
+    }
 
     ItemListModel& Items() const { return *m_items; }
     ListLinesModel& ListLines() const { return *m_listLines; }

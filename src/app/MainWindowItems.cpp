@@ -53,8 +53,7 @@ void MainWindow::Listbox1_Open()
     // view's own sorting, which sorts at once and on every change, stays off.
     list->setSortingEnabled(false);
     list->horizontalHeader()->setSectionsClickable(true);
-    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &MainWindow::Listbox1_SortColumn);
+    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::Listbox1_SortColumn);
     FallBackOnTheDefaultIconTheme();
     m_rowIcons.SetProvider(&m_iconProvider);
 }
@@ -188,9 +187,8 @@ void MainWindow::Listbox1_SortColumn(int column)
     if (Globals::Working)
         return;
     // A click on the heading sorted by last turns the order round.
-    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder
-                      ? Qt::DescendingOrder
-                      : Qt::AscendingOrder;
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder;
     m_sortColumn = column;
     m_items->sort(column, m_sortOrder);
 }

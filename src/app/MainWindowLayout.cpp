@@ -156,8 +156,7 @@ constexpr ControlLayout kControls[] = {
 };
 // clang-format on
 
-QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model,
-                  double scale)
+QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model, double scale)
 {
     auto* list = new ListboxView(parent);
     list->setModel(model);
@@ -173,13 +172,11 @@ QWidget* MakeList(const ControlLayout& layout, QWidget* parent, QAbstractItemMod
     return list;
 }
 
-QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model,
-                    double scale)
+QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemModel* model, double scale)
 {
     const QString text = layout.text.toString();
     switch (layout.cls) {
-    case Listbox:
-        return MakeList(layout, parent, model, scale);
+    case Listbox: return MakeList(layout, parent, model, scale);
     case StaticText: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
@@ -198,8 +195,7 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
         panel->setCurrentIndex(0);
         return panel;
     }
-    case CheckBox:
-        return new QCheckBox(text, parent);
+    case CheckBox: return new QCheckBox(text, parent);
     case TextField: {
         auto* field = new QLineEdit(text, parent);
         if (layout.limitText > 0)
@@ -244,8 +240,8 @@ std::span<const ControlLayout> Controls()
 
 QStringList TabCaptions()
 {
-    return {QStringLiteral("Remove"), QStringLiteral("Add"),  QStringLiteral("Replace"),
-            QStringLiteral("Number"), QStringLiteral("List"), QStringLiteral("Build"),
+    return {QStringLiteral("Remove"),        QStringLiteral("Add"),  QStringLiteral("Replace"),
+            QStringLiteral("Number"),        QStringLiteral("List"), QStringLiteral("Build"),
             QStringLiteral("Name/Extension")};
 }
 
@@ -267,8 +263,7 @@ QRect Anchored(const QRect& base, unsigned anchors, QSize growth)
     return rect;
 }
 
-QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, double scale,
-                       QAbstractItemModel* model)
+QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, double scale, QAbstractItemModel* model)
 {
     QWidget* widget = MakeWidget(layout, parent, model, scale);
     widget->setObjectName(layout.name.toString());

@@ -46,18 +46,18 @@ struct ControlLayout
 {
     QStringView name;
     ControlClass cls;
-    int page = 0;        // 0: on the window; 1 to 7: page of TabPanel1 ("Remove" is 1)
-    QRect rect = {};     // content coordinates at the laid-out size
+    int page = 0;    // 0: on the window; 1 to 7: page of TabPanel1 ("Remove" is 1)
+    QRect rect = {}; // content coordinates at the laid-out size
     unsigned anchors = 0;
-    int tabOrder = -1;   // focus order among the controls of the same container
-    QStringView text = {}; // caption, label text or initial text
+    int tabOrder = -1;                // focus order among the controls of the same container
+    QStringView text = {};            // caption, label text or initial text
     QStringList (*items)() = nullptr; // popup items or tab captions
-    int textSize = 0;    // points on a 13-point system font; 0: the standard size
-    bool red = false;    // warning text: #FF0000, or the nearest red that reads on the window
-    bool wrap = false;   // multi-line label
+    int textSize = 0;                 // points on a 13-point system font; 0: the standard size
+    bool red = false;                 // warning text: #FF0000, or the nearest red that reads on the window
+    bool wrap = false;                // multi-line label
     bool alignRight = false;
     QStringView helpTag = {};
-    int limitText = 0;   // characters the user may type; 0: no limit
+    int limitText = 0; // characters the user may type; 0: no limit
     // Lists: column widths ("50%,50%,95": pixels or percent of the visible
     // width), whether the user may resize the columns, whether rows can be
     // dragged to another place within the list, and whether a selection, once

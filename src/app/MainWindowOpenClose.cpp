@@ -72,13 +72,14 @@ void MainWindow::SetWindowPos()
     create();
     const QMargins decoration = windowHandle()->frameMargins();
     const QSize bars = Chrome();
-    const QSize chrome = bars + QSize(decoration.left() + decoration.right(),
-                                      decoration.top() + decoration.bottom());
+    const QSize chrome = bars
+                         + QSize(decoration.left() + decoration.right(),
+                                 decoration.top() + decoration.bottom());
     const WindowPlacement::Stored stored{
         SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
         SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))};
-    const QRect placed =
-        WindowPlacement::Place(stored, screens, {centralWidget()->size(), ContentMinimum(), chrome});
+    const QRect placed = WindowPlacement::Place(stored, screens,
+                                                {centralWidget()->size(), ContentMinimum(), chrome});
     move(placed.topLeft());
     resize(placed.size() + bars);
 }

@@ -68,8 +68,8 @@ void MainWindow::LoadOptions(bool ask)
 {
     SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
     if (ask) {
-        const std::optional<QString> chosen =
-            FileDialogs().ChooseOpenFile(this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
+        const std::optional<QString> chosen = FileDialogs().ChooseOpenFile(
+            this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
         if (!chosen || !QFileInfo::exists(*chosen))
             return;
         SupOptions::OptionsFileName = QFileInfo(*chosen).absoluteFilePath();
@@ -137,9 +137,7 @@ void MainWindow::SetRuleControl(const RuleControl& control, const ControlValue& 
     // texts are compared first so that an unchanged field keeps its cursor.
     QWidget* widget = Control(control.name);
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        static_cast<QCheckBox*>(widget)->setChecked(std::get<bool>(value));
-        return;
+    case ControlKind::CheckBox: static_cast<QCheckBox*>(widget)->setChecked(std::get<bool>(value)); return;
     case ControlKind::TextField: {
         auto* field = static_cast<QLineEdit*>(widget);
         const QString& text = std::get<QString>(value);
@@ -208,8 +206,8 @@ void MainWindow::LoadList(int selectRow)
             if (selectRow < 0 || selectRow >= count)
                 selectRow = 0;
             const QModelIndex row = m_items->index(selectRow, 0);
-            list->selectionModel()->setCurrentIndex(
-                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
             list->scrollTo(row, QAbstractItemView::PositionAtTop);
         }
     }

@@ -4,8 +4,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ListLinesModel.h"
-#include "app/TextArea.h"
 #include "app/ListboxView.h"
+#include "app/TextArea.h"
 #include "items/ItemListModel.h"
 #include "items/ModelRunRows.h"
 #include "support/Text.h"
@@ -28,14 +28,10 @@ namespace {
 ControlValue ReadControl(const QWidget* control, ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::CheckBox:
-        return static_cast<const QCheckBox*>(control)->isChecked();
-    case ControlKind::TextField:
-        return static_cast<const QLineEdit*>(control)->text();
-    case ControlKind::TextArea:
-        return static_cast<const TextArea*>(control)->toPlainText();
-    case ControlKind::Popup:
-        return static_cast<const QComboBox*>(control)->currentIndex();
+    case ControlKind::CheckBox: return static_cast<const QCheckBox*>(control)->isChecked();
+    case ControlKind::TextField: return static_cast<const QLineEdit*>(control)->text();
+    case ControlKind::TextArea: return static_cast<const TextArea*>(control)->toPlainText();
+    case ControlKind::Popup: return static_cast<const QComboBox*>(control)->currentIndex();
     }
     return {};
 }
@@ -64,11 +60,15 @@ const EnablingStep kEnablingSteps[] = {
     {EnablingStep::Follow, {u"cbAddInsert2"}, {u"edAddInsert2", u"edAddInsertPos2"}, {}},
     {EnablingStep::Follow, {u"cbReplace1"}, {u"edReplace1", u"edReplaceWith1", u"cbReplaceCaseSen1"}, {}},
     {EnablingStep::Follow, {u"cbReplace2"}, {u"edReplace2", u"edReplaceWith2", u"cbReplaceCaseSen2"}, {}},
-    {EnablingStep::Follow, {u"cbNumPos"},
-     {u"edNumPos", u"edNumStart", u"edNumInc", u"pmNumPad", u"edNumPad", u"edNumSuffix"}, {}},
+    {EnablingStep::Follow,
+     {u"cbNumPos"},
+     {u"edNumPos", u"edNumStart", u"edNumInc", u"pmNumPad", u"edNumPad", u"edNumSuffix"},
+     {}},
     {EnablingStep::Exclude, {u"cbBuild"}, {u"cbList"}, u"stListWarn"},
-    {EnablingStep::Follow, {u"cbList"},
-     {u"lbList", u"pmList", u"edListPaste", u"edListClear", u"btnListRemove"}, {}},
+    {EnablingStep::Follow,
+     {u"cbList"},
+     {u"lbList", u"pmList", u"edListPaste", u"edListClear", u"btnListRemove"},
+     {}},
     {EnablingStep::Exclude, {u"cbList"}, {u"cbBuild"}, u"stBuildWarn"},
     {EnablingStep::Follow, {u"cbBuild"}, {u"edBuild", u"pmBuild", u"btnBuildAdd", u"btnBuildClear"}, {}},
     {EnablingStep::Exclude, {u"cbBuild", u"cbList"}, {u"cbFileName", u"cbExt"}, u"stFileExtWarn"},
@@ -113,8 +113,8 @@ void MainWindow::UpdateRenameCol()
     }
 }
 
-QString MainWindow::ReplaceStrWithBuildStr(const QString& name, int row, int tokenIndex,
-                                           int startPos, int endPos) const
+QString MainWindow::ReplaceStrWithBuildStr(const QString& name, int row, int tokenIndex, int startPos,
+                                           int endPos) const
 {
     RenameRow facts;
     if (row >= 0 && row < m_items->Count()) {

@@ -15,7 +15,7 @@ struct ItemFact
 {
     QStringView parent;
     QStringView name;
-    QStringView text; // "-" makes a separator, which shows no text
+    QStringView text;           // "-" makes a separator, which shows no text
     QStringView shortcuts = {}; // portable key texts, "; " between several
     QAction::MenuRole role = QAction::NoRole;
 };
@@ -128,8 +128,10 @@ MenuBar1::MenuBar1()
 
     connect(FindItem(u"FileQuit"), &QAction::triggered, this, [] { App::Quit(); });
     const std::pair<QStringView, TextEdit> edits[] = {
-        {u"EditCut", TextEdit::Cut},     {u"EditCopy", TextEdit::Copy},
-        {u"EditPaste", TextEdit::Paste}, {u"EditClear", TextEdit::Delete},
+        {u"EditCut", TextEdit::Cut},
+        {u"EditCopy", TextEdit::Copy},
+        {u"EditPaste", TextEdit::Paste},
+        {u"EditClear", TextEdit::Delete},
         {u"EditSelectAll", TextEdit::SelectAll},
     };
     // The binding is captured under a name of its own: clang before 16

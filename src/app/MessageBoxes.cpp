@@ -17,8 +17,8 @@ const QString kTitle = QStringLiteral("Tessivar Rename");
 
 QLabel* MakeMessageLabel(QWidget* window, int height)
 {
-    QLabel* label = DialogParts::MakeLabel(window, QStringLiteral("stMsg"),
-                                           QStringLiteral("Message"), QRect(80, 14, 287, height));
+    QLabel* label = DialogParts::MakeLabel(window, QStringLiteral("stMsg"), QStringLiteral("Message"),
+                                           QRect(80, 14, 287, height));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

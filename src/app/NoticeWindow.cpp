@@ -60,7 +60,8 @@ QString NoticeWindow::NoticeText()
                        "\"Rename\" column."),
         QStringLiteral(" To commit changes (rename the files) use the \"Rename\" button on the toolbar. "
                        "To undo your last commit click the \"Undo\" button."),
-    }.join(QStringLiteral("\n\n"));
+    }
+        .join(QStringLiteral("\n\n"));
 }
 
 void NoticeWindow::keyPressEvent(QKeyEvent* event)

@@ -23,8 +23,7 @@ bool PrefIsOn(const QString& key)
     return Text::SameText(SupPrefs::GetPref(key), kTrue);
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry)
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
@@ -43,8 +42,8 @@ PrefsWindow::PrefsWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preferences"));
 
-    QPushButton* cancel = DialogParts::MakeButton(this, QStringLiteral("btnCancel"),
-                                                  QStringLiteral("Cancel"), QRect(333, 81, 80, 20));
+    QPushButton* cancel = DialogParts::MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
+                                                  QRect(333, 81, 80, 20));
     QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
                                               QRect(241, 81, 80, 20));
     m_save = MakeCheckBox(this, QStringLiteral("cbSave"),

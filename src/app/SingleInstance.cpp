@@ -137,12 +137,9 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& documents)
     QLockFile lock(m_socketPath + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(kLockTimeoutMs);
     switch (Send(documents)) {
-    case Sent::Delivered:
-        return Role::HandedOver;
-    case Sent::NotTaken:
-        return Role::HandOverFailed;
-    case Sent::NoServer:
-        break;
+    case Sent::Delivered: return Role::HandedOver;
+    case Sent::NotTaken: return Role::HandOverFailed;
+    case Sent::NoServer: break;
     }
     if (!locked || !Listen())
         return Role::Alone;
@@ -160,8 +157,7 @@ SingleInstance::Sent SingleInstance::Send(const QStringList& documents) const
     QByteArray answer;
     for (;;) {
         answer += socket.readAll();
-        if (answer.contains('\n') || deadline.hasExpired()
-            || socket.state() != QLocalSocket::ConnectedState)
+        if (answer.contains('\n') || deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
             break;
         const int wait = int(deadline.remainingTime());
         if (socket.bytesToWrite() > 0)

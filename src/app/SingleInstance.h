@@ -35,7 +35,10 @@ QStringList Decode(const QByteArray& body);
 std::optional<QStringList> Parse(const QByteArray& received);
 
 // The answer of the running program.
-inline QByteArray Accepted() { return QByteArrayLiteral("OK\n"); }
+inline QByteArray Accepted()
+{
+    return QByteArrayLiteral("OK\n");
+}
 
 // The most a message may hold; a longer one is cut off unread.
 inline constexpr qsizetype kMaxSize = 16 * 1024 * 1024;

@@ -38,8 +38,8 @@ void FailLog::LogOpen()
         return;
     }
     // QTemporaryFile creates the file with O_EXCL, mode 0600 and a random name.
-    auto file = std::make_unique<QTemporaryFile>(
-        folder + QStringLiteral("/tessivar-rename-fail-log-XXXXXX.txt"));
+    auto file = std::make_unique<QTemporaryFile>(folder
+                                                 + QStringLiteral("/tessivar-rename-fail-log-XXXXXX.txt"));
     file->setAutoRemove(false);
     if (!file->open()) {
         m_logging = false;

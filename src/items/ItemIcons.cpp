@@ -58,9 +58,8 @@ IconType IconTypeOf(const QString& path, quint32 mode)
     if (S_ISLNK(mode)) {
         type.link = true;
         struct stat target;
-        type.kind = ::stat(PathBytes::EncodeLossy(path).constData(), &target) == 0
-                        ? KindOf(target.st_mode)
-                        : IconType::Kind::Missing;
+        type.kind = ::stat(PathBytes::EncodeLossy(path).constData(), &target) == 0 ? KindOf(target.st_mode)
+                                                                                   : IconType::Kind::Missing;
     }
     if (type.kind == IconType::Kind::File || type.kind == IconType::Kind::Executable)
         type.extension = SupMisc::GetFileExt(SupMisc::GetFileName(path)).toLower();

@@ -13,8 +13,8 @@ struct IconType
 {
     enum class Kind { Folder, File, Executable, Other, Missing };
     Kind kind = Kind::File;
-    bool link = false;  // a symbolic link to an item of kind (Missing: dangling)
-    QString extension;  // lower-case; files and executables only
+    bool link = false; // a symbolic link to an item of kind (Missing: dangling)
+    QString extension; // lower-case; files and executables only
 };
 
 // The type of the item at path from its lstat mode (mode is st_mode): the

@@ -124,8 +124,7 @@ int ItemListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !ValidRow(index.row()) || index.column() < 0
-        || index.column() >= ColumnCount)
+    if (!index.isValid() || !ValidRow(index.row()) || index.column() < 0 || index.column() >= ColumnCount)
         return {};
     const ItemRow& row = m_rows[size_t(index.row())];
     const int column = index.column();
@@ -153,10 +152,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         if (column == OriginalName && row.icon >= 0 && row.icon < m_icons.size())
             return m_icons[row.icon];
         return {};
-    case Qt::BackgroundRole:
-        return QBrush(Globals::GetThemeColor(index.row() % 2 == 0 ? 56 : 57));
-    default:
-        return {};
+    case Qt::BackgroundRole: return QBrush(Globals::GetThemeColor(index.row() % 2 == 0 ? 56 : 57));
+    default: return {};
     }
 }
 
@@ -180,8 +177,7 @@ Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const
     // Rows are dropped between rows, never onto one.
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
-           | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
 }
 
 void ItemListModel::sort(int column, Qt::SortOrder order)
@@ -193,8 +189,8 @@ void ItemListModel::sort(int column, Qt::SortOrder order)
     std::vector<int> byName(m_rows.size());
     std::iota(byName.begin(), byName.end(), 0);
     std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {
-        const int c = QString::compare(m_rows[size_t(a)].originalName,
-                                       m_rows[size_t(b)].originalName, Qt::CaseInsensitive);
+        const int c = QString::compare(m_rows[size_t(a)].originalName, m_rows[size_t(b)].originalName,
+                                       Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     if (std::is_sorted(byName.begin(), byName.end()))
@@ -212,8 +208,7 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
     // Moving rows to where they already are is no move.
     if (destinationChild >= sourceRow && destinationChild <= sourceRow + count)
         return false;
-    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent,
-                       destinationChild))
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild))
         return false;
     // The rows and their numbers in the index turn round together.
     std::vector<int> order(m_rows.size()); // new place -> old row
@@ -258,9 +253,8 @@ QString ItemListModel::PathOf(int row) const
 bool ItemListModel::ContainsPath(const QString& path) const
 {
     const PathPieces wanted(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
-    return m_paths.Any(wanted.Hash(), [&](int r) {
-        return ValidRow(r) && PathPieces(m_rows[size_t(r)]) == wanted;
-    });
+    return m_paths.Any(wanted.Hash(),
+                       [&](int r) { return ValidRow(r) && PathPieces(m_rows[size_t(r)]) == wanted; });
 }
 
 bool ItemListModel::AppendRow(ItemRow row)
@@ -393,8 +387,7 @@ void ItemListModel::SetIcon(int row, int icon)
 void ItemListModel::RemoveRowsAt(QList<int> rows)
 {
     const int n = Count();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [n](int r) { return r < 0 || r >= n; }),
-               rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [n](int r) { return r < 0 || r >= n; }), rows.end());
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end());
@@ -489,8 +482,7 @@ void ItemListModel::RenumberIndex(const std::vector<int>& newRowOf)
     m_ids.Renumber(newRowOf);
 }
 
-void ItemListModel::Permute(const std::vector<int>& order,
-                            QAbstractItemModel::LayoutChangeHint hint)
+void ItemListModel::Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint)
 {
     Q_EMIT layoutAboutToBeChanged({}, hint);
     std::vector<ItemRow> reordered;

@@ -10,8 +10,7 @@
 namespace {
 
 // One flag per row of model: set when a cell of the row is selected.
-std::vector<char> SelectedFlags(const QItemSelectionModel* selection,
-                                const QAbstractItemModel& model)
+std::vector<char> SelectedFlags(const QItemSelectionModel* selection, const QAbstractItemModel& model)
 {
     const int count = model.rowCount();
     std::vector<char> flags(size_t(count), 0);
@@ -29,8 +28,7 @@ std::vector<char> SelectedFlags(const QItemSelectionModel* selection,
 
 } // namespace
 
-QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
-                              const QAbstractItemModel& model)
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection, const QAbstractItemModel& model)
 {
     const std::vector<char> flags = SelectedFlags(selection, model);
     QList<int> rows;
@@ -41,8 +39,8 @@ QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
     return rows;
 }
 
-ModelRunRows::ModelRunRows(ItemListModel& model, QItemSelectionModel* selection,
-                           ItemIcons* icons, QObject* parent)
+ModelRunRows::ModelRunRows(ItemListModel& model, QItemSelectionModel* selection, ItemIcons* icons,
+                           QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_selection(selection)

@@ -18,8 +18,7 @@ class ItemListModel;
 // the selection's ranges at once. QItemSelectionModel::selectedRows asks
 // row by row and grows with the square of a scattered selection. No
 // selection, or one over another model, gives none.
-QList<int> SelectedRowNumbers(const QItemSelectionModel* selection,
-                              const QAbstractItemModel& model);
+QList<int> SelectedRowNumbers(const QItemSelectionModel* selection, const QAbstractItemModel& model);
 
 // The item list's rows and selection as the renaming run and the undo see
 // them. Everything is read from the model and the selection when asked; the

@@ -255,7 +255,8 @@ bool RenameRuns::HasDuplicateRenames() const
                 inFolder->reserve(count - row);
         }
         const qsizetype known = inFolder->size();
-        inFolder->insert(Text::FoldKey(slash < 0 ? QStringView(rename) : QStringView(rename).sliced(slash + 1)));
+        inFolder->insert(
+            Text::FoldKey(slash < 0 ? QStringView(rename) : QStringView(rename).sliced(slash + 1)));
         if (inFolder->size() == known)
             return true;
     }

@@ -47,8 +47,8 @@ private:
     void RenameRows(bool onlySelected, bool& errors);
     void RenameRow(int row, ItemRenamer& renamer, bool& errors);
     void UndoRecord(bool& errors);
-    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
-                  ItemRenamer& renamer, bool& errors);
+    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows, ItemRenamer& renamer,
+                  bool& errors);
     void LogFailure(const QString& path, const QStringList& leftBehind);
     void ReportErrors(const QString& text, const QString& offer);
 

@@ -16,8 +16,7 @@ namespace {
 QByteArray NewDragTag()
 {
     static quint64 counter = 0;
-    return QByteArray::number(QCoreApplication::applicationPid()) + '-'
-           + QByteArray::number(++counter);
+    return QByteArray::number(QCoreApplication::applicationPid()) + '-' + QByteArray::number(++counter);
 }
 
 } // namespace
@@ -98,8 +97,8 @@ std::optional<QList<int>> RowDragModel::DraggedRows(const QMimeData* data) const
     return rows;
 }
 
-bool RowDragModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                   int column, const QModelIndex& parent) const
+bool RowDragModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex& parent) const
 {
     Q_UNUSED(row);
     Q_UNUSED(column);
@@ -107,8 +106,8 @@ bool RowDragModel::canDropMimeData(const QMimeData* data, Qt::DropAction action,
     return action == Qt::MoveAction && DraggedRows(data).has_value();
 }
 
-bool RowDragModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                int column, const QModelIndex& parent)
+bool RowDragModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                const QModelIndex& parent)
 {
     Q_UNUSED(column);
     if (action == Qt::IgnoreAction)

@@ -238,7 +238,8 @@ int SystemFileOps::Rename(const FileFolder& folder, const QByteArray& from, cons
 
 int SystemFileOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    return Result(::linkat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData(), 0));
+    return Result(
+        ::linkat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData(), 0));
 }
 
 int SystemFileOps::Unlink(const FileFolder& folder, const QByteArray& name)
@@ -262,10 +263,9 @@ int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struc
 
 int SystemFileOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
-    const int fd = folder.fd == AT_FDCWD
-                       ? ::open(folder.path.isEmpty() ? "." : folder.path.constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                       : ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = folder.fd == AT_FDCWD ? ::open(folder.path.isEmpty() ? "." : folder.path.constData(),
+                                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                         : ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     DIR* dir = ::fdopendir(fd);

@@ -150,7 +150,7 @@ private:
     struct Open
     {
         FileFolder folder;
-        long nameMax = -1; // not asked yet
+        long nameMax = -1;     // not asked yet
         QElapsedTimer checked; // since the folder was last found at its path
         ItemId identity;       // of the folder opened
     };

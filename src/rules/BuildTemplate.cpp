@@ -79,8 +79,7 @@ int SundayFirstDayOfWeek(const QDate& date)
 // each of the 26 tokens would cost more than the rest of the computation.
 qsizetype FindToken(QStringView t, QStringView token)
 {
-    for (qsizetype i = t.indexOf(u'<'); i >= 0 && i + token.size() <= t.size();
-         i = t.indexOf(u'<', i + 1)) {
+    for (qsizetype i = t.indexOf(u'<'); i >= 0 && i + token.size() <= t.size(); i = t.indexOf(u'<', i + 1)) {
         if (t.mid(i, token.size()).compare(token, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -218,8 +217,8 @@ QString DateTexts::ShortTime(const QDateTime& when)
     return Remembered(m_shortTimes, TimeKey(local), local, SupDate::ShortTime);
 }
 
-BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items,
-                             const QStringList& entries, const QString& templateText)
+BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items, const QStringList& entries,
+                             const QString& templateText)
     : m_clock(clock)
     , m_items(items.ForRows())
     , m_template(templateText)
@@ -355,8 +354,8 @@ QStringView BuildTemplate::KnownValue(qsizetype row, const RowCells& cells, int 
     return m_values[j].text;
 }
 
-QString BuildTemplate::ReplaceToken(const QString& s, const RowCells& cells, int tokenIndex,
-                                    int startPos, int endPos)
+QString BuildTemplate::ReplaceToken(const QString& s, const RowCells& cells, int tokenIndex, int startPos,
+                                    int endPos)
 {
     QString result = Text::Left(s, startPos - 1);
     result += Value(-1, cells, tokenIndex).text;
@@ -448,8 +447,7 @@ BuildTemplate::TokenValue BuildTemplate::FileValue(qsizetype row, const RowCells
     const QDateTime& created = item->created;
     const QDateTime& modified = item->modified;
     switch (tokenIndex) {
-    case FolderName:
-        return Whole<TokenValue>(SupMisc::GetFileName(SupMisc::GetFolderName(path, true)));
+    case FolderName: return Whole<TokenValue>(SupMisc::GetFileName(SupMisc::GetFolderName(path, true)));
     case NameAndExtension:
     case NameOnly:
     case ExtensionOnly: {
@@ -479,8 +477,7 @@ BuildTemplate::TokenValue BuildTemplate::FileValue(qsizetype row, const RowCells
         return modified.isValid() ? Whole<TokenValue>(m_dates.ShortTime(modified)) : TokenValue();
     case ModifiedTimeLong:
         return modified.isValid() ? Whole<TokenValue>(m_dates.LongTime(modified)) : TokenValue();
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -506,35 +503,20 @@ QString BuildTemplate::ClockText(const QDateTime& now, int tokenIndex)
 {
     const QDate date = now.date();
     switch (tokenIndex) {
-    case DateLong:
-        return m_dates.LongDate(now);
-    case DateShort:
-        return m_dates.ShortDate(now);
-    case TimeLong:
-        return m_dates.LongTime(now);
-    case TimeShort:
-        return m_dates.ShortTime(now);
-    case DayNumber:
-        return QString::number(date.day());
-    case DayNumberPadded:
-        return TwoDigits(date.day());
-    case DayNameShort:
-        return SupDate::DowName(SundayFirstDayOfWeek(date), true);
-    case DayNameLong:
-        return SupDate::DowName(SundayFirstDayOfWeek(date), false);
-    case MonthNumber:
-        return QString::number(date.month());
-    case MonthNumberPadded:
-        return TwoDigits(date.month());
-    case MonthNameShort:
-        return SupDate::MonthName(date.month(), true);
-    case MonthNameLong:
-        return SupDate::MonthName(date.month(), false);
-    case YearShort:
-        return Text::Mid(QString::number(date.year()), 3, 2);
-    case YearLong:
-        return QString::number(date.year());
-    default:
-        return {};
+    case DateLong: return m_dates.LongDate(now);
+    case DateShort: return m_dates.ShortDate(now);
+    case TimeLong: return m_dates.LongTime(now);
+    case TimeShort: return m_dates.ShortTime(now);
+    case DayNumber: return QString::number(date.day());
+    case DayNumberPadded: return TwoDigits(date.day());
+    case DayNameShort: return SupDate::DowName(SundayFirstDayOfWeek(date), true);
+    case DayNameLong: return SupDate::DowName(SundayFirstDayOfWeek(date), false);
+    case MonthNumber: return QString::number(date.month());
+    case MonthNumberPadded: return TwoDigits(date.month());
+    case MonthNameShort: return SupDate::MonthName(date.month(), true);
+    case MonthNameLong: return SupDate::MonthName(date.month(), false);
+    case YearShort: return Text::Mid(QString::number(date.year()), 3, 2);
+    case YearLong: return QString::number(date.year());
+    default: return {};
     }
 }

@@ -39,10 +39,10 @@ public:
 private:
     qint64 TimeKey(const QDateTime& local) const;
 
-    qint64 m_precision = 1000; // the milliseconds that one text covers
+    qint64 m_precision = 1000;         // the milliseconds that one text covers
     QHash<qint64, QDateTime> m_locals; // an instant, in steps of m_precision, in local time
-    std::optional<qint64> m_lastKey; // the step Local was last asked for
-    QDateTime m_lastLocal;           // and what it gave
+    std::optional<qint64> m_lastKey;   // the step Local was last asked for
+    QDateTime m_lastLocal;             // and what it gave
     QHash<qint64, QString> m_longDates;
     QHash<qint64, QString> m_shortDates;
     QHash<qint64, QString> m_longTimes;
@@ -77,8 +77,7 @@ public:
     // s with the characters from startPos up to endPos (1-based, endPos just
     // after the token) replaced by the value of entry tokenIndex for the row
     // whose cells are cells; the value is "" outside the 26 entries.
-    QString ReplaceToken(const QString& s, const RowCells& cells, int tokenIndex, int startPos,
-                         int endPos);
+    QString ReplaceToken(const QString& s, const RowCells& cells, int tokenIndex, int startPos, int endPos);
 
 private:
     // An entry's value: a part of a text that the value keeps, so that a
@@ -114,7 +113,7 @@ private:
     std::vector<QString> m_tokens;
     // Where the search of every row finds the tokens, as long as the values
     // hold no angle bracket; empty when the template alone does not say.
-    std::vector<Place> m_places; // in the order of the template
+    std::vector<Place> m_places;      // in the order of the template
     std::vector<int> m_placedEntries; // the entries of m_places in picker order
     bool m_planned = false;
     // The values asked for in the current row, by entry; each entry's value
@@ -144,8 +143,8 @@ private:
     std::function<bool(qsizetype)> m_appliedTo;
     std::vector<int> m_aheadSlots; // by entry: its place among a row's lookups, or -1
     int m_aheadPerRow = 0;
-    Stretch m_current; // the stretch of the row being built
-    Stretch m_next;    // the stretch after it
+    Stretch m_current;           // the stretch of the row being built
+    Stretch m_next;              // the stretch after it
     bool m_nextUnderWay = false; // whether m_next is being looked up
     qsizetype m_stretchRows = 0; // the rows of the stretch started last
     // The path of the current row's item where its lookup left it to be

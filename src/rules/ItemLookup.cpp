@@ -216,9 +216,9 @@ private:
     int m_fd = -1;
     NameBytes m_bytes;
     std::span<ItemQuery> m_batch;
-    std::atomic<qsizetype> m_taken{0}; // the queries of the batch taken so far
+    std::atomic<qsizetype> m_taken{0};                      // the queries of the batch taken so far
     std::vector<std::unique_ptr<DiskRowItems>> m_laneItems; // by lane
-    std::unique_ptr<WorkLanes> m_lanes; // ended before the lanes' lookups go
+    std::unique_ptr<WorkLanes> m_lanes;                     // ended before the lanes' lookups go
 };
 
 } // namespace

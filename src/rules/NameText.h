@@ -21,9 +21,16 @@ public:
     QString ToString() const { return View().toString(); }
 
     void Clear() { m_size = 0; }
-    void Assign(QStringView text) { m_size = 0; Append(text); }
+    void Assign(QStringView text)
+    {
+        m_size = 0;
+        Append(text);
+    }
     void Append(QStringView text) { std::copy_n(text.utf16(), text.size(), Open(m_size, text.size())); }
-    void Insert(qsizetype at, QStringView text) { std::copy_n(text.utf16(), text.size(), Open(at, text.size())); }
+    void Insert(qsizetype at, QStringView text)
+    {
+        std::copy_n(text.utf16(), text.size(), Open(at, text.size()));
+    }
     // The units from `from` on, count of them, become text.
     void Replace(qsizetype from, qsizetype count, QStringView text);
     void Erase(qsizetype from, qsizetype count) { Replace(from, count, QStringView()); }

@@ -23,8 +23,7 @@ enum PadSide { PadNone, PadAfter, PadBefore };
 struct DecimalText
 {
     explicit DecimalText(qint64 n)
-        : size(qsizetype(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr
-                         - digits.data()))
+        : size(qsizetype(std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr - digits.data()))
     {
     }
 
@@ -47,10 +46,8 @@ QString ListedName(const QString& line, const QString& originalName, int mode)
         const QString extension = SupMisc::GetFileExt(originalName);
         return extension.isEmpty() ? line : line + u'.' + extension;
     }
-    case ReplaceExtension:
-        return SupMisc::ChangeFileExt(SupMisc::GetFileName(originalName), line);
-    default:
-        return line;
+    case ReplaceExtension: return SupMisc::ChangeFileExt(SupMisc::GetFileName(originalName), line);
+    default: return line;
     }
 }
 
@@ -118,9 +115,7 @@ public:
         // The width comes from the number one increment beyond the last
         // row's, over all rows, counted or not.
         m_width = qint32(DecimalText(m_counter + qint64(rowCount) * m_increment).size);
-        m_side = options.pmNumPad <= PadNone    ? PadNone
-                 : options.pmNumPad == PadAfter ? PadAfter
-                                                : PadBefore;
+        m_side = options.pmNumPad <= PadNone ? PadNone : options.pmNumPad == PadAfter ? PadAfter : PadBefore;
         // One pad character, as Globals::PadLeft and PadRight put it.
         m_padUnit = Globals::PadLeft(QString(), pad, 1);
     }
@@ -179,8 +174,8 @@ constexpr int PartLanes = 3;
 // The List pass, the chain pass and the Number pass over rows [first, last)
 // in one sweep: each pass reads only its own row, and the numbers follow the
 // rows in order.
-void Sweep(IRenameRows& rows, const RenameOptions& options, qsizetype first, qsizetype last,
-           RuleChain& chain, Numbering& numbering)
+void Sweep(IRenameRows& rows, const RenameOptions& options, qsizetype first, qsizetype last, RuleChain& chain,
+           Numbering& numbering)
 {
     SourceNames sources(options);
     NameText name;
@@ -296,8 +291,7 @@ std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOpti
     return cutPad;
 }
 
-RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
-                                   const RenameOptions& options) const
+RenameResult RenameEngine::Compute(std::span<const RenameRow> rows, const RenameOptions& options) const
 {
     RowList list(rows);
     RenameResult result;
@@ -306,8 +300,8 @@ RenameResult RenameEngine::Compute(std::span<const RenameRow> rows,
     return result;
 }
 
-QString RenameEngine::ReplaceStrWithBuildStr(const QString& s, const RenameRow& row,
-                                             int tokenIndex, int startPos, int endPos) const
+QString RenameEngine::ReplaceStrWithBuildStr(const QString& s, const RenameRow& row, int tokenIndex,
+                                             int startPos, int endPos) const
 {
     BuildTemplate build(m_clock, m_items, QStringList(), QString());
     return build.ReplaceToken(s, RowCells{row.originalName, row.folder}, tokenIndex, startPos, endPos);

@@ -79,8 +79,8 @@ public:
     // s with the characters from startPos up to endPos (1-based, endPos just
     // after the token) replaced by the value of Build entry tokenIndex for
     // row. An index outside the entries gives the empty value.
-    QString ReplaceStrWithBuildStr(const QString& s, const RenameRow& row, int tokenIndex,
-                                   int startPos, int endPos) const;
+    QString ReplaceStrWithBuildStr(const QString& s, const RenameRow& row, int tokenIndex, int startPos,
+                                   int endPos) const;
 
 private:
     // The threads that compute the parts of a long list, made when first

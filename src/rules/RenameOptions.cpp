@@ -85,8 +85,7 @@ std::span<const RuleControl> StoredRuleControls()
 
 ControlValue ValueOf(const RenameOptions& options, const RuleControl& control)
 {
-    return std::visit([&options](auto field) { return ControlValue(options.*field); },
-                      control.field);
+    return std::visit([&options](auto field) { return ControlValue(options.*field); }, control.field);
 }
 
 void SetValue(RenameOptions& options, const RuleControl& control, const ControlValue& value)
@@ -116,13 +115,10 @@ QString StoredText(const ControlValue& value)
 ControlValue ParseStored(ControlKind kind, const QString& text)
 {
     switch (kind) {
-    case ControlKind::CheckBox:
-        return Text::SameText(text, u"True");
-    case ControlKind::Popup:
-        return int(SupMisc::NumberFieldValue(text));
+    case ControlKind::CheckBox: return Text::SameText(text, u"True");
+    case ControlKind::Popup: return int(SupMisc::NumberFieldValue(text));
     case ControlKind::TextField:
-    case ControlKind::TextArea:
-        break;
+    case ControlKind::TextArea: break;
     }
     return text;
 }
@@ -130,13 +126,10 @@ ControlValue ParseStored(ControlKind kind, const QString& text)
 ControlValue ClearedValue(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::CheckBox:
-        return false;
-    case ControlKind::Popup:
-        return 0;
+    case ControlKind::CheckBox: return false;
+    case ControlKind::Popup: return 0;
     case ControlKind::TextField:
-    case ControlKind::TextArea:
-        break;
+    case ControlKind::TextArea: break;
     }
     return QString();
 }

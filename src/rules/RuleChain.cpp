@@ -14,8 +14,7 @@
 namespace {
 
 enum NameMode { NoChange, Change, Prefix, Suffix, NameModeCount };
-enum CaseChoice { SameCase, LowerCase, UpperCase, CapitaliseFirstWord, CapitaliseAllWords,
-                  CaseChoiceCount };
+enum CaseChoice { SameCase, LowerCase, UpperCase, CapitaliseFirstWord, CapitaliseAllWords, CaseChoiceCount };
 
 // A popup index that names none of the popup's items (only a hand-edited
 // rule-set file holds one) acts as the first item.
@@ -40,8 +39,7 @@ QString CapitaliseWords(const QString& s)
     result.reserve(lower.size());
     bool inWord = false;
     for (qsizetype i = 0; i < lower.size();) {
-        const bool pair = lower[i].isHighSurrogate() && i + 1 < lower.size()
-                          && lower[i + 1].isLowSurrogate();
+        const bool pair = lower[i].isHighSurrogate() && i + 1 < lower.size() && lower[i + 1].isLowSurrogate();
         const qsizetype units = pair ? 2 : 1;
         const char32_t c = pair ? QChar::surrogateToUcs4(lower[i], lower[i + 1]) : lower[i].unicode();
         const QStringView character = QStringView(lower).mid(i, units);
@@ -59,16 +57,11 @@ QString CapitaliseWords(const QString& s)
 QString InCase(const QString& s, int choice)
 {
     switch (choice) {
-    case LowerCase:
-        return s.toLower();
-    case UpperCase:
-        return s.toUpper();
-    case CapitaliseFirstWord:
-        return Globals::CapitaliseFirst(s, true);
-    case CapitaliseAllWords:
-        return CapitaliseWords(s);
-    default:
-        return s;
+    case LowerCase: return s.toLower();
+    case UpperCase: return s.toUpper();
+    case CapitaliseFirstWord: return Globals::CapitaliseFirst(s, true);
+    case CapitaliseAllWords: return CapitaliseWords(s);
+    default: return s;
     }
 }
 
@@ -267,18 +260,10 @@ void RuleChain::FileNameStep(NameText& w) const
     const qsizetype nameEnd = dot >= 0 ? dot : w.Size();
     const QString& text = m_fileNameText;
     switch (m_fileNameMode) {
-    case NoChange:
-        CaseRange(w, 0, nameEnd, m_fileNameCase);
-        break;
-    case Change:
-        w.Replace(0, nameEnd, text);
-        break;
-    case Prefix:
-        w.Insert(0, text);
-        break;
-    default:
-        w.Insert(nameEnd, text);
-        break;
+    case NoChange: CaseRange(w, 0, nameEnd, m_fileNameCase); break;
+    case Change: w.Replace(0, nameEnd, text); break;
+    case Prefix: w.Insert(0, text); break;
+    default: w.Insert(nameEnd, text); break;
     }
 }
 
@@ -301,15 +286,9 @@ void RuleChain::ExtensionStep(NameText& w) const
         return;
     }
     switch (m_extensionMode) {
-    case Change:
-        w.Replace(dot + 1, w.Size() - dot - 1, text);
-        break;
-    case Prefix:
-        w.Insert(dot + 1, text);
-        break;
-    default:
-        w.Append(text);
-        break;
+    case Change: w.Replace(dot + 1, w.Size() - dot - 1, text); break;
+    case Prefix: w.Insert(dot + 1, text); break;
+    default: w.Append(text); break;
     }
 }
 
@@ -358,8 +337,7 @@ void RuleChain::RemoveText(NameText& w) const
 }
 
 // Globals::ReplaceWith, written into the spare text.
-void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences,
-                        const QString& replacement)
+void RuleChain::Replace(NameText& w, const Globals::Occurrences& occurrences, const QString& replacement)
 {
     m_spare.Clear();
     auto append = [this](QStringView piece) { m_spare.Append(piece); };

@@ -49,10 +49,7 @@ public:
         return MimeApps::HasApplication(path, own.isEmpty() ? QString() : own + QStringLiteral(".desktop"));
     }
 
-    QString FindProgram(const QString& name) override
-    {
-        return QStandardPaths::findExecutable(name);
-    }
+    QString FindProgram(const QString& name) override { return QStandardPaths::findExecutable(name); }
 
     bool StartProgram(const QString& program, const QStringList& arguments) override
     {

@@ -53,8 +53,8 @@ QString Resources()
     const QString beside = programFolder + QStringLiteral("/Resources");
     if (QFileInfo(beside).isDir())
         return AsFolder(beside);
-    return AsFolder(QDir::cleanPath(programFolder + QStringLiteral("/../")
-                                    + QStringLiteral(TESSIVAR_SHARE_DIR)));
+    return AsFolder(
+        QDir::cleanPath(programFolder + QStringLiteral("/../") + QStringLiteral(TESSIVAR_SHARE_DIR)));
 }
 
 void SetResources(const QString& folder)

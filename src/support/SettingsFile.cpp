@@ -94,17 +94,10 @@ std::optional<QString> Unquoted(QStringView text)
             return std::nullopt;
         switch (inner[i].unicode()) {
         case u'\\':
-        case u'\'':
-            value += inner[i];
-            break;
-        case u'n':
-            value += u'\n';
-            break;
-        case u'r':
-            value += u'\r';
-            break;
-        default:
-            return std::nullopt;
+        case u'\'': value += inner[i]; break;
+        case u'n': value += u'\n'; break;
+        case u'r': value += u'\r'; break;
+        default: return std::nullopt;
         }
     }
     return value;
@@ -141,20 +134,11 @@ QByteArray Stored(const QString& value)
     QString quoted = QStringLiteral("$'");
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case u'\\':
-            quoted += QStringLiteral("\\\\");
-            break;
-        case u'\'':
-            quoted += QStringLiteral("\\'");
-            break;
-        case u'\n':
-            quoted += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            quoted += QStringLiteral("\\r");
-            break;
-        default:
-            quoted += c;
+        case u'\\': quoted += QStringLiteral("\\\\"); break;
+        case u'\'': quoted += QStringLiteral("\\'"); break;
+        case u'\n': quoted += QStringLiteral("\\n"); break;
+        case u'\r': quoted += QStringLiteral("\\r"); break;
+        default: quoted += c;
         }
     }
     quoted += u'\'';

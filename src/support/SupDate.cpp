@@ -11,12 +11,12 @@
 namespace SupDate {
 namespace {
 
-const std::array<const char16_t*, 7> DayNames = {
-    u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+const std::array<const char16_t*, 7> DayNames = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                                 u"Thursday", u"Friday", u"Saturday"};
 
-const std::array<const char16_t*, 12> MonthNames = {
-    u"January", u"February", u"March", u"April", u"May", u"June",
-    u"July", u"August", u"September", u"October", u"November", u"December"};
+const std::array<const char16_t*, 12> MonthNames = {u"January",   u"February", u"March",    u"April",
+                                                    u"May",       u"June",     u"July",     u"August",
+                                                    u"September", u"October",  u"November", u"December"};
 
 QString Named(const char16_t* name, bool shortName)
 {

@@ -21,16 +21,15 @@ namespace {
 const QString kFileMissing = QStringLiteral("The file does not exist.");
 const QString kFileNotShown = QStringLiteral("Unable to display file in the file manager.");
 const QString kFolderNotShown = QStringLiteral("Unable to display the folder in the file manager.");
-const QString kManualMissing =
-    QStringLiteral("Help manual was not found, it is missing from the resources.");
+const QString kManualMissing = QStringLiteral("Help manual was not found, it is missing from the resources.");
 const QString kManualNotOpened = QStringLiteral("Unable to open the help manual.");
 const QString kManualName = QStringLiteral("manual.pdf");
 
 // The PDF viewers that take the place of a preview application, in order of
 // preference.
 const std::array<QString, 7> kViewers = {
-    QStringLiteral("evince"),    QStringLiteral("okular"), QStringLiteral("atril"),
-    QStringLiteral("xreader"),   QStringLiteral("qpdfview"), QStringLiteral("mupdf"),
+    QStringLiteral("evince"),  QStringLiteral("okular"),   QStringLiteral("atril"),
+    QStringLiteral("xreader"), QStringLiteral("qpdfview"), QStringLiteral("mupdf"),
     QStringLiteral("zathura"),
 };
 

@@ -109,8 +109,7 @@ int IndexOf(QStringView s, QStringView find, int from, Qt::CaseSensitivity cs)
     if (from < 1)
         from = 1;
     const qsizetype start = Offset(s, from - 1);
-    const qsizetype found = cs == Qt::CaseSensitive ? Find(s, find, start)
-                                                    : FindFolded(s, find, start);
+    const qsizetype found = cs == Qt::CaseSensitive ? Find(s, find, start) : FindFolded(s, find, start);
     if (found < 0)
         return 0;
     return Length(s.left(found)) + 1;
@@ -128,8 +127,7 @@ qsizetype Find(QStringView s, QStringView find, qsizetype from)
         const auto at = std::find(s.begin() + start, s.end(), find[0]);
         return at == s.end() ? -1 : at - s.begin();
     }
-    for (qsizetype at = s.indexOf(find, qMax<qsizetype>(from, 0)); at >= 0;
-         at = s.indexOf(find, at + 1)) {
+    for (qsizetype at = s.indexOf(find, qMax<qsizetype>(from, 0)); at >= 0; at = s.indexOf(find, at + 1)) {
         if (AtBoundary(s, at) && AtBoundary(s, at + find.size()))
             return at;
     }

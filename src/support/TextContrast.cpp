@@ -41,9 +41,8 @@ QColor Readable(const QColor& wanted, const QColor& background, double minimum)
     if (Ratio(wanted, background) >= minimum)
         return wanted;
     // Towards the end that stands further from the background.
-    const QColor end = Ratio(Qt::black, background) >= Ratio(Qt::white, background)
-                           ? QColor(Qt::black)
-                           : QColor(Qt::white);
+    const QColor end = Ratio(Qt::black, background) >= Ratio(Qt::white, background) ? QColor(Qt::black)
+                                                                                    : QColor(Qt::white);
     // The least share of that end that reaches minimum; the end itself when
     // nothing less does.
     double low = 0.0;

@@ -135,8 +135,7 @@ public:
 
     QStringList OnDisk() const
     {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     Toolbar1* Bar() { return Get<Toolbar1>(QStringLiteral("Toolbar11")); }
@@ -206,8 +205,7 @@ public:
         // run here, not in the next test.
         QTest::qWait(20);
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
-        return !Window().isVisible()
-               && SupPrefs::GetPref(QStringLiteral("LastTab")) == QStringLiteral("3");
+        return !Window().isVisible() && SupPrefs::GetPref(QStringLiteral("LastTab")) == QStringLiteral("3");
     }
 
     // The Main window test's own helpers, for the command cases.
@@ -243,34 +241,52 @@ inline void PrintTo(const CommandCase& c, std::ostream* os)
     *os << c.label;
 }
 
-inline std::string CommandCaseName(const ::testing::TestParamInfo<CommandCase>& info)
+inline std::string CommandCaseName(const ::testing::TestParamInfo<CommandCase>& testCase)
 {
-    return info.param.label;
+    return testCase.param.label;
 }
 
 // The commands the toolbar and the menus share, each with a state in which it
 // has something to do and the check of what it did.
 enum class Command {
-    Add, Remove, Stop, GoTo, Open, Reset, Undo, ClearOptions, Prefs, Preview,
-    RenameAll, RenameSelected, CopyComplete, CopyFilename, CopyExt, CopyFilenameExt,
-    CopyFolder, LoadOptions, SaveOptions, Help, Website, About,
+    Add,
+    Remove,
+    Stop,
+    GoTo,
+    Open,
+    Reset,
+    Undo,
+    ClearOptions,
+    Prefs,
+    Preview,
+    RenameAll,
+    RenameSelected,
+    CopyComplete,
+    CopyFilename,
+    CopyExt,
+    CopyFilenameExt,
+    CopyFolder,
+    LoadOptions,
+    SaveOptions,
+    Help,
+    Website,
+    About,
 };
 
 inline CommandCase MakeCase(std::string label, QString key, Command command)
 {
     using T = CommandWindowTest;
     const auto copy = [](QString expected) {
-        return std::pair{
-            std::function<void(T&)>([](T& t) {
-                t.AddFiles({QStringLiteral("photo.jpg"), QStringLiteral("b.txt")});
-                t.Select({0});
-                QApplication::clipboard()->setText(QStringLiteral("before"));
-            }),
-            std::function<void(T&)>([expected](T& t) {
-                QString text = expected;
-                text.replace(QStringLiteral("<dir>"), t.Folder());
-                EXPECT_EQ(QApplication::clipboard()->text(), text);
-            })};
+        return std::pair{std::function<void(T&)>([](T& t) {
+                             t.AddFiles({QStringLiteral("photo.jpg"), QStringLiteral("b.txt")});
+                             t.Select({0});
+                             QApplication::clipboard()->setText(QStringLiteral("before"));
+                         }),
+                         std::function<void(T&)>([expected](T& t) {
+                             QString text = expected;
+                             text.replace(QStringLiteral("<dir>"), t.Folder());
+                             EXPECT_EQ(QApplication::clipboard()->text(), text);
+                         })};
     };
     std::pair<std::function<void(T&)>, std::function<void(T&)>> effect;
     switch (command) {
@@ -303,7 +319,9 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                       t.AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
                       t.Select({1});
                   },
-                  [](T& t) { EXPECT_TRUE(t.Called(QStringLiteral("ShowItem ") + t.Path(QStringLiteral("b.txt")))); }};
+                  [](T& t) {
+                      EXPECT_TRUE(t.Called(QStringLiteral("ShowItem ") + t.Path(QStringLiteral("b.txt"))));
+                  }};
         break;
     case Command::Open:
         effect = {[](T& t) {
@@ -322,7 +340,9 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                       t.Window().Items().SetRename(1, QStringLiteral("y.txt"));
                       t.Select({0});
                   },
-                  [](T& t) { EXPECT_EQ(t.Renames(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")})); }};
+                  [](T& t) {
+                      EXPECT_EQ(t.Renames(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+                  }};
         break;
     case Command::Undo:
         effect = {[](T& t) {
@@ -378,21 +398,11 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                   }};
         break;
     }
-    case Command::CopyComplete:
-        effect = copy(QStringLiteral("<dir>/photo.jpg"));
-        break;
-    case Command::CopyFilename:
-        effect = copy(QStringLiteral("photo"));
-        break;
-    case Command::CopyExt:
-        effect = copy(QStringLiteral("jpg"));
-        break;
-    case Command::CopyFilenameExt:
-        effect = copy(QStringLiteral("photo.jpg"));
-        break;
-    case Command::CopyFolder:
-        effect = copy(QStringLiteral("<dir>"));
-        break;
+    case Command::CopyComplete: effect = copy(QStringLiteral("<dir>/photo.jpg")); break;
+    case Command::CopyFilename: effect = copy(QStringLiteral("photo")); break;
+    case Command::CopyExt: effect = copy(QStringLiteral("jpg")); break;
+    case Command::CopyFilenameExt: effect = copy(QStringLiteral("photo.jpg")); break;
+    case Command::CopyFolder: effect = copy(QStringLiteral("<dir>")); break;
     case Command::LoadOptions:
         effect = {[](T& t) {
                       t.PrefixRule(QStringLiteral("kept"));
@@ -404,7 +414,8 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                   [](T& t) {
                       EXPECT_EQ(t.m_dialogs.opened, 1);
                       EXPECT_TRUE(t.IsOn(QStringLiteral("cbAddPrefix")));
-                      EXPECT_EQ(t.Get<QLineEdit>(QStringLiteral("edAddPrefix"))->text(), QStringLiteral("kept"));
+                      EXPECT_EQ(t.Get<QLineEdit>(QStringLiteral("edAddPrefix"))->text(),
+                                QStringLiteral("kept"));
                   }};
         break;
     case Command::SaveOptions:

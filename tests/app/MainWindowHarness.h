@@ -74,7 +74,8 @@ protected:
     void AddRows(const QStringList& names, const QString& folder = QStringLiteral("/tmp/items"))
     {
         for (const QString& name : names)
-            ASSERT_TRUE(m_window->Items().AppendRow({.originalName = name, .rename = name, .folder = folder}));
+            ASSERT_TRUE(
+                m_window->Items().AppendRow({.originalName = name, .rename = name, .folder = folder}));
     }
 
     QStringList OriginalNames() const { return OriginalNamesOf(m_window->Items()); }
@@ -95,8 +96,7 @@ protected:
         List()->clearSelection();
         for (const int row : rows)
             List()->selectionModel()->select(m_window->Items().index(row, 0),
-                                             QItemSelectionModel::Select
-                                                 | QItemSelectionModel::Rows);
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     // A control's place in content coordinates, as the layout tables give it.

@@ -24,11 +24,10 @@ class PointerWhileAdding
 public:
     explicit PointerWhileAdding(const ItemListModel& items)
     {
-        m_connection = QObject::connect(&items, &QAbstractItemModel::rowsInserted,
-                                        [this](const QModelIndex&, int first, int last) {
-                                            m_shapes.append(QList<Qt::CursorShape>(
-                                                last - first + 1, PointerShape()));
-                                        });
+        m_connection = QObject::connect(
+            &items, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+                m_shapes.append(QList<Qt::CursorShape>(last - first + 1, PointerShape()));
+            });
     }
     ~PointerWhileAdding() { QObject::disconnect(m_connection); }
     PointerWhileAdding(const PointerWhileAdding&) = delete;

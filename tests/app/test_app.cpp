@@ -16,8 +16,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,9 +28,15 @@
 namespace {
 
 const QStringList kFirstRunPrefs{
-    QStringLiteral("X=-1"),       QStringLiteral("Y=-1"),           QStringLiteral("W=572"),
-    QStringLiteral("H=556"),      QStringLiteral("Save=False"),     QStringLiteral("LastProfile="),
-    QStringLiteral("LastTab=0"),  QStringLiteral("Logging=True"),   QStringLiteral("OnlySelected=False"),
+    QStringLiteral("X=-1"),
+    QStringLiteral("Y=-1"),
+    QStringLiteral("W=572"),
+    QStringLiteral("H=556"),
+    QStringLiteral("Save=False"),
+    QStringLiteral("LastProfile="),
+    QStringLiteral("LastTab=0"),
+    QStringLiteral("Logging=True"),
+    QStringLiteral("OnlySelected=False"),
     QStringLiteral("ShowNotice=False"),
 };
 
@@ -120,7 +126,8 @@ TEST_P(NoticeTest, ShowsTheNoticeWhileTheKeyIsTrueOrEmpty)
     App::Event_Open();
     EXPECT_EQ(answerer.Seen().size(), GetParam().shown ? 1 : 0);
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("ShowNotice")),
-              GetParam().shown ? QStringLiteral("False") : QString::fromUtf8(GetParam().line).section(u'=', 1));
+              GetParam().shown ? QStringLiteral("False")
+                               : QString::fromUtf8(GetParam().line).section(u'=', 1));
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("Save")), QStringLiteral("True"));
 }
 
@@ -135,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(ShowNotice, NoticeTest, ::testing::Values(
     NoticeCase{"Zero", "ShowNotice=0", false},
     NoticeCase{"OtherText", "ShowNotice=yes", false},
     NoticeCase{"TrueWithBlank", "ShowNotice=True ", false}
-), [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+), [](const ::testing::TestParamInfo<NoticeCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST_F(AppOpenTest, WithoutAPreferencesFolderTheNoticeShowsAtEveryStart)
@@ -193,13 +200,15 @@ TEST_F(AppDocumentTest, ExistingItemsJoinTheListAndMissingOnesArePassedOver)
 {
     const QString file = Make(QStringLiteral("a.txt"));
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder")));
-    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("gone")), m_folder.filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("gone")),
+                            m_folder.filePath(QStringLiteral("dangling"))));
     App::Event_OpenDocument(*m_window, file);
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("missing.txt")));
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("folder")));
     App::Event_OpenDocument(*m_window, m_folder.filePath(QStringLiteral("dangling")));
     App::Event_OpenDocument(*m_window, QString());
-    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("dangling")}));
 }
 
 struct HandOverCase
@@ -289,7 +298,8 @@ TEST_F(AppDocumentTest, DocumentsAtOnceListWhatEachListsAlone)
     ASSERT_TRUE(folder.mkpath(QStringLiteral("f")));
     Make(QStringLiteral("deep/x"));
     // "ln/.." is "deep" for the system, and the folder itself once cleaned.
-    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("deep/sub")), m_folder.filePath(QStringLiteral("ln"))));
+    ASSERT_TRUE(
+        QFile::link(m_folder.filePath(QStringLiteral("deep/sub")), m_folder.filePath(QStringLiteral("ln"))));
     const QStringList paths = {a,
                                b,
                                a,
@@ -388,7 +398,8 @@ TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
     list.close();
 
     App::Open(*m_window, {handed});
-    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()),
+              (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
     EXPECT_TRUE(m_window->isVisible());
 }
 
@@ -399,7 +410,8 @@ TEST_F(AppDocumentTest, FirstRunDefaultsComeBeforeTheWindowRecordsItsRuleSet)
     App::Open(*m_window, {});
     EXPECT_EQ(answerer.Seen(), QStringList{QStringLiteral("NoticeWindow")});
     QStringList expected = kFirstRunPrefs;
-    expected[5] = QStringLiteral("LastProfile=") + Folders::Documents() + QStringLiteral("Tessivar Rename.vollix");
+    expected[5] = QStringLiteral("LastProfile=") + Folders::Documents()
+                  + QStringLiteral("Tessivar Rename.vollix");
     EXPECT_EQ(PrefsLines(), expected);
 }
 

@@ -78,7 +78,8 @@ TEST_F(CommandLineTest, NamesThatAreNotUtf8AreTakenByteForByte)
     ASSERT_TRUE(RawTree::MakeFile(m_base + "a\xef\xbf\xbd"));
     ASSERT_TRUE(RawTree::MakeFolder(m_base + "d\xe9j\xe0"));
     const auto line = Line({"a\xff", m_base + "d\xe9j\xe0/r\xe9sum\xc3\xa9"});
-    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "a\xff", m_base + "d\xe9j\xe0/r\xe9sum\xc3\xa9"}));
+    EXPECT_EQ(Shown(*line),
+              (std::vector<QByteArray>{m_base + "a\xff", m_base + "d\xe9j\xe0/r\xe9sum\xc3\xa9"}));
     EXPECT_EQ(line->Documents(), (QStringList{Doc("a\xff"), Doc("d\xe9j\xe0/r\xe9sum\xc3\xa9")}));
 }
 
@@ -87,8 +88,8 @@ TEST_F(CommandLineTest, ExistingRelativeItemsAreShownToTheToolkitAsAbsolutePaths
     for (const char* name : {"-reverse", "-stylesheet", "x.qss"})
         ASSERT_TRUE(RawTree::MakeFile(m_base + name));
     const auto line = Line({"-reverse", "-stylesheet", "x.qss", "-platform", "offscreen", "/abs"});
-    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "-reverse", m_base + "-stylesheet", m_base + "x.qss",
-                                                     "-platform", "offscreen", "/abs"}));
+    EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "-reverse", m_base + "-stylesheet",
+                                                     m_base + "x.qss", "-platform", "offscreen", "/abs"}));
     // The toolkit takes "-platform offscreen"; the rest are documents.
     Take(*line, 4);
     Take(*line, 4);

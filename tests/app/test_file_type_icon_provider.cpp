@@ -95,14 +95,15 @@ TEST_P(FileTypeIconCases, ComeFromTheThemeWhereItHasThem)
         EXPECT_EQ(icon.name(), m_toolkit.icon(file).name());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ItemList, FileTypeIconCases,
-    ::testing::Values(TypeCase{"ExactType", "index.html", "text-html"},
-                      TypeCase{"ExtensionInCapitals", "INDEX.HTM", "text-html"},
-                      TypeCase{"TypeFamily", "photo.png", "image-x-generic"},
-                      TypeCase{"NoPictureInTheTheme", "song.mp3", ""},
-                      TypeCase{"UnknownExtension", "data.zzqx", ""}),
-    [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ItemList, FileTypeIconCases,
+                         ::testing::Values(TypeCase{"ExactType", "index.html", "text-html"},
+                                           TypeCase{"ExtensionInCapitals", "INDEX.HTM", "text-html"},
+                                           TypeCase{"TypeFamily", "photo.png", "image-x-generic"},
+                                           TypeCase{"NoPictureInTheTheme", "song.mp3", ""},
+                                           TypeCase{"UnknownExtension", "data.zzqx", ""}),
+                         [](const ::testing::TestParamInfo<TypeCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(FileTypeIcons, ALinkAndAFolderKeepTheToolkitsPicture)
 {

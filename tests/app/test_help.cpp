@@ -26,11 +26,11 @@ namespace {
 struct HelpCase
 {
     const char* name;
-    bool resources;   // the resources folder exists
-    bool manual;      // manual.pdf lies in it
-    bool opens;       // the default application takes it
+    bool resources; // the resources folder exists
+    bool manual;    // manual.pdf lies in it
+    bool opens;     // the default application takes it
     QStringList messages;
-    bool asked;       // the manual was handed to the desktop
+    bool asked; // the manual was handed to the desktop
 };
 
 void PrintTo(const HelpCase& c, std::ostream* out)
@@ -82,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"ManualMissing", true, false, true, {kMissing}, false},
                       HelpCase{"ResourcesMissing", false, false, true, {kNotOpened}, false},
                       HelpCase{"NothingOpensIt", true, true, false, {kNotOpened}, true}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HelpCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -84,7 +84,8 @@ TEST_P(EveryPicture, IsReadFromItsFileAtItsSize)
     const QPixmap picture = accessor.get();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(accessor.size, accessor.size));
-    EXPECT_EQ(picture.toImage(), QImage(ResourceFile(accessor.file)).convertToFormat(picture.toImage().format()));
+    EXPECT_EQ(picture.toImage(),
+              QImage(ResourceFile(accessor.file)).convertToFormat(picture.toImage().format()));
 }
 
 TEST_P(EveryPicture, IsDrawnOnAClearBackground)
@@ -111,7 +112,7 @@ TEST_P(EveryPicture, LaterCallsShareTheFirstPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Accessors, EveryPicture, ::testing::ValuesIn(kAccessors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Pictures, NoTwoAccessorsShowTheSamePicture)
 {

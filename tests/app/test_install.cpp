@@ -71,8 +71,8 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(TESSIVAR_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(TESSIVAR_BINARY_DIR), QStringLiteral("--prefix"),
-                   prefix.path()});
+                  {QStringLiteral("--install"), QStringLiteral(TESSIVAR_BINARY_DIR),
+                   QStringLiteral("--prefix"), prefix.path()});
     ASSERT_TRUE(install.waitForFinished(kTimeoutMs));
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
 
@@ -80,7 +80,8 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     const QString share = prefix.filePath(QStringLiteral("share/tessivar-rename/"));
     EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("manual.pdf")));
-    for (const char* icon : {"1.png", "2.png", "10.png", "30.png", "48.png", "App48.png", "tessivar-rename-48.png"})
+    for (const char* icon :
+         {"1.png", "2.png", "10.png", "30.png", "48.png", "App48.png", "tessivar-rename-48.png"})
         EXPECT_TRUE(QFileInfo::exists(share + QString::fromLatin1(icon))) << icon;
 
     // The application icon in the desktop's icon theme, at each of its sizes.
@@ -117,12 +118,13 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     // Software centres find the program by its AppStream description.
     const QString metainfo = prefix.filePath(QStringLiteral("share/metainfo/tessivar-rename.metainfo.xml"));
     ASSERT_TRUE(QFileInfo::exists(metainfo));
-    ExpectValid(QStringLiteral("appstreamcli"),
-                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"), metainfo});
+    ExpectValid(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                                 QStringLiteral("--strict"), metainfo});
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QDir().mkdir(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(home.filePath(QStringLiteral("run")),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
     QFile prefs(home.filePath(QStringLiteral(".config/tessivar-rename.prefs")));
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
@@ -141,7 +143,8 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
 
     // This test program, copied next to the installed one, finds the
     // installed resources as the program does.
-    const QString copy = prefix.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString copy = prefix.filePath(QStringLiteral("bin/")
+                                         + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcess check;
     environment = PrivateEnvironment(home.path());

@@ -107,7 +107,10 @@ protected:
         }
     }
 
-    static QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename"); }
+    static QString Program()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename");
+    }
     QString RuntimeFolder() const { return m_home.filePath(QStringLiteral("run")); }
     QString SocketPath() const { return RuntimeFolder() + QStringLiteral("/tessivar-rename.socket"); }
     QString Home(const QString& path) const { return m_home.filePath(path); }
@@ -237,7 +240,8 @@ TEST_F(LaunchTest, ProbeReportsTheShownWindowAndTheProgramQuitsByTheQuitRoad)
     QProcess& program = Launch({}, true);
     EXPECT_EQ(Finish(program), 0);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+ 0\\n$")).match(out).hasMatch()) << out.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^shown \\d+ 0\\n$")).match(out).hasMatch())
+        << out.toStdString();
     // The closing step ran: it stores the window's state, the laid-out size
     // at the program's font.
     const QSize laidOut = LayoutScale::Scaled(QSize(572, 556), LayoutScale::Factor(MachineFont()));
@@ -256,8 +260,8 @@ TEST_F(LaunchTest, LaterLaunchesHandTheirDocumentsToTheRunningProgram)
     QProcess& running = Launch({});
     ASSERT_TRUE(WaitForSocket());
 
-    QProcess& later = Launch({QStringLiteral("a.txt"), QStringLiteral("missing.txt"),
-                              QStringLiteral("sub/../sub/b.txt")});
+    QProcess& later = Launch(
+        {QStringLiteral("a.txt"), QStringLiteral("missing.txt"), QStringLiteral("sub/../sub/b.txt")});
     EXPECT_EQ(Finish(later), 0);
     QProcess& empty = Launch({});
     EXPECT_EQ(Finish(empty), 0);
@@ -302,8 +306,8 @@ TEST_F(LaunchTest, NamesThatAreNotUtf8AreListedByteForByte)
     EXPECT_EQ(Finish(later), 0);
     running.terminate();
     EXPECT_EQ(Finish(running), 0);
-    EXPECT_EQ(Bytes(ListFile()), files + "a\xff\n" + files + "d\xe9j\xe0\n" + files + "d\xe9j\xe0/\xc3\xa9\xe9\n"
-                                     + files + "caf\xe9\n");
+    EXPECT_EQ(Bytes(ListFile()), files + "a\xff\n" + files + "d\xe9j\xe0\n" + files
+                                     + "d\xe9j\xe0/\xc3\xa9\xe9\n" + files + "caf\xe9\n");
 }
 
 // Files named like the toolkit's options are documents, and so is every word
@@ -314,15 +318,18 @@ TEST_F(LaunchTest, FilesNamedLikeToolkitOptionsAreListed)
     for (const char* name : {"-reverse", "-stylesheet", "x.qss", "y.qss"})
         WriteFile(Home(QStringLiteral("files/") + QLatin1StringView(name)), "* { color: red }");
 
-    QProcess& first = Launch({QStringLiteral("-stylesheet"), QStringLiteral("x.qss"), QStringLiteral("-reverse")}, true);
+    QProcess& first = Launch(
+        {QStringLiteral("-stylesheet"), QStringLiteral("x.qss"), QStringLiteral("-reverse")}, true);
     EXPECT_EQ(Finish(first), 0);
-    EXPECT_EQ(Lines(ListFile()), (QStringList{Home(QStringLiteral("files/-stylesheet")), Home(QStringLiteral("files/x.qss")),
-                                              Home(QStringLiteral("files/-reverse"))}));
+    EXPECT_EQ(Lines(ListFile()),
+              (QStringList{Home(QStringLiteral("files/-stylesheet")), Home(QStringLiteral("files/x.qss")),
+                           Home(QStringLiteral("files/-reverse"))}));
 
     // No file is named "-style": after "--" it is a document that names
     // nothing, not the toolkit's option taking y.qss for its value.
     QFile::remove(ListFile());
-    QProcess& second = Launch({QStringLiteral("--"), QStringLiteral("-style"), QStringLiteral("y.qss")}, true);
+    QProcess& second = Launch({QStringLiteral("--"), QStringLiteral("-style"), QStringLiteral("y.qss")},
+                              true);
     EXPECT_EQ(Finish(second), 0);
     EXPECT_EQ(Lines(ListFile()), QStringList{Home(QStringLiteral("files/y.qss"))});
 }

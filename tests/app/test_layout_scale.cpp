@@ -142,11 +142,11 @@ void ExpectLineFits(const QWidget* control, const QString& text, int room)
 {
     const QFontMetrics metrics = control->fontMetrics();
     EXPECT_LE(metrics.horizontalAdvance(text), room)
-        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" in "
-        << control->width() << " px";
+        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" in " << control->width()
+        << " px";
     EXPECT_LE(metrics.height(), control->height())
-        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" "
-        << metrics.height() << " px high in " << control->height() << " px";
+        << Describe(control).toStdString() << ": \"" << text.toStdString() << "\" " << metrics.height()
+        << " px high in " << control->height() << " px";
 }
 
 void ExpectCheckBoxFits(const QCheckBox* box)
@@ -173,8 +173,8 @@ void ExpectLabelFits(const QLabel* label)
         return;
     if (label->wordWrap()) {
         EXPECT_LE(label->heightForWidth(label->width()), label->height())
-            << Describe(label).toStdString() << ": \"" << label->text().toStdString()
-            << "\" wrapped in " << label->width() << " x " << label->height() << " px";
+            << Describe(label).toStdString() << ": \"" << label->text().toStdString() << "\" wrapped in "
+            << label->width() << " x " << label->height() << " px";
         return;
     }
     ExpectLineFits(label, label->text(), label->contentsRect().width());
@@ -226,9 +226,9 @@ void ExpectToolbarWhole(const Toolbar1* toolbar)
 {
     const auto* extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     if (extension != nullptr) {
-        EXPECT_FALSE(extension->isVisible()) << "items hide behind the extension button: "
-                                             << toolbar->sizeHint().width() << " px wanted, "
-                                             << toolbar->width() << " px given";
+        EXPECT_FALSE(extension->isVisible())
+            << "items hide behind the extension button: " << toolbar->sizeHint().width() << " px wanted, "
+            << toolbar->width() << " px given";
     }
     for (QAction* item : toolbar->actions()) {
         if (item->isSeparator())
@@ -312,12 +312,9 @@ TEST_P(LayoutUnderFont, EveryCaptionFitsItsControl)
     case Surface::Preferences: return CheckWindow(PrefsWindow::Shared());
     case Surface::About: return CheckWindow(AboutWindow::Shared());
     case Surface::Notice: return CheckWindow(NoticeWindow::Shared());
-    case Surface::Question:
-        return CheckMessages<AskWindow>(kQuestions, [] { return new AskWindow; });
-    case Surface::MessageSheet:
-        return CheckMessages<NotifyWindow>(kSheetMessages, &NotifyWindow::Shared);
-    case Surface::MessageBox:
-        return CheckMessages<NotifyBoxWindow>(kBoxMessages, &NotifyBoxWindow::Shared);
+    case Surface::Question: return CheckMessages<AskWindow>(kQuestions, [] { return new AskWindow; });
+    case Surface::MessageSheet: return CheckMessages<NotifyWindow>(kSheetMessages, &NotifyWindow::Shared);
+    case Surface::MessageBox: return CheckMessages<NotifyBoxWindow>(kBoxMessages, &NotifyBoxWindow::Shared);
     }
 }
 

@@ -100,11 +100,10 @@ TEST_P(ListLinesMoves, MoveRowsWithTheirNumbers)
 
 INSTANTIATE_TEST_SUITE_P(
     ListLinesModel, ListLinesMoves,
-    ::testing::Values(
-        MoveCase{"FirstToEnd", 0, 1, 5, true, {u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s, u"l1"_s}},
-        MoveCase{"LastToFront", 4, 1, 0, true, {u"l5"_s, u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s}},
-        MoveCase{"BlockDown", 0, 2, 4, true, {u"l3"_s, u"l4"_s, u"l1"_s, u"l2"_s, u"l5"_s}},
-        MoveCase{"BlockUp", 3, 2, 1, true, {u"l1"_s, u"l4"_s, u"l5"_s, u"l2"_s, u"l3"_s}},
-        MoveCase{"OntoItself", 2, 1, 3, false, {u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s}},
-        MoveCase{"PastTheEnd", 3, 3, 0, false, {u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s}}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(MoveCase{"FirstToEnd", 0, 1, 5, true, {u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s, u"l1"_s}},
+                      MoveCase{"LastToFront", 4, 1, 0, true, {u"l5"_s, u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s}},
+                      MoveCase{"BlockDown", 0, 2, 4, true, {u"l3"_s, u"l4"_s, u"l1"_s, u"l2"_s, u"l5"_s}},
+                      MoveCase{"BlockUp", 3, 2, 1, true, {u"l1"_s, u"l4"_s, u"l5"_s, u"l2"_s, u"l3"_s}},
+                      MoveCase{"OntoItself", 2, 1, 3, false, {u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s}},
+                      MoveCase{"PastTheEnd", 3, 3, 0, false, {u"l1"_s, u"l2"_s, u"l3"_s, u"l4"_s, u"l5"_s}}),
+    [](const ::testing::TestParamInfo<MoveCase>& testCase) { return std::string(testCase.param.label); });

@@ -250,8 +250,8 @@ TEST_F(MainWindowTest, TabPanelShowsTheSevenRulePagesFromRemove)
     QStringList captions;
     for (int i = 0; i < panel->count(); ++i)
         captions.append(panel->tabText(i));
-    EXPECT_EQ(captions, QStringList({u"Remove"_s, u"Add"_s, u"Replace"_s, u"Number"_s, u"List"_s,
-                                     u"Build"_s, u"Name/Extension"_s}));
+    EXPECT_EQ(captions, QStringList({u"Remove"_s, u"Add"_s, u"Replace"_s, u"Number"_s, u"List"_s, u"Build"_s,
+                                     u"Name/Extension"_s}));
     EXPECT_EQ(panel->currentIndex(), 0);
 }
 
@@ -276,8 +276,8 @@ TEST_P(PopupItems, HoldTheirItemsInOrderWithTheFirstChosen)
 }
 
 const QStringList kChangeItems{u"No change"_s, u"Change"_s, u"Prefix"_s, u"Suffix"_s};
-const QStringList kCaseItems{u"Same case"_s, u"Lower case"_s, u"Upper case"_s,
-                             u"Capitalise first word"_s, u"Capitalise all words"_s};
+const QStringList kCaseItems{u"Same case"_s, u"Lower case"_s, u"Upper case"_s, u"Capitalise first word"_s,
+                             u"Capitalise all words"_s};
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, PopupItems,
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PopupFact{"pmBuild", BuildEntries()}, PopupFact{"pmFileName", kChangeItems},
                       PopupFact{"pmFileNameCase", kCaseItems}, PopupFact{"pmExt", kChangeItems},
                       PopupFact{"pmExtCase", kCaseItems}),
-    [](const ::testing::TestParamInfo<PopupFact>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PopupFact>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MainWindowTest, ItemListIsAMultiSelectTableOfTheFiveColumns)
 {
@@ -295,8 +295,8 @@ TEST_F(MainWindowTest, ItemListIsAMultiSelectTableOfTheFiveColumns)
     QStringList headings;
     for (int c = 0; c < list->model()->columnCount(); ++c)
         headings.append(list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-    EXPECT_EQ(headings, QStringList({u"Original name"_s, u"Rename"_s, u"Size"_s, u"Modified"_s,
-                                     u"Folder"_s}));
+    EXPECT_EQ(headings,
+              QStringList({u"Original name"_s, u"Rename"_s, u"Size"_s, u"Modified"_s, u"Folder"_s}));
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
@@ -427,21 +427,22 @@ TEST_P(FieldMenus, FreeTextFieldsAloneGetTheEditMenu)
     QCoreApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainWindow, FieldMenus,
-    ::testing::Values(MenuFact{"edRemoveText", true}, MenuFact{"edAddPrefix", true},
-                      MenuFact{"edAddSuffix", true}, MenuFact{"edAddInsert1", true},
-                      MenuFact{"edAddInsert2", true}, MenuFact{"edReplace1", true},
-                      MenuFact{"edReplaceWith1", true}, MenuFact{"edReplace2", true},
-                      MenuFact{"edReplaceWith2", true}, MenuFact{"edNumSuffix", true},
-                      MenuFact{"edBuild", true}, MenuFact{"edFileName", true},
-                      MenuFact{"edExt", true}, MenuFact{"edRemoveFirst", false},
-                      MenuFact{"edRemoveLast", false}, MenuFact{"edRemoveFrom", false},
-                      MenuFact{"edRemoveTo", false}, MenuFact{"edAddInsertPos1", false},
-                      MenuFact{"edAddInsertPos2", false}, MenuFact{"edNumPos", false},
-                      MenuFact{"edNumStart", false}, MenuFact{"edNumInc", false},
-                      MenuFact{"edNumPad", false}),
-    [](const ::testing::TestParamInfo<MenuFact>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, FieldMenus,
+                         ::testing::Values(MenuFact{"edRemoveText", true}, MenuFact{"edAddPrefix", true},
+                                           MenuFact{"edAddSuffix", true}, MenuFact{"edAddInsert1", true},
+                                           MenuFact{"edAddInsert2", true}, MenuFact{"edReplace1", true},
+                                           MenuFact{"edReplaceWith1", true}, MenuFact{"edReplace2", true},
+                                           MenuFact{"edReplaceWith2", true}, MenuFact{"edNumSuffix", true},
+                                           MenuFact{"edBuild", true}, MenuFact{"edFileName", true},
+                                           MenuFact{"edExt", true}, MenuFact{"edRemoveFirst", false},
+                                           MenuFact{"edRemoveLast", false}, MenuFact{"edRemoveFrom", false},
+                                           MenuFact{"edRemoveTo", false}, MenuFact{"edAddInsertPos1", false},
+                                           MenuFact{"edAddInsertPos2", false}, MenuFact{"edNumPos", false},
+                                           MenuFact{"edNumStart", false}, MenuFact{"edNumInc", false},
+                                           MenuFact{"edNumPad", false}),
+                         [](const ::testing::TestParamInfo<MenuFact>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(MainWindowTest, EditMenuActsOnTheFieldItWasOpenedIn)
 {

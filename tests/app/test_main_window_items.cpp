@@ -142,15 +142,12 @@ TEST_F(ItemListTest, AddedFileGetsTheFactoryCellsTagPictureAndCount)
     EXPECT_EQ(row.folder, Folder());
     EXPECT_EQ(Model().PathOf(0), path);
 
-    EXPECT_EQ(Model().index(0, ItemListModel::OriginalName).data(Qt::ToolTipRole).toString(),
-              Folder());
+    EXPECT_EQ(Model().index(0, ItemListModel::OriginalName).data(Qt::ToolTipRole).toString(), Folder());
     for (const int column : {ItemListModel::Size, ItemListModel::Modified})
         EXPECT_EQ(Model().index(0, column).data(Qt::TextAlignmentRole).toInt(),
                   int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_FALSE(Model().index(0, ItemListModel::OriginalName)
-                     .data(Qt::DecorationRole)
-                     .value<QIcon>()
-                     .isNull());
+    EXPECT_FALSE(
+        Model().index(0, ItemListModel::OriginalName).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(Count()->text(), u"1 item in list"_s);
 }
 
@@ -299,8 +296,8 @@ TEST_P(CountLine, ReadsTheNumberOfRowsWithCommasBetweenThousands)
         rows.push_back({.originalName = name, .rename = name, .folder = u"/tmp/items"_s});
     }
     ASSERT_EQ(Window().Items().AppendRows(std::move(rows)), c.rows);
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         const DefaultLocaleGuard guard(locale);
         Window().UpdateCount();
         EXPECT_EQ(Get<QLabel>(u"stCount"_s)->text(), QString::fromUtf8(c.text))
@@ -308,15 +305,14 @@ TEST_P(CountLine, ReadsTheNumberOfRowsWithCommasBetweenThousands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ItemList, CountLine,
-    ::testing::Values(CountCase{"Empty", 0, "0 items in list"},
-                      CountCase{"One", 1, "1 item in list"},
-                      CountCase{"Two", 2, "2 items in list"},
-                      CountCase{"JustBelowAThousand", 999, "999 items in list"},
-                      CountCase{"AThousand", 1000, "1,000 items in list"},
-                      CountCase{"Thousands", 12345, "12,345 items in list"}),
-    CaseName<CountCase>);
+INSTANTIATE_TEST_SUITE_P(ItemList, CountLine,
+                         ::testing::Values(CountCase{"Empty", 0, "0 items in list"},
+                                           CountCase{"One", 1, "1 item in list"},
+                                           CountCase{"Two", 2, "2 items in list"},
+                                           CountCase{"JustBelowAThousand", 999, "999 items in list"},
+                                           CountCase{"AThousand", 1000, "1,000 items in list"},
+                                           CountCase{"Thousands", 12345, "12,345 items in list"}),
+                         CaseName<CountCase>);
 
 // --- RemoveItems --------------------------------------------------------------
 
@@ -346,22 +342,21 @@ TEST_P(RemoveItems, TakesOutTheSelectedRowsAndRefreshesTheCount)
     Window().RemoveItems();
 
     EXPECT_EQ(OriginalNames(), c.left);
-    EXPECT_EQ(Count()->text(), QStringLiteral("%1 item%2 in list")
-                                   .arg(c.left.size())
-                                   .arg(c.left.size() == 1 ? u""_s : u"s"_s));
+    EXPECT_EQ(
+        Count()->text(),
+        QStringLiteral("%1 item%2 in list").arg(c.left.size()).arg(c.left.size() == 1 ? u""_s : u"s"_s));
     for (int r = 0; r < 5; ++r)
         EXPECT_TRUE(QFileInfo::exists(Path(QString::number(r)))) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ItemList, RemoveItems,
-    ::testing::Values(
-        RemoveCase{"NotNextToEachOther", {0, 2, 4}, {u"1"_s, u"3"_s}},
-        RemoveCase{"ARunInTheMiddle", {1, 2, 3}, {u"0"_s, u"4"_s}},
-        RemoveCase{"TheFirstRow", {0}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
-        RemoveCase{"NoneSelectedRemovesNothing", {}, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
-        RemoveCase{"AllSelected", {0, 1, 2, 3, 4}, {}},
-        RemoveCase{"AllButOne", {0, 1, 3, 4}, {u"2"_s}}),
+    ::testing::Values(RemoveCase{"NotNextToEachOther", {0, 2, 4}, {u"1"_s, u"3"_s}},
+                      RemoveCase{"ARunInTheMiddle", {1, 2, 3}, {u"0"_s, u"4"_s}},
+                      RemoveCase{"TheFirstRow", {0}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+                      RemoveCase{"NoneSelectedRemovesNothing", {}, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+                      RemoveCase{"AllSelected", {0, 1, 2, 3, 4}, {}},
+                      RemoveCase{"AllButOne", {0, 1, 3, 4}, {u"2"_s}}),
     CaseName<RemoveCase>);
 
 TEST_F(ItemListTest, RemoveOnAnEmptyListDoesNothingAtAll)
@@ -501,7 +496,8 @@ TEST_F(ItemListTest, LaunchOpensALegacyNamedItemByItsOwnBytes)
     Select({0});
     FakeDesktop desktop;
     Window().OpenItems();
-    EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{"OpenUrl file://" + base.toStdString() + "caf%E9%20%231"}));
+    EXPECT_EQ(desktop.Calls(),
+              (std::vector<std::string>{"OpenUrl file://" + base.toStdString() + "caf%E9%20%231"}));
 }
 
 TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
@@ -592,7 +588,8 @@ TEST_P(CopyToClip, JoinsTheAskedPartsOfTheSelectedRowsInListOrder)
     const CopyCase& c = GetParam();
     for (const QString& row : c.rows) {
         const QStringList parts = row.split(u'|');
-        ASSERT_TRUE(Window().Items().AppendRow({.originalName = parts[1], .rename = parts[1], .folder = parts[0]}));
+        ASSERT_TRUE(
+            Window().Items().AppendRow({.originalName = parts[1], .rename = parts[1], .folder = parts[0]}));
     }
     auto* list = Get<QTableView>(u"Listbox1"_s);
     for (const int row : c.selected)
@@ -616,30 +613,31 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"ExtensionOnly", {kReport}, {0}, kExtension, u"txt"_s},
         CopyCase{"FilenameAndExtension", {kReport}, {0}, kFilenameExt, u"report.final.txt"_s},
         CopyCase{"FolderOnly", {kReport}, {0}, kFolder, u"/home/ann/Docs"_s},
-        CopyCase{"TwoRowsTwoLines", {kReport, kDocs + u"|b.doc"_s}, {0, 1}, kComplete,
+        CopyCase{"TwoRowsTwoLines",
+                 {kReport, kDocs + u"|b.doc"_s},
+                 {0, 1},
+                 kComplete,
                  u"/home/ann/Docs/report.final.txt\n/home/ann/Docs/b.doc"_s},
         CopyCase{"ExtensionsWithAnEmptyLine",
-                 {u"/x|a.txt"_s, u"/x|b"_s, u"/x|c.doc"_s}, {0, 1, 2}, kExtension,
+                 {u"/x|a.txt"_s, u"/x|b"_s, u"/x|c.doc"_s},
+                 {0, 1, 2},
+                 kExtension,
                  u"txt\n\ndoc"_s},
         CopyCase{"ExtensionsFirstRowWithout",
-                 {u"/x|b"_s, u"/x|a.txt"_s, u"/x|c.doc"_s}, {0, 1, 2}, kExtension,
+                 {u"/x|b"_s, u"/x|a.txt"_s, u"/x|c.doc"_s},
+                 {0, 1, 2},
+                 kExtension,
                  u"txt\ndoc"_s},
-        CopyCase{"ExtensionsLastRowWithout", {u"/x|a.txt"_s, u"/x|b"_s}, {0, 1}, kExtension,
-                 u"txt\n"_s},
-        CopyCase{"NameWithoutExtensionGetsNoDot", {u"/x|README"_s}, {0}, kFilenameExt,
-                 u"README"_s},
-        CopyCase{"CompletePathWithoutExtension", {u"/x|README"_s}, {0}, kComplete,
-                 u"/x/README"_s},
-        CopyCase{"FolderRowIsItsRebuiltPath", {u"/home/ann|Photos"_s}, {0}, kComplete,
-                 u"/home/ann/Photos"_s},
-        CopyCase{"LastDotOnlyForName", {u"/x|archive.tar.gz"_s}, {0}, kFilename,
-                 u"archive.tar"_s},
+        CopyCase{"ExtensionsLastRowWithout", {u"/x|a.txt"_s, u"/x|b"_s}, {0, 1}, kExtension, u"txt\n"_s},
+        CopyCase{"NameWithoutExtensionGetsNoDot", {u"/x|README"_s}, {0}, kFilenameExt, u"README"_s},
+        CopyCase{"CompletePathWithoutExtension", {u"/x|README"_s}, {0}, kComplete, u"/x/README"_s},
+        CopyCase{"FolderRowIsItsRebuiltPath", {u"/home/ann|Photos"_s}, {0}, kComplete, u"/home/ann/Photos"_s},
+        CopyCase{"LastDotOnlyForName", {u"/x|archive.tar.gz"_s}, {0}, kFilename, u"archive.tar"_s},
         CopyCase{"LastDotOnlyForExtension", {u"/x|archive.tar.gz"_s}, {0}, kExtension, u"gz"_s},
         CopyCase{"DotFileHasNoExtension", {u"/x|.profile"_s}, {0}, kFilenameExt, u".profile"_s},
-        CopyCase{"ListOrderNotSelectionOrder", {u"/x|a"_s, u"/x|b"_s, u"/x|c"_s}, {2, 0},
-                 kFilename, u"a\nc"_s},
-        CopyCase{"UnselectedRowsLeftOut", {u"/x|a"_s, u"/x|b"_s, u"/x|c"_s}, {1}, kFilename,
-                 u"b"_s},
+        CopyCase{
+            "ListOrderNotSelectionOrder", {u"/x|a"_s, u"/x|b"_s, u"/x|c"_s}, {2, 0}, kFilename, u"a\nc"_s},
+        CopyCase{"UnselectedRowsLeftOut", {u"/x|a"_s, u"/x|b"_s, u"/x|c"_s}, {1}, kFilename, u"b"_s},
         CopyCase{"ItemUnderTheRootCompletePath", {u"|x.txt"_s}, {0}, kComplete, u"/x.txt"_s},
         CopyCase{"ItemUnderTheRootFolderIsTheRoot", {u"|x.txt"_s}, {0}, kFolder, u"/"_s},
         CopyCase{"NoRowSelectedLeavesTheClipboard", {kReport}, {}, kComplete, u"before"_s}),
@@ -711,7 +709,8 @@ TEST_F(Drops, TwoFilesAndAFolderBecomeThreeRowsInDragOrderTakenAsACopy)
 TEST_F(Drops, NamesThatAreNotUtf8AreListedExactly)
 {
     const QByteArray base = QFile::encodeName(Folder()) + '/';
-    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"};
+    const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0",
+                                  base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"};
     ASSERT_TRUE(RawTree::MakeFile(items[0], "item"));
     ASSERT_TRUE(RawTree::MakeFolder(items[1]));
     ASSERT_TRUE(RawTree::MakeFile(items[2], "inner"));
@@ -880,8 +879,8 @@ protected:
         QTest::mousePress(viewport, Qt::LeftButton, {}, from);
         for (const int dy : {2, 40}) {
             QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy),
-                             viewport->mapToGlobal(from + QPoint(0, dy)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
+                             viewport->mapToGlobal(from + QPoint(0, dy)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(viewport, &move);
         }
         const bool started = watch.Started();
@@ -916,10 +915,7 @@ struct ListDragCase
 class ListDrag : public MainWindowTest, public ::testing::WithParamInterface<ListDragCase>
 {
 protected:
-    QStringList Texts(bool lines)
-    {
-        return lines ? Window().ListLines().Replacements() : OriginalNames();
-    }
+    QStringList Texts(bool lines) { return lines ? Window().ListLines().Replacements() : OriginalNames(); }
 };
 
 TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
@@ -982,12 +978,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, ListDrag,
     ::testing::Values(
         ListDragCase{"ItemRowDown", "Listbox1", {1}, 4, {u"a"_s, u"c"_s, u"d"_s, u"b"_s, u"e"_s}},
-        ListDragCase{"ItemRowsApartToTheTop", "Listbox1", {2, 4}, 0, {u"c"_s, u"e"_s, u"a"_s, u"b"_s, u"d"_s}},
+        ListDragCase{
+            "ItemRowsApartToTheTop", "Listbox1", {2, 4}, 0, {u"c"_s, u"e"_s, u"a"_s, u"b"_s, u"d"_s}},
         ListDragCase{"LineDown", "lbList", {1}, 4, {u"a"_s, u"c"_s, u"d"_s, u"b"_s, u"e"_s}},
         ListDragCase{"LineToTheEnd", "lbList", {0}, 5, {u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"a"_s}},
         ListDragCase{"LinesApartToTheTop", "lbList", {2, 4}, 0, {u"c"_s, u"e"_s, u"a"_s, u"b"_s, u"d"_s}},
-        ListDragCase{"LinesAroundTheDropPlace", "lbList", {0, 3, 4}, 2,
-                     {u"b"_s, u"a"_s, u"d"_s, u"e"_s, u"c"_s}}),
+        ListDragCase{
+            "LinesAroundTheDropPlace", "lbList", {0, 3, 4}, 2, {u"b"_s, u"a"_s, u"d"_s, u"e"_s, u"c"_s}}),
     CaseName<ListDragCase>);
 
 struct MoveCase
@@ -1039,7 +1036,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ScatteredRowsGather", {0, 2, 5}, 4, {u"b"_s, u"d"_s, u"a"_s, u"c"_s, u"f"_s, u"e"_s}},
         MoveCase{"ARunDown", {0, 1}, 4, {u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s, u"f"_s}},
         MoveCase{"ARunCutByTheTarget", {1, 2, 3}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
-        MoveCase{"ARunAroundTheTargetWithOthers", {0, 2, 3}, 3, {u"b"_s, u"a"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
+        MoveCase{
+            "ARunAroundTheTargetWithOthers", {0, 2, 3}, 3, {u"b"_s, u"a"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
         MoveCase{"OntoItself", {2}, 2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
         MoveCase{"NothingSelected", {}, 0, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}}),
     CaseName<MoveCase>);
@@ -1088,19 +1086,18 @@ TEST_F(ItemListTest, ContextClickPopsUpTheFileCommands)
     QStringList texts;
     for (const QAction* action : menu->actions())
         texts.append(action->isSeparator() ? u"-"_s : action->text());
-    EXPECT_EQ(texts, QStringList({u"&Quit"_s, u"Add file(s)/folder(s)"_s, u"Remove from list"_s,
-                                  u"-"_s, u"Rename all"_s, u"Rename selected"_s, u"Stop"_s,
-                                  u"Reset"_s, u"Undo"_s, u"-"_s, u"Launch"_s,
-                                  u"Go to location in the file manager"_s, u"-"_s, u"Copy to clipboard"_s,
-                                  u"-"_s, u"Load options"_s, u"Save options as..."_s,
+    EXPECT_EQ(texts, QStringList({u"&Quit"_s, u"Add file(s)/folder(s)"_s, u"Remove from list"_s, u"-"_s,
+                                  u"Rename all"_s, u"Rename selected"_s, u"Stop"_s, u"Reset"_s, u"Undo"_s,
+                                  u"-"_s, u"Launch"_s, u"Go to location in the file manager"_s, u"-"_s,
+                                  u"Copy to clipboard"_s, u"-"_s, u"Load options"_s, u"Save options as..."_s,
                                   u"Clear all options"_s}));
     auto* copy = menu->findChild<QMenu*>(u"FileCopy"_s);
     ASSERT_NE(copy, nullptr);
     QStringList copies;
     for (const QAction* action : copy->actions())
         copies.append(action->objectName());
-    EXPECT_EQ(copies, QStringList({u"CopyComplete"_s, u"CopyFilename"_s, u"CopyExt"_s,
-                                   u"CopyFilenameExt"_s, u"CopyFolder"_s}));
+    EXPECT_EQ(copies, QStringList({u"CopyComplete"_s, u"CopyFilename"_s, u"CopyExt"_s, u"CopyFilenameExt"_s,
+                                   u"CopyFolder"_s}));
 
     menu->close();
     // A choice in the menu runs its command on the selected row.

@@ -74,10 +74,7 @@ protected:
         return shown;
     }
 
-    std::string Url(const QString& name) const
-    {
-        return FileUrl(Path(name));
-    }
+    std::string Url(const QString& name) const { return FileUrl(Path(name)); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<FakeFileManager> m_fileManager;
@@ -147,12 +144,10 @@ TEST_P(RevealFailure, IsToldOnlyWhenOneRowIsSelected)
 
 INSTANTIATE_TEST_SUITE_P(
     ItemList, RevealFailure,
-    ::testing::Values(
-        FailureCase{"OneFile", {0}, {u"Unable to display file in the file manager."_s}},
-        FailureCase{"OneFolder", {1}, {u"Unable to display the folder in the file manager."_s}},
-        FailureCase{"TwoRows", {0, 1}, {}},
-        FailureCase{"ThreeRows", {0, 1, 2}, {}}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FailureCase{"OneFile", {0}, {u"Unable to display file in the file manager."_s}},
+                      FailureCase{"OneFolder", {1}, {u"Unable to display the folder in the file manager."_s}},
+                      FailureCase{"TwoRows", {0, 1}, {}}, FailureCase{"ThreeRows", {0, 1, 2}, {}}),
+    [](const ::testing::TestParamInfo<FailureCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RevealTest, ADoubleClickShowsTheSelectedItem)
 {

@@ -23,19 +23,23 @@ namespace {
 
 // The items the enabling sets, and those it leaves enabled.
 const QStringList kSet = {
-    u"FileAdd"_s,         u"FileRemove"_s,      u"FileRename"_s,         u"FileRenameselected"_s,
-    u"FileStop"_s,        u"FileReset"_s,       u"FileUndo"_s,           u"FileOpen"_s,
-    u"FileGoTo"_s,        u"FileCopy"_s,        u"CopyComplete"_s,       u"CopyFilename"_s,
-    u"CopyExt"_s,         u"CopyFilenameExt"_s, u"CopyFolder"_s,         u"FileLoadoptions"_s,
-    u"FileSaveoptionsas"_s, u"FileClearalloptions"_s, u"FileQuit"_s,     u"HelpPreferences"_s,
+    u"FileAdd"_s,           u"FileRemove"_s,
+    u"FileRename"_s,        u"FileRenameselected"_s,
+    u"FileStop"_s,          u"FileReset"_s,
+    u"FileUndo"_s,          u"FileOpen"_s,
+    u"FileGoTo"_s,          u"FileCopy"_s,
+    u"CopyComplete"_s,      u"CopyFilename"_s,
+    u"CopyExt"_s,           u"CopyFilenameExt"_s,
+    u"CopyFolder"_s,        u"FileLoadoptions"_s,
+    u"FileSaveoptionsas"_s, u"FileClearalloptions"_s,
+    u"FileQuit"_s,          u"HelpPreferences"_s,
 };
 const QStringList kUntouched = {
-    u"FileMenu"_s, u"EditMenu"_s, u"HelpMenu"_s, u"EditUndo"_s, u"EditCut"_s, u"EditCopy"_s,
-    u"EditPaste"_s, u"EditClear"_s, u"EditSelectAll"_s, u"HelpHelp"_s, u"HelpWebsite"_s,
-    u"HelpAbout"_s,
+    u"FileMenu"_s,  u"EditMenu"_s,  u"HelpMenu"_s,      u"EditUndo"_s, u"EditCut"_s,     u"EditCopy"_s,
+    u"EditPaste"_s, u"EditClear"_s, u"EditSelectAll"_s, u"HelpHelp"_s, u"HelpWebsite"_s, u"HelpAbout"_s,
 };
-const std::set<QString> kCopies = {u"FileCopy"_s, u"CopyComplete"_s, u"CopyFilename"_s,
-                                   u"CopyExt"_s, u"CopyFilenameExt"_s, u"CopyFolder"_s};
+const std::set<QString> kCopies = {u"FileCopy"_s, u"CopyComplete"_s,    u"CopyFilename"_s,
+                                   u"CopyExt"_s,  u"CopyFilenameExt"_s, u"CopyFolder"_s};
 
 std::set<QString> Joined(std::set<QString> a, const std::set<QString>& b)
 {
@@ -43,13 +47,12 @@ std::set<QString> Joined(std::set<QString> a, const std::set<QString>& b)
     return a;
 }
 
-const std::set<QString> kAlways = {u"FileAdd"_s, u"FileLoadoptions"_s, u"FileSaveoptionsas"_s,
-                                   u"FileClearalloptions"_s, u"FileQuit"_s,
-                                   u"HelpPreferences"_s};
-const std::set<QString> kWithRows =
-    Joined(Joined(kAlways, {u"FileRename"_s, u"FileRenameselected"_s, u"FileReset"_s}), kCopies);
-const std::set<QString> kWithSelection =
-    Joined(kWithRows, {u"FileRemove"_s, u"FileOpen"_s, u"FileGoTo"_s});
+const std::set<QString> kAlways = {u"FileAdd"_s,           u"FileLoadoptions"_s,
+                                   u"FileSaveoptionsas"_s, u"FileClearalloptions"_s,
+                                   u"FileQuit"_s,          u"HelpPreferences"_s};
+const std::set<QString> kWithRows = Joined(
+    Joined(kAlways, {u"FileRename"_s, u"FileRenameselected"_s, u"FileReset"_s}), kCopies);
+const std::set<QString> kWithSelection = Joined(kWithRows, {u"FileRemove"_s, u"FileOpen"_s, u"FileGoTo"_s});
 
 // The items the enabling sets, enabled in each state.
 const CommandState kStates[] = {
@@ -94,8 +97,7 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
     file->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, MenuStates, ::testing::ValuesIn(kStates),
-                         CaseName<CommandState>);
+INSTANTIATE_TEST_SUITE_P(MainWindow, MenuStates, ::testing::ValuesIn(kStates), CaseName<CommandState>);
 
 using MenusTest = CommandWindowTest;
 
@@ -153,9 +155,9 @@ void PrintTo(const HandlerCase& c, std::ostream* os)
     *os << c.command.label;
 }
 
-std::string HandlerCaseName(const ::testing::TestParamInfo<HandlerCase>& info)
+std::string HandlerCaseName(const ::testing::TestParamInfo<HandlerCase>& testCase)
 {
-    return info.param.command.label;
+    return testCase.param.command.label;
 }
 
 class MenuCommands : public CommandWindowTest, public ::testing::WithParamInterface<HandlerCase>
@@ -427,7 +429,7 @@ TEST_P(Mnemonics, OpenTheirMenuFromTheKeyboard)
 INSTANTIATE_TEST_SUITE_P(MainWindow, Mnemonics,
                          ::testing::Values(std::pair{Qt::Key_F, "FileMenu"},
                                            std::pair{Qt::Key_E, "EditMenu"}),
-                         [](const auto& info) { return std::string(info.param.second); });
+                         [](const auto& testCase) { return std::string(testCase.param.second); });
 
 TEST_F(ShortcutTest, HelpMenuIsReachedFromTheOthersWithTheArrowKeys)
 {

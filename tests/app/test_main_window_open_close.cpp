@@ -32,7 +32,8 @@
 namespace {
 
 const QString kListFile = QStringLiteral("Tessivar Rename.items");
-const QString kLongListQuestion = QStringLiteral("Saving (and/or loading) the list may take a long time, continue?");
+const QString kLongListQuestion = QStringLiteral(
+    "Saving (and/or loading) the list may take a long time, continue?");
 
 // The roads out of the program that the user takes: the window's close box,
 // the Quit command, the toolbar's Quit.
@@ -41,9 +42,7 @@ enum class QuitBy { CloseBox, QuitCommand, Toolbar };
 void Quit(MainWindow& window, QuitBy by)
 {
     switch (by) {
-    case QuitBy::CloseBox:
-        window.close();
-        break;
+    case QuitBy::CloseBox: window.close(); break;
     case QuitBy::QuitCommand:
         window.menuBar()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
         break;
@@ -104,7 +103,8 @@ protected:
     {
         QStringList paths;
         for (int i = 0; i < count; ++i) {
-            const QString path = m_folder.filePath(QStringLiteral("file%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+            const QString path = m_folder.filePath(
+                QStringLiteral("file%1.txt").arg(i, 4, 10, QLatin1Char('0')));
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             m_window->AddItem(path);
@@ -125,7 +125,10 @@ protected:
     }
 
     // The saved item list's lines.
-    static QStringList SavedLines() { return QString::fromUtf8(Bytes(ListFile())).split(u'\n', Qt::SkipEmptyParts); }
+    static QStringList SavedLines()
+    {
+        return QString::fromUtf8(Bytes(ListFile())).split(u'\n', Qt::SkipEmptyParts);
+    }
 
     QTemporaryDir m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Preferences, RestoreTest, ::testing::Values(
     RestoreCase{"TabBeyondTheLastOpensOnRemove", "7", "False", 0, false},
     RestoreCase{"NegativeTabOpensOnRemove", "-1", "False", 0, false},
     RestoreCase{"LeadingNumberCounts", "4th", "False", 4, false}
-), [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+), [](const ::testing::TestParamInfo<RestoreCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST_F(OpenCloseTest, CloseStoresTheWindowTheRuleSetAndTheListAndTheNextStartRestoresThem)
@@ -256,7 +259,8 @@ TEST_F(OpenCloseTest, CloseStoresTheWindowTheRuleSetAndTheListAndTheNextStartRes
     EXPECT_TRUE(Get<QCheckBox>(u"cbOnlySelected")->isChecked());
     EXPECT_TRUE(Get<QCheckBox>(u"cbAddPrefix")->isChecked());
     EXPECT_EQ(Get<QLineEdit>(u"edAddPrefix")->text(), QStringLiteral("new_"));
-    EXPECT_EQ(OriginalNamesOf(m_window->Items()), (QStringList{QStringLiteral("file0000.txt"), QStringLiteral("file0001.txt")}));
+    EXPECT_EQ(OriginalNamesOf(m_window->Items()),
+              (QStringList{QStringLiteral("file0000.txt"), QStringLiteral("file0001.txt")}));
     EXPECT_EQ(second.Items().Row(0).rename, QStringLiteral("new_file0000.txt")) << "the first preview";
 }
 
@@ -388,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LongListQuitTest, ::testing::Values(
     LongListCase{"ToolbarNoThenYes", QuitBy::Toolbar, {kNo, kYes}, true},
     LongListCase{"ToolbarYesThenYes", QuitBy::Toolbar, {kYes, kYes}, true},
     LongListCase{"ToolbarNoThenNo", QuitBy::Toolbar, {kNo, kNo}, false}
-), [](const ::testing::TestParamInfo<LongListCase>& info) { return std::string(info.param.name); });
+), [](const ::testing::TestParamInfo<LongListCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 // The session's end (a logout) cannot wait for an answer: the long list is
@@ -484,7 +488,7 @@ TEST_F(OpenCloseTest, ListThatCannotBeWrittenLeavesTheOneOfTheLastQuit)
     const QByteArray lastQuit = LeaveListOfTheLastQuit();
     AddFiles(3);
     {
-        const FileSizeLimit limit(lastQuit.size());
+        const FileSizeLimit limit(rlim_t(lastQuit.size()));
         ASSERT_TRUE(limit.IsSet());
         ASSERT_TRUE(CloseBox());
     }

@@ -58,14 +58,10 @@ ControlValue ValueIn(const MainWindow& window, const RuleControl& control)
 {
     const QWidget* widget = window.Control(control.name);
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        return qobject_cast<const QCheckBox*>(widget)->isChecked();
-    case ControlKind::TextField:
-        return qobject_cast<const QLineEdit*>(widget)->text();
-    case ControlKind::TextArea:
-        return qobject_cast<const QPlainTextEdit*>(widget)->toPlainText();
-    case ControlKind::Popup:
-        return qobject_cast<const QComboBox*>(widget)->currentIndex();
+    case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget)->isChecked();
+    case ControlKind::TextField: return qobject_cast<const QLineEdit*>(widget)->text();
+    case ControlKind::TextArea: return qobject_cast<const QPlainTextEdit*>(widget)->toPlainText();
+    case ControlKind::Popup: return qobject_cast<const QComboBox*>(widget)->currentIndex();
     }
     return {};
 }
@@ -75,18 +71,12 @@ void SetIn(MainWindow& window, const RuleControl& control, const ControlValue& v
 {
     QWidget* widget = window.Control(control.name);
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        qobject_cast<QCheckBox*>(widget)->setChecked(std::get<bool>(value));
-        return;
-    case ControlKind::TextField:
-        qobject_cast<QLineEdit*>(widget)->setText(std::get<QString>(value));
-        return;
+    case ControlKind::CheckBox: qobject_cast<QCheckBox*>(widget)->setChecked(std::get<bool>(value)); return;
+    case ControlKind::TextField: qobject_cast<QLineEdit*>(widget)->setText(std::get<QString>(value)); return;
     case ControlKind::TextArea:
         qobject_cast<QPlainTextEdit*>(widget)->setPlainText(std::get<QString>(value));
         return;
-    case ControlKind::Popup:
-        qobject_cast<QComboBox*>(widget)->setCurrentIndex(std::get<int>(value));
-        return;
+    case ControlKind::Popup: qobject_cast<QComboBox*>(widget)->setCurrentIndex(std::get<int>(value)); return;
     }
 }
 
@@ -96,12 +86,9 @@ ControlValue SomeValue(const RuleControl& control)
 {
     const QString name = control.name.toString();
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        return name != u"cbList"_s && name != u"cbBuild"_s;
-    case ControlKind::TextField:
-        return name == u"edNumPad"_s ? u"_"_s : u"v-"_s + name;
-    case ControlKind::TextArea:
-        return u"<FOLDER NAME>-x"_s;
+    case ControlKind::CheckBox: return name != u"cbList"_s && name != u"cbBuild"_s;
+    case ControlKind::TextField: return name == u"edNumPad"_s ? u"_"_s : u"v-"_s + name;
+    case ControlKind::TextArea: return u"<FOLDER NAME>-x"_s;
     case ControlKind::Popup:
         return name == u"pmBuild"_s ? 25 : name == u"pmNumPad"_s || name == u"pmList"_s ? 2 : 3;
     }
@@ -199,7 +186,8 @@ TEST_F(RuleSets, FirstStartResetsEveryStoredControlAndTheNextSaveWritesTheDefaul
     EXPECT_EQ(lines.back(), QByteArray());
     for (qsizetype i = 0; i < 47; ++i) {
         const RuleControl& control = StoredRuleControls()[std::size_t(i)];
-        EXPECT_EQ(lines[i], (control.key.toString() + u'=' + StoredText(ClearedValue(control.kind))).toUtf8());
+        EXPECT_EQ(lines[i],
+                  (control.key.toString() + u'=' + StoredText(ClearedValue(control.kind))).toUtf8());
     }
     EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), defaultFile);
 }
@@ -269,8 +257,8 @@ TEST_F(RuleSets, DialogsAreSheetsOfTheWindowWithTheRuleSetFilterAndTheCurrentNam
 struct CancelCase
 {
     const char* label;
-    bool withPrefs;      // LastProfile was recorded
-    bool answerMissing;  // the dialog returns a file that does not exist
+    bool withPrefs;     // LastProfile was recorded
+    bool answerMissing; // the dialog returns a file that does not exist
 };
 
 class CancelledLoad : public RuleSets, public ::testing::WithParamInterface<CancelCase>
@@ -305,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Dialog, CancelledLoad,
                          ::testing::Values(CancelCase{"Cancel", true, false},
                                            CancelCase{"MissingFileChosen", true, true},
                                            CancelCase{"CancelWithoutPreferences", false, false}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<CancelCase>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 TEST_F(RuleSets, CancelledSaveWritesNothing)
@@ -398,26 +386,33 @@ TEST_P(LoadedValues, FollowTheStoredText)
 
 INSTANTIATE_TEST_SUITE_P(
     File, LoadedValues,
-    ::testing::Values(
-        LoadCase{"BoxTrueInAnyCase", "cbAddPrefix=TRUE\ncbAddSuffix=true\ncbReplace1=True\n",
-                 {{u"cbAddPrefix", true}, {u"cbAddSuffix", true}, {u"cbReplace1", true}}},
-        LoadCase{"BoxOtherTexts", "cbAddPrefix=1\ncbAddSuffix=yes\ncbReplace1=\n",
-                 {{u"cbAddPrefix", false}, {u"cbAddSuffix", false}, {u"cbReplace1", false}}},
-        LoadCase{"PopupLeadingNumber", "pmList=2abc\npmFileNameCase=abc\npmExtCase=\n",
-                 {{u"pmList", 2}, {u"pmFileNameCase", 0}, {u"pmExtCase", 0}}},
-        LoadCase{"PopupBeyondItsItems", "pmList=9\npmExt=-1\npmBuild=26\n",
-                 {{u"pmList", 0}, {u"pmExt", 0}, {u"pmBuild", 0}}},
-        LoadCase{"KeysInOtherCase", "CBNUMPOS=True\nednumstart=5\nPMNUMPOS=2\n",
-                 {{u"cbNumPos", true}, {u"edNumStart", u"5"_s}, {u"pmNumPad", 2}}},
-        LoadCase{"PadSideUnderItsOwnNameIsIgnored", "pmNumPad=2\n", {{u"pmNumPad", 0}}},
-        LoadCase{"LongPadTextAsStored", "edNumPad=000\n", {{u"edNumPad", u"000"_s}}},
-        LoadCase{"TemplateFirstLineOnly", "cbBuild=True\nedBuild=<FOLDER NAME>\n-x\n",
-                 {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>"_s}}},
-        LoadCase{"QuotedTemplate", "cbBuild=True\nedBuild=$'<FOLDER NAME>\\n-x\\\\'\n",
-                 {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>\n-x\\"_s}}},
-        LoadCase{"BackslashesAsStored", "edReplace1=\\n\nedAddPrefix=a\\nb\n",
-                 {{u"edReplace1", u"\\n"_s}, {u"edAddPrefix", u"a\\nb"_s}}}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(LoadCase{"BoxTrueInAnyCase",
+                               "cbAddPrefix=TRUE\ncbAddSuffix=true\ncbReplace1=True\n",
+                               {{u"cbAddPrefix", true}, {u"cbAddSuffix", true}, {u"cbReplace1", true}}},
+                      LoadCase{"BoxOtherTexts",
+                               "cbAddPrefix=1\ncbAddSuffix=yes\ncbReplace1=\n",
+                               {{u"cbAddPrefix", false}, {u"cbAddSuffix", false}, {u"cbReplace1", false}}},
+                      LoadCase{"PopupLeadingNumber",
+                               "pmList=2abc\npmFileNameCase=abc\npmExtCase=\n",
+                               {{u"pmList", 2}, {u"pmFileNameCase", 0}, {u"pmExtCase", 0}}},
+                      LoadCase{"PopupBeyondItsItems",
+                               "pmList=9\npmExt=-1\npmBuild=26\n",
+                               {{u"pmList", 0}, {u"pmExt", 0}, {u"pmBuild", 0}}},
+                      LoadCase{"KeysInOtherCase",
+                               "CBNUMPOS=True\nednumstart=5\nPMNUMPOS=2\n",
+                               {{u"cbNumPos", true}, {u"edNumStart", u"5"_s}, {u"pmNumPad", 2}}},
+                      LoadCase{"PadSideUnderItsOwnNameIsIgnored", "pmNumPad=2\n", {{u"pmNumPad", 0}}},
+                      LoadCase{"LongPadTextAsStored", "edNumPad=000\n", {{u"edNumPad", u"000"_s}}},
+                      LoadCase{"TemplateFirstLineOnly",
+                               "cbBuild=True\nedBuild=<FOLDER NAME>\n-x\n",
+                               {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>"_s}}},
+                      LoadCase{"QuotedTemplate",
+                               "cbBuild=True\nedBuild=$'<FOLDER NAME>\\n-x\\\\'\n",
+                               {{u"cbBuild", true}, {u"edBuild", u"<FOLDER NAME>\n-x\\"_s}}},
+                      LoadCase{"BackslashesAsStored",
+                               "edReplace1=\\n\nedAddPrefix=a\\nb\n",
+                               {{u"edReplace1", u"\\n"_s}, {u"edAddPrefix", u"a\\nb"_s}}}),
+    [](const ::testing::TestParamInfo<LoadCase>& testCase) { return std::string(testCase.param.label); });
 
 struct TemplateCase
 {
@@ -465,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"EscapeCharacterTyped", u"a\\\nb\\n\\"_s},
                       TemplateCase{"QuotesTyped", u"$'a\\n'\n'"_s},
                       TemplateCase{"BackslashOnOneLine", u"C:\\new"_s}),
-    [](const ::testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<TemplateCase>& testCase) { return std::string(testCase.param.label); });
 
 // A file of an earlier version holds a multi-line template as its first line
 // and the rest on lines of their own: the next save leaves none of them.
@@ -513,27 +508,28 @@ TEST_P(BadFiles, LoadAsMissingKeysWithoutFailing)
 
 INSTANTIATE_TEST_SUITE_P(
     File, BadFiles,
-    ::testing::Values(
-        BadFile{"Missing", [](const QString&) {}},
-        BadFile{"Empty", [](const QString& path) { WriteBytes(path, {}); }},
-        BadFile{"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
-        BadFile{"RandomBytes",
-                [](const QString& path) {
-                    QByteArray noise(512 * 1024, '\0');
-                    QRandomGenerator random(11);
-                    for (char& byte : noise)
-                        byte = char(random.bounded(256));
-                    noise.replace('=', '-');
-                    WriteBytes(path, noise);
-                }},
-        BadFile{"HugeLines",
-                [](const QString& path) {
-                    WriteBytes(path, "notakey=" + QByteArray(3 * 1024 * 1024, 'x') + '\n'
-                                         + QByteArray(2 * 1024 * 1024, 'y') + "\r\n");
-                }},
-        BadFile{"KeysWithoutValues",
-                [](const QString& path) { WriteBytes(path, "cbAddPrefix\nedAddPrefix\npmList\n"); }}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.label); });
+    ::testing::Values(BadFile{"Missing", [](const QString&) {}},
+                      BadFile{"Empty", [](const QString& path) { WriteBytes(path, {}); }},
+                      BadFile{"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+                      BadFile{"RandomBytes",
+                              [](const QString& path) {
+                                  QByteArray noise(512 * 1024, '\0');
+                                  QRandomGenerator random(11);
+                                  for (char& byte : noise)
+                                      byte = char(random.bounded(256));
+                                  noise.replace('=', '-');
+                                  WriteBytes(path, noise);
+                              }},
+                      BadFile{"HugeLines",
+                              [](const QString& path) {
+                                  WriteBytes(path, "notakey=" + QByteArray(3 * 1024 * 1024, 'x') + '\n'
+                                                       + QByteArray(2 * 1024 * 1024, 'y') + "\r\n");
+                              }},
+                      BadFile{"KeysWithoutValues",
+                              [](const QString& path) {
+                                  WriteBytes(path, "cbAddPrefix\nedAddPrefix\npmList\n");
+                              }}),
+    [](const ::testing::TestParamInfo<BadFile>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(RuleSets, HugeStoredTextsLoadWithoutFailing)
 {
@@ -737,24 +733,23 @@ ControlValue RandomValue(const RuleControl& control, QRandomGenerator& random)
     static const QStringList texts{u""_s, u"a"_s, u"b"_s, u"AB"_s, u"x.y"_s, u"é"_s};
     static const QStringList templates{u""_s, u"<FOLDER NAME>"_s, u"x<FILENAME ONLY>y"_s,
                                        u"<EXTENSION ONLY>.<FILENAME AND EXTENSION>"_s};
-    static const QStringList numberFields{u"edRemoveFirst"_s, u"edRemoveLast"_s, u"edRemoveFrom"_s,
-                                          u"edRemoveTo"_s, u"edAddInsertPos1"_s, u"edAddInsertPos2"_s,
-                                          u"edNumPos"_s, u"edNumStart"_s, u"edNumInc"_s};
+    static const QStringList numberFields{u"edRemoveFirst"_s, u"edRemoveLast"_s,    u"edRemoveFrom"_s,
+                                          u"edRemoveTo"_s,    u"edAddInsertPos1"_s, u"edAddInsertPos2"_s,
+                                          u"edNumPos"_s,      u"edNumStart"_s,      u"edNumInc"_s};
     auto pick = [&random](const QStringList& from) { return from[int(random.bounded(from.size()))]; };
     const QString name = control.name.toString();
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        return random.bounded(3) == 0;
+    case ControlKind::CheckBox: return random.bounded(3) == 0;
     case ControlKind::TextField:
         if (name == u"edNumPad"_s)
             return pick(pads);
         return pick(numberFields.contains(name) ? numbers : texts);
-    case ControlKind::TextArea:
-        return pick(templates);
+    case ControlKind::TextArea: return pick(templates);
     case ControlKind::Popup: {
-        const int items = name == u"pmBuild"_s ? 26 : name == u"pmFileNameCase"_s || name == u"pmExtCase"_s ? 5
-                          : name == u"pmFileName"_s || name == u"pmExt"_s                            ? 4
-                                                                                                        : 3;
+        const int items = name == u"pmBuild"_s                                    ? 26
+                          : name == u"pmFileNameCase"_s || name == u"pmExtCase"_s ? 5
+                          : name == u"pmFileName"_s || name == u"pmExt"_s         ? 4
+                                                                                  : 3;
         return int(random.bounded(items));
     }
     }
@@ -771,9 +766,9 @@ void RandomStart(MainWindow& a, MainWindow& b, QRandomGenerator& random)
         SetIn(b, control, value);
     }
     QStringList lines;
-    for (quint32 i = random.bounded(6); i > 0; --i)
+    for (int i = random.bounded(6); i > 0; --i)
         lines.append(u"L"_s + QString::number(random.bounded(100)) + u".md"_s);
-    static const QStringList names{u"alpha.txt"_s, u"Beta.JPG"_s, u"ab"_s,       u"a.b.c"_s,
+    static const QStringList names{u"alpha.txt"_s, u"Beta.JPG"_s, u"ab"_s,         u"a.b.c"_s,
                                    u".hidden"_s,   u"readme"_s,   u"cde.tar.gz"_s, u"x y z.doc"_s};
     for (MainWindow* window : {&a, &b}) {
         window->ListLines().AppendLines(lines);
@@ -887,7 +882,8 @@ class DialogAnswer : public QObject
 {
 public:
     DialogAnswer(QWidget* window, QString path)
-        : m_window(window), m_path(std::move(path))
+        : m_window(window)
+        , m_path(std::move(path))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
             auto* dialog = m_window->findChild<QFileDialog*>();

@@ -101,16 +101,10 @@ TEST_P(EveryRuleControl, RecomputesWhenTheProgramChangesItAndOnlyThen)
     AddRows({u"abcdef.txt"_s, u"ab.txt"_s});
     QVariant other;
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        other = !IsOn(name);
-        break;
+    case ControlKind::CheckBox: other = !IsOn(name); break;
     case ControlKind::TextField:
-    case ControlKind::TextArea:
-        other = u"7"_s;
-        break;
-    case ControlKind::Popup:
-        other = 1;
-        break;
+    case ControlKind::TextArea: other = u"7"_s; break;
+    case ControlKind::Popup: other = 1; break;
     }
     Window().Items().SetRenames(kStale);
     Set(name, other);
@@ -126,8 +120,8 @@ TEST_P(EveryRuleControl, RecomputesWhenTheProgramChangesItAndOnlyThen)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, EveryRuleControl, ::testing::ValuesIn(RuleControls()),
-                         [](const ::testing::TestParamInfo<RuleControl>& info) {
-                             return NameOf(info.param.name);
+                         [](const ::testing::TestParamInfo<RuleControl>& testCase) {
+                             return NameOf(testCase.param.name);
                          });
 
 // --- Each rule changes the right cells --------------------------------------
@@ -155,18 +149,26 @@ TEST_P(RuleCases, ChangeTheRenameColumn)
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, RuleCases,
     ::testing::Values(
-        RuleCase{"RemoveFirst", {{u"cbRemoveFirst"_s, true}, {u"edRemoveFirst"_s, u"2"_s}}, {u"cdef.txt"_s, u".txt"_s}},
-        RuleCase{"RemoveLast", {{u"edRemoveLast"_s, u"4"_s}, {u"cbRemoveLast"_s, true}}, {u"abcdef"_s, u"ab"_s}},
+        RuleCase{"RemoveFirst",
+                 {{u"cbRemoveFirst"_s, true}, {u"edRemoveFirst"_s, u"2"_s}},
+                 {u"cdef.txt"_s, u".txt"_s}},
+        RuleCase{
+            "RemoveLast", {{u"edRemoveLast"_s, u"4"_s}, {u"cbRemoveLast"_s, true}}, {u"abcdef"_s, u"ab"_s}},
         RuleCase{"RemoveRange",
                  {{u"cbRemoveFrom"_s, true}, {u"edRemoveFrom"_s, u"2"_s}, {u"edRemoveTo"_s, u"3"_s}},
                  {u"adef.txt"_s, u"atxt"_s}},
         RuleCase{"RemoveTextIgnoringCase",
-                 {{u"cbRemoveText"_s, true}, {u"edRemoveText"_s, u"CD"_s}}, {u"abef.txt"_s, u"ab.txt"_s}},
+                 {{u"cbRemoveText"_s, true}, {u"edRemoveText"_s, u"CD"_s}},
+                 {u"abef.txt"_s, u"ab.txt"_s}},
         RuleCase{"RemoveTextCaseSensitive",
                  {{u"cbRemoveText"_s, true}, {u"edRemoveText"_s, u"CD"_s}, {u"cbRemoveCaseSen"_s, true}},
                  {u"abcdef.txt"_s, u"ab.txt"_s}},
-        RuleCase{"Prefix", {{u"cbAddPrefix"_s, true}, {u"edAddPrefix"_s, u"new_"_s}}, {u"new_abcdef.txt"_s, u"new_ab.txt"_s}},
-        RuleCase{"Suffix", {{u"cbAddSuffix"_s, true}, {u"edAddSuffix"_s, u"_s"_s}}, {u"abcdef.txt_s"_s, u"ab.txt_s"_s}},
+        RuleCase{"Prefix",
+                 {{u"cbAddPrefix"_s, true}, {u"edAddPrefix"_s, u"new_"_s}},
+                 {u"new_abcdef.txt"_s, u"new_ab.txt"_s}},
+        RuleCase{"Suffix",
+                 {{u"cbAddSuffix"_s, true}, {u"edAddSuffix"_s, u"_s"_s}},
+                 {u"abcdef.txt_s"_s, u"ab.txt_s"_s}},
         RuleCase{"Insert",
                  {{u"cbAddInsert1"_s, true}, {u"edAddInsert1"_s, u"X"_s}, {u"edAddInsertPos1"_s, u"3"_s}},
                  {u"abXcdef.txt"_s, u"abX.txt"_s}},
@@ -174,19 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {{u"cbReplace1"_s, true}, {u"edReplace1"_s, u"b"_s}, {u"edReplaceWith1"_s, u"B"_s}},
                  {u"aBcdef.txt"_s, u"aB.txt"_s}},
         RuleCase{"Number",
-                 {{u"cbNumPos"_s, true}, {u"edNumPos"_s, u"1"_s}, {u"edNumStart"_s, u"1"_s},
-                  {u"edNumInc"_s, u"1"_s}, {u"edNumSuffix"_s, u"-"_s}},
+                 {{u"cbNumPos"_s, true},
+                  {u"edNumPos"_s, u"1"_s},
+                  {u"edNumStart"_s, u"1"_s},
+                  {u"edNumInc"_s, u"1"_s},
+                  {u"edNumSuffix"_s, u"-"_s}},
                  {u"1-abcdef.txt"_s, u"2-ab.txt"_s}},
         RuleCase{"ChangeFilename",
                  {{u"cbFileName"_s, true}, {u"pmFileName"_s, 1}, {u"edFileName"_s, u"new"_s}},
                  {u"new.txt"_s, u"new.txt"_s}},
-        RuleCase{"ChangeExtension", {{u"cbExt"_s, true}, {u"pmExt"_s, 1}, {u"edExt"_s, u"md"_s}}, {u"abcdef.md"_s, u"ab.md"_s}},
-        RuleCase{"BuildFromPlainText", {{u"cbBuild"_s, true}, {u"edBuild"_s, u"built"_s}}, {u"built"_s, u"built"_s}},
+        RuleCase{"ChangeExtension",
+                 {{u"cbExt"_s, true}, {u"pmExt"_s, 1}, {u"edExt"_s, u"md"_s}},
+                 {u"abcdef.md"_s, u"ab.md"_s}},
+        RuleCase{"BuildFromPlainText",
+                 {{u"cbBuild"_s, true}, {u"edBuild"_s, u"built"_s}},
+                 {u"built"_s, u"built"_s}},
         RuleCase{"RuleSwitchedOffAgain",
                  {{u"cbAddPrefix"_s, true}, {u"edAddPrefix"_s, u"p"_s}, {u"cbAddPrefix"_s, false}},
                  {u"abcdef.txt"_s, u"ab.txt"_s}},
         RuleCase{"TextWithoutItsBox", {{u"edAddPrefix"_s, u"p"_s}}, {u"abcdef.txt"_s, u"ab.txt"_s}}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<RuleCase>& testCase) { return std::string(testCase.param.label); });
 
 // --- Build templates as the window fills them ---------------------------------
 
@@ -225,14 +234,14 @@ TEST_P(BuildCases, FillTheRenameCell)
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, BuildCases,
     ::testing::Values(
-        BuildCase{"TokenTwiceKeepsTheSecond", u"x<EXTENSION ONLY>y<EXTENSION ONLY>z"_s,
-                  u"abcdefgh.txt"_s, u"xtxty<EXTENSION ONLY>z"_s},
+        BuildCase{"TokenTwiceKeepsTheSecond", u"x<EXTENSION ONLY>y<EXTENSION ONLY>z"_s, u"abcdefgh.txt"_s,
+                  u"xtxty<EXTENSION ONLY>z"_s},
         BuildCase{"SecondCopyInOtherCaseStays", u"<YEAR - LONG>-<year - long>"_s, u"abcdefgh.txt"_s,
                   u"%Y-<year - long>"_s},
-        BuildCase{"ValueHoldingATokenOfAnEarlierEntry", u"<FILENAME AND EXTENSION>"_s,
-                  u"<FOLDER NAME>.txt"_s, u"<FOLDER NAME>.txt"_s},
-        BuildCase{"ValueHoldingATokenOfALaterEntry", u"<FILENAME AND EXTENSION>"_s,
-                  u"<EXTENSION ONLY>.txt"_s, u"txt.txt"_s},
+        BuildCase{"ValueHoldingATokenOfAnEarlierEntry", u"<FILENAME AND EXTENSION>"_s, u"<FOLDER NAME>.txt"_s,
+                  u"<FOLDER NAME>.txt"_s},
+        BuildCase{"ValueHoldingATokenOfALaterEntry", u"<FILENAME AND EXTENSION>"_s, u"<EXTENSION ONLY>.txt"_s,
+                  u"txt.txt"_s},
         BuildCase{"FolderAndNameParts", u"<FOLDER NAME>_<FILENAME ONLY>.<EXTENSION ONLY>"_s,
                   u"abcdefgh.txt"_s, u"d_abcdefgh.txt"_s},
         BuildCase{"LowerCaseToken", u"<filename only>"_s, u"report.final.pdf"_s, u"report.final"_s},
@@ -376,13 +385,13 @@ protected:
         EXPECT_EQ(Shown(u"stFileExtWarn"_s), c.fileExtWarn);
         EXPECT_EQ(IsOn(u"cbFileName"_s), c.fileExtAfter);
         EXPECT_EQ(IsOn(u"cbExt"_s), c.fileExtAfter);
-        for (const QString& field : {u"lbList"_s, u"pmList"_s, u"edListPaste"_s, u"edListClear"_s,
-                                     u"btnListRemove"_s})
+        for (const QString& field :
+             {u"lbList"_s, u"pmList"_s, u"edListPaste"_s, u"edListClear"_s, u"btnListRemove"_s})
             EXPECT_EQ(Enabled(field), c.listAfter) << field.toStdString();
         for (const QString& field : {u"edBuild"_s, u"pmBuild"_s, u"btnBuildAdd"_s, u"btnBuildClear"_s})
             EXPECT_EQ(Enabled(field), c.buildAfter) << field.toStdString();
-        for (const QString& field : {u"edFileName"_s, u"pmFileName"_s, u"pmFileNameCase"_s,
-                                     u"edExt"_s, u"pmExt"_s, u"pmExtCase"_s})
+        for (const QString& field :
+             {u"edFileName"_s, u"pmFileName"_s, u"pmFileNameCase"_s, u"edExt"_s, u"pmExt"_s, u"pmExtCase"_s})
             EXPECT_EQ(Enabled(field), c.fileExtAfter) << field.toStdString();
         for (const QString& box : {u"cbBuild"_s, u"cbList"_s, u"cbFileName"_s, u"cbExt"_s})
             EXPECT_TRUE(Enabled(box)) << "a rule box is never disabled";
@@ -409,7 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExclusionCase{"BuildOnly", true, false, true, false, true, false, true, false},
                       ExclusionCase{"ListOnly", false, true, false, true, false, true, true, false},
                       ExclusionCase{"Neither", false, false, false, false, false, false, false, true}),
-    [](const ::testing::TestParamInfo<ExclusionCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ExclusionCase>& testCase) {
+        return std::string(testCase.param.label);
+    });
 
 TEST_F(MainWindowTest, CheckingListWhileBuildIsOnLeavesListOffAndKeepsBuilding)
 {
@@ -490,14 +501,15 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"cbAddInsert2", {u"edAddInsert2"_s, u"edAddInsertPos2"_s}},
         FollowCase{"cbReplace1", {u"edReplace1"_s, u"edReplaceWith1"_s, u"cbReplaceCaseSen1"_s}},
         FollowCase{"cbReplace2", {u"edReplace2"_s, u"edReplaceWith2"_s, u"cbReplaceCaseSen2"_s}},
-        FollowCase{"cbNumPos", {u"edNumPos"_s, u"edNumStart"_s, u"edNumInc"_s, u"pmNumPad"_s,
-                                u"edNumPad"_s, u"edNumSuffix"_s}},
-        FollowCase{"cbList", {u"lbList"_s, u"pmList"_s, u"edListPaste"_s, u"edListClear"_s,
-                              u"btnListRemove"_s}},
+        FollowCase{
+            "cbNumPos",
+            {u"edNumPos"_s, u"edNumStart"_s, u"edNumInc"_s, u"pmNumPad"_s, u"edNumPad"_s, u"edNumSuffix"_s}},
+        FollowCase{"cbList",
+                   {u"lbList"_s, u"pmList"_s, u"edListPaste"_s, u"edListClear"_s, u"btnListRemove"_s}},
         FollowCase{"cbBuild", {u"edBuild"_s, u"pmBuild"_s, u"btnBuildAdd"_s, u"btnBuildClear"_s}},
         FollowCase{"cbFileName", {u"edFileName"_s, u"pmFileName"_s, u"pmFileNameCase"_s}},
         FollowCase{"cbExt", {u"edExt"_s, u"pmExt"_s, u"pmExtCase"_s}}),
-    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.box); });
+    [](const ::testing::TestParamInfo<FollowCase>& testCase) { return std::string(testCase.param.box); });
 
 TEST_F(MainWindowTest, LoadLikeSequenceOfSetsRecomputesAndSettles)
 {
@@ -505,10 +517,10 @@ TEST_F(MainWindowTest, LoadLikeSequenceOfSetsRecomputesAndSettles)
     // What a rule-set file could hold, set control after control in the
     // table's order the way loading does, then the enabling run it ends with.
     const QHash<QString, QVariant> stored{
-        {u"cbList"_s, true},       {u"cbBuild"_s, true},        {u"edBuild"_s, u"built"_s},
-        {u"cbAddPrefix"_s, true},  {u"edAddPrefix"_s, u"p_"_s}, {u"cbFileName"_s, true},
-        {u"pmFileName"_s, 1},      {u"edFileName"_s, u"zzz"_s}, {u"pmList"_s, 2},
-        {u"edNumPad"_s, u"-"_s},   {u"cbReplaceCaseSen1"_s, true},
+        {u"cbList"_s, true},      {u"cbBuild"_s, true},           {u"edBuild"_s, u"built"_s},
+        {u"cbAddPrefix"_s, true}, {u"edAddPrefix"_s, u"p_"_s},    {u"cbFileName"_s, true},
+        {u"pmFileName"_s, 1},     {u"edFileName"_s, u"zzz"_s},    {u"pmList"_s, 2},
+        {u"edNumPad"_s, u"-"_s},  {u"cbReplaceCaseSen1"_s, true},
     };
     for (const RuleControl& control : StoredRuleControls()) {
         const QString name = control.name.toString();
@@ -593,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"WindowsLineEnds", u"a\r\nb\r\n"_s, {u"a"_s, u"b"_s, u""_s}},
                       PasteCase{"OldMacLineEnds", u"a\rb"_s, {u"a"_s, u"b"_s}},
                       PasteCase{"EmptyText", u""_s, {}}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<PasteCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(ListButtons, PasteWithoutTextChangesNothing)
 {
@@ -699,14 +711,15 @@ TEST_P(BuildAddBlocked, WhenTheEntryTextIsThereInAnyCase)
     EXPECT_EQ(Template(), GetParam().typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainWindow, BuildAddBlocked,
-    ::testing::Values(BlockedCase{"TypedWords", u"my Folder name here"_s, 0},
-                      BlockedCase{"LongerTokenHoldsIt", u"<DAY NUMBER ZERO PADDED>"_s,
-                                  int(BuildEntries().indexOf(u"Day number"_s))},
-                      BlockedCase{"LowerCaseToken", u"<month number zero padded>"_s,
-                                  int(BuildEntries().indexOf(u"Month number"_s))}),
-    [](const ::testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, BuildAddBlocked,
+                         ::testing::Values(BlockedCase{"TypedWords", u"my Folder name here"_s, 0},
+                                           BlockedCase{"LongerTokenHoldsIt", u"<DAY NUMBER ZERO PADDED>"_s,
+                                                       int(BuildEntries().indexOf(u"Day number"_s))},
+                                           BlockedCase{"LowerCaseToken", u"<month number zero padded>"_s,
+                                                       int(BuildEntries().indexOf(u"Month number"_s))}),
+                         [](const ::testing::TestParamInfo<BlockedCase>& testCase) {
+                             return std::string(testCase.param.label);
+                         });
 
 TEST_F(BuildButtons, PreviewFollowsTheTemplateTheButtonsMake)
 {

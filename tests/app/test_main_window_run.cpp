@@ -34,10 +34,8 @@ namespace {
 
 const QString kDuplicates = u"The rename column has duplicate entries, this must be corrected."_s;
 const QString kRunErrors = u"There were errors during the renaming."_s;
-const QString kRunOffer =
-    u"There were errors during the renaming. Do you want to view the fail log?"_s;
-const QString kUndoOffer =
-    u"There were errors during the undoing. Do you want to view the error log?"_s;
+const QString kRunOffer = u"There were errors during the renaming. Do you want to view the fail log?"_s;
+const QString kUndoOffer = u"There were errors during the undoing. Do you want to view the error log?"_s;
 const QString kLogHeader = u"Tessivar Rename renaming fail log "_s;
 
 class RunWindowTest : public MainWindowTest
@@ -68,10 +66,7 @@ protected:
         Globals::UndoFileNames.clear();
     }
 
-    static void SetLogging(bool on)
-    {
-        SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s);
-    }
+    static void SetLogging(bool on) { SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s); }
 
     // Runs step once the run hands the event loop its first turn, that is
     // after its first row. A step that the run never gets to is dropped with
@@ -399,9 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunFailure,
     ::testing::Values(FailureCase{"LoggingYesViewsTheLog", true, {u"btnYes"_s}, kRunOffer, true},
                       FailureCase{"LoggingNoLeavesTheLog", true, {u"btnNo"_s}, kRunOffer, false},
-                      FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors,
-                                  false}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                      FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors, false}),
+    [](const ::testing::TestParamInfo<FailureCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RunWindowTest, ALogThatNoApplicationOpensIsTold)
 {
@@ -637,35 +631,38 @@ TEST_P(RunDisturbed, EndsCleanlyWithEveryItemWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunDisturbed,
-    ::testing::Values(
-        Disturbance{"ClickOnAHeading", ClickHeading,
-                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
-        Disturbance{"EveryRowRemoved", [](MainWindow& w, const QString&) { w.Items().Clear(); },
-                    {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {}},
-        Disturbance{"NextRowRemoved",
-                    [](MainWindow& w, const QString&) { w.Items().RemoveRowsAt({1}); },
-                    {u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"x_a"_s}},
-        Disturbance{"NextItemDeletedOnDisk",
-                    [](MainWindow&, const QString& folder) { QFile::remove(folder + u"/b"_s); },
-                    {u"x_a"_s, u"a"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"b"_s, u"x_a"_s}},
-        Disturbance{"AnotherRunStarted", [](MainWindow& w, const QString&) { w.DoItems(false); },
-                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
-        Disturbance{"UndoStarted", [](MainWindow& w, const QString&) { w.UndoItems(); },
-                    {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
-        Disturbance{"StopThenAnotherRun",
-                    [](MainWindow& w, const QString&) {
-                        w.AbortRenaming();
-                        w.DoItems(false);
-                        w.UndoItems();
-                    },
-                    {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
-                    {u"x_c"_s, u"b"_s, u"a"_s}}),
-    [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
+    ::testing::Values(Disturbance{"ClickOnAHeading",
+                                  ClickHeading,
+                                  {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+                      Disturbance{"EveryRowRemoved",
+                                  [](MainWindow& w, const QString&) { w.Items().Clear(); },
+                                  {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {}},
+                      Disturbance{"NextRowRemoved",
+                                  [](MainWindow& w, const QString&) { w.Items().RemoveRowsAt({1}); },
+                                  {u"x_a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"x_a"_s}},
+                      Disturbance{"NextItemDeletedOnDisk",
+                                  [](MainWindow&, const QString& folder) { QFile::remove(folder + u"/b"_s); },
+                                  {u"x_a"_s, u"a"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"b"_s, u"x_a"_s}},
+                      Disturbance{"AnotherRunStarted",
+                                  [](MainWindow& w, const QString&) { w.DoItems(false); },
+                                  {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+                      Disturbance{"UndoStarted",
+                                  [](MainWindow& w, const QString&) { w.UndoItems(); },
+                                  {u"x_a"_s, u"a"_s, u"x_b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"x_b"_s, u"x_a"_s}},
+                      Disturbance{"StopThenAnotherRun",
+                                  [](MainWindow& w, const QString&) {
+                                      w.AbortRenaming();
+                                      w.DoItems(false);
+                                      w.UndoItems();
+                                  },
+                                  {u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"x_c"_s, u"c"_s},
+                                  {u"x_c"_s, u"b"_s, u"a"_s}}),
+    [](const ::testing::TestParamInfo<Disturbance>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

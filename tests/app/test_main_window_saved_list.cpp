@@ -79,7 +79,6 @@ protected:
         return paths;
     }
 
-
     QList<int> SelectedRows()
     {
         QList<int> rows;
@@ -145,7 +144,7 @@ TEST_F(SavedList, EveryPathComesBackExactly)
 {
     const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
     const QList<QByteArray> items{base + "caf\xe9", base + "d\xe9j\xe0", base + "d\xe9j\xe0/\xc3\xa9\xff",
-                                  base + "report ", base + "Photo.jpg", base + "photo.jpg"};
+                                  base + "report ", base + "Photo.jpg",  base + "photo.jpg"};
     ASSERT_TRUE(RawTree::MakeFolder(items[1]));
     QByteArray expected;
     for (const QByteArray& item : items) {
@@ -207,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, LongLists,
                                            LongListCase{"Rows200Yes", 200, "btnYes", true, true},
                                            LongListCase{"Rows200No", 200, "btnNo", true, false},
                                            LongListCase{"Rows201No", 201, "btnNo", true, false}),
-                         [](const ::testing::TestParamInfo<LongListCase>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<LongListCase>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 // --- Keeping the list switched off, and empty lists --------------------------------
@@ -312,9 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return a + u"\n"_s + a + u"\n"_s + a.toUpper() + u"\n"_s;
                      },
                      {u"a.txt"_s}},
-        LoadListCase{"CrLfLines",
-                     [](const auto& make) { return make(u"a.txt"_s) + u"\r\n"_s + make(u"b.txt"_s) + u"\r\n"_s; },
-                     {u"a.txt"_s, u"b.txt"_s}},
+        LoadListCase{
+            "CrLfLines",
+            [](const auto& make) { return make(u"a.txt"_s) + u"\r\n"_s + make(u"b.txt"_s) + u"\r\n"_s; },
+            {u"a.txt"_s, u"b.txt"_s}},
         LoadListCase{"NameEndingInABlankIsNotItsSibling",
                      [](const auto& make) {
                          make(u"report"_s);
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {u"b.txt"_s, u"c.txt"_s}},
         LoadListCase{"OnlyAnEmptyLine", [](const auto&) { return u"\n"_s; }, {}},
         LoadListCase{"NothingAtAll", [](const auto&) { return QString(); }, {}}),
-    [](const ::testing::TestParamInfo<LoadListCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LoadListCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SavedList, NoFileGivesAnEmptyListWithItsCount)
 {
@@ -403,13 +403,12 @@ TEST_P(SelectAfterLoad, SelectsOneRowAndShowsIt)
 INSTANTIATE_TEST_SUITE_P(
     Rows, SelectAfterLoad,
     ::testing::Values(SelectCase{"FirstRow", 3, 0, 0, 0}, SelectCase{"SecondRow", 3, 1, 1, 0},
-                      SelectCase{"BeyondTheLastTakesTheFirst", 3, 7, 0, 0},
-                      SelectCase{"LastRow", 3, 2, 2, 0},
+                      SelectCase{"BeyondTheLastTakesTheFirst", 3, 7, 0, 0}, SelectCase{"LastRow", 3, 2, 2, 0},
                       SelectCase{"BelowZeroTakesTheFirst", 3, -5, 0, 0},
                       SelectCase{"NoneLeavesTheAddingsSelection", 3, -1, std::nullopt, 0},
                       SelectCase{"NoneOnALongListShowsTheTop", 150, -1, std::nullopt, 0},
                       SelectCase{"RowFarDownIsTheFirstShown", 150, 60, 60, 60}),
-    [](const ::testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<SelectCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SavedList, LoadWithoutSelectionScrollsAListShownLowerBackToTheTop)
 {

@@ -16,9 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList kButtons = {
-    u"btnAdd"_s,  u"btnRemove"_s, u"btnRename"_s, u"btnStop"_s,         u"btnPreview"_s,
-    u"btnReset"_s, u"btnUndo"_s,  u"btnGoTo"_s,   u"btnOpen"_s,         u"btnCopy"_s,
-    u"btnClearOptions"_s, u"btnPrefs"_s, u"btnQuit"_s,
+    u"btnAdd"_s,          u"btnRemove"_s, u"btnRename"_s, u"btnStop"_s, u"btnPreview"_s,
+    u"btnReset"_s,        u"btnUndo"_s,   u"btnGoTo"_s,   u"btnOpen"_s, u"btnCopy"_s,
+    u"btnClearOptions"_s, u"btnPrefs"_s,  u"btnQuit"_s,
 };
 const QStringList kSeparators = {u"ToolItem3"_s, u"ToolItem2"_s, u"ToolItem1"_s};
 
@@ -101,8 +101,7 @@ TEST_P(ToolbarStates, EnableExactlyTheirItemsAndTheTabPanelWhenIdle)
     EXPECT_TRUE(Get<QCheckBox>(u"cbOnlySelected"_s)->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, ToolbarStates, ::testing::ValuesIn(kStates),
-                         CaseName<CommandState>);
+INSTANTIATE_TEST_SUITE_P(MainWindow, ToolbarStates, ::testing::ValuesIn(kStates), CaseName<CommandState>);
 
 TEST_F(ToolbarTest, AsCreatedOnlyAbortAndUndoAreDisabled)
 {
@@ -254,15 +253,14 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, DropDownEntries, ::testing::Values(
 
 TEST_F(ToolbarTest, QuitRunsTheQuitRoutineWhichClosesTheWindowThroughItsClosingStep)
 {
-    EXPECT_TRUE(QuitsThroughTheClosingStep(
-        [this] { QTest::mouseClick(ToolButton(u"btnQuit"_s), Qt::LeftButton); }));
+    EXPECT_TRUE(
+        QuitsThroughTheClosingStep([this] { QTest::mouseClick(ToolButton(u"btnQuit"_s), Qt::LeftButton); }));
 }
 
 TEST_F(ToolbarTest, QuitDuringARunLeavesTheWindowOpen)
 {
     Globals::Working = true;
-    EXPECT_FALSE(QuitsThroughTheClosingStep(
-        [this] { Window().Toolbar11_Action(ToolItem(u"btnQuit"_s)); }));
+    EXPECT_FALSE(QuitsThroughTheClosingStep([this] { Window().Toolbar11_Action(ToolItem(u"btnQuit"_s)); }));
     EXPECT_TRUE(Window().isVisible());
 }
 
@@ -292,8 +290,8 @@ TEST_F(ToolbarTest, OtherItemsAndEntriesDoNothing)
     const QStringList renames = Renames();
 
     // The drop-down items themselves, the separators and unknown names.
-    for (const QString& name : {u"btnRename"_s, u"btnCopy"_s, u"ToolItem3"_s, u"ToolItem2"_s,
-                                u"ToolItem1"_s, u"btnNothing"_s}) {
+    for (const QString& name :
+         {u"btnRename"_s, u"btnCopy"_s, u"ToolItem3"_s, u"ToolItem2"_s, u"ToolItem1"_s, u"btnNothing"_s}) {
         QAction item;
         item.setObjectName(name);
         Window().Toolbar11_Action(&item);

@@ -209,9 +209,9 @@ struct EditCase
 {
     const char* label;
     const char* item;
-    bool area;       // the text area has the focus, else the text field
-    QString clip;    // clipboard before
-    QString text;    // after
+    bool area;    // the text area has the focus, else the text field
+    QString clip; // clipboard before
+    QString text; // after
     QString clipAfter;
 };
 
@@ -258,8 +258,8 @@ TEST_P(EditCommands, ActOnTheFocusedTextAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuBar, EditCommands, ::testing::ValuesIn(kEditCases),
-                         [](const ::testing::TestParamInfo<EditCase>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<EditCase>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 TEST_F(MenuBarTest, SelectAllSelectsTheWholeFocusedText)

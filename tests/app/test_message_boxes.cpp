@@ -72,9 +72,8 @@ TEST_P(AskUserAnswers, TheButtonGivesTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, AskUserAnswers,
-                         ::testing::Values(Answer{"Yes", "btnYes", true, 1},
-                                           Answer{"No", "btnNo", false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Answer{"Yes", "btnYes", true, 1}, Answer{"No", "btnNo", false, 2}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct KeyCase
 {
@@ -107,10 +106,9 @@ TEST_P(KeysAnswerNoQuestion, TheQuestionKeepsWaiting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysAnswerNoQuestion,
-                         ::testing::Values(KeyCase{"Return", Qt::Key_Return},
-                                           KeyCase{"Enter", Qt::Key_Enter},
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return}, KeyCase{"Enter", Qt::Key_Enter},
                                            KeyCase{"Escape", Qt::Key_Escape}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MessageBoxes, AQuestionClosedWithoutAnAnswerIsNo)
 {
@@ -308,7 +306,7 @@ TEST_P(MessageWindows, AMissingIconLeavesThePictureAreaEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageWindows, ::testing::ValuesIn(kNotices),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MessageBoxes, AnInformationAfterAnErrorShowsTheInformationIcon)
 {

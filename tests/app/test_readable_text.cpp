@@ -78,8 +78,8 @@ double ContrastOf(const QLabel* label)
 void ExpectReadableRed(const QLabel* warning)
 {
     const QColor colour = warning->palette().color(QPalette::WindowText);
-    EXPECT_GE(ContrastOf(warning), 4.5) << warning->objectName().toStdString() << " "
-                                        << colour.name().toStdString();
+    EXPECT_GE(ContrastOf(warning), 4.5)
+        << warning->objectName().toStdString() << " " << colour.name().toStdString();
     EXPECT_NEAR(SignedHue(colour), 0, 3) << colour.name().toStdString();
     EXPECT_GT(colour.toHsl().hslSaturationF(), 0.9) << colour.name().toStdString();
 }
@@ -87,7 +87,8 @@ void ExpectReadableRed(const QLabel* warning)
 void ExpectReadableLink(const QLabel* link)
 {
     const QColor colour = link->palette().color(QPalette::WindowText);
-    EXPECT_GE(ContrastOf(link), 4.5) << link->objectName().toStdString() << " " << colour.name().toStdString();
+    EXPECT_GE(ContrastOf(link), 4.5) << link->objectName().toStdString() << " "
+                                     << colour.name().toStdString();
     EXPECT_NEAR(SignedHue(colour), SignedHue(QApplication::palette().color(QPalette::Link)), 3)
         << colour.name().toStdString();
 }

@@ -164,8 +164,9 @@ TEST_F(SingleInstanceTest, LaterLaunchHandsItsDocumentsOver)
                                 QStringLiteral("/home/ann/line\nbreak")};
     EXPECT_EQ(later.Claim(documents), SingleInstance::Role::HandedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
-    EXPECT_EQ(running.Received().value(0), (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c"),
-                                                        QStringLiteral("/home/ann/line\nbreak")}));
+    EXPECT_EQ(running.Received().value(0),
+              (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c"),
+                           QStringLiteral("/home/ann/line\nbreak")}));
 }
 
 TEST_F(SingleInstanceTest, LaterLaunchWithoutDocumentsEndsToo)
@@ -187,8 +188,9 @@ TEST_F(SingleInstanceTest, EveryLaterLaunchIsHeard)
         EXPECT_EQ(later.Claim({QStringLiteral("/d/%1").arg(i)}), SingleInstance::Role::HandedOver);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }));
-    EXPECT_EQ(running.Received(),
-              (QList<QStringList>{{QStringLiteral("/d/0")}, {QStringLiteral("/d/1")}, {QStringLiteral("/d/2")}}));
+    EXPECT_EQ(
+        running.Received(),
+        (QList<QStringList>{{QStringLiteral("/d/0")}, {QStringLiteral("/d/1")}, {QStringLiteral("/d/2")}}));
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByAKilledProgramIsTakenOver)
@@ -377,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, DecodeTest, ::testing::Values(
     DecodeCase{"ParentOfRootIsRoot", "/..\n", {QStringLiteral("/")}},
     DecodeCase{"NonAsciiKept", "/home/ann/Fotos/\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg\n", {QString::fromUtf8("/home/ann/Fotos/\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg")}},
     DecodeCase{"SpacesAndCarriageReturnsArePartOfTheName", " /a\n/b \r\n", {QStringLiteral("/b \r")}}
-), [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+), [](const ::testing::TestParamInfo<DecodeCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(HandOverParse, ReadsNothingUntilTheMessageIsWholeAndNothingAfterIt)
@@ -386,7 +388,8 @@ TEST(HandOverParse, ReadsNothingUntilTheMessageIsWholeAndNothingAfterIt)
     EXPECT_EQ(HandOverMessage::Parse("/a\n/b"), std::nullopt);
     EXPECT_EQ(HandOverMessage::Parse("/a\n/b\n"), std::nullopt);
     EXPECT_EQ(HandOverMessage::Parse("\n"), QStringList());
-    EXPECT_EQ(HandOverMessage::Parse("/a\n/b\n\n"), (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_EQ(HandOverMessage::Parse("/a\n/b\n\n"),
+              (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
     EXPECT_EQ(HandOverMessage::Parse("/a\n\n/b\n\n"), QStringList{QStringLiteral("/a")});
     EXPECT_EQ(HandOverMessage::Parse("\n/a\n\n"), QStringList());
 }
@@ -402,9 +405,12 @@ TEST(HandOverEncode, SendsWhatCanTravelAndEndsWithAnEmptyLine)
 TEST(HandOverEncode, RoundTripsThroughDecode)
 {
     const QStringList paths{QStringLiteral("/a b/c"), QString::fromUtf8("/\xc3\xa9/\xf0\x9f\x98\x80"),
-                            PathBytes::Decode("/\xff" "a/b\xe9/c\xc3\xa9\xe9"), QStringLiteral("/line\nbreak\n/\n")};
+                            PathBytes::Decode("/\xff"
+                                              "a/b\xe9/c\xc3\xa9\xe9"),
+                            QStringLiteral("/line\nbreak\n/\n")};
     const QByteArray message = HandOverMessage::Encode(paths);
-    static constexpr char expected[] = "/a b/c\n/\xc3\xa9/\xf0\x9f\x98\x80\n/\xff" "a/b\xe9/c\xc3\xa9\xe9\n"
+    static constexpr char expected[] = "/a b/c\n/\xc3\xa9/\xf0\x9f\x98\x80\n/\xff"
+                                       "a/b\xe9/c\xc3\xa9\xe9\n"
                                        "/line\0break\0/\0\n\n";
     EXPECT_EQ(message, QByteArray(expected, sizeof expected - 1));
     EXPECT_EQ(HandOverMessage::Decode(message.chopped(1)), paths);

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredPrefs{"EmptyValues", "Save=\nLogging=\n", false, false},
                       StoredPrefs{"OtherWords", "Save=yes\nLogging=1\n", false, false},
                       StoredPrefs{"WindowsLineEnds", "Save=True\r\nLogging=True\r\n", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Preferences, OKWithoutAFileWritesSaveFirstAndLoggingSecond)
 {
@@ -172,7 +172,7 @@ TEST_P(PrefsChoices, OKStoresBothBoxes)
 INSTANTIATE_TEST_SUITE_P(Boxes, PrefsChoices,
                          ::testing::Values(Choice{"BothOn", true, true}, Choice{"BothOff", false, false},
                                            Choice{"SaveOnly", true, false}, Choice{"LogOnly", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Preferences, OKWithUnchangedBoxesRewritesTheValuesInTheirProperCase)
 {
@@ -224,12 +224,11 @@ TEST_P(PrefsLeftWithoutOK, WritesNothingAndTheNextShowingReadsTheFileAgain)
     EXPECT_FALSE(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, PrefsLeftWithoutOK,
-    ::testing::Values(Leaving{"Cancel", [](QDialog* d) { Click(d, "btnCancel"); }},
-                      Leaving{"Escape", [](QDialog* d) { Press(d, Qt::Key_Escape); }},
-                      Leaving{"CloseBox", [](QDialog* d) { d->close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, PrefsLeftWithoutOK,
+                         ::testing::Values(Leaving{"Cancel", [](QDialog* d) { Click(d, "btnCancel"); }},
+                                           Leaving{"Escape", [](QDialog* d) { Press(d, Qt::Key_Escape); }},
+                                           Leaving{"CloseBox", [](QDialog* d) { d->close(); }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Preferences, ReturnDoesNothing)
 {
@@ -279,12 +278,13 @@ TEST_F(Preferences, TheWindowIsLaidOutAsDesigned)
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    ExpectControls(window, {{"btnCancel", QRect(333, 81, 80, 20), "Cancel"},
-                            {"btnOK", QRect(241, 81, 80, 20), "OK"},
-                            {"cbSave", QRect(20, 14, 288, 20), "Save the item list when application quits"},
-                            {"Canvas1", QRect(365, 14, 48, 48), ""},
-                            {"cbLog", QRect(20, 42, 333, 20), "Log and display errors after renaming operation"},
-                            {"PushButton1", QRect(20, 81, 157, 20), "Show novice message..."}});
+    ExpectControls(window,
+                   {{"btnCancel", QRect(333, 81, 80, 20), "Cancel"},
+                    {"btnOK", QRect(241, 81, 80, 20), "OK"},
+                    {"cbSave", QRect(20, 14, 288, 20), "Save the item list when application quits"},
+                    {"Canvas1", QRect(365, 14, 48, 48), ""},
+                    {"cbLog", QRect(20, 42, 333, 20), "Log and display errors after renaming operation"},
+                    {"PushButton1", QRect(20, 81, 157, 20), "Show novice message..."}});
     EXPECT_EQ(IconKey(window), Icons::Prefs48().cacheKey());
     EXPECT_DOUBLE_EQ(Child<QPushButton>(window, "PushButton1")->font().pointSizeF(), TableTextSize(11));
     delete window;

@@ -25,7 +25,7 @@ struct PlacementCase
     Texts stored;
     QList<QRect> screens; // available areas, the primary first
     QRect expected;
-    QSize chrome{0, 0};   // menu bar, toolbar and title bar around the content
+    QSize chrome{0, 0}; // menu bar, toolbar and title bar around the content
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* out)
@@ -41,7 +41,7 @@ TEST_P(PlacementTest, PlacesTheWindow)
 {
     const PlacementCase& c = GetParam();
     const WindowPlacement::Stored stored{QString::fromUtf8(c.stored.x), QString::fromUtf8(c.stored.y),
-                                        QString::fromUtf8(c.stored.w), QString::fromUtf8(c.stored.h)};
+                                         QString::fromUtf8(c.stored.w), QString::fromUtf8(c.stored.h)};
     EXPECT_EQ(WindowPlacement::Place(stored, c.screens, {QSize(572, 556), QSize(572, 556), c.chrome}),
               c.expected);
 }

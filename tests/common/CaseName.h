@@ -8,7 +8,7 @@
 // Names each case of a parameterized test after its name field, so that the
 // test's name tells which row of the table failed.
 template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+std::string CaseName(const ::testing::TestParamInfo<Case>& testCase)
 {
-    return info.param.name;
+    return testCase.param.name;
 }

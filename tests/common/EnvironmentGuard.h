@@ -10,7 +10,9 @@ class EnvironmentGuard
 {
 public:
     EnvironmentGuard(const char* name, const QByteArray& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
     {
         qputenv(name, value);
     }

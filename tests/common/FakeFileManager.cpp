@@ -32,15 +32,14 @@ QByteArray BusConfiguration(const QString& socketFolder)
                "  <type>session</type>\n"
                "  <listen>unix:dir=")
            + QFile::encodeName(socketFolder)
-           + QByteArrayLiteral(
-               "</listen>\n"
-               "  <auth>EXTERNAL</auth>\n"
-               "  <policy context=\"default\">\n"
-               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-               "    <allow eavesdrop=\"true\"/>\n"
-               "    <allow own=\"*\"/>\n"
-               "  </policy>\n"
-               "</busconfig>\n");
+           + QByteArrayLiteral("</listen>\n"
+                               "  <auth>EXTERNAL</auth>\n"
+                               "  <policy context=\"default\">\n"
+                               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                               "    <allow eavesdrop=\"true\"/>\n"
+                               "    <allow own=\"*\"/>\n"
+                               "  </policy>\n"
+                               "</busconfig>\n");
 }
 
 QString DaemonProgram()
@@ -153,7 +152,8 @@ private:
 };
 
 FakeFileManager::FakeFileManager(const QString& busAddress)
-    : m_connectionName(QStringLiteral("fake-file-manager-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_connectionName(QStringLiteral("fake-file-manager-")
+                       + QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_object(std::make_unique<FileManagerObject>())
 {
     m_thread.start();

@@ -38,9 +38,8 @@ bool FakePrograms::Add(const QString& name)
     if (file.write(Script(QFile::encodeName(RecordPath()))) < 0)
         return false;
     file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                               | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                               | QFile::ExeOther);
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 void FakePrograms::Remove(const QString& name)
@@ -84,8 +83,7 @@ std::vector<std::vector<std::string>> FakePrograms::Calls() const
     return calls;
 }
 
-std::vector<std::vector<std::string>> FakePrograms::WaitForCalls(std::size_t count,
-                                                                 int timeoutMs) const
+std::vector<std::vector<std::string>> FakePrograms::WaitForCalls(std::size_t count, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     std::vector<std::vector<std::string>> calls = Calls();

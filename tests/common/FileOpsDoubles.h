@@ -36,7 +36,10 @@ public:
     {
         return m_inner.Link(folder, from, to);
     }
-    int Unlink(const FileFolder& folder, const QByteArray& name) override { return m_inner.Unlink(folder, name); }
+    int Unlink(const FileFolder& folder, const QByteArray& name) override
+    {
+        return m_inner.Unlink(folder, name);
+    }
     int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override
     {
         return m_inner.Lstat(folder, name, st);
@@ -64,7 +67,10 @@ public:
         , m_linkRefusal(linkRefusal)
     {
     }
-    int RenameNoReplace(const FileFolder&, const QByteArray&, const QByteArray&) override { return m_refusal; }
+    int RenameNoReplace(const FileFolder&, const QByteArray&, const QByteArray&) override
+    {
+        return m_refusal;
+    }
     int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
     {
         return m_linkRefusal != 0 ? m_linkRefusal : PassingOps::Link(folder, from, to);
@@ -103,7 +109,15 @@ private:
 class FailingOps final : public PassingOps
 {
 public:
-    enum Kind { RenameNoReplaceCall, RenameCall, LinkCall, UnlinkCall, LstatCall, FindEntryCall, OpenFolderCall };
+    enum Kind {
+        RenameNoReplaceCall,
+        RenameCall,
+        LinkCall,
+        UnlinkCall,
+        LstatCall,
+        FindEntryCall,
+        OpenFolderCall
+    };
 
     explicit FailingOps(IFileOps& inner)
         : PassingOps(inner)

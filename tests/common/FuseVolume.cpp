@@ -32,12 +32,9 @@ bool IsFuseMount(const QString& folder)
 std::ostream& operator<<(std::ostream& os, VolumeKind kind)
 {
     switch (kind) {
-    case VolumeKind::Fat:
-        return os << "Fat";
-    case VolumeKind::Exfat:
-        return os << "Exfat";
-    case VolumeKind::Ntfs:
-        return os << "Ntfs";
+    case VolumeKind::Fat: return os << "Fat";
+    case VolumeKind::Exfat: return os << "Exfat";
+    case VolumeKind::Ntfs: return os << "Ntfs";
     }
     return os;
 }
@@ -52,12 +49,9 @@ VolumeTraits TraitsOf(VolumeKind kind)
 {
     const QString windowsRefused = QStringLiteral("\"*:<>?\\|");
     switch (kind) {
-    case VolumeKind::Fat:
-        return {true, false, true, false, windowsRefused, false};
-    case VolumeKind::Exfat:
-        return {true, false, false, true, windowsRefused, false};
-    case VolumeKind::Ntfs:
-        return {false, true, false, true, QString(), true};
+    case VolumeKind::Fat: return {true, false, true, false, windowsRefused, false};
+    case VolumeKind::Exfat: return {true, false, false, true, windowsRefused, false};
+    case VolumeKind::Ntfs: return {false, true, false, true, QString(), true};
     }
     return {};
 }
@@ -158,7 +152,8 @@ bool FuseVolume::Make(int megabytes)
     }
     case VolumeKind::Ntfs: {
         const QString mkfs = Program(QStringLiteral("mkntfs"), "ntfs-3g");
-        return !mkfs.isEmpty() && RunTool(mkfs, {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), m_image});
+        return !mkfs.isEmpty()
+               && RunTool(mkfs, {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), m_image});
     }
     }
     return false;
@@ -172,7 +167,8 @@ bool FuseVolume::Mount()
     switch (m_kind) {
     case VolumeKind::Fat:
         program = Program(QStringLiteral("fusefat"), "fusefat");
-        arguments = {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), m_image, m_mountPoint};
+        arguments = {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), m_image,
+                     m_mountPoint};
         break;
     case VolumeKind::Exfat: {
         // exfat-fuse mounts block devices only: the image goes on a loop
@@ -225,7 +221,8 @@ bool FuseVolume::Mount()
     }
     if (!mounted) {
         QFile log(m_dir.filePath(QStringLiteral("daemon.log")));
-        const QString said = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed() : QString();
+        const QString said = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed()
+                                                           : QString();
         m_reason = QFileInfo(program).fileName() + QStringLiteral(" did not mount the image: ") + said
                    + m_daemon.errorString();
         Unmount();

@@ -76,7 +76,7 @@ class Trial
 {
 public:
     Trial(quint64 seed, const QString& folder, const VolumeTraits& traits)
-        : m_rng(seed)
+        : m_rng(quint32(seed)) // the generator takes 32 bits of seed
         , m_dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/trial-XXXXXX")
                                  : folder + QStringLiteral("/trial-XXXXXX"))
         , m_traits(traits)
@@ -143,26 +143,18 @@ QString Trial::FreshName(int f)
     const int n = ++m_counter;
     QString name;
     switch (Pick(7)) {
-    case 0:
-        name = QStringLiteral("Ünïcødé %1 名前 🎉.txt").arg(n);
-        break;
-    case 1:
-        name = Chance(50) ? QStringLiteral(".hidden%1").arg(n) : QStringLiteral("a.b.c%1.").arg(n);
-        break;
+    case 0: name = QStringLiteral("Ünïcødé %1 名前 🎉.txt").arg(n); break;
+    case 1: name = Chance(50) ? QStringLiteral(".hidden%1").arg(n) : QStringLiteral("a.b.c%1.").arg(n); break;
     case 2: {
         name = QStringLiteral("long%1-").arg(n);
         name += QString(NameMax - int(m_rng.bounded(20)) - name.size(), u'x');
         break;
     }
-    case 3:
-        name = QStringLiteral(" with  spaces %1 ").arg(n);
-        break;
+    case 3: name = QStringLiteral(" with  spaces %1 ").arg(n); break;
     case 4:
         name = Chance(20) ? QStringLiteral("line\nbreak%1").arg(n) : QStringLiteral("Item%1.TXT").arg(n);
         break;
-    default:
-        name = QStringLiteral("item%1.txt").arg(n);
-        break;
+    default: name = QStringLiteral("item%1.txt").arg(n); break;
     }
     return !Holder(f, name).isEmpty() || !m_traits.Takes(name) ? FreshName(f) : name;
 }
@@ -185,12 +177,14 @@ bool Trial::MakeItem(int f, const QString& name, Kind kind)
     m_names[size_t(f)].insert(name, id);
     const QString path = FolderPath(f) + u'/' + name;
     switch (kind) {
-    case Kind::File:
-        return WriteFile(path, QStringLiteral("content-%1").arg(id).toUtf8());
+    case Kind::File: return WriteFile(path, QStringLiteral("content-%1").arg(id).toUtf8());
     case Kind::Folder:
-        return QDir().mkdir(path) && WriteFile(path + QStringLiteral("/inner"), QStringLiteral("inner-%1").arg(id).toUtf8());
+        return QDir().mkdir(path)
+               && WriteFile(path + QStringLiteral("/inner"), QStringLiteral("inner-%1").arg(id).toUtf8());
     case Kind::Link:
-        return ::symlink(QStringLiteral("target-%1").arg(id).toUtf8().constData(), QFile::encodeName(path).constData()) == 0;
+        return ::symlink(QStringLiteral("target-%1").arg(id).toUtf8().constData(),
+                         QFile::encodeName(path).constData())
+               == 0;
     }
     return false;
 }
@@ -210,10 +204,15 @@ QString Trial::NewName(int row, const QStringList& taken)
         return r.originalName;
     if (roll < 72) {
         // Invalid everywhere, or refused by FAT, exFAT and NTFS.
-        const QStringList invalid = {QStringLiteral("x/y"), QStringLiteral("../up"), QStringLiteral("."),
-                                     QStringLiteral(".."), QStringLiteral("cut") + QChar(u'\0') + QStringLiteral("here"),
-                                     QString(NameMax + 1 + Pick(5), u'z'), QString(128, QChar(0xE9)),
-                                     QStringLiteral("what?%1").arg(++m_counter), QStringLiteral("a:b%1").arg(++m_counter),
+        const QStringList invalid = {QStringLiteral("x/y"),
+                                     QStringLiteral("../up"),
+                                     QStringLiteral("."),
+                                     QStringLiteral(".."),
+                                     QStringLiteral("cut") + QChar(u'\0') + QStringLiteral("here"),
+                                     QString(NameMax + 1 + Pick(5), u'z'),
+                                     QString(128, QChar(0xE9)),
+                                     QStringLiteral("what?%1").arg(++m_counter),
+                                     QStringLiteral("a:b%1").arg(++m_counter),
                                      QStringLiteral("tab\t%1").arg(++m_counter)};
         return invalid[Pick(int(invalid.size()))];
     }
@@ -224,9 +223,10 @@ QString Trial::NewName(int row, const QStringList& taken)
 
 QString Trial::RuleText()
 {
-    const QStringList texts = {QStringLiteral("x"), QStringLiteral("_"), QStringLiteral("."), QStringLiteral("/"),
-                               QStringLiteral("é"), QStringLiteral("🎉"), QStringLiteral("A"), QStringLiteral("a"),
-                               QStringLiteral(" "), QStringLiteral(".."), QStringLiteral("item"), QString()};
+    const QStringList texts = {QStringLiteral("x"),  QStringLiteral("_"),    QStringLiteral("."),
+                               QStringLiteral("/"),  QStringLiteral("é"),    QStringLiteral("🎉"),
+                               QStringLiteral("A"),  QStringLiteral("a"),    QStringLiteral(" "),
+                               QStringLiteral(".."), QStringLiteral("item"), QString()};
     return texts[Pick(int(texts.size()))];
 }
 
@@ -423,16 +423,12 @@ QMap<QString, QString> Trial::ExpectedDisk() const
         for (auto it = m_names[size_t(f)].cbegin(); it != m_names[size_t(f)].cend(); ++it) {
             const QString key = FolderNames[size_t(f)] + u'/' + it.key();
             switch (m_items[size_t(it.value())].kind) {
-            case Kind::File:
-                map.insert(key, FileSignature(it.value()));
-                break;
+            case Kind::File: map.insert(key, FileSignature(it.value())); break;
             case Kind::Folder:
                 map.insert(key, QStringLiteral("folder"));
                 map.insert(key + QStringLiteral("/inner"), InnerSignature(it.value()));
                 break;
-            case Kind::Link:
-                map.insert(key, LinkSignature(it.value()));
-                break;
+            case Kind::Link: map.insert(key, LinkSignature(it.value())); break;
             }
         }
     }
@@ -477,11 +473,13 @@ void Trial::Check(const QString& step)
         const QString place = places.value(0);
         const bool inFolder = item.kind == Kind::Folder
                                   ? place.startsWith(prefix) && place.count(u'/') >= 2
-                                        && actual.value(place.chopped(QStringLiteral("/inner").size())) == u"folder"
+                                        && actual.value(place.chopped(QStringLiteral("/inner").size()))
+                                               == u"folder"
                                   : place.startsWith(prefix) && place.indexOf(u'/', prefix.size()) < 0;
         if (places.size() != 1 || !inFolder) {
             ++m_result.lost;
-            m_result.problems << step + QStringLiteral(": item %1 found at [%2]").arg(id).arg(places.join(u','));
+            m_result.problems
+                << step + QStringLiteral(": item %1 found at [%2]").arg(id).arg(places.join(u','));
         }
     }
     for (const QString& key : actual.keys()) {
@@ -493,7 +491,8 @@ void Trial::Check(const QString& step)
     if (actual != expected) {
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             if (actual.value(it.key()) != it.value())
-                m_result.problems << Expected(step + QStringLiteral(" disk ") + it.key(), it.value(), actual.value(it.key()));
+                m_result.problems << Expected(step + QStringLiteral(" disk ") + it.key(), it.value(),
+                                              actual.value(it.key()));
         }
         for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
             if (!expected.contains(it.key()))
@@ -502,8 +501,8 @@ void Trial::Check(const QString& step)
     }
     for (size_t r = 0; r < m_modelRows.size(); ++r) {
         if (m_rows.rows[r].originalName != m_modelRows[r].originalName)
-            m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r), m_modelRows[r].originalName,
-                                          m_rows.rows[r].originalName);
+            m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r),
+                                          m_modelRows[r].originalName, m_rows.rows[r].originalName);
     }
     if (Globals::Working)
         m_result.problems << step + QStringLiteral(": still working");
@@ -539,7 +538,7 @@ TrialResult Trial::Run()
         const int others = Pick(4);
         for (int i = 0; i < count + others; ++i) {
             const int roll = Pick(100);
-            const Kind kind = roll < 70                                ? Kind::File
+            const Kind kind = roll < 70                              ? Kind::File
                               : roll < 85 || !m_traits.symbolicLinks ? Kind::Folder
                                                                      : Kind::Link;
             const QString name = FreshName(f);
@@ -559,7 +558,8 @@ TrialResult Trial::Run()
     for (const auto& [f, name] : listed)
         m_modelRows.push_back({FolderPath(f), name, QString(), Chance(70)});
     for (int ghost = Pick(3); ghost > 0; --ghost)
-        m_modelRows.push_back({FolderPath(Pick(2)), QStringLiteral("ghost%1").arg(++m_counter), QStringLiteral("g"), true});
+        m_modelRows.push_back(
+            {FolderPath(Pick(2)), QStringLiteral("ghost%1").arg(++m_counter), QStringLiteral("g"), true});
 
     // New names from the rename engine's rules or drawn one by one, then a
     // cycle among some rows of each folder: they swap or rotate their
@@ -621,7 +621,9 @@ TrialResult Trial::Run()
     const QMap<QString, QString> initialDisk = ExpectedDisk();
     runs.DoItems(m_onlySelected);
     if (refused) {
-        if (m_view.messages != QStringList{QStringLiteral("The rename column has duplicate entries, this must be corrected.")})
+        if (m_view.messages
+            != QStringList{
+                QStringLiteral("The rename column has duplicate entries, this must be corrected.")})
             m_result.problems << QStringLiteral("duplicates not refused");
         m_intruderRow = -1;
     } else {
@@ -637,11 +639,15 @@ TrialResult Trial::Run()
     if (Globals::UndoFileNames != expectedRecord)
         m_result.problems << Expected(QStringLiteral("record"), expectedRecord, Globals::UndoFileNames);
     if (!refused) {
-        const QString offer = QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
+        const QString offer = QStringLiteral(
+            "There were errors during the renaming. Do you want to view the fail log?");
         const QString error = QStringLiteral("There were errors during the renaming.");
-        const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
+        const QStringList messages = !m_errors ? QStringList()
+                                     : logging ? QStringList{offer}
+                                               : QStringList{error};
         if (m_view.messages != messages)
-            m_result.problems << Expected(QStringLiteral("run messages"), messages.join(u'|'), m_view.messages.join(u'|'));
+            m_result.problems << Expected(QStringLiteral("run messages"), messages.join(u'|'),
+                                          m_view.messages.join(u'|'));
         if (logging && m_errors)
             CheckLog(QStringLiteral("run log"), log.LogFile());
     }
@@ -663,11 +669,15 @@ TrialResult Trial::Run()
     Check(QStringLiteral("undo"));
     if (!Globals::UndoFileNames.isEmpty())
         m_result.problems << QStringLiteral("undo record not emptied");
-    const QString offer = QStringLiteral("There were errors during the undoing. Do you want to view the error log?");
+    const QString offer = QStringLiteral(
+        "There were errors during the undoing. Do you want to view the error log?");
     const QString error = QStringLiteral("There were errors during the undoing.");
-    const QStringList messages = !m_errors ? QStringList() : logging ? QStringList{offer} : QStringList{error};
+    const QStringList messages = !m_errors ? QStringList()
+                                 : logging ? QStringList{offer}
+                                           : QStringList{error};
     if (m_view.messages != messages)
-        m_result.problems << Expected(QStringLiteral("undo messages"), messages.join(u'|'), m_view.messages.join(u'|'));
+        m_result.problems << Expected(QStringLiteral("undo messages"), messages.join(u'|'),
+                                      m_view.messages.join(u'|'));
     if (logging && m_errors)
         CheckLog(QStringLiteral("undo log"), log.LogFile());
     const int undoLogs = logging && m_errors ? 1 : 0;
@@ -684,7 +694,8 @@ TrialResult Trial::Run()
         if (m_errors)
             m_result.problems << QStringLiteral("the undo of a run without failures failed");
         if (ActualDisk() != initialDisk)
-            m_result.problems << QStringLiteral("the undo of a run without failures did not restore every name");
+            m_result.problems << QStringLiteral(
+                "the undo of a run without failures did not restore every name");
     }
     Globals::Aborted = false;
     return m_result;

@@ -14,12 +14,12 @@
 // every item its old name back.
 struct TrialResult
 {
-    int items = 0;        // items on disk at the start
-    int lost = 0;         // items missing, doubled or out of their folder after a step
-    int renamed = 0;      // renames the run made
+    int items = 0;           // items on disk at the start
+    int lost = 0;            // items missing, doubled or out of their folder after a step
+    int renamed = 0;         // renames the run made
     bool fromEngine = false; // the new names came from random rules
     bool refused = false;    // the duplicate check refused the run
-    QStringList problems; // every difference from the model, readable
+    QStringList problems;    // every difference from the model, readable
 };
 
 // The trial's folders are made in folder ("": the temporary folder), on a

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::optional<QStringList> paths = HandOverMessage::Parse(InputBytes(data, size));
     if (paths)
-        FuzzCheck(HandOverMessage::Parse(HandOverMessage::Encode(*paths)) == paths, "paths handed on read the same");
+        FuzzCheck(HandOverMessage::Parse(HandOverMessage::Encode(*paths)) == paths,
+                  "paths handed on read the same");
     return 0;
 }

@@ -21,7 +21,8 @@ std::vector<RenameRow> Rows()
         {QStringLiteral("archive.tar.gz"), QStringLiteral("/home/ann/docs"), false},
         {QStringLiteral(".hidden"), QStringLiteral("/home/ann"), true},
         {QStringLiteral("no extension"), QStringLiteral(""), false},
-        {QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg"), QString::fromUtf8("/m\xc3\xbcsic"), true},
+        {QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.jpg"), QString::fromUtf8("/m\xc3\xbcsic"),
+         true},
         {QStringLiteral("trailing."), QStringLiteral("/a/b/c"), false},
         {QString(QChar(0xDCFF)) + QStringLiteral("odd"), QStringLiteral("/x"), true},
     };
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<RenameRow> rows = Rows();
     for (const RenameRow& row : rows) {
         const QString path = row.folder + u'/' + row.originalName;
-        items.Add(path, {path, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))});
+        items.Add(path, {path, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)),
+                         QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))});
     }
     const RenameEngine engine(clock, items);
     for (const bool onlySelected : {false, true}) {

@@ -195,8 +195,8 @@ TEST_P(FailLogWriteFailure, TurnsLoggingOffAndDeletesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailLogWriteFailure,
                          ::testing::Values(WriteFailure{"Header", 10}, WriteFailure{"Entry", 100}),
-                         [](const ::testing::TestParamInfo<WriteFailure>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<WriteFailure>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 struct UnusableTemp
@@ -225,7 +225,8 @@ TEST_P(FailLogUnusableTemp, TurnsLoggingOffAndForgetsTheFile)
     log.LogClose();
     ASSERT_FALSE(log.LogFile().isEmpty());
 
-    const EnvironmentGuard unusable("TMPDIR", QFile::encodeName(tmp.path() + u'/' + QString::fromUtf8(GetParam().tmpdir)));
+    const EnvironmentGuard unusable(
+        "TMPDIR", QFile::encodeName(tmp.path() + u'/' + QString::fromUtf8(GetParam().tmpdir)));
     log.SetLogging(true);
     log.LogOpen();
     log.Log(QStringLiteral("/x"));
@@ -241,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailLogUnusableTemp,
                          ::testing::Values(UnusableTemp{"Missing", "missing/folder"},
                                            UnusableTemp{"RegularFile", "plain"},
                                            UnusableTemp{"BelowRegularFile", "plain/sub"}),
-                         [](const ::testing::TestParamInfo<UnusableTemp>& info) {
-                             return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<UnusableTemp>& testCase) {
+                             return std::string(testCase.param.label);
                          });
 
 TEST_F(FailLogTest, ViewOpensTheFileWithItsApplication)

@@ -93,7 +93,8 @@ TEST_F(ItemIconsTest, ExecutablesLinksAndDanglingLinksAreTypesOfTheirOwn)
     const QString text = File(QStringLiteral("notes.txt"));
     const int textIcon = IconOnDisk(m_icons, text);
     const int linkToText = IconOnDisk(m_icons, Link(QStringLiteral("notes-link"), text));
-    const int linkToFolder = IconOnDisk(m_icons, Link(QStringLiteral("dir-link"), Folder(QStringLiteral("f"))));
+    const int linkToFolder = IconOnDisk(m_icons,
+                                        Link(QStringLiteral("dir-link"), Folder(QStringLiteral("f"))));
     const int dangling = IconOnDisk(m_icons, Link(QStringLiteral("gone"), Path(QStringLiteral("none"))));
     const QList<int> all = {plain, program, textIcon, linkToText, linkToFolder, dangling};
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -229,16 +230,15 @@ TEST_P(IconTypeOnDiskTest, TypeOfTheItemItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, IconTypeOnDiskTest,
-    ::testing::Values(
-        TypeCase{"Folder", IconType::Kind::Folder, false, QString()},
-        TypeCase{"FileWithExtension", IconType::Kind::File, false, QStringLiteral("jpg")},
-        TypeCase{"HiddenFileWithoutExtension", IconType::Kind::File, false, QString()},
-        TypeCase{"Executable", IconType::Kind::Executable, false, QStringLiteral("sh")},
-        TypeCase{"LinkToFolder", IconType::Kind::Folder, true, QString()},
-        TypeCase{"LinkToFile", IconType::Kind::File, true, QStringLiteral("link")},
-        TypeCase{"DanglingLink", IconType::Kind::Missing, true, QString()},
-        TypeCase{"Fifo", IconType::Kind::Other, false, QString()}),
-    [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
+    ::testing::Values(TypeCase{"Folder", IconType::Kind::Folder, false, QString()},
+                      TypeCase{"FileWithExtension", IconType::Kind::File, false, QStringLiteral("jpg")},
+                      TypeCase{"HiddenFileWithoutExtension", IconType::Kind::File, false, QString()},
+                      TypeCase{"Executable", IconType::Kind::Executable, false, QStringLiteral("sh")},
+                      TypeCase{"LinkToFolder", IconType::Kind::Folder, true, QString()},
+                      TypeCase{"LinkToFile", IconType::Kind::File, true, QStringLiteral("link")},
+                      TypeCase{"DanglingLink", IconType::Kind::Missing, true, QString()},
+                      TypeCase{"Fifo", IconType::Kind::Other, false, QString()}),
+    [](const ::testing::TestParamInfo<TypeCase>& testCase) { return testCase.param.name; });
 
 TEST(IconTypeOnDisk, NothingForAMissingPath)
 {

@@ -55,7 +55,10 @@ QString DataPath(const QString& letter)
 
 // Every case table below names its rows by their name field.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -124,15 +127,13 @@ TEST(ItemListModelCells, RowsShareTheirIcons)
     const int blueIcon = model.AddIcon(QIcon(blue));
     ASSERT_NE(redIcon, blueIcon);
 
-    for (const auto& [name, icon] : {std::pair{"a", redIcon}, std::pair{"b", blueIcon},
-                                     std::pair{"c", redIcon}, std::pair{"d", -1}}) {
+    for (const auto& [name, icon] :
+         {std::pair{"a", redIcon}, std::pair{"b", blueIcon}, std::pair{"c", redIcon}, std::pair{"d", -1}}) {
         ItemRow row = MakeRow(QStringLiteral("/x"), QString::fromLatin1(name));
         row.icon = icon;
         ASSERT_TRUE(model.AppendRow(row));
     }
-    const auto iconOf = [&](int r) {
-        return model.index(r, 0).data(Qt::DecorationRole).value<QIcon>();
-    };
+    const auto iconOf = [&](int r) { return model.index(r, 0).data(Qt::DecorationRole).value<QIcon>(); };
     EXPECT_EQ(iconOf(0).cacheKey(), iconOf(2).cacheKey());
     EXPECT_NE(iconOf(0).cacheKey(), iconOf(1).cacheKey());
     EXPECT_FALSE(model.index(3, 0).data(Qt::DecorationRole).isValid());
@@ -216,22 +217,21 @@ TEST_P(DuplicateRuleTest, PathIsListedOrNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DuplicateRuleTest,
-    ::testing::Values(
-        DuplicateCase{"SamePath", QStringLiteral("/home/ann/Report.txt"), true},
-        // Other letter case is another path: for rows not made from the
-        // disk, paths are all there is to tell items apart.
-        DuplicateCase{"OtherLetterCase", QStringLiteral("/HOME/ann/report.TXT"), false},
-        DuplicateCase{"FolderWithTrailingSlash", QStringLiteral("/home/ann/Photos/"), true},
-        DuplicateCase{"FolderWithoutSlash", QStringLiteral("/home/ann/Photos"), true},
-        DuplicateCase{"FolderInOtherCase", QStringLiteral("/home/ann/PHOTOS"), false},
-        DuplicateCase{"ItemUnderTheRoot", QStringLiteral("/top.txt"), true},
-        DuplicateCase{"ItemUnderTheRootInOtherCase", QStringLiteral("/TOP.txt"), false},
-        DuplicateCase{"Accented", QStringLiteral("/home/ann/Ärger.txt"), true},
-        DuplicateCase{"AccentedOtherCase", QStringLiteral("/home/ann/äRGER.TXT"), false},
-        DuplicateCase{"LongerName", QStringLiteral("/home/ann/Report.txt.bak"), false},
-        DuplicateCase{"TheFolderItself", QStringLiteral("/home/ann"), false},
-        DuplicateCase{"SameNameOtherFolder", QStringLiteral("/home/bob/Report.txt"), false},
-        DuplicateCase{"RootFolderNameClash", QStringLiteral("/top.txt.old"), false}),
+    ::testing::Values(DuplicateCase{"SamePath", QStringLiteral("/home/ann/Report.txt"), true},
+                      // Other letter case is another path: for rows not made from the
+                      // disk, paths are all there is to tell items apart.
+                      DuplicateCase{"OtherLetterCase", QStringLiteral("/HOME/ann/report.TXT"), false},
+                      DuplicateCase{"FolderWithTrailingSlash", QStringLiteral("/home/ann/Photos/"), true},
+                      DuplicateCase{"FolderWithoutSlash", QStringLiteral("/home/ann/Photos"), true},
+                      DuplicateCase{"FolderInOtherCase", QStringLiteral("/home/ann/PHOTOS"), false},
+                      DuplicateCase{"ItemUnderTheRoot", QStringLiteral("/top.txt"), true},
+                      DuplicateCase{"ItemUnderTheRootInOtherCase", QStringLiteral("/TOP.txt"), false},
+                      DuplicateCase{"Accented", QStringLiteral("/home/ann/Ärger.txt"), true},
+                      DuplicateCase{"AccentedOtherCase", QStringLiteral("/home/ann/äRGER.TXT"), false},
+                      DuplicateCase{"LongerName", QStringLiteral("/home/ann/Report.txt.bak"), false},
+                      DuplicateCase{"TheFolderItself", QStringLiteral("/home/ann"), false},
+                      DuplicateCase{"SameNameOtherFolder", QStringLiteral("/home/bob/Report.txt"), false},
+                      DuplicateCase{"RootFolderNameClash", QStringLiteral("/top.txt.old"), false}),
     CaseName<DuplicateCase>);
 
 TEST(ItemListModelDuplicates, OnlyOneTrailingSlashIsDropped)
@@ -409,9 +409,7 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
 {
     ItemListModel model;
     QRandomGenerator random(7);
-    const auto pathOf = [](int folder, int name) {
-        return QStringLiteral("/f%1/n%2").arg(folder).arg(name);
-    };
+    const auto pathOf = [](int folder, int name) { return QStringLiteral("/f%1/n%2").arg(folder).arg(name); };
     const auto check = [&] {
         QSet<QString> listed;
         for (int r = 0; r < model.Count(); ++r)
@@ -434,23 +432,18 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
             model.AppendRows(std::move(batch));
             break;
         }
-        case 1:
-            model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))});
-            break;
+        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
         case 2:
             if (n > 1)
                 model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
             break;
-        case 3:
-            model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-            break;
+        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
         case 4:
             if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)), std::nullopt);
+                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)),
+                                      std::nullopt);
             break;
-        default:
-            model.RemoveRowsAt({int(random.bounded(n + 1))});
-            break;
+        default: model.RemoveRowsAt({int(random.bounded(n + 1))}); break;
         }
         check();
         if (HasFailure())
@@ -605,8 +598,8 @@ TEST(ItemListModelSort, AnyColumnSortsByOriginalNameIgnoringCase)
     for (int column = 0; column < 5; ++column) {
         ItemListModel model;
         // A.txt and a.TXT are one path in one folder: they come from two.
-        for (const auto& [folder, name] : {std::pair{"/s", "b.txt"}, std::pair{"/s", "A.txt"},
-                                           std::pair{"/t", "a.TXT"}}) {
+        for (const auto& [folder, name] :
+             {std::pair{"/s", "b.txt"}, std::pair{"/s", "A.txt"}, std::pair{"/t", "a.TXT"}}) {
             ItemRow row = MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name));
             // The other cells sort the opposite way, so a sort by them shows.
             row.length = QString::fromLatin1(name).startsWith(u'b') ? 1024 : 9 * 1024;
@@ -622,15 +615,15 @@ TEST(ItemListModelSort, AnyColumnSortsByOriginalNameIgnoringCase)
 TEST(ItemListModelSort, DescendingKeepsEqualNamesInTheirOrder)
 {
     ItemListModel model;
-    for (const auto& [folder, name] : {std::pair{"/s", "A.txt"}, std::pair{"/s", "b.txt"},
-                                       std::pair{"/t", "a.TXT"}, std::pair{"/s", "C"}})
+    for (const auto& [folder, name] :
+         {std::pair{"/s", "A.txt"}, std::pair{"/s", "b.txt"}, std::pair{"/t", "a.TXT"}, std::pair{"/s", "C"}})
         ASSERT_TRUE(model.AppendRow(MakeRow(QString::fromLatin1(folder), QString::fromLatin1(name))));
     model.sort(0, Qt::DescendingOrder);
     QStringList names;
     for (int r = 0; r < model.Count(); ++r)
         names << model.Row(r).originalName;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("C"), QStringLiteral("b.txt"),
-                                  QStringLiteral("A.txt"), QStringLiteral("a.TXT")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("C"), QStringLiteral("b.txt"), QStringLiteral("A.txt"),
+                                  QStringLiteral("a.TXT")}));
 }
 
 TEST(ItemListModelSort, SelectionFollowsTheRowsThroughOneLayoutChange)
@@ -712,8 +705,7 @@ TEST(ItemListModelPreview, ShortListChangesOnlyTheRowsItCovers)
     model.SetRenames({QStringLiteral("x")});
     EXPECT_EQ(model.Row(0).rename, QStringLiteral("x"));
     EXPECT_EQ(model.Row(1).rename, QStringLiteral("b.txt"));
-    model.SetRenames({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                      QStringLiteral("4")});
+    model.SetRenames({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("3"));
     EXPECT_EQ(model.Count(), 3);
 }

@@ -33,7 +33,10 @@ using Tree = QMap<QByteArray, QByteArray>;
 
 // Every case table below names its rows by their name field.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -114,8 +117,7 @@ TEST_P(BlankNameRun, RenamesTheListedItemAndLeavesTheDecoyInTheParent)
 
 INSTANTIATE_TEST_SUITE_P(Names, BlankNameRun,
                          ::testing::Values(BlankCase{"OneBlank", " "}, BlankCase{"ATab", "\t"},
-                                           BlankCase{"TwoBlanks", "  "},
-                                           BlankCase{"BlanksAround", " a "},
+                                           BlankCase{"TwoBlanks", "  "}, BlankCase{"BlanksAround", " a "},
                                            BlankCase{"TrailingBlank", "b "}),
                          CaseName<BlankCase>);
 
@@ -194,14 +196,14 @@ TEST_P(LegacyNames, RuleThatLeavesTheOddBytesAloneGivesThemBackOnDisk)
 TEST_P(LegacyNames, RulesCanMakeThemCleanNames)
 {
     ASSERT_TRUE(List(Item()));
-    SystemClock clock;
+    SystemClock systemClock;
     DiskItemLookup lookup;
-    RenameEngine engine(clock, lookup);
-    const std::vector<RenameRow> rows{{model.Row(0).originalName, model.Row(0).folder, false}};
+    RenameEngine engine(systemClock, lookup);
+    const std::vector<RenameRow> renameRows{{model.Row(0).originalName, model.Row(0).folder, false}};
     RenameOptions build;
     build.cbBuild = true;
     build.edBuild = QStringLiteral("clean <EXTENSION ONLY>");
-    const QString clean = engine.Compute(rows, build).names.value(0);
+    const QString clean = engine.Compute(renameRows, build).names.value(0);
     EXPECT_FALSE(PathBytes::HasEscapedBytes(clean));
     model.SetRename(0, clean);
 
@@ -235,10 +237,10 @@ TEST_P(LegacyNames, FileTokensReadTheItemItself)
     ASSERT_EQ(::utimensat(AT_FDCWD, twin.constData(), old, 0), 0);
     ASSERT_TRUE(List(Item()));
     DiskItemLookup lookup;
-    const std::unique_ptr<IRowItems> rows = lookup.ForRows();
+    const std::unique_ptr<IRowItems> rowItems = lookup.ForRows();
     // Enough rows of one folder for the lookup to open it.
     for (int round = 0; round < 10; ++round) {
-        const std::optional<ItemFacts> facts = rows->Find(model.Row(0).folder, model.Row(0).originalName);
+        const std::optional<ItemFacts> facts = rowItems->Find(model.Row(0).folder, model.Row(0).originalName);
         ASSERT_TRUE(facts) << round;
         EXPECT_EQ(facts->path, model.PathOf(0));
         EXPECT_GT(facts->modified.toSecsSinceEpoch(), 86400);
@@ -253,7 +255,9 @@ TEST_P(LegacyNames, FileTokensReadTheItemItself)
 INSTANTIATE_TEST_SUITE_P(
     Names, LegacyNames,
     ::testing::Values(LegacyCase{"OddByteAtTheEnd", "f", "caf\xe9"},
-                      LegacyCase{"OddByteAtTheStart", "f", "\xff" "abc.txt"},
+                      LegacyCase{"OddByteAtTheStart", "f",
+                                 "\xff"
+                                 "abc.txt"},
                       LegacyCase{"OddByteInTheMiddle", "f", "a\x80z.txt"},
                       LegacyCase{"OddBytesInTheFolder", "d\xe9j\xe0", "note.txt"},
                       LegacyCase{"ValidCharacterBesideAnOddByte", "f", "\xc3\xa9\xe9.txt"},
@@ -292,11 +296,11 @@ TEST_F(ItemPathsTest, UndoLeavesTheRowOfATwinInOtherCaseAlone)
     QItemSelectionModel selection(&model);
     selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ModelRunRows selectedRows(model, &selection, nullptr);
-    RenameRuns runs(selectedRows, view, log);
+    RenameRuns selectedRuns(selectedRows, view, log);
 
-    runs.DoItems(true);
+    selectedRuns.DoItems(true);
     EXPECT_EQ(Disk(), (Tree{{"PHOTO.JPG", "file:b"}, {"photo.jpg", "file:twin"}}));
-    runs.UndoItems();
+    selectedRuns.UndoItems();
     EXPECT_EQ(Disk(), (Tree{{"b.jpg", "file:b"}, {"photo.jpg", "file:twin"}}));
     EXPECT_EQ(model.Row(0).originalName, QStringLiteral("photo.jpg"));
     EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b.jpg"));

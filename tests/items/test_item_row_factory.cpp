@@ -8,8 +8,8 @@
 
 #include "FakeIconProvider.h"
 #include "common/CaseName.h"
-#include "common/RawTree.h"
 #include "common/EnvironmentGuard.h"
+#include "common/RawTree.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,7 @@ QString ModifiedText(qint64 seconds)
 bool SetTime(const QString& path, qint64 seconds)
 {
     const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times,
-                       AT_SYMLINK_NOFOLLOW) == 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 class ItemRowFactoryTest : public ::testing::Test
@@ -106,14 +105,15 @@ TEST_P(FileSizeTest, SizeCell)
     EXPECT_EQ(ItemListModel::SizeText(*row), c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FileSizeTest,
-    ::testing::Values(SizeCase{"EmptyFileHasNone", 0, QString()},
-                      SizeCase{"OneByte", 1, QStringLiteral("0 KB")},
-                      SizeCase{"OneAndAHalfKilobytes", 1536, QStringLiteral("1.5 KB")},
-                      SizeCase{"OneKilobyte", 1024, QStringLiteral("1 KB")},
-                      SizeCase{"ThousandsGrouped", 1048576, QStringLiteral("1,024 KB")}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeTest,
+                         ::testing::Values(SizeCase{"EmptyFileHasNone", 0, QString()},
+                                           SizeCase{"OneByte", 1, QStringLiteral("0 KB")},
+                                           SizeCase{"OneAndAHalfKilobytes", 1536, QStringLiteral("1.5 KB")},
+                                           SizeCase{"OneKilobyte", 1024, QStringLiteral("1 KB")},
+                                           SizeCase{"ThousandsGrouped", 1048576, QStringLiteral("1,024 KB")}),
+                         [](const ::testing::TestParamInfo<SizeCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(ItemRowFactoryTest, FileRowHasAllFiveCells)
 {
@@ -172,8 +172,7 @@ TEST_F(ItemRowFactoryTest, SymbolicLinkIsListedAsTheLinkItself)
     EXPECT_EQ(row->originalName, QStringLiteral("shortcut"));
     EXPECT_EQ(row->folder, m_dir.path());
     // The link's own length (its target's path) and date, not the target's.
-    EXPECT_EQ(ItemListModel::SizeText(*row),
-              SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
+    EXPECT_EQ(ItemListModel::SizeText(*row), SupMisc::ToKB(QFile::encodeName(target).size(), true, true));
     EXPECT_NE(ItemListModel::SizeText(*row), SupMisc::ToKB(5000, true, true));
     EXPECT_EQ(m_texts.ModifiedText(*row), ModifiedText(LinkTime));
 }
@@ -186,8 +185,8 @@ TEST_F(ItemRowFactoryTest, LinkToAFolderAndADanglingLinkAreRows)
     EXPECT_EQ(toFolder->originalName, QStringLiteral("to-sub"));
     EXPECT_FALSE(ItemListModel::SizeText(*toFolder).isEmpty());
 
-    const std::optional<ItemRow> dangling =
-        m_factory.Make(MakeLink(QStringLiteral("gone"), Path(QStringLiteral("nowhere"))));
+    const std::optional<ItemRow> dangling = m_factory.Make(
+        MakeLink(QStringLiteral("gone"), Path(QStringLiteral("nowhere"))));
     ASSERT_TRUE(dangling);
     EXPECT_EQ(dangling->originalName, QStringLiteral("gone"));
     EXPECT_EQ(m_texts.ModifiedText(*dangling), ModifiedText(LinkTime));
@@ -227,11 +226,10 @@ TEST_F(ItemRowFactoryTest, RelativeAndUncleanPathsAreMadeAbsolute)
     const std::optional<ItemRow> relative = m_factory.Make(QStringLiteral("a.txt"));
     const std::optional<ItemRow> dotted = m_factory.Make(QStringLiteral("./sub/../a.txt"));
     ASSERT_TRUE(QDir::setCurrent(saved));
-    const std::optional<ItemRow> doubled =
-        m_factory.Make(m_dir.path() + QStringLiteral("//sub/./../a.txt"));
+    const std::optional<ItemRow> doubled = m_factory.Make(m_dir.path() + QStringLiteral("//sub/./../a.txt"));
 
-    for (const auto& [row, folder] : {std::pair{&relative, current}, std::pair{&dotted, current},
-                                      std::pair{&doubled, m_dir.path()}}) {
+    for (const auto& [row, folder] :
+         {std::pair{&relative, current}, std::pair{&dotted, current}, std::pair{&doubled, m_dir.path()}}) {
         ASSERT_TRUE(*row);
         EXPECT_EQ((*row)->originalName, QStringLiteral("a.txt"));
         EXPECT_EQ((*row)->folder, folder);
@@ -270,8 +268,8 @@ TEST_P(BlankNameTest, RowNamesTheItemInItsOwnFolder)
     const BlankNameCase& c = GetParam();
     MakeFolder(QStringLiteral("ws/sub/folder"));
     // A file, and a folder given with its trailing "/".
-    for (const QString& relative : {QStringLiteral("ws/sub/") + c.item,
-                                    QStringLiteral("ws/sub/folder/") + c.item}) {
+    for (const QString& relative :
+         {QStringLiteral("ws/sub/") + c.item, QStringLiteral("ws/sub/folder/") + c.item}) {
         const QString path = Path(relative);
         const bool folder = relative.contains(QStringLiteral("/folder/"));
         ASSERT_TRUE(folder ? QDir().mkdir(path) : QFile(path).open(QIODevice::WriteOnly));
@@ -292,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Names, BlankNameTest,
                                            BlankNameCase{"BlanksAround", QStringLiteral(" a ")},
                                            BlankNameCase{"TrailingBlank", QStringLiteral("b ")},
                                            BlankNameCase{"LeadingBlanks", QStringLiteral("  c")}),
-                         [](const ::testing::TestParamInfo<BlankNameCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BlankNameCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(ItemRowFactoryTest, RowsOfOneFolderShareTheFolderText)
 {

@@ -40,8 +40,7 @@ protected:
 
     void Select(int row)
     {
-        m_selection->select(m_model.index(row, 0),
-                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_selection->select(m_model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QList<int> SelectedRows(const IRunRows& rows) const
@@ -55,8 +54,7 @@ protected:
     }
 
     ItemListModel m_model;
-    std::unique_ptr<QItemSelectionModel> m_selection =
-        std::make_unique<QItemSelectionModel>(&m_model);
+    std::unique_ptr<QItemSelectionModel> m_selection = std::make_unique<QItemSelectionModel>(&m_model);
 };
 
 TEST_F(ModelRunRowsTest, CellsAreTheModelsAsTheyAreNow)
@@ -89,8 +87,7 @@ TEST_F(ModelRunRowsTest, SelectionIsAskedLive)
     EXPECT_EQ(SelectedRows(rows), (QList<int>{1, 3}));
 
     // The user keeps working while the run goes on.
-    m_selection->select(m_model.index(1, 0),
-                        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    m_selection->select(m_model.index(1, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     Select(4);
     EXPECT_EQ(SelectedRows(rows), (QList<int>{3, 4}));
 

@@ -28,8 +28,8 @@
 namespace {
 
 const QString RenameErrors = QStringLiteral("There were errors during the renaming.");
-const QString RenameErrorsOffer =
-    QStringLiteral("There were errors during the renaming. Do you want to view the fail log?");
+const QString RenameErrorsOffer = QStringLiteral(
+    "There were errors during the renaming. Do you want to view the fail log?");
 
 class RenamingRunTest : public RunFixture
 {
@@ -44,19 +44,19 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
 
     runs.DoItems(false);
 
-    EXPECT_EQ(calls, (QStringList{
-                         QStringLiteral("ToolbarStatus working=1"), QStringLiteral("ScrollBar off"),
-                         QStringLiteral("SetOriginalName 0 x"), QStringLiteral("RefreshIcon 0"), QStringLiteral("Events"),
-                         QStringLiteral("SetOriginalName 1 y"), QStringLiteral("RefreshIcon 1"), QStringLiteral("Events"),
-                         QStringLiteral("SetOriginalName 2 z"), QStringLiteral("RefreshIcon 2"), QStringLiteral("Events"),
-                         QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
-                         QStringLiteral("UpdateCount")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("ScrollBar off"),
+                                  QStringLiteral("SetOriginalName 0 x"), QStringLiteral("RefreshIcon 0"),
+                                  QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 y"),
+                                  QStringLiteral("RefreshIcon 1"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 2 z"), QStringLiteral("RefreshIcon 2"),
+                                  QStringLiteral("Events"), QStringLiteral("ScrollBar on"),
+                                  QStringLiteral("ToolbarStatus working=0"), QStringLiteral("UpdateCount")}));
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
-                                             Path(QStringLiteral("y")), Path(QStringLiteral("b")),
-                                             Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
+    EXPECT_EQ(Globals::UndoFileNames,
+              Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("y")),
+                     Path(QStringLiteral("b")), Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
     // The "Rename" cells are not recomputed.
     EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
     EXPECT_TRUE(view.messages.isEmpty());
@@ -118,7 +118,8 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     runs.DoItems(c.onlySelected);
 
     EXPECT_EQ(calls, QStringList{QStringLiteral("ErrorMsg working=0")});
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral("The rename column has duplicate entries, this must be corrected.")});
+    EXPECT_EQ(view.messages, QStringList{QStringLiteral(
+                                 "The rename column has duplicate entries, this must be corrected.")});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
     EXPECT_FALSE(Globals::Working);
@@ -129,15 +130,36 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DuplicateCheck,
     ::testing::Values(
-        DuplicateCase{"SameName", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("x"), QStringLiteral("x")}, {}, false},
-        DuplicateCase{"TwoEmptyNames", {QStringLiteral("a"), QStringLiteral("b")}, {QString(), QString()}, {}, false},
-        DuplicateCase{"LetterCase", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("x.txt"), QStringLiteral("X.TXT")}, {}, false},
-        DuplicateCase{"UnicodeLetterCase", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("straße ä"), QStringLiteral("STRAßE Ä")}, {}, false},
-        DuplicateCase{"FarApart", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
-                      {QStringLiteral("w"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w")}, {}, false},
-        DuplicateCase{"UnselectedRowTakesPart", {QStringLiteral("a"), QStringLiteral("b")},
-                      {QStringLiteral("x"), QStringLiteral("x")}, {true, false}, true}),
-    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.label); });
+        DuplicateCase{"SameName",
+                      {QStringLiteral("a"), QStringLiteral("b")},
+                      {QStringLiteral("x"), QStringLiteral("x")},
+                      {},
+                      false},
+        DuplicateCase{
+            "TwoEmptyNames", {QStringLiteral("a"), QStringLiteral("b")}, {QString(), QString()}, {}, false},
+        DuplicateCase{"LetterCase",
+                      {QStringLiteral("a"), QStringLiteral("b")},
+                      {QStringLiteral("x.txt"), QStringLiteral("X.TXT")},
+                      {},
+                      false},
+        DuplicateCase{"UnicodeLetterCase",
+                      {QStringLiteral("a"), QStringLiteral("b")},
+                      {QStringLiteral("straße ä"), QStringLiteral("STRAßE Ä")},
+                      {},
+                      false},
+        DuplicateCase{"FarApart",
+                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
+                      {QStringLiteral("w"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w")},
+                      {},
+                      false},
+        DuplicateCase{"UnselectedRowTakesPart",
+                      {QStringLiteral("a"), QStringLiteral("b")},
+                      {QStringLiteral("x"), QStringLiteral("x")},
+                      {true, false},
+                      true}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& testCase) {
+        return std::string(testCase.param.label);
+    });
 
 struct FolderDuplicateCase
 {
@@ -166,19 +188,39 @@ TEST_P(FolderDuplicateCheck, ComparesTheWholePath)
     for (const auto& [folder, rename] : GetParam().rows)
         rows.rows.push_back({dir.path() + folder, QStringLiteral("item%1").arg(i++), rename, false});
     runs.DoItems(false);
-    EXPECT_EQ(view.messages.contains(QStringLiteral("The rename column has duplicate entries, this must be corrected.")),
+    EXPECT_EQ(view.messages.contains(
+                  QStringLiteral("The rename column has duplicate entries, this must be corrected.")),
               GetParam().duplicate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderDuplicateCheck,
-    ::testing::Values(
-        FolderDuplicateCase{"SlashReachesIntoAFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/sub"), QStringLiteral("x")}}, true},
-        FolderDuplicateCase{"SlashReachesIntoAFolderInOtherCase", {{QStringLiteral("/sub"), QStringLiteral("X")}, {QString(), QStringLiteral("SUB/x")}}, true},
-        FolderDuplicateCase{"FolderInOtherCase", {{QStringLiteral("/Sub"), QStringLiteral("n")}, {QStringLiteral("/sub"), QStringLiteral("N")}}, true},
-        FolderDuplicateCase{"FoldersApart", {{QStringLiteral("/sub"), QStringLiteral("x")}, {QString(), QStringLiteral("x")}, {QStringLiteral("/sub"), QStringLiteral("y")}}, false},
-        FolderDuplicateCase{"SlashIntoAnotherFolder", {{QString(), QStringLiteral("sub/x")}, {QStringLiteral("/other"), QStringLiteral("x")}}, false},
-        FolderDuplicateCase{"BackToAnEarlierFolder", {{QStringLiteral("/a"), QStringLiteral("x")}, {QStringLiteral("/b"), QStringLiteral("x")}, {QStringLiteral("/a"), QStringLiteral("X")}}, true}),
+    ::testing::Values(FolderDuplicateCase{"SlashReachesIntoAFolder",
+                                          {{QString(), QStringLiteral("sub/x")},
+                                           {QStringLiteral("/sub"), QStringLiteral("x")}},
+                                          true},
+                      FolderDuplicateCase{"SlashReachesIntoAFolderInOtherCase",
+                                          {{QStringLiteral("/sub"), QStringLiteral("X")},
+                                           {QString(), QStringLiteral("SUB/x")}},
+                                          true},
+                      FolderDuplicateCase{"FolderInOtherCase",
+                                          {{QStringLiteral("/Sub"), QStringLiteral("n")},
+                                           {QStringLiteral("/sub"), QStringLiteral("N")}},
+                                          true},
+                      FolderDuplicateCase{"FoldersApart",
+                                          {{QStringLiteral("/sub"), QStringLiteral("x")},
+                                           {QString(), QStringLiteral("x")},
+                                           {QStringLiteral("/sub"), QStringLiteral("y")}},
+                                          false},
+                      FolderDuplicateCase{"SlashIntoAnotherFolder",
+                                          {{QString(), QStringLiteral("sub/x")},
+                                           {QStringLiteral("/other"), QStringLiteral("x")}},
+                                          false},
+                      FolderDuplicateCase{"BackToAnEarlierFolder",
+                                          {{QStringLiteral("/a"), QStringLiteral("x")},
+                                           {QStringLiteral("/b"), QStringLiteral("x")},
+                                           {QStringLiteral("/a"), QStringLiteral("X")}},
+                                          true}),
     CaseName<FolderDuplicateCase>);
 
 TEST_F(RenamingRunTest, SameNameInOtherFoldersIsNoDuplicate)
@@ -203,7 +245,8 @@ TEST_F(RenamingRunTest, SwapOfTakenNamesFailsWithoutLoss)
     runs.DoItems(false);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
-    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b"))
+                                + QStringLiteral("\n\n"));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
 }
 
@@ -248,7 +291,8 @@ TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
     rows.rows.push_back({Path(QStringLiteral("sub")), QString(), QStringLiteral("renamed"), false});
-    rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
+    rows.rows.push_back(
+        {Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
     runs.DoItems(false);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
     EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
@@ -280,8 +324,9 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(calls.mid(calls.size() - 5),
-              (QStringList{QStringLiteral("Events"), QStringLiteral("AskUser working=1"), QStringLiteral("ScrollBar on"),
-                           QStringLiteral("ToolbarStatus working=0"), QStringLiteral("UpdateCount")}));
+              (QStringList{QStringLiteral("Events"), QStringLiteral("AskUser working=1"),
+                           QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                           QStringLiteral("UpdateCount")}));
     EXPECT_TRUE(desktop.Calls().empty());
     EXPECT_FALSE(Globals::Working);
 }
@@ -328,11 +373,12 @@ TEST_P(LoggingPreference, DecidesBetweenOfferAndErrorMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoggingPreference,
-                         ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
-                                           LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
-                                           LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
-                         [](const ::testing::TestParamInfo<LoggingCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoggingPreference,
+    ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
+                      LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
+                      LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
+    [](const ::testing::TestParamInfo<LoggingCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(RenamingRunTest, UnusableTemporaryFolderTurnsLoggingOff)
 {
@@ -383,8 +429,11 @@ TEST_F(RenamingRunTest, SymlinkIsRenamedItself)
 TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
-    const QStringList invalid = {QStringLiteral("sub/x"), QStringLiteral("../x"), QStringLiteral("."),
-                                 QStringLiteral(".."), QStringLiteral("x") + QChar(u'\0') + u'y',
+    const QStringList invalid = {QStringLiteral("sub/x"),
+                                 QStringLiteral("../x"),
+                                 QStringLiteral("."),
+                                 QStringLiteral(".."),
+                                 QStringLiteral("x") + QChar(u'\0') + u'y',
                                  QString(256, u'x')};
     QString expectedLog;
     for (qsizetype i = 0; i < invalid.size(); ++i) {
@@ -403,7 +452,8 @@ TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
 // Root may rename anything it reaches, but nothing below /proc.
 TEST_F(RenamingRunTest, ItemThatCannotBeRenamedEvenByRoot)
 {
-    rows.rows.push_back({QStringLiteral("/proc"), QStringLiteral("version"), QStringLiteral("version-renamed"), false});
+    rows.rows.push_back(
+        {QStringLiteral("/proc"), QStringLiteral("version"), QStringLiteral("version-renamed"), false});
     runs.DoItems(false);
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/version")));
     EXPECT_EQ(LogEntries(), QStringLiteral("/proc/version\n\n"));
@@ -449,13 +499,13 @@ TEST_F(RenamingRunTest, LookupThatFailsIsAFailureNotAnAbsence)
 struct InjectedCase
 {
     const char* name;
-    bool noHardLinks;        // else only the no-replace flag is refused
-    FailingOps::Kind kind;   // the call that fails
+    bool noHardLinks;      // else only the no-replace flag is refused
+    FailingOps::Kind kind; // the call that fails
     int error;
-    int nth;                 // of the calls of that kind for a's paths; 0: every one
+    int nth; // of the calls of that kind for a's paths; 0: every one
     QByteArray pathEnd;
-    QStringList logged;      // the names logged, in the test folder
-    QStringList names;       // the test folder's names afterwards
+    QStringList logged; // the names logged, in the test folder
+    QStringList names;  // the test folder's names afterwards
 };
 
 std::ostream& operator<<(std::ostream& os, const InjectedCase& c)
@@ -495,26 +545,66 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
     EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InjectedFailure,
-    ::testing::Values(
-        InjectedCase{"LookupOfTheRow", false, FailingOps::LstatCall, EACCES, 1, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"Rename", false, FailingOps::RenameNoReplaceCall, EIO, 0, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"Link", false, FailingOps::LinkCall, EIO, 0, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"UnlinkOfTheOldName", false, FailingOps::UnlinkCall, EROFS, 1, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        // Both "a" and "xa" end with "a".
-        InjectedCase{"UnlinkOfBothNames", false, FailingOps::UnlinkCall, EROFS, 0, "a",
-                     {QStringLiteral("a"), QStringLiteral("xa")},
-                     {QStringLiteral("a"), QStringLiteral("xa"), QStringLiteral("y")}},
-        InjectedCase{"LookupOfTheNewName", true, FailingOps::LstatCall, EIO, 0, "/xa",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}},
-        InjectedCase{"CheckedRename", true, FailingOps::RenameCall, EIO, 0, "/a",
-                     {QStringLiteral("a")}, {QStringLiteral("a"), QStringLiteral("y")}}),
-    CaseName<InjectedCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
+                         ::testing::Values(InjectedCase{"LookupOfTheRow",
+                                                        false,
+                                                        FailingOps::LstatCall,
+                                                        EACCES,
+                                                        1,
+                                                        "/a",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}},
+                                           InjectedCase{"Rename",
+                                                        false,
+                                                        FailingOps::RenameNoReplaceCall,
+                                                        EIO,
+                                                        0,
+                                                        "/a",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}},
+                                           InjectedCase{"Link",
+                                                        false,
+                                                        FailingOps::LinkCall,
+                                                        EIO,
+                                                        0,
+                                                        "/a",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}},
+                                           InjectedCase{"UnlinkOfTheOldName",
+                                                        false,
+                                                        FailingOps::UnlinkCall,
+                                                        EROFS,
+                                                        1,
+                                                        "/a",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}},
+                                           // Both "a" and "xa" end with "a".
+                                           InjectedCase{"UnlinkOfBothNames",
+                                                        false,
+                                                        FailingOps::UnlinkCall,
+                                                        EROFS,
+                                                        0,
+                                                        "a",
+                                                        {QStringLiteral("a"), QStringLiteral("xa")},
+                                                        {QStringLiteral("a"), QStringLiteral("xa"),
+                                                         QStringLiteral("y")}},
+                                           InjectedCase{"LookupOfTheNewName",
+                                                        true,
+                                                        FailingOps::LstatCall,
+                                                        EIO,
+                                                        0,
+                                                        "/xa",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}},
+                                           InjectedCase{"CheckedRename",
+                                                        true,
+                                                        FailingOps::RenameCall,
+                                                        EIO,
+                                                        0,
+                                                        "/a",
+                                                        {QStringLiteral("a")},
+                                                        {QStringLiteral("a"), QStringLiteral("y")}}),
+                         CaseName<InjectedCase>);
 
 // Each item is looked up once, through its folder opened once: the rename,
 // the row's item number and its icon take what that lookup found.
@@ -687,9 +777,9 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
     EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
-    EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ScrollBar on"),
-                                                        QStringLiteral("ToolbarStatus working=0"),
-                                                        QStringLiteral("UpdateCount")}));
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                           QStringLiteral("UpdateCount")}));
     EXPECT_FALSE(Globals::Working);
     EXPECT_FALSE(Globals::Aborted);
     EXPECT_TRUE(view.messages.isEmpty());
@@ -782,9 +872,9 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{RenameErrors});
-    EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ScrollBar on"),
-                                                        QStringLiteral("ToolbarStatus working=0"),
-                                                        QStringLiteral("UpdateCount")}));
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                           QStringLiteral("UpdateCount")}));
     runs.DoItems(false);
     EXPECT_FALSE(Globals::Working);
 }
@@ -917,7 +1007,9 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
         // A second path to a listed item is no new item.
         for (int r = 0; r < model.Count(); ++r) {
             const QString twin = model.PathOf(r) + QStringLiteral("-twin");
-            ASSERT_EQ(::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()), 0);
+            ASSERT_EQ(
+                ::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()),
+                0);
             EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
             ASSERT_TRUE(QFile::remove(twin));
         }

@@ -92,20 +92,20 @@ protected:
     QString m_root;
 };
 
-std::string KindName(const ::testing::TestParamInfo<VolumeKind>& info)
+std::string KindName(const ::testing::TestParamInfo<VolumeKind>& testCase)
 {
     std::ostringstream name;
-    name << info.param;
+    name << testCase.param;
     return name.str();
 }
 
-#define MOUNT_OR_SKIP(kind)                                                                          \
-    do {                                                                                             \
-        if (!MountVolume(kind)) {                                                                    \
-            if (m_volume->Faulty())                                                             \
-                FAIL() << m_volume->Reason().toStdString();                                          \
-            GTEST_SKIP() << "cannot mount " << (kind) << ": " << m_volume->Reason().toStdString();    \
-        }                                                                                            \
+#define MOUNT_OR_SKIP(kind)                                                                                  \
+    do {                                                                                                     \
+        if (!MountVolume(kind)) {                                                                            \
+            if (m_volume->Faulty())                                                                          \
+                FAIL() << m_volume->Reason().toStdString();                                                  \
+            GTEST_SKIP() << "cannot mount " << (kind) << ": " << m_volume->Reason().toStdString();           \
+        }                                                                                                    \
     } while (false)
 
 struct VolumeCase
@@ -127,38 +127,96 @@ std::ostream& operator<<(std::ostream& os, const VolumeCase& c)
 }
 
 const VolumeCase VolumeCases[] = {
-    {"FileRenamed", {QStringLiteral("a.txt")}, QStringLiteral("a.txt"), QStringLiteral("b.txt"), 0, 0,
+    {"FileRenamed",
+     {QStringLiteral("a.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("b.txt"),
+     0,
+     0,
      {{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}},
-    {"FolderRenamedWithItsContent", {QStringLiteral("d/"), QStringLiteral("d/in.txt")}, QStringLiteral("d"),
-     QStringLiteral("e"), 0, 0, {{QStringLiteral("e"), Folder}, {QStringLiteral("e/in.txt"), File(QStringLiteral("d/in.txt"))}}},
-    {"LetterCaseOfAFile", {QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg"), 0, 0,
+    {"FolderRenamedWithItsContent",
+     {QStringLiteral("d/"), QStringLiteral("d/in.txt")},
+     QStringLiteral("d"),
+     QStringLiteral("e"),
+     0,
+     0,
+     {{QStringLiteral("e"), Folder}, {QStringLiteral("e/in.txt"), File(QStringLiteral("d/in.txt"))}}},
+    {"LetterCaseOfAFile",
+     {QStringLiteral("photo.jpg")},
+     QStringLiteral("photo.jpg"),
+     QStringLiteral("Photo.jpg"),
+     0,
+     0,
      {{QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))}}},
-    {"LetterCaseOfTheWholeName", {QStringLiteral("notes.txt")}, QStringLiteral("notes.txt"),
-     QStringLiteral("NOTES.TXT"), 0, 0, {{QStringLiteral("NOTES.TXT"), File(QStringLiteral("notes.txt"))}}},
-    {"LetterCaseOfAFolder", {QStringLiteral("dir/"), QStringLiteral("dir/in.txt")}, QStringLiteral("dir"),
-     QStringLiteral("Dir"), 0, 0,
+    {"LetterCaseOfTheWholeName",
+     {QStringLiteral("notes.txt")},
+     QStringLiteral("notes.txt"),
+     QStringLiteral("NOTES.TXT"),
+     0,
+     0,
+     {{QStringLiteral("NOTES.TXT"), File(QStringLiteral("notes.txt"))}}},
+    {"LetterCaseOfAFolder",
+     {QStringLiteral("dir/"), QStringLiteral("dir/in.txt")},
+     QStringLiteral("dir"),
+     QStringLiteral("Dir"),
+     0,
+     0,
      {{QStringLiteral("Dir"), Folder}, {QStringLiteral("Dir/in.txt"), File(QStringLiteral("dir/in.txt"))}}},
-    {"SameName", {QStringLiteral("a.txt")}, QStringLiteral("a.txt"), QStringLiteral("a.txt"), 0, 0,
+    {"SameName",
+     {QStringLiteral("a.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("a.txt"),
+     0,
+     0,
      {{QStringLiteral("a.txt"), File(QStringLiteral("a.txt"))}}},
-    {"FileOverFile", {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, QStringLiteral("a.txt"),
-     QStringLiteral("b.txt"), EEXIST, EEXIST, {}},
-    {"FileOverFolder", {QStringLiteral("a.txt"), QStringLiteral("b/")}, QStringLiteral("a.txt"), QStringLiteral("b"),
-     EEXIST, EEXIST, {}},
-    {"FolderOverEmptyFolder", {QStringLiteral("a/"), QStringLiteral("b/")}, QStringLiteral("a"), QStringLiteral("b"),
-     EEXIST, EEXIST, {}},
-    {"FolderOverFile", {QStringLiteral("a/"), QStringLiteral("b.txt")}, QStringLiteral("a"), QStringLiteral("b.txt"),
-     EEXIST, EEXIST, {}},
+    {"FileOverFile",
+     {QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("b.txt"),
+     EEXIST,
+     EEXIST,
+     {}},
+    {"FileOverFolder",
+     {QStringLiteral("a.txt"), QStringLiteral("b/")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("b"),
+     EEXIST,
+     EEXIST,
+     {}},
+    {"FolderOverEmptyFolder",
+     {QStringLiteral("a/"), QStringLiteral("b/")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     EEXIST,
+     {}},
+    {"FolderOverFile",
+     {QStringLiteral("a/"), QStringLiteral("b.txt")},
+     QStringLiteral("a"),
+     QStringLiteral("b.txt"),
+     EEXIST,
+     EEXIST,
+     {}},
     // Another item bears the name in another letter case: taken where case
     // is ignored, free where it is kept.
-    {"OtherItemInAnotherCase", {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, QStringLiteral("a.txt"),
-     QStringLiteral("B.TXT"), 0, EEXIST,
-     {{QStringLiteral("B.TXT"), File(QStringLiteral("a.txt"))}, {QStringLiteral("b.txt"), File(QStringLiteral("b.txt"))}}},
-    {"OtherFolderInAnotherCase", {QStringLiteral("a/"), QStringLiteral("b/")}, QStringLiteral("a"),
-     QStringLiteral("B"), 0, EEXIST, {{QStringLiteral("B"), Folder}, {QStringLiteral("b"), Folder}}},
+    {"OtherItemInAnotherCase",
+     {QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("B.TXT"),
+     0,
+     EEXIST,
+     {{QStringLiteral("B.TXT"), File(QStringLiteral("a.txt"))},
+      {QStringLiteral("b.txt"), File(QStringLiteral("b.txt"))}}},
+    {"OtherFolderInAnotherCase",
+     {QStringLiteral("a/"), QStringLiteral("b/")},
+     QStringLiteral("a"),
+     QStringLiteral("B"),
+     0,
+     EEXIST,
+     {{QStringLiteral("B"), Folder}, {QStringLiteral("b"), Folder}}},
 };
 
-class VolumeRename : public VolumeFixture,
-                     public ::testing::TestWithParam<std::tuple<VolumeKind, VolumeCase>>
+class VolumeRename : public VolumeFixture, public ::testing::TestWithParam<std::tuple<VolumeKind, VolumeCase>>
 {
 };
 
@@ -177,15 +235,15 @@ TEST_P(VolumeRename, RenamesOrFailsWithoutLoss)
     EXPECT_TRUE(outcome.leftBehind.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VolumeRename,
-    ::testing::Combine(::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs),
-                       ::testing::ValuesIn(VolumeCases)),
-    [](const ::testing::TestParamInfo<std::tuple<VolumeKind, VolumeCase>>& info) {
-        std::ostringstream name;
-        name << std::get<0>(info.param) << '_' << std::get<1>(info.param);
-        return name.str();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeRename,
+                         ::testing::Combine(::testing::Values(VolumeKind::Fat, VolumeKind::Exfat,
+                                                              VolumeKind::Ntfs),
+                                            ::testing::ValuesIn(VolumeCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<VolumeKind, VolumeCase>>& testCase) {
+                             std::ostringstream name;
+                             name << std::get<0>(testCase.param) << '_' << std::get<1>(testCase.param);
+                             return name.str();
+                         });
 
 class VolumeTest : public VolumeFixture, public ::testing::TestWithParam<VolumeKind>
 {
@@ -203,8 +261,7 @@ TEST_P(VolumeTest, LetterCaseOfAnotherItemIsTaken)
     EXPECT_EQ(OnDisk(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepingCase, VolumeTest, ::testing::Values(VolumeKind::Ntfs),
-                         KindName);
+INSTANTIATE_TEST_SUITE_P(KeepingCase, VolumeTest, ::testing::Values(VolumeKind::Ntfs), KindName);
 
 // A name the volume refuses fails its rename and loses nothing. (fusefat is
 // left out: it loses the file it was asked to rename to such a name.)
@@ -224,8 +281,7 @@ TEST_P(RefusingVolumeTest, RefusedNameFailsAndLosesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeKind::Exfat),
-                         KindName);
+INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeKind::Exfat), KindName);
 
 // The renaming run and its undo over rows of a volume, with its fail log in
 // a temporary folder of its own.
@@ -250,7 +306,8 @@ protected:
     void AddRow(const QString& name, const QString& rename)
     {
         const qsizetype slash = name.lastIndexOf(u'/');
-        m_rows.rows.push_back({slash < 0 ? m_root : Path(name.left(slash)), name.mid(slash + 1), rename, false});
+        m_rows.rows.push_back(
+            {slash < 0 ? m_root : Path(name.left(slash)), name.mid(slash + 1), rename, false});
     }
 
     QString LogEntries() const
@@ -275,8 +332,8 @@ protected:
 TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
 {
     MOUNT_OR_SKIP(GetParam());
-    Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("photo.jpg"), QStringLiteral("dir/"),
-          QStringLiteral("dir/inner.txt")});
+    Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("photo.jpg"),
+          QStringLiteral("dir/"), QStringLiteral("dir/inner.txt")});
     const Disk before = OnDisk();
     if (Keeps(QStringLiteral("dir/inner.txt")))
         AddRow(QStringLiteral("dir/inner.txt"), QStringLiteral("inner2.txt"));
@@ -288,11 +345,12 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
     m_runs.DoItems(false);
 
     EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
-    EXPECT_EQ(OnDisk(), Expected({{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
-                                  {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
-                                  {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
-                                  {QStringLiteral("Dir"), Folder},
-                                  {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+    EXPECT_EQ(OnDisk(),
+              Expected({{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
+                        {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
+                        {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
+                        {QStringLiteral("Dir"), Folder},
+                        {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
 
     m_runs.UndoItems();
 
@@ -312,7 +370,8 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
 TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
 {
     MOUNT_OR_SKIP(GetParam());
-    Make({QStringLiteral("x.txt"), QStringLiteral("y.txt"), QStringLiteral("notes.txt"), QStringLiteral("d/")});
+    Make({QStringLiteral("x.txt"), QStringLiteral("y.txt"), QStringLiteral("notes.txt"),
+          QStringLiteral("d/")});
     const Disk before = OnDisk();
     AddRow(QStringLiteral("x.txt"), QStringLiteral("y.txt"));
     AddRow(QStringLiteral("y.txt"), QStringLiteral("x.txt"));
@@ -335,7 +394,8 @@ TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
     EXPECT_EQ(OnDisk(), after);
     EXPECT_EQ(LogEntries(), log);
     EXPECT_EQ(m_view.messages,
-              QStringList{QStringLiteral("There were errors during the renaming. Do you want to view the fail log?")});
+              QStringList{QStringLiteral(
+                  "There were errors during the renaming. Do you want to view the fail log?")});
 }
 
 // The kernel keeps what a lookup found for a while: A.TXT still seems to be
@@ -363,8 +423,7 @@ TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsI
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeRunTest,
-                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs),
-                         KindName);
+                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs), KindName);
 INSTANTIATE_TEST_SUITE_P(IgnoringCase, CaseBlindVolumeRunTest,
                          ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat), KindName);
 

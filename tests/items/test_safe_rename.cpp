@@ -60,14 +60,10 @@ enum class Method { Native, FlagRefusedEinval, FlagRefusedEopnotsupp, NoHardLink
 std::ostream& operator<<(std::ostream& os, Method method)
 {
     switch (method) {
-    case Method::Native:
-        return os << "Native";
-    case Method::FlagRefusedEinval:
-        return os << "FlagRefusedEinval";
-    case Method::FlagRefusedEopnotsupp:
-        return os << "FlagRefusedEopnotsupp";
-    case Method::NoHardLinks:
-        return os << "NoHardLinks";
+    case Method::Native: return os << "Native";
+    case Method::FlagRefusedEinval: return os << "FlagRefusedEinval";
+    case Method::FlagRefusedEopnotsupp: return os << "FlagRefusedEopnotsupp";
+    case Method::NoHardLinks: return os << "NoHardLinks";
     }
     return os;
 }
@@ -79,14 +75,10 @@ public:
     IFileOps& For(Method method)
     {
         switch (method) {
-        case Method::Native:
-            return m_system;
-        case Method::FlagRefusedEinval:
-            return m_refusingEinval;
-        case Method::FlagRefusedEopnotsupp:
-            return m_refusingEopnotsupp;
-        case Method::NoHardLinks:
-            return m_noHardLinks;
+        case Method::Native: return m_system;
+        case Method::FlagRefusedEinval: return m_refusingEinval;
+        case Method::FlagRefusedEopnotsupp: return m_refusingEopnotsupp;
+        case Method::NoHardLinks: return m_noHardLinks;
         }
         return m_system;
     }
@@ -133,60 +125,157 @@ QString File(const QString& name)
 const QString Unicode = QStringLiteral("Ünïcødé 名前 🎉.txt");
 
 const RenameCase RenameCases[] = {
-    {"FileRenamed", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral("b"), 0,
+    {"FileRenamed",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     0,
      Map({{QStringLiteral("b"), File(QStringLiteral("a"))}})},
     {"FolderRenamedWithItsContent",
-     {QStringLiteral("folder d"), QStringLiteral("file d/in")}, QStringLiteral("d"), QStringLiteral("e"), 0,
-     Map({{QStringLiteral("e"), QStringLiteral("folder")}, {QStringLiteral("e/in"), File(QStringLiteral("d/in"))}})},
-    {"SymlinkRenamedItself", {QStringLiteral("file t"), QStringLiteral("link l t")},
-     QStringLiteral("l"), QStringLiteral("m"), 0,
-     Map({{QStringLiteral("t"), File(QStringLiteral("t"))}, {QStringLiteral("m"), QStringLiteral("link:t")}})},
-    {"DanglingSymlinkRenamed", {QStringLiteral("link l nowhere")}, QStringLiteral("l"), QStringLiteral("m"), 0,
+     {QStringLiteral("folder d"), QStringLiteral("file d/in")},
+     QStringLiteral("d"),
+     QStringLiteral("e"),
+     0,
+     Map({{QStringLiteral("e"), QStringLiteral("folder")},
+          {QStringLiteral("e/in"), File(QStringLiteral("d/in"))}})},
+    {"SymlinkRenamedItself",
+     {QStringLiteral("file t"), QStringLiteral("link l t")},
+     QStringLiteral("l"),
+     QStringLiteral("m"),
+     0,
+     Map({{QStringLiteral("t"), File(QStringLiteral("t"))},
+          {QStringLiteral("m"), QStringLiteral("link:t")}})},
+    {"DanglingSymlinkRenamed",
+     {QStringLiteral("link l nowhere")},
+     QStringLiteral("l"),
+     QStringLiteral("m"),
+     0,
      Map({{QStringLiteral("m"), QStringLiteral("link:nowhere")}})},
-    {"SymlinkToFolderRenamedItself", {QStringLiteral("folder d"), QStringLiteral("link l d")},
-     QStringLiteral("l"), QStringLiteral("m"), 0,
+    {"SymlinkToFolderRenamedItself",
+     {QStringLiteral("folder d"), QStringLiteral("link l d")},
+     QStringLiteral("l"),
+     QStringLiteral("m"),
+     0,
      Map({{QStringLiteral("d"), QStringLiteral("folder")}, {QStringLiteral("m"), QStringLiteral("link:d")}})},
-    {"UnicodeName", {QStringLiteral("file a")}, QStringLiteral("a"), Unicode, 0,
+    {"UnicodeName",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     Unicode,
+     0,
      Map({{Unicode, File(QStringLiteral("a"))}})},
-    {"DottedName", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral(".a.b."), 0,
+    {"DottedName",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     QStringLiteral(".a.b."),
+     0,
      Map({{QStringLiteral(".a.b."), File(QStringLiteral("a"))}})},
-    {"LongestName", {QStringLiteral("file a")}, QStringLiteral("a"), Repeated(QStringLiteral("x"), 255), 0,
+    {"LongestName",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     Repeated(QStringLiteral("x"), 255),
+     0,
      Map({{Repeated(QStringLiteral("x"), 255), File(QStringLiteral("a"))}})},
-    {"LetterCaseOnSensitiveSystem", {QStringLiteral("file a.txt")}, QStringLiteral("a.txt"),
-     QStringLiteral("A.txt"), 0, Map({{QStringLiteral("A.txt"), File(QStringLiteral("a.txt"))}})},
+    {"LetterCaseOnSensitiveSystem",
+     {QStringLiteral("file a.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("A.txt"),
+     0,
+     Map({{QStringLiteral("A.txt"), File(QStringLiteral("a.txt"))}})},
     {"SameName", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral("a"), 0, {}},
-    {"TooLong", {QStringLiteral("file a")}, QStringLiteral("a"), Repeated(QStringLiteral("x"), 256), ENAMETOOLONG, {}},
-    {"TooLongInBytes", {QStringLiteral("file a")}, QStringLiteral("a"), Repeated(QStringLiteral("é"), 128),
-     ENAMETOOLONG, {}},
-    {"SlashIsNoPath", {QStringLiteral("file a"), QStringLiteral("folder b")}, QStringLiteral("a"),
-     QStringLiteral("b/c"), EINVAL, {}},
-    {"SlashToParent", {QStringLiteral("folder s"), QStringLiteral("file s/a")}, QStringLiteral("s/a"),
-     QStringLiteral("../a"), EINVAL, {}},
+    {"TooLong",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     Repeated(QStringLiteral("x"), 256),
+     ENAMETOOLONG,
+     {}},
+    {"TooLongInBytes",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     Repeated(QStringLiteral("é"), 128),
+     ENAMETOOLONG,
+     {}},
+    {"SlashIsNoPath",
+     {QStringLiteral("file a"), QStringLiteral("folder b")},
+     QStringLiteral("a"),
+     QStringLiteral("b/c"),
+     EINVAL,
+     {}},
+    {"SlashToParent",
+     {QStringLiteral("folder s"), QStringLiteral("file s/a")},
+     QStringLiteral("s/a"),
+     QStringLiteral("../a"),
+     EINVAL,
+     {}},
     {"Dot", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral("."), EINVAL, {}},
     {"DotDot", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral(".."), EINVAL, {}},
-    {"NulIsNoEnd", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral("b") + QChar(u'\0') + u'c',
-     EINVAL, {}},
+    {"NulIsNoEnd",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     QStringLiteral("b") + QChar(u'\0') + u'c',
+     EINVAL,
+     {}},
     {"Empty", {QStringLiteral("file a")}, QStringLiteral("a"), QString(), EINVAL, {}},
-    {"LoneSurrogate", {QStringLiteral("file a")}, QStringLiteral("a"), QStringLiteral("b") + QChar(0xD800),
-     EILSEQ, {}},
-    {"FileOverFile", {QStringLiteral("file a"), QStringLiteral("file b")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
-    {"FileOverFolder", {QStringLiteral("file a"), QStringLiteral("folder b")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
-    {"FolderOverEmptyFolder", {QStringLiteral("folder a"), QStringLiteral("folder b")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
-    {"FolderOverFile", {QStringLiteral("folder a"), QStringLiteral("file b")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
-    {"SymlinkOverFile", {QStringLiteral("link a b"), QStringLiteral("file b")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
-    {"FileOverDanglingSymlink", {QStringLiteral("file a"), QStringLiteral("link b nowhere")},
-     QStringLiteral("a"), QStringLiteral("b"), EEXIST, {}},
-    {"OtherLetterCaseTaken", {QStringLiteral("file a.txt"), QStringLiteral("file A.txt")},
-     QStringLiteral("a.txt"), QStringLiteral("A.txt"), EEXIST, {}},
-    {"HardLinkOfItself", {QStringLiteral("file a"), QStringLiteral("hard b a")}, QStringLiteral("a"),
-     QStringLiteral("b"), EEXIST, {}},
+    {"LoneSurrogate",
+     {QStringLiteral("file a")},
+     QStringLiteral("a"),
+     QStringLiteral("b") + QChar(0xD800),
+     EILSEQ,
+     {}},
+    {"FileOverFile",
+     {QStringLiteral("file a"), QStringLiteral("file b")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"FileOverFolder",
+     {QStringLiteral("file a"), QStringLiteral("folder b")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"FolderOverEmptyFolder",
+     {QStringLiteral("folder a"), QStringLiteral("folder b")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"FolderOverFile",
+     {QStringLiteral("folder a"), QStringLiteral("file b")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"SymlinkOverFile",
+     {QStringLiteral("link a b"), QStringLiteral("file b")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"FileOverDanglingSymlink",
+     {QStringLiteral("file a"), QStringLiteral("link b nowhere")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
+    {"OtherLetterCaseTaken",
+     {QStringLiteral("file a.txt"), QStringLiteral("file A.txt")},
+     QStringLiteral("a.txt"),
+     QStringLiteral("A.txt"),
+     EEXIST,
+     {}},
+    {"HardLinkOfItself",
+     {QStringLiteral("file a"), QStringLiteral("hard b a")},
+     QStringLiteral("a"),
+     QStringLiteral("b"),
+     EEXIST,
+     {}},
     {"MissingItem", {QStringLiteral("file a")}, QStringLiteral("gone"), QStringLiteral("b"), ENOENT, {}},
-    {"MissingItemSameName", {QStringLiteral("file a")}, QStringLiteral("gone"), QStringLiteral("gone"), ENOENT, {}},
+    {"MissingItemSameName",
+     {QStringLiteral("file a")},
+     QStringLiteral("gone"),
+     QStringLiteral("gone"),
+     ENOENT,
+     {}},
 };
 
 class SafeRenameTable : public ::testing::TestWithParam<std::tuple<RenameCase, Method>>
@@ -214,14 +303,13 @@ TEST_P(SafeRenameTable, RenamesOrFailsWithoutLoss)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SafeRenameTable,
-    ::testing::Combine(::testing::ValuesIn(RenameCases), AllMethods),
-    [](const ::testing::TestParamInfo<std::tuple<RenameCase, Method>>& info) {
-        std::ostringstream name;
-        name << std::get<0>(info.param) << '_' << std::get<1>(info.param);
-        return name.str();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, SafeRenameTable,
+                         ::testing::Combine(::testing::ValuesIn(RenameCases), AllMethods),
+                         [](const ::testing::TestParamInfo<std::tuple<RenameCase, Method>>& testCase) {
+                             std::ostringstream name;
+                             name << std::get<0>(testCase.param) << '_' << std::get<1>(testCase.param);
+                             return name.str();
+                         });
 
 class SafeRenameTest : public ::testing::Test
 {
@@ -286,8 +374,9 @@ TEST_F(SafeRenameTest, ReadOnlyFolder)
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder ro"), QStringLiteral("file ro/a")}));
     ASSERT_TRUE(OtherUser::Own(dir.path()));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), 0555), 0);
-    const auto error = OtherUser::Run(
-        [&] { return QByteArray::number(SafeRename(Path(QStringLiteral("ro/a")), QStringLiteral("b")).error); });
+    const auto error = OtherUser::Run([&] {
+        return QByteArray::number(SafeRename(Path(QStringLiteral("ro/a")), QStringLiteral("b")).error);
+    });
     ::chmod(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), 0755);
     EXPECT_EQ(error, QByteArray::number(EACCES));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ro/a"))));
@@ -313,8 +402,8 @@ TEST_P(CaseBlindTest, LetterCaseOfTheItemItselfGoesThroughATemporaryName)
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a.txt"), QStringLiteral("folder dir")}));
     EXPECT_EQ(SafeRename(Path(QStringLiteral("a.txt")), QStringLiteral("A.TXT"), blind).error, 0);
     EXPECT_EQ(SafeRename(Path(QStringLiteral("dir")), QStringLiteral("Dir"), blind).error, 0);
-    EXPECT_EQ(FolderMap(dir.path()),
-              Map({{QStringLiteral("A.TXT"), File(QStringLiteral("a.txt"))}, {QStringLiteral("Dir"), QStringLiteral("folder")}}));
+    EXPECT_EQ(FolderMap(dir.path()), Map({{QStringLiteral("A.TXT"), File(QStringLiteral("a.txt"))},
+                                          {QStringLiteral("Dir"), QStringLiteral("folder")}}));
 }
 
 TEST_P(CaseBlindTest, AnotherItemOfThatNameStillBlocks)
@@ -374,10 +463,10 @@ TEST_P(CaseBlindTest, ItemThatCannotComeBackIsFoundByItsTemporaryName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, CaseBlindTest, ::testing::Combine(AllMethods, ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Method, bool>>& info) {
+                         [](const ::testing::TestParamInfo<std::tuple<Method, bool>>& testCase) {
                              std::ostringstream name;
-                             name << std::get<0>(info.param)
-                                  << (std::get<1>(info.param) ? "_InodePerSpelling" : "_OneInode");
+                             name << std::get<0>(testCase.param)
+                                  << (std::get<1>(testCase.param) ? "_InodePerSpelling" : "_OneInode");
                              return name.str();
                          });
 
@@ -446,16 +535,14 @@ TEST_P(LinkErrorTable, RefusedLinksFallBackToTheCheckedRename)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinkErrorTable,
-                         ::testing::Values(LinkErrorCase{"NotPermitted", EPERM, 0},
-                                           LinkErrorCase{"NotSupported", EOPNOTSUPP, 0},
-                                           LinkErrorCase{"NoSuchCall", ENOSYS, 0},
-                                           LinkErrorCase{"TooManyLinks", EMLINK, 0},
-                                           LinkErrorCase{"ReadOnly", EROFS, EROFS},
-                                           LinkErrorCase{"InputOutput", EIO, EIO}),
-                         [](const ::testing::TestParamInfo<LinkErrorCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkErrorTable,
+    ::testing::Values(LinkErrorCase{"NotPermitted", EPERM, 0}, LinkErrorCase{"NotSupported", EOPNOTSUPP, 0},
+                      LinkErrorCase{"NoSuchCall", ENOSYS, 0}, LinkErrorCase{"TooManyLinks", EMLINK, 0},
+                      LinkErrorCase{"ReadOnly", EROFS, EROFS}, LinkErrorCase{"InputOutput", EIO, EIO}),
+    [](const ::testing::TestParamInfo<LinkErrorCase>& testCase) {
+        return std::string(testCase.param.label);
+    });
 
 // The checked rename renames only when the target is known to be absent: a
 // lookup that fails otherwise fails the rename.
@@ -494,9 +581,9 @@ TEST_P(LookUpTable, FindsTheItemItself)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file f"), QStringLiteral("folder d"),
-                                       QStringLiteral("link tod d"), QStringLiteral("link dangling nowhere"),
-                                       QStringLiteral("link loop loop")}));
+    ASSERT_TRUE(MakeItems(dir.path(),
+                          {QStringLiteral("file f"), QStringLiteral("folder d"), QStringLiteral("link tod d"),
+                           QStringLiteral("link dangling nowhere"), QStringLiteral("link loop loop")}));
     const QString path = dir.path() + u'/' + GetParam().path;
     const ItemLookup found = LookUpItem(path, SystemFileOps::Instance());
     EXPECT_EQ(found.error, GetParam().error) << std::strerror(found.error);
@@ -522,6 +609,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LookUpCase{"LetterCaseCounts", QStringLiteral("F"), ENOENT, false},
                       LookUpCase{"BelowAFile", QStringLiteral("f/x"), ENOTDIR, false},
                       LookUpCase{"ThroughALinkLoop", QStringLiteral("loop/x"), ELOOP, false}),
-    [](const ::testing::TestParamInfo<LookUpCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LookUpCase>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace

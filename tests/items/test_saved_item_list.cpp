@@ -77,8 +77,7 @@ TEST(SavedItemListNameTest, LiesInDocumentsAndItsFolderIsMadeOnWrite)
 TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
 {
     const QStringList paths{MakeFile(u"plain.txt"_s), MakeFile(u"café résumé.txt"_s),
-                            MakeFile(u"日本語.doc"_s), MakeFile(u"emoji 😀.png"_s),
-                            MakeFile(u"Ελληνικά"_s)};
+                            MakeFile(u"日本語.doc"_s), MakeFile(u"emoji 😀.png"_s), MakeFile(u"Ελληνικά"_s)};
     ASSERT_TRUE(SavedItemList::Write(List(), paths));
     QByteArray expected;
     for (const QString& path : paths)
@@ -148,12 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"BlanksAroundKept", "  /a \t\n\t/b  \n", {u"  /a \t"_s, u"\t/b  "_s}},
         LinesCase{"EmptyAndBlankLines", "\n/a\n\n   \n/b\n\n", {u"/a"_s, u"   "_s, u"/b"_s}},
         LinesCase{"OnlyTheLineEndingGoes", "/a \r\n/b\r\r\n/c\r", {u"/a "_s, u"/b\r"_s, u"/c"_s}},
-        LinesCase{"OnlyAnEmptyLine", "\n", {}},
-        LinesCase{"Nothing", "", {}},
+        LinesCase{"OnlyAnEmptyLine", "\n", {}}, LinesCase{"Nothing", "", {}},
         LinesCase{"SameLineTwice", "/a\n/a\n", {u"/a"_s, u"/a"_s}},
         LinesCase{"Utf8", "/caf\xc3\xa9\n", {u"/café"_s}},
         LinesCase{"NotUtf8", "/a\xff\n\xe9/b\n", {PathBytes::Decode("/a\xff"), PathBytes::Decode("\xe9/b")}}),
-    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LinesCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SavedItemListTest, WhatIsNoRegularFileReadsNothing)
 {
@@ -182,9 +180,8 @@ TEST_F(SavedItemListTest, LoadedItemsAreTheItemsThemselves)
     const QString relative = QFileInfo(file).fileName();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
 
-    WriteBytes(List(), (file + u"\n  "_s + folder + u"\n"_s + Path(u"moved.txt"_s) + u"\n"_s + link
-                        + u"\n"_s + dangling + u"\n"_s + blankEnd + u"\n"_s + relative + u"\n\n"_s
-                        + file + u"\r\n"_s)
+    WriteBytes(List(), (file + u"\n  "_s + folder + u"\n"_s + Path(u"moved.txt"_s) + u"\n"_s + link + u"\n"_s
+                        + dangling + u"\n"_s + blankEnd + u"\n"_s + relative + u"\n\n"_s + file + u"\r\n"_s)
                            .toUtf8());
     // A line with blanks before its path is no absolute path; "blank end "
     // is itself, not its sibling "blank end"; a relative line is never looked

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseName.h"
-#include "common/QStringPrinter.h"
 #include "common/FileOpsDoubles.h"
+#include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
 #include "items/RunState.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString UndoErrorsOffer =
-    QStringLiteral("There were errors during the undoing. Do you want to view the error log?");
+const QString UndoErrorsOffer = QStringLiteral(
+    "There were errors during the undoing. Do you want to view the error log?");
 
 class UndoTest : public RunFixture
 {
@@ -106,7 +106,8 @@ TEST_P(UndoChain, RestoresEveryNameWithoutAnError)
     }
     for (const auto& [item, rename] : GetParam().rows) {
         const qsizetype slash = item.lastIndexOf(u'/');
-        rows.rows.push_back({slash < 0 ? dir.path() : Path(item.left(slash)), item.mid(slash + 1), rename, false});
+        rows.rows.push_back(
+            {slash < 0 ? dir.path() : Path(item.left(slash)), item.mid(slash + 1), rename, false});
     }
     const auto before = Disk();
     Run();
@@ -124,18 +125,24 @@ TEST_P(UndoChain, RestoresEveryNameWithoutAnError)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoChain,
     ::testing::Values(
-        ChainCase{"NameTakenBackInTheSameRun", {QStringLiteral("x"), QStringLiteral("z")},
+        ChainCase{"NameTakenBackInTheSameRun",
+                  {QStringLiteral("x"), QStringLiteral("z")},
                   {{QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("z"), QStringLiteral("x")}}},
-        ChainCase{"NameFreedBeforeItIsTaken", {QStringLiteral("a"), QStringLiteral("b")},
+        ChainCase{"NameFreedBeforeItIsTaken",
+                  {QStringLiteral("a"), QStringLiteral("b")},
                   {{QStringLiteral("b"), QStringLiteral("c")}, {QStringLiteral("a"), QStringLiteral("b")}}},
-        ChainCase{"ChainOfThree", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                  {{QStringLiteral("c"), QStringLiteral("d")}, {QStringLiteral("b"), QStringLiteral("c")},
+        ChainCase{"ChainOfThree",
+                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                  {{QStringLiteral("c"), QStringLiteral("d")},
+                   {QStringLiteral("b"), QStringLiteral("c")},
                    {QStringLiteral("a"), QStringLiteral("b")}}},
-        ChainCase{"FileInAFolderRenamedLater", {QStringLiteral("d/"), QStringLiteral("d/f")},
+        ChainCase{"FileInAFolderRenamedLater",
+                  {QStringLiteral("d/"), QStringLiteral("d/f")},
                   {{QStringLiteral("d/f"), QStringLiteral("g")}, {QStringLiteral("d"), QStringLiteral("e")}}},
         ChainCase{"FolderInAFolderRenamedLater",
                   {QStringLiteral("d/"), QStringLiteral("d/s/"), QStringLiteral("d/s/f")},
-                  {{QStringLiteral("d/s/f"), QStringLiteral("g")}, {QStringLiteral("d/s"), QStringLiteral("t")},
+                  {{QStringLiteral("d/s/f"), QStringLiteral("g")},
+                   {QStringLiteral("d/s"), QStringLiteral("t")},
                    {QStringLiteral("d"), QStringLiteral("e")}}}),
     CaseName<ChainCase>);
 
@@ -337,7 +344,8 @@ TEST_F(UndoTest, EveryRowOfTheExactPathIsSet)
 // found by their paths, wherever they went.
 TEST_F(UndoTest, RowsSortedDuringTheUndo)
 {
-    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+    for (const QString& name :
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
         AddFile(name, name + QStringLiteral("-new"));
     Run();
     view.onEvents = [&](int event) {
@@ -351,8 +359,8 @@ TEST_F(UndoTest, RowsSortedDuringTheUndo)
     for (const MemoryRow& row : rows.rows)
         names.append(row.originalName + u'=' + row.rename);
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a=a-new"), QStringLiteral("b=b-new"), QStringLiteral("c=c-new"),
-                                  QStringLiteral("d=d-new")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a=a-new"), QStringLiteral("b=b-new"),
+                                  QStringLiteral("c=c-new"), QStringLiteral("d=d-new")}));
 }
 
 // A name may hold a line break; the record must still pair every new path
@@ -433,7 +441,8 @@ TEST_F(ResetTest, EveryRowSelectedOrNotGetsItsName)
     Globals::UndoFileNames = QStringLiteral("/kept\n/record");
     RecordingColumn column;
     runs.ResetItems(column);
-    EXPECT_EQ(column.writes, (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
+    EXPECT_EQ(column.writes,
+              (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
 }

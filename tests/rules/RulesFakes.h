@@ -22,7 +22,10 @@ inline void PrintTo(const QString& s, std::ostream* os)
 class FakeClock final : public IClock
 {
 public:
-    explicit FakeClock(QList<QDateTime> readings) : m_readings(std::move(readings)) {}
+    explicit FakeClock(QList<QDateTime> readings)
+        : m_readings(std::move(readings))
+    {
+    }
 
     QDateTime Now() const override
     {

@@ -88,20 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
     Clock, TokenValueTest,
     testing::Values(
         TokenCase{"DayNumber", QStringLiteral("<DAY NUMBER>"), Report, QStringLiteral("5")},
-        TokenCase{"DayNumberPadded", QStringLiteral("<DAY NUMBER ZERO PADDED>"), Report, QStringLiteral("05")},
+        TokenCase{"DayNumberPadded", QStringLiteral("<DAY NUMBER ZERO PADDED>"), Report,
+                  QStringLiteral("05")},
         TokenCase{"DayNameShort", QStringLiteral("<DAY NAME - SHORT>"), Report, QStringLiteral("Wed")},
         TokenCase{"DayNameLong", QStringLiteral("<DAY NAME - LONG>"), Report, QStringLiteral("Wednesday")},
         TokenCase{"MonthNumber", QStringLiteral("<MONTH NUMBER>"), Report, QStringLiteral("3")},
-        TokenCase{"MonthNumberPadded", QStringLiteral("<MONTH NUMBER ZERO PADDED>"), Report, QStringLiteral("03")},
+        TokenCase{"MonthNumberPadded", QStringLiteral("<MONTH NUMBER ZERO PADDED>"), Report,
+                  QStringLiteral("03")},
         TokenCase{"MonthNameShort", QStringLiteral("<MONTH NAME - SHORT>"), Report, QStringLiteral("Mar")},
         TokenCase{"MonthNameLong", QStringLiteral("<MONTH NAME - LONG>"), Report, QStringLiteral("March")},
         TokenCase{"YearShort", QStringLiteral("<YEAR - SHORT>"), Report, QStringLiteral("25")},
         TokenCase{"YearLong", QStringLiteral("<YEAR - LONG>"), Report, QStringLiteral("2025")},
-        TokenCase{"DateLong", QStringLiteral("<DATE - LONG FORMAT>"), Report, SupDate::LongDate(Wednesday5th)},
-        TokenCase{"DateShort", QStringLiteral("<DATE - SHORT FORMAT>"), Report, SupDate::ShortDate(Wednesday5th)},
-        TokenCase{"TimeLong", QStringLiteral("<TIME - LONG FORMAT>"), Report, SupDate::LongTime(Wednesday5th)},
-        TokenCase{"TimeShort", QStringLiteral("<TIME - SHORT FORMAT>"), Report, SupDate::ShortTime(Wednesday5th)}),
-    [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+        TokenCase{"DateLong", QStringLiteral("<DATE - LONG FORMAT>"), Report,
+                  SupDate::LongDate(Wednesday5th)},
+        TokenCase{"DateShort", QStringLiteral("<DATE - SHORT FORMAT>"), Report,
+                  SupDate::ShortDate(Wednesday5th)},
+        TokenCase{"TimeLong", QStringLiteral("<TIME - LONG FORMAT>"), Report,
+                  SupDate::LongTime(Wednesday5th)},
+        TokenCase{"TimeShort", QStringLiteral("<TIME - SHORT FORMAT>"), Report,
+                  SupDate::ShortTime(Wednesday5th)}),
+    [](const testing::TestParamInfo<TokenCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     File, TokenValueTest,
@@ -125,23 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"ExtensionOnly", QStringLiteral("<EXTENSION ONLY>"), Report, QStringLiteral("pdf")},
         TokenCase{"NameOnlyWithoutExtension", QStringLiteral("<FILENAME ONLY>"), QStringLiteral("README"),
                   QStringLiteral("README")},
-        TokenCase{"ExtensionOnlyWithoutExtension", QStringLiteral("<EXTENSION ONLY>"), QStringLiteral("README"),
-                  QString()},
+        TokenCase{"ExtensionOnlyWithoutExtension", QStringLiteral("<EXTENSION ONLY>"),
+                  QStringLiteral("README"), QString()},
         TokenCase{"NameOnlyLeadingDot", QStringLiteral("<FILENAME ONLY>"), QStringLiteral(".profile"),
                   QStringLiteral(".profile")},
         TokenCase{"ExtensionOnlyLeadingDot", QStringLiteral("<EXTENSION ONLY>"), QStringLiteral(".profile"),
                   QString()},
-        TokenCase{"CreatedDateShort", QStringLiteral("<FILE CREATED DATE - SHORT>"), Report, SupDate::ShortDate(Created)},
-        TokenCase{"CreatedDateLong", QStringLiteral("<FILE CREATED DATE - LONG>"), Report, SupDate::LongDate(Created)},
-        TokenCase{"CreatedTimeShort", QStringLiteral("<FILE CREATED TIME - SHORT>"), Report, SupDate::ShortTime(Created)},
-        TokenCase{"CreatedTimeLong", QStringLiteral("<FILE CREATED TIME - LONG>"), Report, SupDate::LongTime(Created)},
-        TokenCase{"ModifiedDateShort", QStringLiteral("<FILE MODIFIED DATE - SHORT>"), Report, SupDate::ShortDate(Modified)},
-        TokenCase{"ModifiedDateLong", QStringLiteral("<FILE MODIFIED DATE - LONG>"), Report, SupDate::LongDate(Modified)},
-        TokenCase{"ModifiedTimeShort", QStringLiteral("<FILE MODIFIED TIME - SHORT>"), Report, SupDate::ShortTime(Modified)},
-        TokenCase{"ModifiedTimeLong", QStringLiteral("<FILE MODIFIED TIME - LONG>"), Report, SupDate::LongTime(Modified)},
-        TokenCase{"MissingItem", QStringLiteral("[<FILENAME ONLY>|<DAY NUMBER>|<FILE MODIFIED DATE - SHORT>]"),
+        TokenCase{"CreatedDateShort", QStringLiteral("<FILE CREATED DATE - SHORT>"), Report,
+                  SupDate::ShortDate(Created)},
+        TokenCase{"CreatedDateLong", QStringLiteral("<FILE CREATED DATE - LONG>"), Report,
+                  SupDate::LongDate(Created)},
+        TokenCase{"CreatedTimeShort", QStringLiteral("<FILE CREATED TIME - SHORT>"), Report,
+                  SupDate::ShortTime(Created)},
+        TokenCase{"CreatedTimeLong", QStringLiteral("<FILE CREATED TIME - LONG>"), Report,
+                  SupDate::LongTime(Created)},
+        TokenCase{"ModifiedDateShort", QStringLiteral("<FILE MODIFIED DATE - SHORT>"), Report,
+                  SupDate::ShortDate(Modified)},
+        TokenCase{"ModifiedDateLong", QStringLiteral("<FILE MODIFIED DATE - LONG>"), Report,
+                  SupDate::LongDate(Modified)},
+        TokenCase{"ModifiedTimeShort", QStringLiteral("<FILE MODIFIED TIME - SHORT>"), Report,
+                  SupDate::ShortTime(Modified)},
+        TokenCase{"ModifiedTimeLong", QStringLiteral("<FILE MODIFIED TIME - LONG>"), Report,
+                  SupDate::LongTime(Modified)},
+        TokenCase{"MissingItem",
+                  QStringLiteral("[<FILENAME ONLY>|<DAY NUMBER>|<FILE MODIFIED DATE - SHORT>]"),
                   QStringLiteral("gone.txt"), QStringLiteral("[|5|]")}),
-    [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TokenCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Template, TokenValueTest,
@@ -151,21 +166,24 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"OnlyFirstOccurrence", QStringLiteral("<YEAR - LONG>-<year - long>"), Report,
                   QStringLiteral("2025-<year - long>")},
         TokenCase{"Unclosed", QStringLiteral("<FOLDER NAME"), Report, QStringLiteral("<FOLDER NAME")},
-        TokenCase{"NoSuchEntry", QStringLiteral("<ANYTHING> <DAY NUMBER>"), Report, QStringLiteral("<ANYTHING> 5")},
+        TokenCase{"NoSuchEntry", QStringLiteral("<ANYTHING> <DAY NUMBER>"), Report,
+                  QStringLiteral("<ANYTHING> 5")},
         TokenCase{"InsideStrayBrackets", QStringLiteral("<<DAY NUMBER>>"), Report, QStringLiteral("<5>")},
-        TokenCase{"LineBreakKept", QStringLiteral("<DAY NUMBER>\n<MONTH NUMBER>"), Report, QStringLiteral("5\n3")},
+        TokenCase{"LineBreakKept", QStringLiteral("<DAY NUMBER>\n<MONTH NUMBER>"), Report,
+                  QStringLiteral("5\n3")},
         TokenCase{"BlanksKept", QStringLiteral("   "), Report, QStringLiteral("   ")},
         TokenCase{"NoTokens", QStringLiteral("holiday"), Report, QStringLiteral("holiday")},
-        TokenCase{"SeveralTokens", QStringLiteral("<YEAR - LONG>-<MONTH NUMBER ZERO PADDED> <FILENAME ONLY>.<EXTENSION ONLY>"),
+        TokenCase{"SeveralTokens",
+                  QStringLiteral("<YEAR - LONG>-<MONTH NUMBER ZERO PADDED> <FILENAME ONLY>.<EXTENSION ONLY>"),
                   Report, QStringLiteral("2025-03 report.final.pdf")},
-        TokenCase{"TokensInReverseOrder", QStringLiteral("<EXTENSION ONLY> <DAY NUMBER> <FOLDER NAME>"), Report,
-                  QStringLiteral("pdf 5 Pictures")},
+        TokenCase{"TokensInReverseOrder", QStringLiteral("<EXTENSION ONLY> <DAY NUMBER> <FOLDER NAME>"),
+                  Report, QStringLiteral("pdf 5 Pictures")},
         TokenCase{"EmojiAroundTokens", QStringLiteral("🎉<DAY NUMBER>🎈<MONTH NUMBER>"), Report,
                   QStringLiteral("🎉5🎈3")},
         // Letters match under the one case folding of the program, where the
         // long s is an s.
         TokenCase{"FoldedLetter", QStringLiteral("<EXTEN\u017FION ONLY>"), Report, QStringLiteral("pdf")}),
-    [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TokenCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BuildTest, TokensAreFoundAsTextIndexOfFindsThem)
 {
@@ -201,8 +219,8 @@ TEST_F(BuildTest, ClockTokensFollowTheDate)
 
 TEST_F(BuildTest, EveryTokenReadsTheClockAgain)
 {
-    FakeClock midnight({QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59)),
-                        QDateTime(QDate(2025, 3, 6), QTime(0, 0, 0))});
+    FakeClock midnight(
+        {QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59)), QDateTime(QDate(2025, 3, 6), QTime(0, 0, 0))});
     const RenameEngine engine(midnight, m_items);
     RenameOptions options;
     options.cbBuild = true;
@@ -214,8 +232,8 @@ TEST_F(BuildTest, EveryTokenReadsTheClockAgain)
 TEST_F(BuildTest, ClockIsReadOncePerClockTokenAndItemsOncePerFileToken)
 {
     const QStringList names = {Report, QStringLiteral("README"), QStringLiteral("gone.txt")};
-    const QString pattern =
-        QStringLiteral("<DAY NUMBER> <FILENAME ONLY> <TIME - LONG FORMAT> <FILE MODIFIED DATE - SHORT>");
+    const QString pattern = QStringLiteral(
+        "<DAY NUMBER> <FILENAME ONLY> <TIME - LONG FORMAT> <FILE MODIFIED DATE - SHORT>");
     Build(pattern, names);
     EXPECT_EQ(m_clock.Reads(), 6);
     EXPECT_EQ(m_items.Finds(), 6);
@@ -259,9 +277,11 @@ TEST_F(BuildTest, DatesFromTheDiskShowInLocalTime)
 TEST_F(BuildTest, ItemWithoutBirthTimeGivesEmptyCreationTexts)
 {
     AddItem(QStringLiteral("young.txt"), QDateTime());
-    EXPECT_EQ(BuildOne(QStringLiteral("[<FILE CREATED DATE - SHORT>|<FILE CREATED TIME - LONG>|<FILE MODIFIED DATE - SHORT>]"),
-                       QStringLiteral("young.txt")),
-              QStringLiteral("[||") + SupDate::ShortDate(Modified) + u']');
+    EXPECT_EQ(
+        BuildOne(QStringLiteral(
+                     "[<FILE CREATED DATE - SHORT>|<FILE CREATED TIME - LONG>|<FILE MODIFIED DATE - SHORT>]"),
+                 QStringLiteral("young.txt")),
+        QStringLiteral("[||") + SupDate::ShortDate(Modified) + u']');
 }
 
 TEST_F(BuildTest, ItemDirectlyUnderRootHasNoFolderName)
@@ -279,7 +299,8 @@ TEST_F(BuildTest, LinkedItemGivesTheValuesOfWhatItLeadsTo)
     const QDateTime targetModified(QDate(2020, 2, 2), QTime(2, 2, 2));
     m_items.Add(PathOf(QStringLiteral("link")),
                 ItemFacts{QStringLiteral("/data/Archive/original.tar.gz"), QDateTime(), targetModified});
-    EXPECT_EQ(BuildOne(QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED DATE - SHORT>"),
+    EXPECT_EQ(BuildOne(QStringLiteral(
+                           "<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED DATE - SHORT>"),
                        QStringLiteral("link")),
               QStringLiteral("Archive/original.tar.gz ") + SupDate::ShortDate(targetModified));
 }
@@ -292,7 +313,8 @@ TEST_F(BuildTest, ValuesAreSearchedByTheLaterTokensOnly)
     RenameOptions options;
     options.cbBuild = true;
     options.edBuild = QStringLiteral("<FOLDER NAME> <FILENAME AND EXTENSION>");
-    std::vector<RenameRow> rows = {RenameRow{QStringLiteral("a.txt"), QStringLiteral("/srv/<YEAR - LONG>"), false}};
+    std::vector<RenameRow> rows = {
+        RenameRow{QStringLiteral("a.txt"), QStringLiteral("/srv/<YEAR - LONG>"), false}};
     EXPECT_EQ(m_engine.Compute(rows, options).names, QStringList{QStringLiteral("2025 a.txt")});
 
     // A name holding an earlier entry's token: that one is searched no more.
@@ -313,10 +335,11 @@ TEST_F(BuildTest, ValueCanCompleteATokenOfTheTemplate)
 
 TEST_F(BuildTest, RowsOfOneTemplateDifferByTheirItems)
 {
-    EXPECT_EQ(Build(QStringLiteral("<FILENAME ONLY>_<YEAR - LONG>"),
-                    {Report, QStringLiteral("README"), QStringLiteral("gone.txt"), QStringLiteral(".profile")}),
-              (QStringList{QStringLiteral("report.final_2025"), QStringLiteral("README_2025"),
-                           QStringLiteral("_2025"), QStringLiteral(".profile_2025")}));
+    EXPECT_EQ(
+        Build(QStringLiteral("<FILENAME ONLY>_<YEAR - LONG>"),
+              {Report, QStringLiteral("README"), QStringLiteral("gone.txt"), QStringLiteral(".profile")}),
+        (QStringList{QStringLiteral("report.final_2025"), QStringLiteral("README_2025"),
+                     QStringLiteral("_2025"), QStringLiteral(".profile_2025")}));
 }
 
 TEST_F(BuildTest, LaterStepsWorkOnTheBuiltName)
@@ -341,8 +364,9 @@ TEST_F(BuildTest, TokensComeFromTheGivenEntries)
     EXPECT_EQ(Build(QStringLiteral("<YEAR - LONG> <PLACE>"), {Report},
                     [](RenameOptions& o) { o.buildEntries = {QStringLiteral("Place")}; }),
               QStringList{QStringLiteral("<YEAR - LONG> Pictures")});
-    EXPECT_EQ(Build(QStringLiteral("<DAY NUMBER>"), {Report}, [](RenameOptions& o) { o.buildEntries.clear(); }),
-              QStringList{QStringLiteral("<DAY NUMBER>")});
+    EXPECT_EQ(
+        Build(QStringLiteral("<DAY NUMBER>"), {Report}, [](RenameOptions& o) { o.buildEntries.clear(); }),
+        QStringList{QStringLiteral("<DAY NUMBER>")});
 }
 
 // The Build step as the rule reads: each entry in picker order, its token
@@ -361,13 +385,22 @@ QString SearchedOneByOne(const RenameEngine& engine, const RenameRow& row, QStri
 
 TEST_F(BuildTest, ManyTemplatesComeOutAsTheTokenByTokenSearch)
 {
-    const QStringList pieces = {
-        QStringLiteral("<FOLDER NAME>"), QStringLiteral("<filename and extension>"),
-        QStringLiteral("<Filename Only>"), QStringLiteral("<EXTENSION ONLY>"),
-        QStringLiteral("<DAY NUMBER>"), QStringLiteral("<YEAR - LONG>"), QStringLiteral("<year - short>"),
-        QStringLiteral("<FILE MODIFIED DATE - SHORT>"), QStringLiteral("<"), QStringLiteral(">"),
-        QStringLiteral("<ANY>"), QStringLiteral("EAR - LONG>"), QStringLiteral(" "), QStringLiteral("x"),
-        QStringLiteral("🎉"), QStringLiteral("\n")};
+    const QStringList pieces = {QStringLiteral("<FOLDER NAME>"),
+                                QStringLiteral("<filename and extension>"),
+                                QStringLiteral("<Filename Only>"),
+                                QStringLiteral("<EXTENSION ONLY>"),
+                                QStringLiteral("<DAY NUMBER>"),
+                                QStringLiteral("<YEAR - LONG>"),
+                                QStringLiteral("<year - short>"),
+                                QStringLiteral("<FILE MODIFIED DATE - SHORT>"),
+                                QStringLiteral("<"),
+                                QStringLiteral(">"),
+                                QStringLiteral("<ANY>"),
+                                QStringLiteral("EAR - LONG>"),
+                                QStringLiteral(" "),
+                                QStringLiteral("x"),
+                                QStringLiteral("🎉"),
+                                QStringLiteral("\n")};
     // Items whose names and folders hold tokens, parts of tokens and brackets.
     const QStringList names = {Report, QStringLiteral("<YEAR - LONG>.txt"), QStringLiteral("<DAY NUMBER"),
                                QStringLiteral("a>b"), QStringLiteral("gone.txt")};
@@ -443,8 +476,10 @@ TEST_F(BuildTest, ReplaceStrWithBuildStrSplicesOneValue)
     const RenameRow row{Report, Folder, false};
     EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab<X>cd"), row, 1, 3, 6),
               QStringLiteral("abreport.final.pdfcd"));
-    EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab<X>cd"), row, 26, 3, 6), QStringLiteral("abcd"));
-    EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab<X>cd"), row, -1, 3, 6), QStringLiteral("abcd"));
+    EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab<X>cd"), row, 26, 3, 6),
+              QStringLiteral("abcd"));
+    EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab<X>cd"), row, -1, 3, 6),
+              QStringLiteral("abcd"));
     EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("🎉<X>🎈"), row, 17, 2, 5),
               QStringLiteral("🎉2025🎈"));
     EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab"), row, 8, 1, 1), QStringLiteral("5ab"));
@@ -530,8 +565,8 @@ TEST_F(DiskLookupTest, TokensOfRealItems)
     const QString links = m_dir.filePath(QStringLiteral("Links"));
     const std::vector<RenameRow> rows = {RenameRow{QStringLiteral("shortcut"), links, false},
                                          RenameRow{QStringLiteral("doomed.txt"), links, false}};
-    EXPECT_EQ(engine.Compute(rows, options).names,
-              (QStringList{QStringLiteral("Archive/original.tar.gz 5"), QStringLiteral("Links/doomed.txt 5")}));
+    EXPECT_EQ(engine.Compute(rows, options).names, (QStringList{QStringLiteral("Archive/original.tar.gz 5"),
+                                                                QStringLiteral("Links/doomed.txt 5")}));
     ASSERT_TRUE(QFile::remove(InLinks(QStringLiteral("doomed.txt"))));
     EXPECT_EQ(engine.Compute(rows, options).names.value(1), QStringLiteral("/. 5"));
 }

@@ -53,10 +53,14 @@ protected:
         ASSERT_TRUE(Write(m_dir.filePath(QStringLiteral("plain file"))));
         ASSERT_TRUE(QFile::link(In(QStringLiteral("Many"), QStringLiteral("photo 3.jpg")),
                                 In(QStringLiteral("Few"), QStringLiteral("absolute link"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral("../Many/photo 4.jpg"), In(QStringLiteral("Few"), QStringLiteral("relative link"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), In(QStringLiteral("Few"), QStringLiteral("dangling"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral("Sub"), In(QStringLiteral("Few"), QStringLiteral("folder link"))));
-        ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("Many")), m_dir.filePath(QStringLiteral("Linked"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../Many/photo 4.jpg"),
+                                In(QStringLiteral("Few"), QStringLiteral("relative link"))));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("nowhere"), In(QStringLiteral("Few"), QStringLiteral("dangling"))));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("Sub"), In(QStringLiteral("Few"), QStringLiteral("folder link"))));
+        ASSERT_TRUE(
+            QFile::link(m_dir.filePath(QStringLiteral("Many")), m_dir.filePath(QStringLiteral("Linked"))));
     }
 
     static bool Write(const QString& path)
@@ -95,22 +99,27 @@ protected:
     // folders that cannot be opened.
     std::vector<Row> Assorted(int count) const
     {
-        const QStringList few = {QStringLiteral("Отчёт 🎉.txt"), QStringLiteral("absolute link"),
-                                 QStringLiteral("relative link"), QStringLiteral("dangling"),
-                                 QStringLiteral("folder link"), QString(), QStringLiteral(".."),
-                                 QStringLiteral("../Many/photo 5.jpg"), QStringLiteral("missing")};
+        const QStringList few = {QStringLiteral("Отчёт 🎉.txt"),
+                                 QStringLiteral("absolute link"),
+                                 QStringLiteral("relative link"),
+                                 QStringLiteral("dangling"),
+                                 QStringLiteral("folder link"),
+                                 QString(),
+                                 QStringLiteral(".."),
+                                 QStringLiteral("../Many/photo 5.jpg"),
+                                 QStringLiteral("missing")};
         std::vector<Row> rows;
         for (int i = 0; int(rows.size()) < count; ++i) {
             switch ((i / 40) % 4) {
             case 0:
-                rows.push_back(Row{Folder(QStringLiteral("Many")), QStringLiteral("photo %1.jpg").arg(i % 31)});
+                rows.push_back(
+                    Row{Folder(QStringLiteral("Many")), QStringLiteral("photo %1.jpg").arg(i % 31)});
                 break;
             case 1:
-                rows.push_back(Row{Folder(QStringLiteral("Linked")) + u'/', QStringLiteral("photo %1.jpg").arg(i % 30)});
+                rows.push_back(
+                    Row{Folder(QStringLiteral("Linked")) + u'/', QStringLiteral("photo %1.jpg").arg(i % 30)});
                 break;
-            case 2:
-                rows.push_back(Row{Folder(QStringLiteral("Few")), few[i % few.size()]});
-                break;
+            case 2: rows.push_back(Row{Folder(QStringLiteral("Few")), few[i % few.size()]}); break;
             default:
                 rows.push_back(Row{Folder(i % 2 == 0 ? QStringLiteral("gone") : QStringLiteral("plain file")),
                                    QStringLiteral("photo 1.jpg")});
@@ -186,11 +195,18 @@ TEST_F(RowItemsTest, RowsOfOneFolderAnswerAsTheirPaths)
 
 TEST_F(RowItemsTest, LinksAndOddNamesAnswerAsTheirPaths)
 {
-    const QStringList names = {QStringLiteral("Отчёт 🎉.txt"), QStringLiteral("absolute link"),
-                               QStringLiteral("relative link"), QStringLiteral("dangling"),
-                               QStringLiteral("folder link"), QStringLiteral("Sub"), QString(),
-                               QStringLiteral("."), QStringLiteral(".."), QStringLiteral("Sub/"),
-                               QStringLiteral("../Many/photo 5.jpg"), QStringLiteral("missing")};
+    const QStringList names = {QStringLiteral("Отчёт 🎉.txt"),
+                               QStringLiteral("absolute link"),
+                               QStringLiteral("relative link"),
+                               QStringLiteral("dangling"),
+                               QStringLiteral("folder link"),
+                               QStringLiteral("Sub"),
+                               QString(),
+                               QStringLiteral("."),
+                               QStringLiteral(".."),
+                               QStringLiteral("Sub/"),
+                               QStringLiteral("../Many/photo 5.jpg"),
+                               QStringLiteral("missing")};
     std::vector<Row> rows;
     // Enough rounds for the folder to be opened in the middle of them.
     for (int round = 0; round < 3; ++round) {
@@ -258,7 +274,8 @@ TEST_F(RowItemsTest, BuildStepGivesTheNamesOfThePathLookups)
 {
     std::vector<RenameRow> rows;
     for (int i = 0; i < 30; ++i)
-        rows.push_back(RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder(QStringLiteral("Many")), false});
+        rows.push_back(
+            RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder(QStringLiteral("Many")), false});
     for (const char* name : {"absolute link", "relative link", "dangling", "folder link", "missing"})
         rows.push_back(RenameRow{QString::fromUtf8(name), Folder(QStringLiteral("Few")), false});
     const QStringList names = BuiltAsByPath(
@@ -276,7 +293,8 @@ TEST_F(RowItemsTest, BuildStepOverALongListGivesTheNamesOfThePathLookups)
     for (const Row& row : Assorted(6000))
         rows.push_back(RenameRow{row.name, row.folder, i++ % 7 != 3});
     const QStringList names = BuiltAsByPath(
-        rows, QStringLiteral("<FOLDER NAME>/<FILENAME AND EXTENSION> <FILE CREATED DATE - LONG> <DAY NUMBER>"),
+        rows,
+        QStringLiteral("<FOLDER NAME>/<FILENAME AND EXTENSION> <FILE CREATED DATE - LONG> <DAY NUMBER>"),
         true);
     EXPECT_EQ(names.value(1).section(u' ', 0, 0), QStringLiteral("Many/photo"));
     EXPECT_EQ(names.value(3), rows[3].originalName);
@@ -310,8 +328,7 @@ TEST_P(BirthTimes, GiveTheCreationDateOrNone)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BirthTimes,
     testing::Values(
-        BirthCase{"NotKept", false, 1700000000, 0, {}},
-        BirthCase{"Zero", true, 0, 0, {}},
+        BirthCase{"NotKept", false, 1700000000, 0, {}}, BirthCase{"Zero", true, 0, 0, {}},
         BirthCase{"ZeroNotKept", false, 0, 0, {}},
         BirthCase{"OneSecondAfterTheEpoch", true, 1, 0, QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC)},
         BirthCase{"FractionAfterTheEpoch", true, 0, 5000000, QDateTime::fromMSecsSinceEpoch(5, Qt::UTC)},

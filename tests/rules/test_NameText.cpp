@@ -52,8 +52,8 @@ TEST(NameTextEdits, RandomEditsAsOnAQString)
     QRandomGenerator random(3);
     NameText text;
     QString expected;
-    const QStringList pieces = {QString(), QStringLiteral("a"), QStringLiteral("bc"),
-                                QStringLiteral("🎉"), QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz")};
+    const QStringList pieces = {QString(), QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("🎉"),
+                                QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz")};
     for (int round = 0; round < 20000; ++round) {
         const QString piece = pieces[random.bounded(qsizetype(pieces.size()))];
         const qsizetype from = random.bounded(expected.size() + 1);

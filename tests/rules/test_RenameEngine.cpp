@@ -37,8 +37,7 @@ protected:
         return m_engine.Compute(rows, options);
     }
 
-    QStringList Names(const QStringList& names, const Rules& rules,
-                      const QList<int>& selected = {}) const
+    QStringList Names(const QStringList& names, const Rules& rules, const QList<int>& selected = {}) const
     {
         RenameOptions options;
         rules(options);
@@ -158,8 +157,8 @@ Rules Replace2(const char* find, const char* with, bool caseSensitive = false)
     };
 }
 
-Rules Number(const char* position, const char* start = "1", const char* increment = "1",
-             int padSide = 0, const char* pad = "", const char* suffix = "")
+Rules Number(const char* position, const char* start = "1", const char* increment = "1", int padSide = 0,
+             const char* pad = "", const char* suffix = "")
 {
     return [=](RenameOptions& o) {
         o.cbNumPos = true;
@@ -174,28 +173,24 @@ Rules Number(const char* position, const char* start = "1", const char* incremen
 
 INSTANTIATE_TEST_SUITE_P(
     RemoveFirst, ChainStepTest,
-    testing::Values(StepCase{"Two", Abc, RemoveFirst("2"), QStringLiteral("cdef.txt")},
-                    StepCase{"Eight", Abc, RemoveFirst("8"), QStringLiteral("xt")},
-                    StepCase{"WholeLength", Abc, RemoveFirst("10"), QString()},
-                    StepCase{"BeyondLength", Abc, RemoveFirst("12"), QString()},
-                    StepCase{"Zero", Abc, RemoveFirst("0"), Abc},
-                    StepCase{"Negative", Abc, RemoveFirst("-3"), Abc},
-                    StepCase{"Empty", Abc, RemoveFirst(""), Abc},
-                    StepCase{"NotANumber", Abc, RemoveFirst("abc"), Abc},
-                    StepCase{"LeadingNumber", Abc, RemoveFirst("3abc"), QStringLiteral("def.txt")},
-                    StepCase{"SwitchedOff", Abc,
-                             [](RenameOptions& o) { o.edRemoveFirst = QStringLiteral("2"); }, Abc},
-                    StepCase{"ThenLast", Abc, Both(RemoveFirst("2"), RemoveLast("4")),
-                             QStringLiteral("cdef")}),
+    testing::Values(
+        StepCase{"Two", Abc, RemoveFirst("2"), QStringLiteral("cdef.txt")},
+        StepCase{"Eight", Abc, RemoveFirst("8"), QStringLiteral("xt")},
+        StepCase{"WholeLength", Abc, RemoveFirst("10"), QString()},
+        StepCase{"BeyondLength", Abc, RemoveFirst("12"), QString()},
+        StepCase{"Zero", Abc, RemoveFirst("0"), Abc}, StepCase{"Negative", Abc, RemoveFirst("-3"), Abc},
+        StepCase{"Empty", Abc, RemoveFirst(""), Abc}, StepCase{"NotANumber", Abc, RemoveFirst("abc"), Abc},
+        StepCase{"LeadingNumber", Abc, RemoveFirst("3abc"), QStringLiteral("def.txt")},
+        StepCase{"SwitchedOff", Abc, [](RenameOptions& o) { o.edRemoveFirst = QStringLiteral("2"); }, Abc},
+        StepCase{"ThenLast", Abc, Both(RemoveFirst("2"), RemoveLast("4")), QStringLiteral("cdef")}),
     CaseName<StepCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    RemoveLast, ChainStepTest,
-    testing::Values(StepCase{"Four", Abc, RemoveLast("4"), QStringLiteral("abcdef")},
-                    StepCase{"WholeLength", Abc, RemoveLast("10"), QString()},
-                    StepCase{"BeyondLength", Abc, RemoveLast("11"), QString()},
-                    StepCase{"Zero", Abc, RemoveLast("0"), Abc}),
-    CaseName<StepCase>);
+INSTANTIATE_TEST_SUITE_P(RemoveLast, ChainStepTest,
+                         testing::Values(StepCase{"Four", Abc, RemoveLast("4"), QStringLiteral("abcdef")},
+                                         StepCase{"WholeLength", Abc, RemoveLast("10"), QString()},
+                                         StepCase{"BeyondLength", Abc, RemoveLast("11"), QString()},
+                                         StepCase{"Zero", Abc, RemoveLast("0"), Abc}),
+                         CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     RemoveRange, ChainStepTest,
@@ -212,32 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"EmptyFields", Abc, RemoveRange("", ""), Abc}),
     CaseName<StepCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    RemoveText, ChainStepTest,
-    testing::Values(
-        StepCase{"IgnoringCase", QStringLiteral("Photo photo.jpg"), RemoveText("photo", false),
-                 QStringLiteral(" photo.jpg")},
-        StepCase{"CaseSensitive", QStringLiteral("Photo photo.jpg"), RemoveText("photo", true),
-                 QStringLiteral("Photo .jpg")},
-        StepCase{"InTheMiddle", QStringLiteral("abcXYdef"), RemoveText("XY", false),
-                 QStringLiteral("abcdef")},
-        StepCase{"OnlyTheFirst", QStringLiteral("a-a-a"), RemoveText("a", false),
-                 QStringLiteral("-a-a")},
-        StepCase{"NotFound", Abc, RemoveText("xyz", false), Abc},
-        StepCase{"LongerThanName", QStringLiteral("ab"), RemoveText("abc", false),
-                 QStringLiteral("ab")},
-        StepCase{"EmptyText", Abc, RemoveText("", false), Abc},
-        StepCase{"AccentedIgnoringCase", QStringLiteral("ÉTÉ été.txt"), RemoveText("été", false),
-                 QStringLiteral(" été.txt")}),
-    CaseName<StepCase>);
+INSTANTIATE_TEST_SUITE_P(RemoveText, ChainStepTest,
+                         testing::Values(StepCase{"IgnoringCase", QStringLiteral("Photo photo.jpg"),
+                                                  RemoveText("photo", false), QStringLiteral(" photo.jpg")},
+                                         StepCase{"CaseSensitive", QStringLiteral("Photo photo.jpg"),
+                                                  RemoveText("photo", true), QStringLiteral("Photo .jpg")},
+                                         StepCase{"InTheMiddle", QStringLiteral("abcXYdef"),
+                                                  RemoveText("XY", false), QStringLiteral("abcdef")},
+                                         StepCase{"OnlyTheFirst", QStringLiteral("a-a-a"),
+                                                  RemoveText("a", false), QStringLiteral("-a-a")},
+                                         StepCase{"NotFound", Abc, RemoveText("xyz", false), Abc},
+                                         StepCase{"LongerThanName", QStringLiteral("ab"),
+                                                  RemoveText("abc", false), QStringLiteral("ab")},
+                                         StepCase{"EmptyText", Abc, RemoveText("", false), Abc},
+                                         StepCase{"AccentedIgnoringCase", QStringLiteral("ÉTÉ été.txt"),
+                                                  RemoveText("été", false), QStringLiteral(" été.txt")}),
+                         CaseName<StepCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Add, ChainStepTest,
     testing::Values(StepCase{"Prefix", Abc, Prefix("new_"), QStringLiteral("new_abcdef.txt")},
                     StepCase{"PrefixOfBlanks", Abc, Prefix("  "), QStringLiteral("  abcdef.txt")},
                     StepCase{"EmptyPrefix", Abc, Prefix(""), Abc},
-                    StepCase{"SuffixAfterExtension", Abc, Suffix("_old"),
-                             QStringLiteral("abcdef.txt_old")},
+                    StepCase{"SuffixAfterExtension", Abc, Suffix("_old"), QStringLiteral("abcdef.txt_old")},
                     StepCase{"InsertAtOne", Abc, Insert1("-", "1"), QStringLiteral("-abcdef.txt")},
                     StepCase{"InsertAtThree", Abc, Insert1("-", "3"), QStringLiteral("ab-cdef.txt")},
                     StepCase{"InsertAtLast", Abc, Insert1("-", "10"), QStringLiteral("abcdef.tx-t")},
@@ -257,36 +249,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Replace, ChainStepTest,
-    testing::Values(
-        StepCase{"EveryOccurrenceIgnoringCase", QStringLiteral("a.b.a"), Replace1("A", "x"),
-                 QStringLiteral("x.b.x")},
-        StepCase{"CaseSensitive", QStringLiteral("a.b.a"), Replace1("A", "x", true),
-                 QStringLiteral("a.b.a")},
-        StepCase{"EmptyReplacementChangesNothing", QStringLiteral("a.b.a"), Replace1("a", ""),
-                 QStringLiteral("a.b.a")},
-        StepCase{"EmptyFindChangesNothing", QStringLiteral("a.b.a"), Replace1("", "x"),
-                 QStringLiteral("a.b.a")},
-        StepCase{"SecondRunsFirst", QStringLiteral("ab"), Both(Replace1("a", "b"), Replace2("b", "c")),
-                 QStringLiteral("bc")},
-        StepCase{"SecondCaseSensitive", QStringLiteral("File.TXT"), Replace2("txt", "doc", true),
-                 QStringLiteral("File.TXT")},
-        StepCase{"AfterInsert", QStringLiteral("ab"), Both(Insert1("a", "2"), Replace1("a", "x")),
-                 QStringLiteral("xxb")}),
+    testing::Values(StepCase{"EveryOccurrenceIgnoringCase", QStringLiteral("a.b.a"), Replace1("A", "x"),
+                             QStringLiteral("x.b.x")},
+                    StepCase{"CaseSensitive", QStringLiteral("a.b.a"), Replace1("A", "x", true),
+                             QStringLiteral("a.b.a")},
+                    StepCase{"EmptyReplacementChangesNothing", QStringLiteral("a.b.a"), Replace1("a", ""),
+                             QStringLiteral("a.b.a")},
+                    StepCase{"EmptyFindChangesNothing", QStringLiteral("a.b.a"), Replace1("", "x"),
+                             QStringLiteral("a.b.a")},
+                    StepCase{"SecondRunsFirst", QStringLiteral("ab"),
+                             Both(Replace1("a", "b"), Replace2("b", "c")), QStringLiteral("bc")},
+                    StepCase{"SecondCaseSensitive", QStringLiteral("File.TXT"), Replace2("txt", "doc", true),
+                             QStringLiteral("File.TXT")},
+                    StepCase{"AfterInsert", QStringLiteral("ab"), Both(Insert1("a", "2"), Replace1("a", "x")),
+                             QStringLiteral("xxb")}),
     CaseName<StepCase>);
 
 // Once a Remove rule has emptied the name, the later steps see the empty name.
 INSTANTIATE_TEST_SUITE_P(
     EmptiedName, ChainStepTest,
-    testing::Values(StepCase{"PrefixAlone", Abc, Both(RemoveFirst("12"), Prefix("p")),
-                             QStringLiteral("p")},
-                    StepCase{"SuffixAlone", Abc, Both(RemoveLast("10"), Suffix("s")),
-                             QStringLiteral("s")},
-                    StepCase{"InsertLeavesEmpty", Abc, Both(RemoveFirst("10"), Insert1("-", "1")),
-                             QString()},
-                    StepCase{"RangeLeavesEmpty", Abc, Both(RemoveFirst("10"), RemoveRange("1", "1")),
-                             QString()},
-                    StepCase{"ReplaceLeavesEmpty", Abc, Both(RemoveFirst("10"), Replace1("a", "b")),
-                             QString()}),
+    testing::Values(
+        StepCase{"PrefixAlone", Abc, Both(RemoveFirst("12"), Prefix("p")), QStringLiteral("p")},
+        StepCase{"SuffixAlone", Abc, Both(RemoveLast("10"), Suffix("s")), QStringLiteral("s")},
+        StepCase{"InsertLeavesEmpty", Abc, Both(RemoveFirst("10"), Insert1("-", "1")), QString()},
+        StepCase{"RangeLeavesEmpty", Abc, Both(RemoveFirst("10"), RemoveRange("1", "1")), QString()},
+        StepCase{"ReplaceLeavesEmpty", Abc, Both(RemoveFirst("10"), Replace1("a", "b")), QString()}),
     CaseName<StepCase>);
 
 // Positions and lengths count characters, whatever their size in UTF-16.
@@ -296,16 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"RemoveFirstEmoji", QStringLiteral("🎉party.txt"), RemoveFirst("1"),
                  QStringLiteral("party.txt")},
         StepCase{"RemoveLastEmoji", QStringLiteral("abc🎉"), RemoveLast("1"), QStringLiteral("abc")},
-        StepCase{"RemoveLastAccented", QStringLiteral("café.txt"), RemoveLast("4"),
-                 QStringLiteral("café")},
+        StepCase{"RemoveLastAccented", QStringLiteral("café.txt"), RemoveLast("4"), QStringLiteral("café")},
         StepCase{"RemoveRangeEmoji", QStringLiteral("a🎉b.txt"), RemoveRange("2", "2"),
                  QStringLiteral("ab.txt")},
         StepCase{"RemoveRangeCyrillic", QStringLiteral("Привет.txt"), RemoveRange("2", "5"),
                  QStringLiteral("Пт.txt")},
-        StepCase{"RangeOnLastOfEmojis", QStringLiteral("🎉🎉🎉"), RemoveRange("3", "3"),
-                 QStringLiteral("🎉🎉🎉")},
-        StepCase{"InsertAfterEmoji", QStringLiteral("🎉x.txt"), Insert1("-", "2"),
-                 QStringLiteral("🎉-x.txt")},
+        StepCase{"RangeOnLastOfEmojis", QStringLiteral("🎉🎉🎉"), RemoveRange("3", "3"), QStringLiteral("🎉🎉🎉")},
+        StepCase{"InsertAfterEmoji", QStringLiteral("🎉x.txt"), Insert1("-", "2"), QStringLiteral("🎉-x.txt")},
         StepCase{"InsertAtLastCyrillic", QStringLiteral("Привет"), Insert1("-", "6"),
                  QStringLiteral("Приве-т")},
         StepCase{"InsertAfterCyrillicEndRefused", QStringLiteral("Привет"), Insert1("-", "7"),
@@ -351,8 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"NoChangeCapitaliseFirstLowersTheRest", QStringLiteral("hELLO wORLD.txt"),
                  FileName(NoChange, CapitaliseFirst), QStringLiteral("Hello world.txt")},
         StepCase{"NoChangeSameCase", Photo, FileName(NoChange, SameCase), Photo},
-        StepCase{"ChangeUpper", Photo, FileName(Change, Upper, "holiday"),
-                 QStringLiteral("HOLIDAY.JPG")},
+        StepCase{"ChangeUpper", Photo, FileName(Change, Upper, "holiday"), QStringLiteral("HOLIDAY.JPG")},
         StepCase{"ChangeLowerLeavesExtension", Photo, FileName(Change, Lower, "NEW"),
                  QStringLiteral("new.JPG")},
         StepCase{"Prefix", Photo, FileName(PrefixMode, SameCase, "Trip "),
@@ -382,15 +365,14 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("x.")},
         StepCase{"EndingInDotSuffix", QStringLiteral("notes."), FileName(SuffixMode, SameCase, "-1"),
                  QStringLiteral("notes-1.")},
-        StepCase{"UnknownModeActsAsNoChange", Photo, FileName(7, Upper, "x"),
-                 QStringLiteral("MY PHOTO.JPG")},
+        StepCase{"UnknownModeActsAsNoChange", Photo, FileName(7, Upper, "x"), QStringLiteral("MY PHOTO.JPG")},
         StepCase{"UnknownCaseActsAsSameCase", Photo, FileName(NoChange, 9), Photo},
         StepCase{"OffWhileListIsOn", Photo,
                  Both(FileName(NoChange, Upper), [](RenameOptions& o) { o.cbList = true; }), Photo},
         StepCase{"OffWhileBuildIsOn", Photo,
                  Both(FileName(NoChange, Upper), [](RenameOptions& o) { o.cbBuild = true; }), Photo},
-        StepCase{"ThenExtension", Photo, Both(FileName(Change, SameCase, "holiday"),
-                                              Extension(Change, SameCase, "png")),
+        StepCase{"ThenExtension", Photo,
+                 Both(FileName(Change, SameCase, "holiday"), Extension(Change, SameCase, "png")),
                  QStringLiteral("holiday.png")},
         StepCase{"BeforeRemoveFirst", Photo, Both(FileName(PrefixMode, SameCase, "ab"), RemoveFirst("2")),
                  Photo}),
@@ -429,35 +411,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     LetterCase, ChainStepTest,
-    testing::Values(
-        StepCase{"AllWordsAfterSeparators", QStringLiteral("my_photo-final (2).jpg"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("My_Photo-Final (2).jpg")},
-        StepCase{"AllWordsLowersTheRest", QStringLiteral("hELLO wORLD.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("Hello World.txt")},
-        StepCase{"AllWordsKeepsApostrophe", QStringLiteral("don't stop.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("Don't Stop.txt")},
-        StepCase{"AllWordsAfterDigits", QStringLiteral("2nd place.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("2nd Place.txt")},
-        StepCase{"AllWordsAccented", QStringLiteral("éCOLE été.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("École Été.txt")},
-        StepCase{"AllWordsCombiningMark", QStringLiteral("e\u0301te\u0301 soleil.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("E\u0301te\u0301 Soleil.txt")},
-        StepCase{"AllWordsCyrillic", QStringLiteral("добрый ДЕНЬ.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("Добрый День.txt")},
-        StepCase{"AllWordsAfterEmoji", QStringLiteral("🎉party time.txt"),
-                 FileName(NoChange, CapitaliseAll), QStringLiteral("🎉Party Time.txt")},
-        StepCase{"AllWordsOfExtension", QStringLiteral("a.tar gz"), Extension(NoChange, CapitaliseAll),
-                 QStringLiteral("a.Tar Gz")},
-        StepCase{"UpperSharpS", QStringLiteral("straße.txt"), FileName(NoChange, Upper),
-                 QStringLiteral("STRASSE.txt")},
-        StepCase{"LowerAccented", QStringLiteral("ÉCOLE.TXT"), FileName(NoChange, Lower),
-                 QStringLiteral("école.TXT")},
-        StepCase{"LowerCyrillic", QStringLiteral("ДЕНЬ.txt"), FileName(NoChange, Lower),
-                 QStringLiteral("день.txt")},
-        StepCase{"UpperPlain", QStringLiteral("abc-XYZ_09.txt"), FileName(NoChange, Upper),
-                 QStringLiteral("ABC-XYZ_09.txt")},
-        StepCase{"CapitaliseFirstEmpty", QStringLiteral("a.txt"), FileName(Change, CapitaliseFirst),
-                 QStringLiteral(".txt")}),
+    testing::Values(StepCase{"AllWordsAfterSeparators", QStringLiteral("my_photo-final (2).jpg"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("My_Photo-Final (2).jpg")},
+                    StepCase{"AllWordsLowersTheRest", QStringLiteral("hELLO wORLD.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("Hello World.txt")},
+                    StepCase{"AllWordsKeepsApostrophe", QStringLiteral("don't stop.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("Don't Stop.txt")},
+                    StepCase{"AllWordsAfterDigits", QStringLiteral("2nd place.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("2nd Place.txt")},
+                    StepCase{"AllWordsAccented", QStringLiteral("éCOLE été.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("École Été.txt")},
+                    StepCase{"AllWordsCombiningMark", QStringLiteral("e\u0301te\u0301 soleil.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("E\u0301te\u0301 Soleil.txt")},
+                    StepCase{"AllWordsCyrillic", QStringLiteral("добрый ДЕНЬ.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("Добрый День.txt")},
+                    StepCase{"AllWordsAfterEmoji", QStringLiteral("🎉party time.txt"),
+                             FileName(NoChange, CapitaliseAll), QStringLiteral("🎉Party Time.txt")},
+                    StepCase{"AllWordsOfExtension", QStringLiteral("a.tar gz"),
+                             Extension(NoChange, CapitaliseAll), QStringLiteral("a.Tar Gz")},
+                    StepCase{"UpperSharpS", QStringLiteral("straße.txt"), FileName(NoChange, Upper),
+                             QStringLiteral("STRASSE.txt")},
+                    StepCase{"LowerAccented", QStringLiteral("ÉCOLE.TXT"), FileName(NoChange, Lower),
+                             QStringLiteral("école.TXT")},
+                    StepCase{"LowerCyrillic", QStringLiteral("ДЕНЬ.txt"), FileName(NoChange, Lower),
+                             QStringLiteral("день.txt")},
+                    StepCase{"UpperPlain", QStringLiteral("abc-XYZ_09.txt"), FileName(NoChange, Upper),
+                             QStringLiteral("ABC-XYZ_09.txt")},
+                    StepCase{"CapitaliseFirstEmpty", QStringLiteral("a.txt"),
+                             FileName(Change, CapitaliseFirst), QStringLiteral(".txt")}),
     CaseName<StepCase>);
 
 // Whole computations.
@@ -503,12 +484,13 @@ TEST_F(EngineTest, OnlySelectedRowsGetTheRules)
 TEST_F(EngineTest, OnlySelectedWithoutSelectionChangesNothing)
 {
     const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
-    EXPECT_EQ(Names(names, [](RenameOptions& o) {
-                  Prefix("x")(o);
-                  o.cbOnlySelected = true;
-                  o.cbNumPos = true;
-                  o.edNumPos = QStringLiteral("1");
-              }),
+    EXPECT_EQ(Names(names,
+                    [](RenameOptions& o) {
+                        Prefix("x")(o);
+                        o.cbOnlySelected = true;
+                        o.cbNumPos = true;
+                        o.edNumPos = QStringLiteral("1");
+                    }),
               names);
 }
 
@@ -540,32 +522,63 @@ TEST_P(ListPassTest, WritesLineIToRowI)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ListPassTest,
-    testing::Values(
-        ListCase{"ReplaceAll", {QStringLiteral("IMG_0001.JPG"), Readme}, {QStringLiteral("Beach 01.jpg"), QStringLiteral("x")}, 0,
-                 {QStringLiteral("Beach 01.jpg"), QStringLiteral("x")}},
-        ListCase{"ReplaceAllEmptyLine", {QStringLiteral("IMG_0001.JPG")}, {QString()}, 0, {QString()}},
-        ListCase{"ReplaceFileName", {QStringLiteral("IMG_0001.JPG"), Readme}, {QStringLiteral("Beach"), QStringLiteral("Beach")}, 1,
-                 {QStringLiteral("Beach.JPG"), QStringLiteral("Beach")}},
-        ListCase{"ReplaceFileNameLeadingDot", {QStringLiteral(".profile")}, {QStringLiteral("x")}, 1, {QStringLiteral("x")}},
-        ListCase{"ReplaceExtension", {QStringLiteral("photo.jpeg"), Readme}, {QStringLiteral("jpg"), QStringLiteral("jpg")}, 2,
-                 {QStringLiteral("photo.jpg"), QStringLiteral("README.jpg")}},
-        ListCase{"ReplaceExtensionSeveralDots", {QStringLiteral("a.tar.gz")}, {QStringLiteral("zip")}, 2,
-                 {QStringLiteral("a.tar.zip")}},
-        ListCase{"UnknownModeReplacesAll", {QStringLiteral("photo.jpeg")}, {QStringLiteral("new")}, 5,
-                 {QStringLiteral("new")}},
-        ListCase{"FewerLinesThanRows", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {QStringLiteral("x")}, 0,
-                 {QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("c")}},
-        ListCase{"MoreLinesThanRows", {QStringLiteral("a")}, {QStringLiteral("x"), QStringLiteral("y")}, 0, {QStringLiteral("x")}},
-        ListCase{"EmptyTable", {QStringLiteral("a"), QStringLiteral("b")}, {}, 0, {QStringLiteral("a"), QStringLiteral("b")}}),
-    [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+    testing::Values(ListCase{"ReplaceAll",
+                             {QStringLiteral("IMG_0001.JPG"), Readme},
+                             {QStringLiteral("Beach 01.jpg"), QStringLiteral("x")},
+                             0,
+                             {QStringLiteral("Beach 01.jpg"), QStringLiteral("x")}},
+                    ListCase{
+                        "ReplaceAllEmptyLine", {QStringLiteral("IMG_0001.JPG")}, {QString()}, 0, {QString()}},
+                    ListCase{"ReplaceFileName",
+                             {QStringLiteral("IMG_0001.JPG"), Readme},
+                             {QStringLiteral("Beach"), QStringLiteral("Beach")},
+                             1,
+                             {QStringLiteral("Beach.JPG"), QStringLiteral("Beach")}},
+                    ListCase{"ReplaceFileNameLeadingDot",
+                             {QStringLiteral(".profile")},
+                             {QStringLiteral("x")},
+                             1,
+                             {QStringLiteral("x")}},
+                    ListCase{"ReplaceExtension",
+                             {QStringLiteral("photo.jpeg"), Readme},
+                             {QStringLiteral("jpg"), QStringLiteral("jpg")},
+                             2,
+                             {QStringLiteral("photo.jpg"), QStringLiteral("README.jpg")}},
+                    ListCase{"ReplaceExtensionSeveralDots",
+                             {QStringLiteral("a.tar.gz")},
+                             {QStringLiteral("zip")},
+                             2,
+                             {QStringLiteral("a.tar.zip")}},
+                    ListCase{"UnknownModeReplacesAll",
+                             {QStringLiteral("photo.jpeg")},
+                             {QStringLiteral("new")},
+                             5,
+                             {QStringLiteral("new")}},
+                    ListCase{"FewerLinesThanRows",
+                             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                             {QStringLiteral("x")},
+                             0,
+                             {QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("c")}},
+                    ListCase{"MoreLinesThanRows",
+                             {QStringLiteral("a")},
+                             {QStringLiteral("x"), QStringLiteral("y")},
+                             0,
+                             {QStringLiteral("x")}},
+                    ListCase{"EmptyTable",
+                             {QStringLiteral("a"), QStringLiteral("b")},
+                             {},
+                             0,
+                             {QStringLiteral("a"), QStringLiteral("b")}}),
+    [](const testing::TestParamInfo<ListCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(EngineTest, ListDoesNothingWhileBuildIsOn)
 {
-    EXPECT_EQ(Names({Abc}, [](RenameOptions& o) {
-                  o.cbList = true;
-                  o.listLines = {QStringLiteral("x")};
-                  o.cbBuild = true;
-              }),
+    EXPECT_EQ(Names({Abc},
+                    [](RenameOptions& o) {
+                        o.cbList = true;
+                        o.listLines = {QStringLiteral("x")};
+                        o.cbBuild = true;
+                    }),
               QStringList{Abc});
 }
 
@@ -585,15 +598,16 @@ TEST_F(EngineTest, ListWithOnlySelectedKeepsLinesByRow)
 {
     const QStringList originals = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                    QStringLiteral("d")};
-    EXPECT_EQ(Names(originals,
-                    [](RenameOptions& o) {
-                        o.cbList = true;
-                        o.cbOnlySelected = true;
-                        o.listLines = {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"),
-                                       QStringLiteral("L3")};
-                    },
-                    {1, 3}),
-              (QStringList{QStringLiteral("a"), QStringLiteral("L1"), QStringLiteral("c"), QStringLiteral("L3")}));
+    EXPECT_EQ(
+        Names(originals,
+              [](RenameOptions& o) {
+                  o.cbList = true;
+                  o.cbOnlySelected = true;
+                  o.listLines = {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"),
+                                 QStringLiteral("L3")};
+              },
+              {1, 3}),
+        (QStringList{QStringLiteral("a"), QStringLiteral("L1"), QStringLiteral("c"), QStringLiteral("L3")}));
 }
 
 // The Number pass.
@@ -644,26 +658,35 @@ const QStringList Short = {QStringLiteral("ab.txt"), QStringLiteral("abcdef.txt"
 INSTANTIATE_TEST_SUITE_P(
     Positions, NumberPassTest,
     testing::Values(
-        NumberCase{"AtOne", Short, Number("1", "1", "1", 0, "", "-"),
+        NumberCase{"AtOne",
+                   Short,
+                   Number("1", "1", "1", 0, "", "-"),
                    {QStringLiteral("1-ab.txt"), QStringLiteral("2-abcdef.txt")}},
-        NumberCase{"AtThree", Short, Number("3", "1", "1", 0, "", "-"),
+        NumberCase{"AtThree",
+                   Short,
+                   Number("3", "1", "1", 0, "", "-"),
                    {QStringLiteral("ab1-.txt"), QStringLiteral("ab2-cdef.txt")}},
-        NumberCase{"AfterLastCharacter", Short, Number("7", "1", "1", 0, "", "-"),
+        NumberCase{"AfterLastCharacter",
+                   Short,
+                   Number("7", "1", "1", 0, "", "-"),
                    {QStringLiteral("ab.txt1-"), QStringLiteral("abcdef2-.txt")}},
-        NumberCase{"TooShortRowStillCounts", Short, Number("9", "1", "1", 0, "", "-"),
+        NumberCase{"TooShortRowStillCounts",
+                   Short,
+                   Number("9", "1", "1", 0, "", "-"),
                    {QStringLiteral("ab.txt"), QStringLiteral("abcdef.t2-xt")}},
         NumberCase{"EmptyPosition", Short, Number(""), Short},
         NumberCase{"ZeroPosition", Short, Number("0"), Short},
         NumberCase{"PositionNotANumber", Short, Number("abc"), Short},
-        NumberCase{"SwitchedOff", Short,
-                   [](RenameOptions& o) { o.edNumPos = QStringLiteral("1"); }, Short},
+        NumberCase{"SwitchedOff", Short, [](RenameOptions& o) { o.edNumPos = QStringLiteral("1"); }, Short},
         NumberCase{"AfterEmoji", {QStringLiteral("🎉.txt")}, Number("2"), {QStringLiteral("🎉1.txt")}},
         NumberCase{"AfterTwoEmojis", {QStringLiteral("🎉🎉")}, Number("3"), {QStringLiteral("🎉🎉1")}},
         NumberCase{"BeyondTwoEmojis", {QStringLiteral("🎉🎉")}, Number("4"), {QStringLiteral("🎉🎉")}},
         NumberCase{"InCyrillic", {QStringLiteral("Привет")}, Number("4", "7"), {QStringLiteral("При7вет")}},
-        NumberCase{"NotTouchedByReplace", {QStringLiteral("a1")},
-                   Both(Number("1", "1"), Replace1("1", "9")), {QStringLiteral("1a9")}}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+        NumberCase{"NotTouchedByReplace",
+                   {QStringLiteral("a1")},
+                   Both(Number("1", "1"), Replace1("1", "9")),
+                   {QStringLiteral("1a9")}}),
+    [](const testing::TestParamInfo<NumberCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Counting, NumberPassTest,
@@ -686,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
                              QStringLiteral("6442450941")})},
         NumberCase{"StartHeldAtTheLimit", Repeated(QStringLiteral("x"), 2), Number("1", "99999999999"),
                    Numbered({QStringLiteral("2147483647"), QStringLiteral("2147483648")})}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumberCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Padding, NumberPassTest,
@@ -701,39 +724,41 @@ INSTANTIATE_TEST_SUITE_P(
                    Numbered({QStringLiteral("70"), QStringLiteral("80"), QStringLiteral("90"),
                              QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
                              QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15")})},
-        NumberCase{"NoneDoesNotPad", Repeated(QStringLiteral("x"), 10), Number("1", "1", "1", 0, "0"),
-                   Numbered({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                             QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                             QStringLiteral("10")})},
-        NumberCase{"EmptyPadAddsNothing", Repeated(QStringLiteral("x"), 10), Number("1", "1", "1", 2, ""),
-                   Numbered({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                             QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                             QStringLiteral("10")})},
-        NumberCase{"UnknownSideAboveRightIsRight", Repeated(QStringLiteral("x"), 10), Number("1", "1", "1", 5, "0"),
-                   Numbered(Sequence(1, 10, 2))},
-        NumberCase{"EmojiPad", Repeated(QStringLiteral("x"), 10), Number("1", "9", "1", 2, "🎉"),
-                   Numbered({QStringLiteral("🎉9"), QStringLiteral("10"), QStringLiteral("11"),
-                             QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"),
-                             QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("17"),
-                             QStringLiteral("18")})},
-        NumberCase{"SuffixAfterPadding", Repeated(QStringLiteral("x"), 10), Number("2", "1", "1", 2, "0", " - "),
+        NumberCase{
+            "NoneDoesNotPad", Repeated(QStringLiteral("x"), 10), Number("1", "1", "1", 0, "0"),
+            Numbered({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                      QStringLiteral("9"), QStringLiteral("10")})},
+        NumberCase{
+            "EmptyPadAddsNothing", Repeated(QStringLiteral("x"), 10), Number("1", "1", "1", 2, ""),
+            Numbered({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                      QStringLiteral("9"), QStringLiteral("10")})},
+        NumberCase{"UnknownSideAboveRightIsRight", Repeated(QStringLiteral("x"), 10),
+                   Number("1", "1", "1", 5, "0"), Numbered(Sequence(1, 10, 2))},
+        NumberCase{
+            "EmojiPad", Repeated(QStringLiteral("x"), 10), Number("1", "9", "1", 2, "🎉"),
+            Numbered({QStringLiteral("🎉9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                      QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16"),
+                      QStringLiteral("17"), QStringLiteral("18")})},
+        NumberCase{"SuffixAfterPadding",
+                   Repeated(QStringLiteral("x"), 10),
+                   Number("2", "1", "1", 2, "0", " - "),
                    {QStringLiteral("x01 - "), QStringLiteral("x02 - "), QStringLiteral("x03 - "),
                     QStringLiteral("x04 - "), QStringLiteral("x05 - "), QStringLiteral("x06 - "),
                     QStringLiteral("x07 - "), QStringLiteral("x08 - "), QStringLiteral("x09 - "),
                     QStringLiteral("x10 - ")}}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumberCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(EngineTest, OnlySelectedRowsUseUpNumbersAndWidthCountsAllRows)
 {
     const QStringList names = Repeated(QStringLiteral("x"), 10);
-    EXPECT_EQ(Names(names,
-                    Both(Number("1", "1", "1", 2, "0"), [](RenameOptions& o) { o.cbOnlySelected = true; }),
-                    {1, 4, 9}),
-              (QStringList{QStringLiteral("x"), QStringLiteral("01x"), QStringLiteral("x"), QStringLiteral("x"),
-                           QStringLiteral("02x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"),
-                           QStringLiteral("x"), QStringLiteral("03x")}));
+    EXPECT_EQ(
+        Names(names, Both(Number("1", "1", "1", 2, "0"), [](RenameOptions& o) { o.cbOnlySelected = true; }),
+              {1, 4, 9}),
+        (QStringList{QStringLiteral("x"), QStringLiteral("01x"), QStringLiteral("x"), QStringLiteral("x"),
+                     QStringLiteral("02x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"),
+                     QStringLiteral("x"), QStringLiteral("03x")}));
 }
 
 TEST_F(EngineTest, TooShortSelectedRowUsesUpItsNumber)
@@ -789,8 +814,7 @@ TEST_F(PadCutTest, EveryCountedRowCarriesExactlyOneNumber)
 
 TEST_F(PadCutTest, CutKeepsAWholeCharacter)
 {
-    EXPECT_EQ(Run(m_rows, Options(QStringLiteral("🎉🎈"))).cutPad,
-              std::optional<QString>(QStringLiteral("🎉")));
+    EXPECT_EQ(Run(m_rows, Options(QStringLiteral("🎉🎈"))).cutPad, std::optional<QString>(QStringLiteral("🎉")));
     EXPECT_FALSE(Run(m_rows, Options(QStringLiteral("🎉"))).cutPad.has_value());
     EXPECT_FALSE(Run(m_rows, Options(QStringLiteral("0"))).cutPad.has_value());
     EXPECT_FALSE(Run(m_rows, Options(QString())).cutPad.has_value());
@@ -822,7 +846,10 @@ TEST_F(PadCutTest, CutHappensOnlyPastThePositionTest)
 class ReferenceComputation
 {
 public:
-    explicit ReferenceComputation(const RenameOptions& o) : m_o(o) {}
+    explicit ReferenceComputation(const RenameOptions& o)
+        : m_o(o)
+    {
+    }
 
     RenameResult Compute(const std::vector<RenameRow>& rows) const
     {
@@ -863,26 +890,19 @@ private:
             const QString ext = SupMisc::GetFileExt(original);
             return ext.isEmpty() ? line : line + u'.' + ext;
         }
-        case 2:
-            return SupMisc::ChangeFileExt(SupMisc::GetFileName(original), line);
-        default:
-            return line;
+        case 2: return SupMisc::ChangeFileExt(SupMisc::GetFileName(original), line);
+        default: return line;
         }
     }
 
     static QString Cased(const QString& s, int choice)
     {
         switch (Known(choice, 5)) {
-        case 1:
-            return s.toLower();
-        case 2:
-            return s.toUpper();
-        case 3:
-            return Globals::CapitaliseFirst(s, true);
-        case 4:
-            return ApplyCaseChoice(s, 4);
-        default:
-            return s;
+        case 1: return s.toLower();
+        case 2: return s.toUpper();
+        case 3: return Globals::CapitaliseFirst(s, true);
+        case 4: return ApplyCaseChoice(s, 4);
+        default: return s;
         }
     }
 
@@ -1008,30 +1028,39 @@ public:
     QString Name()
     {
         static const QStringList pieces = {
-            QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("img"), QStringLiteral("é"),
-            QStringLiteral("É"), QStringLiteral("Отчёт"), QStringLiteral("д"), QStringLiteral("İ"),
-            QStringLiteral("ß"), QStringLiteral("Σ"), QStringLiteral("ǅ"), QStringLiteral("🎉"),
-            QStringLiteral("😀"), QStringLiteral("."), QStringLiteral("."), QStringLiteral(" "),
-            QStringLiteral("_"), QStringLiteral("-"), QStringLiteral("7"), QStringLiteral("tar.gz"),
-            QStringLiteral("JPG"), QString(QChar(0xD83D)), QString(QChar(0xDE00))};
+            QStringLiteral("a"),   QStringLiteral("B"),     QStringLiteral("img"), QStringLiteral("é"),
+            QStringLiteral("É"),   QStringLiteral("Отчёт"), QStringLiteral("д"),   QStringLiteral("İ"),
+            QStringLiteral("ß"),   QStringLiteral("Σ"),     QStringLiteral("ǅ"),   QStringLiteral("🎉"),
+            QStringLiteral("😀"),   QStringLiteral("."),     QStringLiteral("."),   QStringLiteral(" "),
+            QStringLiteral("_"),   QStringLiteral("-"),     QStringLiteral("7"),   QStringLiteral("tar.gz"),
+            QStringLiteral("JPG"), QString(QChar(0xD83D)),  QString(QChar(0xDE00))};
         return Mixed(pieces, 9);
     }
 
     QString Text()
     {
-        static const QStringList pieces = {
-            QString(), QString(), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("A"),
-            QStringLiteral("."), QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("🎉"),
-            QStringLiteral("_"), QStringLiteral("ab"), QStringLiteral("Σ"), QStringLiteral("ß"),
-            QString(QChar(0xDE00))};
+        static const QStringList pieces = {QString(),
+                                           QString(),
+                                           QStringLiteral(" "),
+                                           QStringLiteral("a"),
+                                           QStringLiteral("A"),
+                                           QStringLiteral("."),
+                                           QStringLiteral("é"),
+                                           QStringLiteral("É"),
+                                           QStringLiteral("🎉"),
+                                           QStringLiteral("_"),
+                                           QStringLiteral("ab"),
+                                           QStringLiteral("Σ"),
+                                           QStringLiteral("ß"),
+                                           QString(QChar(0xDE00))};
         return Mixed(pieces, 3);
     }
 
     QString Count()
     {
         static const QStringList counts = {
-            QString(), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1"),
-            QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6"),
+            QString(),           QStringLiteral("0"),  QStringLiteral("-1"),   QStringLiteral("1"),
+            QStringLiteral("2"), QStringLiteral("3"),  QStringLiteral("4"),    QStringLiteral("6"),
             QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("3abc"), QStringLiteral("abc")};
         return counts[m_random.bounded(qsizetype(counts.size()))];
     }

@@ -23,13 +23,10 @@ const RuleControl& ControlNamed(QStringView name)
 ControlValue DistinctValue(const RuleControl& control, int index)
 {
     switch (control.kind) {
-    case ControlKind::CheckBox:
-        return true;
-    case ControlKind::Popup:
-        return index + 1;
+    case ControlKind::CheckBox: return true;
+    case ControlKind::Popup: return index + 1;
     case ControlKind::TextField:
-    case ControlKind::TextArea:
-        break;
+    case ControlKind::TextArea: break;
     }
     return control.name.toString() + QStringLiteral("-value");
 }
@@ -37,29 +34,52 @@ ControlValue DistinctValue(const RuleControl& control, int index)
 TEST(RuleControlsTable, StoredKeysInRuleSetFileOrder)
 {
     const QStringList expected = {
-        QStringLiteral("cbRemoveFirst"),   QStringLiteral("edRemoveFirst"),
-        QStringLiteral("cbRemoveLast"),    QStringLiteral("edRemoveLast"),
-        QStringLiteral("cbRemoveFrom"),    QStringLiteral("edRemoveFrom"),
-        QStringLiteral("edRemoveTo"),      QStringLiteral("cbRemoveText"),
-        QStringLiteral("edRemoveText"),    QStringLiteral("cbAddPrefix"),
-        QStringLiteral("edAddPrefix"),     QStringLiteral("cbAddSuffix"),
-        QStringLiteral("edAddSuffix"),     QStringLiteral("cbAddInsert1"),
-        QStringLiteral("edAddInsert1"),    QStringLiteral("edAddInsertPos1"),
-        QStringLiteral("cbAddInsert2"),    QStringLiteral("edAddInsert2"),
-        QStringLiteral("edAddInsertPos2"), QStringLiteral("cbReplace1"),
-        QStringLiteral("edReplace1"),      QStringLiteral("edReplaceWith1"),
-        QStringLiteral("cbReplaceCaseSen1"), QStringLiteral("cbReplace2"),
-        QStringLiteral("edReplace2"),      QStringLiteral("edReplaceWith2"),
-        QStringLiteral("cbReplaceCaseSen2"), QStringLiteral("cbNumPos"),
-        QStringLiteral("edNumPos"),        QStringLiteral("edNumStart"),
-        QStringLiteral("edNumInc"),        QStringLiteral("pmNumPos"),
-        QStringLiteral("edNumPad"),        QStringLiteral("edNumSuffix"),
-        QStringLiteral("cbList"),          QStringLiteral("pmList"),
-        QStringLiteral("cbBuild"),         QStringLiteral("edBuild"),
-        QStringLiteral("pmBuild"),         QStringLiteral("cbFileName"),
-        QStringLiteral("edFileName"),      QStringLiteral("pmFileName"),
-        QStringLiteral("pmFileNameCase"),  QStringLiteral("cbExt"),
-        QStringLiteral("edExt"),           QStringLiteral("pmExtCase"),
+        QStringLiteral("cbRemoveFirst"),
+        QStringLiteral("edRemoveFirst"),
+        QStringLiteral("cbRemoveLast"),
+        QStringLiteral("edRemoveLast"),
+        QStringLiteral("cbRemoveFrom"),
+        QStringLiteral("edRemoveFrom"),
+        QStringLiteral("edRemoveTo"),
+        QStringLiteral("cbRemoveText"),
+        QStringLiteral("edRemoveText"),
+        QStringLiteral("cbAddPrefix"),
+        QStringLiteral("edAddPrefix"),
+        QStringLiteral("cbAddSuffix"),
+        QStringLiteral("edAddSuffix"),
+        QStringLiteral("cbAddInsert1"),
+        QStringLiteral("edAddInsert1"),
+        QStringLiteral("edAddInsertPos1"),
+        QStringLiteral("cbAddInsert2"),
+        QStringLiteral("edAddInsert2"),
+        QStringLiteral("edAddInsertPos2"),
+        QStringLiteral("cbReplace1"),
+        QStringLiteral("edReplace1"),
+        QStringLiteral("edReplaceWith1"),
+        QStringLiteral("cbReplaceCaseSen1"),
+        QStringLiteral("cbReplace2"),
+        QStringLiteral("edReplace2"),
+        QStringLiteral("edReplaceWith2"),
+        QStringLiteral("cbReplaceCaseSen2"),
+        QStringLiteral("cbNumPos"),
+        QStringLiteral("edNumPos"),
+        QStringLiteral("edNumStart"),
+        QStringLiteral("edNumInc"),
+        QStringLiteral("pmNumPos"),
+        QStringLiteral("edNumPad"),
+        QStringLiteral("edNumSuffix"),
+        QStringLiteral("cbList"),
+        QStringLiteral("pmList"),
+        QStringLiteral("cbBuild"),
+        QStringLiteral("edBuild"),
+        QStringLiteral("pmBuild"),
+        QStringLiteral("cbFileName"),
+        QStringLiteral("edFileName"),
+        QStringLiteral("pmFileName"),
+        QStringLiteral("pmFileNameCase"),
+        QStringLiteral("cbExt"),
+        QStringLiteral("edExt"),
+        QStringLiteral("pmExtCase"),
         QStringLiteral("pmExt"),
     };
     QStringList keys;
@@ -198,26 +218,25 @@ TEST_P(ParseStoredTest, ReadsTheStoredText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseStoredTest,
-    testing::Values(
-        ParseCase{"CheckTrue", ControlKind::CheckBox, QStringLiteral("True"), true},
-        ParseCase{"CheckTRUE", ControlKind::CheckBox, QStringLiteral("TRUE"), true},
-        ParseCase{"CheckLowerTrue", ControlKind::CheckBox, QStringLiteral("true"), true},
-        ParseCase{"CheckMixedTrue", ControlKind::CheckBox, QStringLiteral("tRuE"), true},
-        ParseCase{"CheckFalse", ControlKind::CheckBox, QStringLiteral("False"), false},
-        ParseCase{"CheckOne", ControlKind::CheckBox, QStringLiteral("1"), false},
-        ParseCase{"CheckYes", ControlKind::CheckBox, QStringLiteral("yes"), false},
-        ParseCase{"CheckEmpty", ControlKind::CheckBox, QString(), false},
-        ParseCase{"CheckBlankBeforeTrue", ControlKind::CheckBox, QStringLiteral(" True"), false},
-        ParseCase{"PopupTwo", ControlKind::Popup, QStringLiteral("2"), 2},
-        ParseCase{"PopupTwoAbc", ControlKind::Popup, QStringLiteral("2abc"), 2},
-        ParseCase{"PopupEmpty", ControlKind::Popup, QString(), 0},
-        ParseCase{"PopupAbc", ControlKind::Popup, QStringLiteral("abc"), 0},
-        ParseCase{"PopupNegative", ControlKind::Popup, QStringLiteral("-1"), -1},
-        ParseCase{"TextAsItStands", ControlKind::TextField, QStringLiteral(" a b "),
-                  QStringLiteral(" a b ")},
-        ParseCase{"TextEmpty", ControlKind::TextField, QString(), QString()},
-        ParseCase{"AreaAsItStands", ControlKind::TextArea, QStringLiteral("<YEAR - LONG>"),
-                  QStringLiteral("<YEAR - LONG>")}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    testing::Values(ParseCase{"CheckTrue", ControlKind::CheckBox, QStringLiteral("True"), true},
+                    ParseCase{"CheckTRUE", ControlKind::CheckBox, QStringLiteral("TRUE"), true},
+                    ParseCase{"CheckLowerTrue", ControlKind::CheckBox, QStringLiteral("true"), true},
+                    ParseCase{"CheckMixedTrue", ControlKind::CheckBox, QStringLiteral("tRuE"), true},
+                    ParseCase{"CheckFalse", ControlKind::CheckBox, QStringLiteral("False"), false},
+                    ParseCase{"CheckOne", ControlKind::CheckBox, QStringLiteral("1"), false},
+                    ParseCase{"CheckYes", ControlKind::CheckBox, QStringLiteral("yes"), false},
+                    ParseCase{"CheckEmpty", ControlKind::CheckBox, QString(), false},
+                    ParseCase{"CheckBlankBeforeTrue", ControlKind::CheckBox, QStringLiteral(" True"), false},
+                    ParseCase{"PopupTwo", ControlKind::Popup, QStringLiteral("2"), 2},
+                    ParseCase{"PopupTwoAbc", ControlKind::Popup, QStringLiteral("2abc"), 2},
+                    ParseCase{"PopupEmpty", ControlKind::Popup, QString(), 0},
+                    ParseCase{"PopupAbc", ControlKind::Popup, QStringLiteral("abc"), 0},
+                    ParseCase{"PopupNegative", ControlKind::Popup, QStringLiteral("-1"), -1},
+                    ParseCase{"TextAsItStands", ControlKind::TextField, QStringLiteral(" a b "),
+                              QStringLiteral(" a b ")},
+                    ParseCase{"TextEmpty", ControlKind::TextField, QString(), QString()},
+                    ParseCase{"AreaAsItStands", ControlKind::TextArea, QStringLiteral("<YEAR - LONG>"),
+                              QStringLiteral("<YEAR - LONG>")}),
+    [](const testing::TestParamInfo<ParseCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -55,9 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CaseCase{"AsciiLower", QStringLiteral("My Photo_01.JPG"), Lower, QStringLiteral("my photo_01.jpg")},
         CaseCase{"AsciiUpper", QStringLiteral("My Photo_01.jpg"), Upper, QStringLiteral("MY PHOTO_01.JPG")},
-        CaseCase{"LatinAndCyrillicLower", QStringLiteral("ÜNÏCÖDÉ ОТЧЁТ"), Lower, QStringLiteral("ünïcödé отчёт")},
+        CaseCase{"LatinAndCyrillicLower", QStringLiteral("ÜNÏCÖDÉ ОТЧЁТ"), Lower,
+                 QStringLiteral("ünïcödé отчёт")},
         CaseCase{"GreekUpper", QStringLiteral("ὀδός"), Upper, QStringLiteral("ὈΔΌΣ")},
-        CaseCase{"DottedCapitalIBecomesTwo", QStringLiteral("İstanbul"), Lower, QStringLiteral("i\u0307stanbul")},
+        CaseCase{"DottedCapitalIBecomesTwo", QStringLiteral("İstanbul"), Lower,
+                 QStringLiteral("i\u0307stanbul")},
         CaseCase{"SharpSBecomesTwo", QStringLiteral("Straße"), Upper, QStringLiteral("STRASSE")},
         CaseCase{"LigatureBecomesTwo", QStringLiteral("\uFB00x"), Upper, QStringLiteral("FFX")},
         CaseCase{"TitlecaseDigraph", QStringLiteral("ǅemal"), Lower, QStringLiteral("ǆemal")},
@@ -87,11 +89,11 @@ TEST(CaseChoice, LoneHalvesComeOutAsQStringLeavesThem)
 TEST(CaseChoice, MixedTextsAsQStringCasesThem)
 {
     const QStringList pieces = {
-        QStringLiteral("a"),  QStringLiteral("Z"),  QStringLiteral("é"),  QStringLiteral("É"),
-        QStringLiteral("İ"),  QStringLiteral("ß"),  QStringLiteral("ẞ"),  QStringLiteral("Σ"),
-        QStringLiteral("ς"),  QStringLiteral("д"),  QStringLiteral("Ж"),  QStringLiteral("ǅ"),
-        QStringLiteral("ﬀ"),  QStringLiteral("🎉"), QStringLiteral("𐐀"), QStringLiteral("ɐ"),
-        QStringLiteral(" "),  QStringLiteral("."),  QStringLiteral("Ω"),  QStringLiteral("ΐ"),
+        QStringLiteral("a"),    QStringLiteral("Z"),   QStringLiteral("é"), QStringLiteral("É"),
+        QStringLiteral("İ"),    QStringLiteral("ß"),   QStringLiteral("ẞ"), QStringLiteral("Σ"),
+        QStringLiteral("ς"),    QStringLiteral("д"),   QStringLiteral("Ж"), QStringLiteral("ǅ"),
+        QStringLiteral("ﬀ"),    QStringLiteral("🎉"),   QStringLiteral("𐐀"), QStringLiteral("ɐ"),
+        QStringLiteral(" "),    QStringLiteral("."),   QStringLiteral("Ω"), QStringLiteral("ΐ"),
         QString(QChar(0xDE00)), QString(QChar(0xD83D))};
     QRandomGenerator random(11);
     for (int round = 0; round < 5000; ++round) {

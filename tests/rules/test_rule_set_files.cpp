@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule-set files: where the default one lies, how each kind of control's
 // stored text reads back, and what a store leaves of the lines already there.
+#include "common/QStringPrinter.h"
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
-#include "common/QStringPrinter.h"
 #include "support/SupOptions.h"
 
 #include <gtest/gtest.h>
@@ -118,34 +118,34 @@ TEST_P(StoredTextTest, ReadsBackByTheControlsKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoredTextTest,
-    testing::Values(
-        StoredCase{"BoxTrue", "cbRemoveFirst", "cbRemoveFirst=True\n", true},
-        StoredCase{"BoxUpperTRUE", "cbRemoveFirst", "cbRemoveFirst=TRUE\n", true},
-        StoredCase{"BoxLowerTrue", "cbRemoveFirst", "cbRemoveFirst=true\n", true},
-        StoredCase{"BoxMixedTrue", "cbExt", "cbExt=tRuE\n", true},
-        StoredCase{"BoxOne", "cbRemoveFirst", "cbRemoveFirst=1\n", false},
-        StoredCase{"BoxYes", "cbRemoveFirst", "cbRemoveFirst=yes\n", false},
-        StoredCase{"BoxEmpty", "cbRemoveFirst", "cbRemoveFirst=\n", false},
-        StoredCase{"BoxTrueWithBlank", "cbRemoveFirst", "cbRemoveFirst=True \n", false},
-        StoredCase{"BoxFalse", "cbRemoveFirst", "cbRemoveFirst=False\n", false},
-        StoredCase{"BoxMissing", "cbRemoveFirst", "cbRemoveLast=True\n", false},
-        StoredCase{"KeyInOtherCase", "cbAddPrefix", "CBADDPREFIX=True\n", true},
-        StoredCase{"FirstMatchingLineHolds", "cbAddPrefix", "cbAddPrefix=False\ncbaddprefix=True\n", false},
-        StoredCase{"PopupTwo", "pmList", "pmList=2\n", 2},
-        StoredCase{"PopupTwoAbc", "pmList", "pmList=2abc\n", 2},
-        StoredCase{"PopupAbc", "pmList", "pmList=abc\n", 0},
-        StoredCase{"PopupEmpty", "pmList", "pmList=\n", 0},
-        StoredCase{"PopupMissing", "pmList", "cbList=True\n", 0},
-        StoredCase{"PopupBlankFirst", "pmExt", "pmExt= 3\n", 3},
-        StoredCase{"PadSideUnderPositionKey", "pmNumPad", "pmNumPos=2\n", 2},
-        StoredCase{"PadSideOwnNameIgnored", "pmNumPad", "pmNumPad=2\n", 0},
-        StoredCase{"TextAsItStands", "edAddPrefix", "edAddPrefix= a=b \n", u" a=b "_s},
-        StoredCase{"TextCrLf", "edAddPrefix", "edAddPrefix=x\r\n", u"x"_s},
-        StoredCase{"TextUtf8", "edReplace1", "edReplace1=\xc3\xa9\xf0\x9f\x98\x80\n", u"é😀"_s},
-        StoredCase{"TextMissing", "edAddPrefix", "edAddSuffix=x\n", QString()},
-        StoredCase{"TemplateFirstLineOnly", "edBuild", "edBuild=<FOLDER NAME>\n-<YEAR - LONG>\n",
-                   u"<FOLDER NAME>"_s}),
-    [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.label); });
+    testing::Values(StoredCase{"BoxTrue", "cbRemoveFirst", "cbRemoveFirst=True\n", true},
+                    StoredCase{"BoxUpperTRUE", "cbRemoveFirst", "cbRemoveFirst=TRUE\n", true},
+                    StoredCase{"BoxLowerTrue", "cbRemoveFirst", "cbRemoveFirst=true\n", true},
+                    StoredCase{"BoxMixedTrue", "cbExt", "cbExt=tRuE\n", true},
+                    StoredCase{"BoxOne", "cbRemoveFirst", "cbRemoveFirst=1\n", false},
+                    StoredCase{"BoxYes", "cbRemoveFirst", "cbRemoveFirst=yes\n", false},
+                    StoredCase{"BoxEmpty", "cbRemoveFirst", "cbRemoveFirst=\n", false},
+                    StoredCase{"BoxTrueWithBlank", "cbRemoveFirst", "cbRemoveFirst=True \n", false},
+                    StoredCase{"BoxFalse", "cbRemoveFirst", "cbRemoveFirst=False\n", false},
+                    StoredCase{"BoxMissing", "cbRemoveFirst", "cbRemoveLast=True\n", false},
+                    StoredCase{"KeyInOtherCase", "cbAddPrefix", "CBADDPREFIX=True\n", true},
+                    StoredCase{"FirstMatchingLineHolds", "cbAddPrefix",
+                               "cbAddPrefix=False\ncbaddprefix=True\n", false},
+                    StoredCase{"PopupTwo", "pmList", "pmList=2\n", 2},
+                    StoredCase{"PopupTwoAbc", "pmList", "pmList=2abc\n", 2},
+                    StoredCase{"PopupAbc", "pmList", "pmList=abc\n", 0},
+                    StoredCase{"PopupEmpty", "pmList", "pmList=\n", 0},
+                    StoredCase{"PopupMissing", "pmList", "cbList=True\n", 0},
+                    StoredCase{"PopupBlankFirst", "pmExt", "pmExt= 3\n", 3},
+                    StoredCase{"PadSideUnderPositionKey", "pmNumPad", "pmNumPos=2\n", 2},
+                    StoredCase{"PadSideOwnNameIgnored", "pmNumPad", "pmNumPad=2\n", 0},
+                    StoredCase{"TextAsItStands", "edAddPrefix", "edAddPrefix= a=b \n", u" a=b "_s},
+                    StoredCase{"TextCrLf", "edAddPrefix", "edAddPrefix=x\r\n", u"x"_s},
+                    StoredCase{"TextUtf8", "edReplace1", "edReplace1=\xc3\xa9\xf0\x9f\x98\x80\n", u"é😀"_s},
+                    StoredCase{"TextMissing", "edAddPrefix", "edAddSuffix=x\n", QString()},
+                    StoredCase{"TemplateFirstLineOnly", "edBuild", "edBuild=<FOLDER NAME>\n-<YEAR - LONG>\n",
+                               u"<FOLDER NAME>"_s}),
+    [](const testing::TestParamInfo<StoredCase>& testCase) { return std::string(testCase.param.label); });
 
 // --- Files that are no rule-set file read as missing keys ------------------
 

@@ -72,10 +72,14 @@ TEST_F(DesktopTest, StartProgramHandsOverTheArgumentsUnchanged)
     ASSERT_TRUE(Peers()->programs.Add(QStringLiteral("okular")));
     const QString marker = m_folder.filePath(QStringLiteral("touched"));
     const QStringList arguments = {
-        QStringLiteral("a b.pdf"),        QStringLiteral("$HOME"),
-        QStringLiteral("x; touch ") + marker, QStringLiteral("*"),
-        QStringLiteral("'single'"),       QStringLiteral("\"double\""),
-        QStringLiteral("$(touch ") + marker + u')', QStringLiteral("-v"),
+        QStringLiteral("a b.pdf"),
+        QStringLiteral("$HOME"),
+        QStringLiteral("x; touch ") + marker,
+        QStringLiteral("*"),
+        QStringLiteral("'single'"),
+        QStringLiteral("\"double\""),
+        QStringLiteral("$(touch ") + marker + u')',
+        QStringLiteral("-v"),
         QStringLiteral("ünï cödé"),
     };
     const QString program = Desktop().FindProgram(QStringLiteral("okular"));
@@ -110,7 +114,6 @@ void PrintTo(const UriCase& c, std::ostream* out)
     *out << c.label;
 }
 
-
 class ShowItemUriTest : public DesktopTest, public ::testing::WithParamInterface<UriCase>
 {
 };
@@ -129,24 +132,25 @@ TEST_P(ShowItemUriTest, SendsOneShowItemsCallWithTheFileUri)
 
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 1u);
-    const std::string expected = "file://" + QDir(m_folder.path()).absolutePath().toStdString()
-                                 + "/" + GetParam().encoded;
+    const std::string expected = "file://" + QDir(m_folder.path()).absolutePath().toStdString() + "/"
+                                 + GetParam().encoded;
     EXPECT_EQ(calls[0].uris, Strings{expected});
     EXPECT_EQ(calls[0].startupId, "");
     EXPECT_TRUE(Peers()->programs.Calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ShowItemUriTest,
-    ::testing::Values(UriCase{"Plain", "report.pdf", "report.pdf"},
-                      UriCase{"Blank", "my report.pdf", "my%20report.pdf"},
-                      UriCase{"HashAndQuestionMark", "a#b?c.txt", "a%23b%3Fc.txt"},
-                      UriCase{"Percent", "100%.txt", "100%25.txt"},
-                      UriCase{"NonAscii", "ünï.txt", "%C3%BCn%C3%AF.txt"},
-                      UriCase{"Emoji", "\xF0\x9F\x93\xB7.jpg", "%F0%9F%93%B7.jpg"},
-                      UriCase{"NotUtf8", "caf\xe9 100%.txt", "caf%E9%20100%25.txt"},
-                      UriCase{"ValidBesideAnOddByte", "\xc3\xa9\xe9#", "%C3%A9%E9%23"}),
-    [](const ::testing::TestParamInfo<UriCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, ShowItemUriTest,
+                         ::testing::Values(UriCase{"Plain", "report.pdf", "report.pdf"},
+                                           UriCase{"Blank", "my report.pdf", "my%20report.pdf"},
+                                           UriCase{"HashAndQuestionMark", "a#b?c.txt", "a%23b%3Fc.txt"},
+                                           UriCase{"Percent", "100%.txt", "100%25.txt"},
+                                           UriCase{"NonAscii", "ünï.txt", "%C3%BCn%C3%AF.txt"},
+                                           UriCase{"Emoji", "\xF0\x9F\x93\xB7.jpg", "%F0%9F%93%B7.jpg"},
+                                           UriCase{"NotUtf8", "caf\xe9 100%.txt", "caf%E9%20100%25.txt"},
+                                           UriCase{"ValidBesideAnOddByte", "\xc3\xa9\xe9#", "%C3%A9%E9%23"}),
+                         [](const ::testing::TestParamInfo<UriCase>& testCase) {
+                             return std::string(testCase.param.label);
+                         });
 
 TEST_F(DesktopTest, ShowItemCallsComeOnePerItemInOrder)
 {
@@ -160,8 +164,7 @@ TEST_F(DesktopTest, ShowItemCallsComeOnePerItemInOrder)
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(calls[std::size_t(i)].uris,
-                  Strings{FileUrl(paths[i])});
+        EXPECT_EQ(calls[std::size_t(i)].uris, Strings{FileUrl(paths[i])});
 }
 
 TEST_F(DesktopTest, ShowItemFailsWhenTheFileManagerAnswersWithAnError)

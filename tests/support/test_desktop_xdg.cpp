@@ -42,7 +42,6 @@ void PrintTo(const UrlCase& c, std::ostream* out)
     *out << c.label;
 }
 
-
 class OpenUrlCaseTest : public OpenUrlTest, public ::testing::WithParamInterface<UrlCase>
 {
 };
@@ -60,14 +59,15 @@ TEST_P(OpenUrlCaseTest, HandsTheUrlToXdgOpen)
     EXPECT_EQ(calls[0], (Strings{"xdg-open", GetParam().url}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Urls, OpenUrlCaseTest,
-    ::testing::Values(UrlCase{"File", "file:///tmp/manual.pdf"},
-                      UrlCase{"FileWithBlank", "file:///tmp/My%20Documents/a%20b.txt"},
-                      UrlCase{"Folder", "file:///tmp"},
-                      UrlCase{"WebSite", "https://example.org/tessivar?page=1"},
-                      UrlCase{"Mail", "mailto:support@example.org"}),
-    [](const ::testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Urls, OpenUrlCaseTest,
+                         ::testing::Values(UrlCase{"File", "file:///tmp/manual.pdf"},
+                                           UrlCase{"FileWithBlank", "file:///tmp/My%20Documents/a%20b.txt"},
+                                           UrlCase{"Folder", "file:///tmp"},
+                                           UrlCase{"WebSite", "https://example.org/tessivar?page=1"},
+                                           UrlCase{"Mail", "mailto:support@example.org"}),
+                         [](const ::testing::TestParamInfo<UrlCase>& testCase) {
+                             return std::string(testCase.param.label);
+                         });
 
 TEST_F(OpenUrlTest, AnEmptyOrInvalidUrlOpensNothing)
 {

@@ -28,7 +28,8 @@ TEST(Folders, DocumentsIsMadeOnlyWhenAsked)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const EnvironmentGuard homeGuard("HOME", QFile::encodeName(home.path()));
-    const EnvironmentGuard configGuard("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const EnvironmentGuard configGuard("XDG_CONFIG_HOME",
+                                       QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     const QString documents = Folders::Documents();
     EXPECT_EQ(documents, home.filePath(QStringLiteral("Documents")) + u'/');
     EXPECT_FALSE(QFileInfo::exists(documents));
@@ -49,7 +50,8 @@ TEST(Folders, DocumentsThatCannotBeMadeReportsFalse)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const EnvironmentGuard homeGuard("HOME", QFile::encodeName(plain));
-    const EnvironmentGuard configGuard("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("cfg"))));
+    const EnvironmentGuard configGuard("XDG_CONFIG_HOME",
+                                       QFile::encodeName(home.filePath(QStringLiteral("cfg"))));
     EXPECT_FALSE(Folders::EnsureDocuments());
 }
 
@@ -61,7 +63,9 @@ TEST(Folders, ResourcesLieBesideTheProgramOrUnderShare)
     const QString beside = programFolder + QStringLiteral("/Resources");
     const QString expected = QFileInfo(beside).isDir()
                                  ? beside + u'/'
-                                 : QDir::cleanPath(programFolder + QStringLiteral("/../share/tessivar-rename")) + u'/';
+                                 : QDir::cleanPath(programFolder
+                                                   + QStringLiteral("/../share/tessivar-rename"))
+                                       + u'/';
     EXPECT_EQ(Folders::Resources(), expected);
 }
 

@@ -49,7 +49,8 @@ constexpr char kSystemConfig[] = "etc/xdg";
 QString TypesFolder()
 {
     static QTemporaryDir folder;
-    static const bool linked = QFile::link(QStringLiteral("/usr/share/mime"), folder.filePath(QStringLiteral("mime")));
+    static const bool linked = QFile::link(QStringLiteral("/usr/share/mime"),
+                                           folder.filePath(QStringLiteral("mime")));
     return linked ? folder.path() : QString();
 }
 
@@ -64,7 +65,8 @@ protected:
         m_guards.push_back(std::make_unique<EnvironmentGuard>("XDG_CONFIG_HOME", Path(kUserConfig).toUtf8()));
         m_guards.push_back(std::make_unique<EnvironmentGuard>(
             "XDG_DATA_DIRS", (Path(kSystemData) + u':' + TypesFolder()).toUtf8()));
-        m_guards.push_back(std::make_unique<EnvironmentGuard>("XDG_CONFIG_DIRS", Path(kSystemConfig).toUtf8()));
+        m_guards.push_back(
+            std::make_unique<EnvironmentGuard>("XDG_CONFIG_DIRS", Path(kSystemConfig).toUtf8()));
         for (const char* folder : {kUserData, kUserConfig, kSystemData, kSystemConfig})
             ASSERT_TRUE(QDir().mkpath(Path(folder) + QStringLiteral("/applications")));
     }
@@ -102,14 +104,17 @@ TEST_P(MimeAppsTest, FindsAnApplicationAsTheDesktopDoes)
     EXPECT_EQ(MimeApps::HasApplication(Item(c.item), QStringLiteral("tessivar-rename.desktop")), c.expected);
 }
 
-constexpr char kViewer[] = "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\nMimeType=image/png;\n";
-constexpr char kEditor[] = "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n";
-constexpr char kFiles[] = "[Desktop Entry]\nType=Application\nName=Files\nExec=files %U\nMimeType=inode/directory;\n";
+constexpr char kViewer[] =
+    "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\nMimeType=image/png;\n";
+constexpr char kEditor[] =
+    "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n";
+constexpr char kFiles[] =
+    "[Desktop Entry]\nType=Application\nName=Files\nExec=files %U\nMimeType=inode/directory;\n";
 constexpr char kPlain[] = "[Desktop Entry]\nType=Application\nName=Plain\nExec=plain %f\n";
-constexpr char kOwn[] =
-    "[Desktop Entry]\nType=Application\nName=Tessivar Rename\nExec=tessivar-rename %F\n"
-    "MimeType=application/octet-stream;text/plain;inode/directory;\n";
-constexpr char kHidden[] = "[Desktop Entry]\nType=Application\nName=Viewer\nHidden=true\nMimeType=image/png;\n";
+constexpr char kOwn[] = "[Desktop Entry]\nType=Application\nName=Tessivar Rename\nExec=tessivar-rename %F\n"
+                        "MimeType=application/octet-stream;text/plain;inode/directory;\n";
+constexpr char kHidden[] =
+    "[Desktop Entry]\nType=Application\nName=Viewer\nHidden=true\nMimeType=image/png;\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Desktops, MimeAppsTest, ::testing::Values(

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ValidMultiByte", "caf\xc3\xa9", QStringLiteral("café")},
         DecodeCase{"Emoji", "\xf0\x9f\x98\x80.png", QStringLiteral("😀.png")},
         DecodeCase{"LatinOneAtEnd", "caf\xe9", QStringLiteral("caf") + Escaped(0xe9)},
-        DecodeCase{"InvalidAtStart", "\xff" "abc", Escaped(0xff) + QStringLiteral("abc")},
+        DecodeCase{"InvalidAtStart",
+                   "\xff"
+                   "abc",
+                   Escaped(0xff) + QStringLiteral("abc")},
         DecodeCase{"InvalidInMiddle", "a\x80z", QStringLiteral("a") + Escaped(0x80) + QStringLiteral("z")},
         DecodeCase{"InFolderPart", "/tmp/d\xe9j\xe0/x",
                    QStringLiteral("/tmp/d") + Escaped(0xe9) + QStringLiteral("j") + Escaped(0xe0)
@@ -106,13 +109,13 @@ TEST_P(PathBytesUnencodable, HasNoBytesAndALossyForm)
     EXPECT_FALSE(PathBytes::EncodeLossy(GetParam().text).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathBytesUnencodable,
-    testing::Values(UnencodableCase{"LoneHigh", QStringLiteral("a") + Lone(0xD800)},
-                    UnencodableCase{"LowBelowTheEscapes", Lone(0xDC41)},
-                    UnencodableCase{"LowAboveTheEscapes", Lone(0xDD00) + QStringLiteral("b")},
-                    UnencodableCase{"BesideAnEscape", Escaped(0xe9) + Lone(0xD801)}),
-    CaseName<UnencodableCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PathBytesUnencodable,
+                         testing::Values(UnencodableCase{"LoneHigh", QStringLiteral("a") + Lone(0xD800)},
+                                         UnencodableCase{"LowBelowTheEscapes", Lone(0xDC41)},
+                                         UnencodableCase{"LowAboveTheEscapes",
+                                                         Lone(0xDD00) + QStringLiteral("b")},
+                                         UnencodableCase{"BesideAnEscape", Escaped(0xe9) + Lone(0xD801)}),
+                         CaseName<UnencodableCase>);
 
 TEST(PathBytes, LossyKeepsEscapesAndMarksTheRest)
 {

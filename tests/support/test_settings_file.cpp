@@ -31,8 +31,8 @@ public:
     // behind by a failed rewrite shows here.
     QStringList Entries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private:
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"ValueHoldsEquals", QStringLiteral("edReplace1"), QStringLiteral("a=b=c"),
                       "edReplace1=a=b=c"},
         RoundTripCase{"EmptyValue", QStringLiteral("LastProfile"), QString(), "LastProfile="},
-        RoundTripCase{"BlanksKept", QStringLiteral("edAddPrefix"), QStringLiteral("  x "), "edAddPrefix=  x "},
+        RoundTripCase{"BlanksKept", QStringLiteral("edAddPrefix"), QStringLiteral("  x "),
+                      "edAddPrefix=  x "},
         RoundTripCase{"Path", QStringLiteral("LastProfile"), QStringLiteral("/home/ann/My Rules/a.vollix"),
                       "LastProfile=/home/ann/My Rules/a.vollix"},
         RoundTripCase{"UnicodeKeyAndValue", QStringLiteral("Ключ"), QStringLiteral("Ёж 😀 é"),
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"CrLf", QStringLiteral("edBuild"), QStringLiteral("A\r\nB"), "edBuild=$'A\\r\\nB'"},
         RoundTripCase{"LoneCarriageReturn", QStringLiteral("edBuild"), QStringLiteral("A\rB"),
                       "edBuild=$'A\\rB'"},
-        RoundTripCase{"TrailingLineBreak", QStringLiteral("edBuild"), QStringLiteral("A\n"), "edBuild=$'A\\n'"},
+        RoundTripCase{"TrailingLineBreak", QStringLiteral("edBuild"), QStringLiteral("A\n"),
+                      "edBuild=$'A\\n'"},
         RoundTripCase{"OnlyALineBreak", QStringLiteral("edBuild"), QStringLiteral("\n"), "edBuild=$'\\n'"},
         RoundTripCase{"LineThatLooksLikeAKey", QStringLiteral("edBuild"), QStringLiteral("x\nedFileName=y"),
                       "edBuild=$'x\\nedFileName=y'"},
@@ -118,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LooksQuotedTwice", QStringLiteral("edAddPrefix"), QStringLiteral("$'$\\'a\\\\nb\\''"),
                       "edAddPrefix=$'$\\'$\\\\\\'a\\\\\\\\nb\\\\\\'\\''"},
         // Without a line break behind it, the quoted form is a value like any other.
-        RoundTripCase{"LooksQuotedEmpty", QStringLiteral("edAddPrefix"), QStringLiteral("$''"), "edAddPrefix=$''"},
-        RoundTripCase{"LooksQuotedWithoutALineBreak", QStringLiteral("edAddPrefix"), QStringLiteral("$'x\\\\y'"),
-                      "edAddPrefix=$'x\\\\y'"}),
+        RoundTripCase{"LooksQuotedEmpty", QStringLiteral("edAddPrefix"), QStringLiteral("$''"),
+                      "edAddPrefix=$''"},
+        RoundTripCase{"LooksQuotedWithoutALineBreak", QStringLiteral("edAddPrefix"),
+                      QStringLiteral("$'x\\\\y'"), "edAddPrefix=$'x\\\\y'"}),
     CaseName<RoundTripCase>);
 
 // ---- Reading what a file holds ----------------------------------------
@@ -172,14 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyKeyLine", "=x\n", QString(), QStringLiteral("x")},
         ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFX=1\n", QStringLiteral("X"), QStringLiteral("1")},
         // A file written before values could hold line breaks: its first line.
-        ReadCase{"OldContinuationLinesReadFirstLine", "edBuild=A\nB\nedFileName=x\n", QStringLiteral("edBuild"),
-                 QStringLiteral("A")},
+        ReadCase{"OldContinuationLinesReadFirstLine", "edBuild=A\nB\nedFileName=x\n",
+                 QStringLiteral("edBuild"), QStringLiteral("A")},
         ReadCase{"EscapesOutsideQuotesAsTheyStand", "R=a\\nb\\\n", QStringLiteral("R"),
                  QStringLiteral("a\\nb\\")},
         ReadCase{"QuotedValue", "T=$'a\\n\\\\b\\'c'\n", QStringLiteral("T"), QStringLiteral("a\n\\b'c")},
         ReadCase{"QuotedValueOfCrLfFile", "T=$'a\\r\\nb'\r\n", QStringLiteral("T"), QStringLiteral("a\r\nb")},
-        ReadCase{"UnknownEscapeReadAsItStands", "T=$'a\\tb'\n", QStringLiteral("T"), QStringLiteral("$'a\\tb'")},
-        ReadCase{"BareQuoteInsideReadAsItStands", "T=$'a'b'\n", QStringLiteral("T"), QStringLiteral("$'a'b'")},
+        ReadCase{"UnknownEscapeReadAsItStands", "T=$'a\\tb'\n", QStringLiteral("T"),
+                 QStringLiteral("$'a\\tb'")},
+        ReadCase{"BareQuoteInsideReadAsItStands", "T=$'a'b'\n", QStringLiteral("T"),
+                 QStringLiteral("$'a'b'")},
         ReadCase{"EscapedClosingQuoteReadAsItStands", "T=$'a\\'\n", QStringLiteral("T"),
                  QStringLiteral("$'a\\'")},
         ReadCase{"QuoteOnlyReadAsItStands", "T=$'\n", QStringLiteral("T"), QStringLiteral("$'")},
@@ -214,11 +219,12 @@ TEST_P(SettingsFileStore, RewritesWholeFile)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFileStore,
     testing::Values(
-        StoreCase{"ReplacedInPlaceKeepsKeySpelling", "A=1\nX=3\nB=2\n", QStringLiteral("x"), QStringLiteral("5"),
-                  "A=1\nX=5\nB=2\n"},
-        StoreCase{"NewKeyAppended", "A=1\nB=2\n", QStringLiteral("C"), QStringLiteral("3"), "A=1\nB=2\nC=3\n"},
-        StoreCase{"FirstOfTwoChangedSecondCarried", "K=1\nA=0\nk=2\n", QStringLiteral("K"), QStringLiteral("9"),
-                  "K=9\nA=0\nk=2\n"},
+        StoreCase{"ReplacedInPlaceKeepsKeySpelling", "A=1\nX=3\nB=2\n", QStringLiteral("x"),
+                  QStringLiteral("5"), "A=1\nX=5\nB=2\n"},
+        StoreCase{"NewKeyAppended", "A=1\nB=2\n", QStringLiteral("C"), QStringLiteral("3"),
+                  "A=1\nB=2\nC=3\n"},
+        StoreCase{"FirstOfTwoChangedSecondCarried", "K=1\nA=0\nk=2\n", QStringLiteral("K"),
+                  QStringLiteral("9"), "K=9\nA=0\nk=2\n"},
         StoreCase{"LinesWithoutEqualsKept", "junk\n\nA=1\n# note\n", QStringLiteral("B"), QStringLiteral("2"),
                   "junk\n\nA=1\n# note\nB=2\n"},
         StoreCase{"EmptyLinesKeptWhenChanging", "\nA=1\n\n\nB=2\n", QStringLiteral("B"), QStringLiteral("3"),
@@ -292,7 +298,8 @@ TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
         EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("A")), QStringLiteral("1"));
         const bool plain = content == "A=1\nK=" + value.toUtf8() + '\n';
         const bool mayBeQuoted = value.contains(u'\n') || value.contains(u'\r')
-                                 || (value.startsWith(u"$'") && (value.contains(u"\\n") || value.contains(u"\\r")));
+                                 || (value.startsWith(u"$'")
+                                     && (value.contains(u"\\n") || value.contains(u"\\r")));
         EXPECT_TRUE(plain || mayBeQuoted) << value.toStdString();
         // Stored again over itself, the file does not change.
         EXPECT_EQ(SettingsFile::WithValue(content, QStringLiteral("k"), value), content);
@@ -304,10 +311,14 @@ TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
 TEST_F(SettingsFileTest, TenDefaultsGiveTenLinesAndOneStoreChangesOneLine)
 {
     const QList<std::pair<QString, QString>> defaults = {
-        {QStringLiteral("X"), QStringLiteral("-1")},        {QStringLiteral("Y"), QStringLiteral("-1")},
-        {QStringLiteral("W"), QStringLiteral("572")},       {QStringLiteral("H"), QStringLiteral("556")},
-        {QStringLiteral("Save"), QStringLiteral("False")},  {QStringLiteral("LastProfile"), QString()},
-        {QStringLiteral("LastTab"), QStringLiteral("0")},   {QStringLiteral("Logging"), QStringLiteral("True")},
+        {QStringLiteral("X"), QStringLiteral("-1")},
+        {QStringLiteral("Y"), QStringLiteral("-1")},
+        {QStringLiteral("W"), QStringLiteral("572")},
+        {QStringLiteral("H"), QStringLiteral("556")},
+        {QStringLiteral("Save"), QStringLiteral("False")},
+        {QStringLiteral("LastProfile"), QString()},
+        {QStringLiteral("LastTab"), QStringLiteral("0")},
+        {QStringLiteral("Logging"), QStringLiteral("True")},
         {QStringLiteral("OnlySelected"), QStringLiteral("False")},
         {QStringLiteral("ShowNotice"), QStringLiteral("True")}};
     for (const auto& [key, value] : defaults)
@@ -481,8 +492,8 @@ TEST_F(SettingsFileTest, RewriteKeepsPermissions)
     ASSERT_TRUE(QFile::setPermissions(m_file, privateFile));
     SettingsFile::Write(m_file, QStringLiteral("A"), QStringLiteral("2"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=2\n"));
-    EXPECT_EQ(QFileInfo(m_file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                                 QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(m_file).permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
 }
 

@@ -133,7 +133,7 @@ struct LocaleCase
 {
     const char* name;
     const char* locale;
-    QString longTime;  // at 13:47:58
+    QString longTime; // at 13:47:58
     QString shortTime;
 };
 
@@ -154,16 +154,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SupDateLocales,
     testing::Values(
         // "Bh:mm:ss [t]": a day period Qt cannot fill in, a zone in brackets.
-        LocaleCase{"TraditionalChineseTaiwan", "zh_TW", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        LocaleCase{"TraditionalChineseTaiwan", "zh_TW", QStringLiteral("下午1:47:58"),
+                   QStringLiteral("下午1:47")},
         // "APh:mm:ss [t]"
-        LocaleCase{"TraditionalChineseHongKong", "zh_HK", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
-        LocaleCase{"TraditionalChineseMacao", "zh_MO", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
+        LocaleCase{"TraditionalChineseHongKong", "zh_HK", QStringLiteral("下午1:47:58"),
+                   QStringLiteral("下午1:47")},
+        LocaleCase{"TraditionalChineseMacao", "zh_MO", QStringLiteral("下午1:47:58"),
+                   QStringLiteral("下午1:47")},
         LocaleCase{"CantoneseHongKong", "yue_HK", QStringLiteral("下午1:47:58"), QStringLiteral("下午1:47")},
         // "t HH:mm:ss": the zone in front.
         LocaleCase{"SimplifiedChinese", "zh_CN", QStringLiteral("13:47:58"), QStringLiteral("13:47")},
         // "HH:mm:ss, t" and "h:mm:ss AP, t": no comma left behind.
         LocaleCase{"Belarusian", "be_BY", QStringLiteral("13:47:58"), QStringLiteral("13:47")},
-        LocaleCase{"Albanian", "sq_AL", QStringLiteral("1:47:58 E PASDITES"), QStringLiteral("1:47 E PASDITES")},
+        LocaleCase{"Albanian", "sq_AL", QStringLiteral("1:47:58 E PASDITES"),
+                   QStringLiteral("1:47 E PASDITES")},
         // "H:mm:ss 'ч'. t": the quoted word and its dot stay.
         LocaleCase{"Bulgarian", "bg_BG", QStringLiteral("13:47:58 ч."), QStringLiteral("13:47 ч.")},
         // "'Klock' H.mm:ss (t)"
@@ -191,8 +195,9 @@ QString AllowedLetters(const QLocale& locale)
                 words += locale.dayName(i, form) + locale.standaloneDayName(i, form);
         }
     }
-    for (const QString& format : {locale.dateFormat(QLocale::LongFormat), locale.dateFormat(QLocale::ShortFormat),
-                                  locale.timeFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat)}) {
+    for (const QString& format :
+         {locale.dateFormat(QLocale::LongFormat), locale.dateFormat(QLocale::ShortFormat),
+          locale.timeFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat)}) {
         const QStringList parts = format.split(u'\'');
         for (qsizetype i = 1; i < parts.size(); i += 2)
             words += parts[i];
@@ -304,11 +309,11 @@ TEST_P(SupDateEveryLocale, TextsAreTheLocalesWithoutZoneOrLeftovers)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, SupDateEveryLocale,
-    testing::Values(ZoneCase{"CentralEurope", "Europe/Berlin"}, ZoneCase{"India", "Asia/Kolkata"},
-                    ZoneCase{"SaoPaulo", "America/Sao_Paulo"}, ZoneCase{"NewYork", "America/New_York"},
-                    ZoneCase{"Utc", "UTC"}),
-    CaseName<ZoneCase>);
+INSTANTIATE_TEST_SUITE_P(Zones, SupDateEveryLocale,
+                         testing::Values(ZoneCase{"CentralEurope", "Europe/Berlin"},
+                                         ZoneCase{"India", "Asia/Kolkata"},
+                                         ZoneCase{"SaoPaulo", "America/Sao_Paulo"},
+                                         ZoneCase{"NewYork", "America/New_York"}, ZoneCase{"Utc", "UTC"}),
+                         CaseName<ZoneCase>);
 
 } // namespace

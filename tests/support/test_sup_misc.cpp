@@ -33,17 +33,15 @@ TEST_P(SupMiscGetFileName, GivesLastComponent)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SupMiscGetFileName,
-    testing::Values(
-        TextCase{"FilePath", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("note.txt")},
-        TextCase{"FolderPath", QStringLiteral("/Disk/Work/"), QStringLiteral("Work")},
-        TextCase{"TopLevelFolder", QStringLiteral("/Disk/"), QStringLiteral("Disk")},
-        TextCase{"TopLevelFile", QStringLiteral("/note.txt"), QStringLiteral("note.txt")},
-        TextCase{"BareName", QStringLiteral("note.txt"), QStringLiteral("note.txt")},
-        TextCase{"Root", QStringLiteral("/"), QString()},
-        TextCase{"Empty", QString(), QString()},
-        TextCase{"OnlyOneTrailingSlashDropped", QStringLiteral("/Disk/Work//"), QString()},
-        TextCase{"BlanksKept", QStringLiteral("/Disk/ note "), QStringLiteral(" note ")},
-        TextCase{"Unicode", QStringLiteral("/Диск/Ёж 😀.txt"), QStringLiteral("Ёж 😀.txt")}),
+    testing::Values(TextCase{"FilePath", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("note.txt")},
+                    TextCase{"FolderPath", QStringLiteral("/Disk/Work/"), QStringLiteral("Work")},
+                    TextCase{"TopLevelFolder", QStringLiteral("/Disk/"), QStringLiteral("Disk")},
+                    TextCase{"TopLevelFile", QStringLiteral("/note.txt"), QStringLiteral("note.txt")},
+                    TextCase{"BareName", QStringLiteral("note.txt"), QStringLiteral("note.txt")},
+                    TextCase{"Root", QStringLiteral("/"), QString()}, TextCase{"Empty", QString(), QString()},
+                    TextCase{"OnlyOneTrailingSlashDropped", QStringLiteral("/Disk/Work//"), QString()},
+                    TextCase{"BlanksKept", QStringLiteral("/Disk/ note "), QStringLiteral(" note ")},
+                    TextCase{"Unicode", QStringLiteral("/Диск/Ёж 😀.txt"), QStringLiteral("Ёж 😀.txt")}),
     CaseName<TextCase>);
 
 TEST_P(SupMiscGetFileName, ViewGivesTheSameComponent)
@@ -166,32 +164,31 @@ TEST_P(SupMiscGetFolderName, WithAndWithoutTrailingSlash)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SupMiscGetFolderName,
-    testing::Values(
-        FolderCase{"FilePath", QStringLiteral("/Disk/Work/note.txt"), QStringLiteral("/Disk/Work"),
-                   QStringLiteral("/Disk/Work/")},
-        FolderCase{"FolderPath", QStringLiteral("/Disk/Work/Sub/"), QStringLiteral("/Disk/Work"),
-                   QStringLiteral("/Disk/Work/")},
-        FolderCase{"TopLevelFile", QStringLiteral("/note.txt"), QString(), QStringLiteral("/")},
-        FolderCase{"TopLevelFolder", QStringLiteral("/Disk/"), QString(), QStringLiteral("/")},
-        FolderCase{"Root", QStringLiteral("/"), QString(), QString()},
-        FolderCase{"BareName", QStringLiteral("note.txt"), QStringLiteral("note.txt"),
-                   QStringLiteral("note.txt")},
-        // Blanks belong to the names they stand in: nothing is trimmed.
-        FolderCase{"BlanksAroundPathKept", QStringLiteral("  /Disk/Work/note.txt \t"),
-                   QStringLiteral("  /Disk/Work"), QStringLiteral("  /Disk/Work/")},
-        FolderCase{"NameOfOneBlank", QStringLiteral("/ws/sub/ "), QStringLiteral("/ws/sub"),
-                   QStringLiteral("/ws/sub/")},
-        FolderCase{"NameOfATab", QStringLiteral("/ws/sub/\t"), QStringLiteral("/ws/sub"),
-                   QStringLiteral("/ws/sub/")},
-        FolderCase{"FolderNamedTwoBlanks", QStringLiteral("/ws/sub/  /"), QStringLiteral("/ws/sub"),
-                   QStringLiteral("/ws/sub/")},
-        FolderCase{"BlanksInsideKept", QStringLiteral("/Disk/My Work /note.txt"),
-                   QStringLiteral("/Disk/My Work "), QStringLiteral("/Disk/My Work /")},
-        FolderCase{"Empty", QString(), QString(), QString()},
-        FolderCase{"OnlyBlanksIsABareName", QStringLiteral("   "), QStringLiteral("   "),
-                   QStringLiteral("   ")},
-        FolderCase{"Unicode", QStringLiteral("/Диск/😀/Ёж.txt"), QStringLiteral("/Диск/😀"),
-                   QStringLiteral("/Диск/😀/")}),
+    testing::Values(FolderCase{"FilePath", QStringLiteral("/Disk/Work/note.txt"),
+                               QStringLiteral("/Disk/Work"), QStringLiteral("/Disk/Work/")},
+                    FolderCase{"FolderPath", QStringLiteral("/Disk/Work/Sub/"), QStringLiteral("/Disk/Work"),
+                               QStringLiteral("/Disk/Work/")},
+                    FolderCase{"TopLevelFile", QStringLiteral("/note.txt"), QString(), QStringLiteral("/")},
+                    FolderCase{"TopLevelFolder", QStringLiteral("/Disk/"), QString(), QStringLiteral("/")},
+                    FolderCase{"Root", QStringLiteral("/"), QString(), QString()},
+                    FolderCase{"BareName", QStringLiteral("note.txt"), QStringLiteral("note.txt"),
+                               QStringLiteral("note.txt")},
+                    // Blanks belong to the names they stand in: nothing is trimmed.
+                    FolderCase{"BlanksAroundPathKept", QStringLiteral("  /Disk/Work/note.txt \t"),
+                               QStringLiteral("  /Disk/Work"), QStringLiteral("  /Disk/Work/")},
+                    FolderCase{"NameOfOneBlank", QStringLiteral("/ws/sub/ "), QStringLiteral("/ws/sub"),
+                               QStringLiteral("/ws/sub/")},
+                    FolderCase{"NameOfATab", QStringLiteral("/ws/sub/\t"), QStringLiteral("/ws/sub"),
+                               QStringLiteral("/ws/sub/")},
+                    FolderCase{"FolderNamedTwoBlanks", QStringLiteral("/ws/sub/  /"),
+                               QStringLiteral("/ws/sub"), QStringLiteral("/ws/sub/")},
+                    FolderCase{"BlanksInsideKept", QStringLiteral("/Disk/My Work /note.txt"),
+                               QStringLiteral("/Disk/My Work "), QStringLiteral("/Disk/My Work /")},
+                    FolderCase{"Empty", QString(), QString(), QString()},
+                    FolderCase{"OnlyBlanksIsABareName", QStringLiteral("   "), QStringLiteral("   "),
+                               QStringLiteral("   ")},
+                    FolderCase{"Unicode", QStringLiteral("/Диск/😀/Ёж.txt"), QStringLiteral("/Диск/😀"),
+                               QStringLiteral("/Диск/😀/")}),
     CaseName<FolderCase>);
 
 // ---- HoldingFolder ----------------------------------------------------
@@ -337,7 +334,8 @@ TEST_P(SupMiscToKB, FormatsKilobytesInEveryLocale)
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
         const DefaultLocaleGuard guard(locale);
-        EXPECT_EQ(SupMisc::ToKB(c.bytes, c.decimals, c.withUnit), c.text) << "locale " << locale.name().toStdString();
+        EXPECT_EQ(SupMisc::ToKB(c.bytes, c.decimals, c.withUnit), c.text)
+            << "locale " << locale.name().toStdString();
     }
 }
 
@@ -354,26 +352,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, SupMiscToKB,
-    testing::Values(
-        SizeCase{"MillionsGrouped", 1073741824, true, true, QStringLiteral("1,048,576 KB")},
-        SizeCase{"BillionsGrouped", Q_INT64_C(1099511627776), true, true, QStringLiteral("1,073,741,824 KB")},
-        SizeCase{"MillionsWithDecimals", Q_INT64_C(1073741824) + 512, true, true,
-                 QStringLiteral("1,048,576.5 KB")},
-        SizeCase{"MillionsNoDecimals", Q_INT64_C(1073741824) + 600, false, true, QStringLiteral("1,048,577 KB")},
-        SizeCase{"LeadingZeroDecimalKept", 1034, true, true, QStringLiteral("1.01 KB")},
-        SizeCase{"RoundsToWhole", 1029, true, true, QStringLiteral("1 KB")},
-        SizeCase{"SmallestWithADigit", 6, true, true, QStringLiteral(".01 KB")},
-        SizeCase{"FiveBytesShowZero", 5, true, true, QStringLiteral("0 KB")},
-        SizeCase{"OneByteShowsZero", 1, true, true, QStringLiteral("0 KB")},
-        SizeCase{"ZeroBytes", 0, true, true, QStringLiteral("0 KB")},
-        SizeCase{"BelowHalfNoDecimals", 511, false, true, QStringLiteral("0 KB")},
-        SizeCase{"HalfRoundsUpNoDecimals", 512, false, true, QStringLiteral("1 KB")},
-        SizeCase{"ZeroWithoutUnit", 3, true, false, QStringLiteral("0")},
-        SizeCase{"NoDecimalsNoUnit", 1048576, false, false, QStringLiteral("1,024")},
-        SizeCase{"NegativeKeepsSign", -1536, true, true, QStringLiteral("-1.5 KB")},
-        SizeCase{"NegativeNoDecimals", -1048576, false, false, QStringLiteral("-1,024")},
-        SizeCase{"Largest", std::numeric_limits<qint64>::max(), true, true,
-                 QStringLiteral("9,007,199,254,740,992 KB")}),
+    testing::Values(SizeCase{"MillionsGrouped", 1073741824, true, true, QStringLiteral("1,048,576 KB")},
+                    SizeCase{"BillionsGrouped", Q_INT64_C(1099511627776), true, true,
+                             QStringLiteral("1,073,741,824 KB")},
+                    SizeCase{"MillionsWithDecimals", Q_INT64_C(1073741824) + 512, true, true,
+                             QStringLiteral("1,048,576.5 KB")},
+                    SizeCase{"MillionsNoDecimals", Q_INT64_C(1073741824) + 600, false, true,
+                             QStringLiteral("1,048,577 KB")},
+                    SizeCase{"LeadingZeroDecimalKept", 1034, true, true, QStringLiteral("1.01 KB")},
+                    SizeCase{"RoundsToWhole", 1029, true, true, QStringLiteral("1 KB")},
+                    SizeCase{"SmallestWithADigit", 6, true, true, QStringLiteral(".01 KB")},
+                    SizeCase{"FiveBytesShowZero", 5, true, true, QStringLiteral("0 KB")},
+                    SizeCase{"OneByteShowsZero", 1, true, true, QStringLiteral("0 KB")},
+                    SizeCase{"ZeroBytes", 0, true, true, QStringLiteral("0 KB")},
+                    SizeCase{"BelowHalfNoDecimals", 511, false, true, QStringLiteral("0 KB")},
+                    SizeCase{"HalfRoundsUpNoDecimals", 512, false, true, QStringLiteral("1 KB")},
+                    SizeCase{"ZeroWithoutUnit", 3, true, false, QStringLiteral("0")},
+                    SizeCase{"NoDecimalsNoUnit", 1048576, false, false, QStringLiteral("1,024")},
+                    SizeCase{"NegativeKeepsSign", -1536, true, true, QStringLiteral("-1.5 KB")},
+                    SizeCase{"NegativeNoDecimals", -1048576, false, false, QStringLiteral("-1,024")},
+                    SizeCase{"Largest", std::numeric_limits<qint64>::max(), true, true,
+                             QStringLiteral("9,007,199,254,740,992 KB")}),
     CaseName<SizeCase>);
 
 // ---- Grouped ----------------------------------------------------------
@@ -399,17 +398,16 @@ TEST_P(SupMiscGrouped, PutsCommasBetweenThousandsInEveryLocale)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, SupMiscGrouped,
-    testing::Values(GroupCase{"Zero", 0, QStringLiteral("0")},
-                    GroupCase{"ThreeDigits", 999, QStringLiteral("999")},
-                    GroupCase{"Thousand", 1000, QStringLiteral("1,000")},
-                    GroupCase{"FiveDigits", 12345, QStringLiteral("12,345")},
-                    GroupCase{"SixDigits", 100000, QStringLiteral("100,000")},
-                    GroupCase{"Million", 1000000, QStringLiteral("1,000,000")},
-                    GroupCase{"Largest", std::numeric_limits<qint64>::max(),
-                              QStringLiteral("9,223,372,036,854,775,807")}),
-    CaseName<GroupCase>);
+INSTANTIATE_TEST_SUITE_P(Boundaries, SupMiscGrouped,
+                         testing::Values(GroupCase{"Zero", 0, QStringLiteral("0")},
+                                         GroupCase{"ThreeDigits", 999, QStringLiteral("999")},
+                                         GroupCase{"Thousand", 1000, QStringLiteral("1,000")},
+                                         GroupCase{"FiveDigits", 12345, QStringLiteral("12,345")},
+                                         GroupCase{"SixDigits", 100000, QStringLiteral("100,000")},
+                                         GroupCase{"Million", 1000000, QStringLiteral("1,000,000")},
+                                         GroupCase{"Largest", std::numeric_limits<qint64>::max(),
+                                                   QStringLiteral("9,223,372,036,854,775,807")}),
+                         CaseName<GroupCase>);
 
 // ---- NumberFieldValue -------------------------------------------------
 
@@ -434,38 +432,36 @@ constexpr qint32 Smallest = std::numeric_limits<qint32>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SupMiscNumberFieldValue,
-    testing::Values(
-        NumberCase{"Empty", QString(), 0},
-        NumberCase{"Letters", QStringLiteral("abc"), 0},
-        NumberCase{"DigitsThenLetters", QStringLiteral("3abc"), 3},
-        NumberCase{"Plain", QStringLiteral("42"), 42},
-        NumberCase{"LeadingZeros", QStringLiteral("007"), 7},
-        NumberCase{"PlusSign", QStringLiteral("+7"), 7},
-        NumberCase{"MinusSign", QStringLiteral("-7"), -7},
-        NumberCase{"LeadingBlank", QStringLiteral(" 12"), 12},
-        NumberCase{"LeadingTabAndBlanks", QStringLiteral("\t  12"), 12},
-        NumberCase{"BlanksBeforeSign", QStringLiteral("  -3"), -3},
-        NumberCase{"OnlyBlanks", QStringLiteral("   "), 0},
-        NumberCase{"BlankAfterSign", QStringLiteral("- 5"), 0},
-        NumberCase{"TwoSigns", QStringLiteral("+-5"), 0},
-        NumberCase{"FractionTruncated", QStringLiteral("2.5"), 2},
-        NumberCase{"FractionTruncatedTowardZero", QStringLiteral("-2.5"), -2},
-        NumberCase{"LargeFraction", QStringLiteral("2.99"), 2},
-        NumberCase{"NegativeBelowOne", QStringLiteral("-0.9"), 0},
-        NumberCase{"PointFirst", QStringLiteral(".5"), 0},
-        NumberCase{"MinusPointFirst", QStringLiteral("-.5"), 0},
-        NumberCase{"ExponentNotRead", QStringLiteral("1e5"), 1},
-        NumberCase{"HexNotRead", QStringLiteral("0x10"), 0},
-        NumberCase{"SecondNumberIgnored", QStringLiteral("12 34"), 12},
-        NumberCase{"Largest", QStringLiteral("2147483647"), Largest},
-        NumberCase{"JustAboveLargest", QStringLiteral("2147483648"), Largest},
-        NumberCase{"FarAboveLargest", QStringLiteral("99999999999999999999999"), Largest},
-        NumberCase{"FarAboveLargestWithFraction", QStringLiteral("99999999999.5"), Largest},
-        NumberCase{"Smallest", QStringLiteral("-2147483648"), Smallest},
-        NumberCase{"JustBelowSmallest", QStringLiteral("-2147483649"), Smallest},
-        NumberCase{"FarBelowSmallest", QStringLiteral("-99999999999999999999999"), Smallest},
-        NumberCase{"ArabicIndicDigitsNotRead", QStringLiteral("١٢"), 0},
-        NumberCase{"FullwidthDigitsNotRead", QStringLiteral("１２"), 0}),
+    testing::Values(NumberCase{"Empty", QString(), 0}, NumberCase{"Letters", QStringLiteral("abc"), 0},
+                    NumberCase{"DigitsThenLetters", QStringLiteral("3abc"), 3},
+                    NumberCase{"Plain", QStringLiteral("42"), 42},
+                    NumberCase{"LeadingZeros", QStringLiteral("007"), 7},
+                    NumberCase{"PlusSign", QStringLiteral("+7"), 7},
+                    NumberCase{"MinusSign", QStringLiteral("-7"), -7},
+                    NumberCase{"LeadingBlank", QStringLiteral(" 12"), 12},
+                    NumberCase{"LeadingTabAndBlanks", QStringLiteral("\t  12"), 12},
+                    NumberCase{"BlanksBeforeSign", QStringLiteral("  -3"), -3},
+                    NumberCase{"OnlyBlanks", QStringLiteral("   "), 0},
+                    NumberCase{"BlankAfterSign", QStringLiteral("- 5"), 0},
+                    NumberCase{"TwoSigns", QStringLiteral("+-5"), 0},
+                    NumberCase{"FractionTruncated", QStringLiteral("2.5"), 2},
+                    NumberCase{"FractionTruncatedTowardZero", QStringLiteral("-2.5"), -2},
+                    NumberCase{"LargeFraction", QStringLiteral("2.99"), 2},
+                    NumberCase{"NegativeBelowOne", QStringLiteral("-0.9"), 0},
+                    NumberCase{"PointFirst", QStringLiteral(".5"), 0},
+                    NumberCase{"MinusPointFirst", QStringLiteral("-.5"), 0},
+                    NumberCase{"ExponentNotRead", QStringLiteral("1e5"), 1},
+                    NumberCase{"HexNotRead", QStringLiteral("0x10"), 0},
+                    NumberCase{"SecondNumberIgnored", QStringLiteral("12 34"), 12},
+                    NumberCase{"Largest", QStringLiteral("2147483647"), Largest},
+                    NumberCase{"JustAboveLargest", QStringLiteral("2147483648"), Largest},
+                    NumberCase{"FarAboveLargest", QStringLiteral("99999999999999999999999"), Largest},
+                    NumberCase{"FarAboveLargestWithFraction", QStringLiteral("99999999999.5"), Largest},
+                    NumberCase{"Smallest", QStringLiteral("-2147483648"), Smallest},
+                    NumberCase{"JustBelowSmallest", QStringLiteral("-2147483649"), Smallest},
+                    NumberCase{"FarBelowSmallest", QStringLiteral("-99999999999999999999999"), Smallest},
+                    NumberCase{"ArabicIndicDigitsNotRead", QStringLiteral("١٢"), 0},
+                    NumberCase{"FullwidthDigitsNotRead", QStringLiteral("１２"), 0}),
     CaseName<NumberCase>);
 
 } // namespace

@@ -69,7 +69,8 @@ TEST_F(SupOptionsTest, NormalPathStoresAndReadsBack)
     EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edReplace1")), QStringLiteral("a=b"));
     EXPECT_EQ(SupOptions::GetOption(QStringLiteral("pmNumPos")), QStringLiteral("2"));
     EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edBuild")), QString());
-    EXPECT_EQ(Bytes(SupOptions::OptionsFileName), QByteArray("cbAddPrefix=False\nedReplace1=a=b\npmNumPos=2\n"));
+    EXPECT_EQ(Bytes(SupOptions::OptionsFileName),
+              QByteArray("cbAddPrefix=False\nedReplace1=a=b\npmNumPos=2\n"));
 }
 
 // The file name is read afresh by every call.

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"EveryOccurrence", QStringLiteral("My.exeLedger.exe"), QStringLiteral("MyLedger.prefs")},
         NameCase{"MixedCaseExeKept", QStringLiteral("Ledger.Exe"), QStringLiteral("Ledger.Exe.prefs")},
         NameCase{"LowerDebugKept", QStringLiteral("Ledger.debug"), QStringLiteral("Ledger.debug.prefs")},
-        NameCase{"OtherDotsKept", QStringLiteral("tessivar-rename.bin"), QStringLiteral("tessivar-rename.bin.prefs")},
+        NameCase{"OtherDotsKept", QStringLiteral("tessivar-rename.bin"),
+                 QStringLiteral("tessivar-rename.bin.prefs")},
         NameCase{"ThisProgram", QStringLiteral("tessivar-rename"), QStringLiteral("tessivar-rename.prefs")}),
     CaseName<NameCase>);
 

@@ -69,8 +69,8 @@ protected:
         const std::string dir = S(m_folder.path());
         const std::string dirUrl = FileUrl(m_folder.path());
         for (std::string call : calls) {
-            for (const auto& [mark, value] : {std::pair{std::string("{dirurl}"), dirUrl},
-                                               std::pair{std::string("{dir}"), dir}}) {
+            for (const auto& [mark, value] :
+                 {std::pair{std::string("{dirurl}"), dirUrl}, std::pair{std::string("{dir}"), dir}}) {
                 for (auto at = call.find(mark); at != std::string::npos; at = call.find(mark))
                     call.replace(at, mark.size(), value);
             }
@@ -103,7 +103,6 @@ void PrintTo(const RevealCase& c, std::ostream* out)
     *out << c.label;
 }
 
-
 class RevealTest : public SupShellTest, public ::testing::WithParamInterface<RevealCase>
 {
 protected:
@@ -111,13 +110,9 @@ protected:
     QString Arrange(Item item)
     {
         switch (item) {
-        case Item::File:
-            return MakeFile(QStringLiteral("photo.jpg"));
-        case Item::Folder:
-            MakeFolder(QStringLiteral("Photos"));
-            return Path(QStringLiteral("Photos/"));
-        case Item::Missing:
-            return Path(QStringLiteral("gone.jpg"));
+        case Item::File: return MakeFile(QStringLiteral("photo.jpg"));
+        case Item::Folder: MakeFolder(QStringLiteral("Photos")); return Path(QStringLiteral("Photos/"));
+        case Item::Missing: return Path(QStringLiteral("gone.jpg"));
         case Item::LinkToFile:
             MakeFolder(QStringLiteral("real"));
             return MakeLink(MakeFile(QStringLiteral("real/photo.jpg")), QStringLiteral("link.jpg"));
@@ -125,13 +120,9 @@ protected:
             return MakeLink(MakeFolder(QStringLiteral("real/Photos")), QStringLiteral("link"));
         case Item::DanglingLink:
             return MakeLink(Path(QStringLiteral("nowhere.jpg")), QStringLiteral("dangling.jpg"));
-        case Item::Relative:
-            MakeFile(QStringLiteral("photo.jpg"));
-            return QStringLiteral("photo.jpg");
-        case Item::Empty:
-            return QString();
-        case Item::Root:
-            return QStringLiteral("/");
+        case Item::Relative: MakeFile(QStringLiteral("photo.jpg")); return QStringLiteral("photo.jpg");
+        case Item::Empty: return QString();
+        case Item::Root: return QStringLiteral("/");
         }
         return QString();
     }
@@ -143,9 +134,9 @@ protected:
     }
 };
 
-std::string CaseName(const ::testing::TestParamInfo<RevealCase>& info)
+std::string CaseName(const ::testing::TestParamInfo<RevealCase>& testCase)
 {
-    return info.param.label;
+    return testCase.param.label;
 }
 
 class ShowFileTest : public RevealTest
@@ -163,25 +154,48 @@ TEST_P(ShowFileTest, RevealsOrReports)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowFileTest,
     ::testing::Values(
-        RevealCase{"FileManagerShowsIt", Item::File, true, true, true, "",
-                   {"ShowItem {dir}/photo.jpg"}},
-        RevealCase{"NoFileManagerOpensTheFolder", Item::File, false, true, true, "",
+        RevealCase{"FileManagerShowsIt", Item::File, true, true, true, "", {"ShowItem {dir}/photo.jpg"}},
+        RevealCase{"NoFileManagerOpensTheFolder",
+                   Item::File,
+                   false,
+                   true,
+                   true,
+                   "",
                    {"ShowItem {dir}/photo.jpg", "OpenUrl {dirurl}"}},
-        RevealCase{"BothFailReported", Item::File, false, false, true, kFileNotShown,
+        RevealCase{"BothFailReported",
+                   Item::File,
+                   false,
+                   false,
+                   true,
+                   kFileNotShown,
                    {"ShowItem {dir}/photo.jpg", "OpenUrl {dirurl}"}},
-        RevealCase{"BothFailSilent", Item::File, false, false, false, "",
+        RevealCase{"BothFailSilent",
+                   Item::File,
+                   false,
+                   false,
+                   false,
+                   "",
                    {"ShowItem {dir}/photo.jpg", "OpenUrl {dirurl}"}},
         RevealCase{"MissingReported", Item::Missing, true, true, true, kFileMissing, {}},
         RevealCase{"MissingSilent", Item::Missing, true, true, false, "", {}},
-        RevealCase{"LinkRevealsItsTarget", Item::LinkToFile, true, true, true, "",
+        RevealCase{"LinkRevealsItsTarget",
+                   Item::LinkToFile,
+                   true,
+                   true,
+                   true,
+                   "",
                    {"ShowItem {dir}/real/photo.jpg"}},
-        RevealCase{"LinkFallbackOpensTheTargetsFolder", Item::LinkToFile, false, true, true, "",
+        RevealCase{"LinkFallbackOpensTheTargetsFolder",
+                   Item::LinkToFile,
+                   false,
+                   true,
+                   true,
+                   "",
                    {"ShowItem {dir}/real/photo.jpg", "OpenUrl {dirurl}/real"}},
         RevealCase{"DanglingLinkIsMissing", Item::DanglingLink, true, true, true, kFileMissing, {}},
         RevealCase{"RelativePathIsMissing", Item::Relative, true, true, true, kFileMissing, {}},
         RevealCase{"EmptyPathIsMissing", Item::Empty, true, true, true, kFileMissing, {}},
-        RevealCase{"AFolderExistsToo", Item::Folder, true, true, true, "",
-                   {"ShowItem {dir}/Photos"}}),
+        RevealCase{"AFolderExistsToo", Item::Folder, true, true, true, "", {"ShowItem {dir}/Photos"}}),
     CaseName);
 
 // A name that is not valid UTF-8 exists like any other: revealed, and its
@@ -221,18 +235,31 @@ TEST_P(ShowFolderTest, RevealsOrReports)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowFolderTest,
     ::testing::Values(
-        RevealCase{"FileManagerShowsIt", Item::Folder, true, true, true, "",
-                   {"ShowItem {dir}/Photos"}},
-        RevealCase{"NoFileManagerOpensTheParent", Item::Folder, false, true, true, "",
+        RevealCase{"FileManagerShowsIt", Item::Folder, true, true, true, "", {"ShowItem {dir}/Photos"}},
+        RevealCase{"NoFileManagerOpensTheParent",
+                   Item::Folder,
+                   false,
+                   true,
+                   true,
+                   "",
                    {"ShowItem {dir}/Photos", "OpenUrl {dirurl}"}},
-        RevealCase{"BothFailReported", Item::Folder, false, false, true, kFolderNotShown,
+        RevealCase{"BothFailReported",
+                   Item::Folder,
+                   false,
+                   false,
+                   true,
+                   kFolderNotShown,
                    {"ShowItem {dir}/Photos", "OpenUrl {dirurl}"}},
-        RevealCase{"BothFailSilent", Item::Folder, false, false, false, "",
+        RevealCase{"BothFailSilent",
+                   Item::Folder,
+                   false,
+                   false,
+                   false,
+                   "",
                    {"ShowItem {dir}/Photos", "OpenUrl {dirurl}"}},
-        RevealCase{"NoExistenceTest", Item::Missing, true, true, true, "",
-                   {"ShowItem {dir}/gone.jpg"}},
-        RevealCase{"LinkRevealsItsTarget", Item::LinkToFolder, true, true, true, "",
-                   {"ShowItem {dir}/real/Photos"}},
+        RevealCase{"NoExistenceTest", Item::Missing, true, true, true, "", {"ShowItem {dir}/gone.jpg"}},
+        RevealCase{
+            "LinkRevealsItsTarget", Item::LinkToFolder, true, true, true, "", {"ShowItem {dir}/real/Photos"}},
         RevealCase{"RelativePathIsPassedOver", Item::Relative, false, false, true, "", {}},
         RevealCase{"EmptyPathIsPassedOver", Item::Empty, false, false, true, "", {}},
         RevealCase{"Root", Item::Root, true, true, true, "", {"ShowItem /"}}),
@@ -283,9 +310,11 @@ TEST_P(ViewerChoiceTest, StartsTheFirstViewerFound)
     bool later = false;
     for (const char* viewer : kViewers) {
         if (later)
-            m_desktop.AddProgram(QString::fromUtf8(viewer), QStringLiteral("/opt/") + QString::fromUtf8(viewer));
+            m_desktop.AddProgram(QString::fromUtf8(viewer),
+                                 QStringLiteral("/opt/") + QString::fromUtf8(viewer));
         if (viewer == chosen) {
-            m_desktop.AddProgram(QString::fromUtf8(viewer), QStringLiteral("/usr/bin/") + QString::fromUtf8(viewer));
+            m_desktop.AddProgram(QString::fromUtf8(viewer),
+                                 QStringLiteral("/usr/bin/") + QString::fromUtf8(viewer));
             later = true;
         }
     }
@@ -299,8 +328,8 @@ TEST_P(ViewerChoiceTest, StartsTheFirstViewerFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewers, ViewerChoiceTest, ::testing::ValuesIn(kViewers),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                             return std::string(testCase.param);
                          });
 
 TEST_F(SupShellTest, WithoutAViewerTheDefaultApplicationOpensTheDocument)
@@ -342,7 +371,8 @@ TEST_F(SupShellTest, TheViewerIsGivenAnAbsolutePath)
     EXPECT_TRUE(SupShell::OpenWithPreview(QStringLiteral("--help.pdf")));
     ASSERT_FALSE(m_desktop.Calls().empty());
     EXPECT_EQ(m_desktop.Calls().back(),
-              "StartProgram /usr/bin/evince " + S(QDir::current().absoluteFilePath(QStringLiteral("--help.pdf"))));
+              "StartProgram /usr/bin/evince "
+                  + S(QDir::current().absoluteFilePath(QStringLiteral("--help.pdf"))));
 }
 
 TEST_F(SupShellTest, OpenWithPreviewOfNoDocumentDoesNothing)
@@ -360,7 +390,8 @@ TEST_F(SupShellTest, HelpOpensTheManualOfTheResourcesInTheViewer)
     m_desktop.AddProgram(QStringLiteral("evince"), QStringLiteral("/usr/bin/evince"));
 
     EXPECT_EQ(S(SupShell::OpenHelpManual()), "");
-    EXPECT_EQ(m_desktop.Calls(), (Strings{"FindProgram evince", "StartProgram /usr/bin/evince " + S(manual)}));
+    EXPECT_EQ(m_desktop.Calls(),
+              (Strings{"FindProgram evince", "StartProgram /usr/bin/evince " + S(manual)}));
 }
 
 TEST_F(SupShellTest, HelpFallsBackToTheDefaultApplication)
@@ -387,7 +418,6 @@ void PrintTo(const HelpCase& c, std::ostream* out)
     *out << c.label;
 }
 
-
 class HelpFailureTest : public SupShellTest, public ::testing::WithParamInterface<HelpCase>
 {
 };
@@ -400,15 +430,12 @@ TEST_P(HelpFailureTest, Reports)
         MakeFolder(QStringLiteral("Resources"));
         MakeFile(QStringLiteral("Resources/10.png"));
         break;
-    case Manual::Folder:
-        MakeFolder(QStringLiteral("Resources/manual.pdf"));
-        break;
+    case Manual::Folder: MakeFolder(QStringLiteral("Resources/manual.pdf")); break;
     case Manual::DanglingLink:
         MakeFolder(QStringLiteral("Resources"));
         MakeLink(Path(QStringLiteral("gone.pdf")), QStringLiteral("Resources/manual.pdf"));
         break;
-    case Manual::NoResourcesFolder:
-        break;
+    case Manual::NoResourcesFolder: break;
     case Manual::NothingOpensIt:
         MakeFolder(QStringLiteral("Resources"));
         MakeFile(QStringLiteral("Resources/manual.pdf"));
@@ -430,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"ManualIsADanglingLink", Manual::DanglingLink, kManualMissing},
                       HelpCase{"NoResourcesFolder", Manual::NoResourcesFolder, kManualNotOpened},
                       HelpCase{"NothingOpensIt", Manual::NothingOpensIt, kManualNotOpened}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<HelpCase>& testCase) { return std::string(testCase.param.label); });
 
 // --- The version text -------------------------------------------------------
 
@@ -446,7 +473,6 @@ void PrintTo(const VersionCase& c, std::ostream* out)
     *out << c.major << '.' << c.minor;
 }
 
-
 class VersionTest : public ::testing::TestWithParam<VersionCase>
 {
 };
@@ -461,15 +487,14 @@ INSTANTIATE_TEST_SUITE_P(Numbers, VersionTest,
                                            VersionCase{1, 12, "1.12 Beta"}, VersionCase{0, 9, "0.09 Beta"},
                                            VersionCase{10, 10, "10.10 Beta"},
                                            VersionCase{3, 123, "3.123 Beta"}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) {
-                             return "Major" + std::to_string(info.param.major) + "Minor"
-                                    + std::to_string(info.param.minor);
+                         [](const ::testing::TestParamInfo<VersionCase>& testCase) {
+                             return "Major" + std::to_string(testCase.param.major) + "Minor"
+                                    + std::to_string(testCase.param.minor);
                          });
 
 TEST(VersionStrTest, ComesFromTheBuildsVersion)
 {
-    EXPECT_EQ(Globals::GetVersionStr(),
-              Globals::VersionText(TESSIVAR_VERSION_MAJOR, TESSIVAR_VERSION_MINOR));
+    EXPECT_EQ(Globals::GetVersionStr(), Globals::VersionText(TESSIVAR_VERSION_MAJOR, TESSIVAR_VERSION_MINOR));
     EXPECT_TRUE(Globals::GetVersionStr().endsWith(QStringLiteral(" Beta")));
 }
 

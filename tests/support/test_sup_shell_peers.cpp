@@ -120,7 +120,6 @@ void PrintTo(const FallbackCase& c, std::ostream* out)
     *out << c.label;
 }
 
-
 class RevealFallbackTest : public SupShellPeersTest, public ::testing::WithParamInterface<FallbackCase>
 {
 };
@@ -142,7 +141,8 @@ TEST_P(RevealFallbackTest, OpensTheContainingFolderWithXdgOpen)
 
     const QString message = GetParam().folder
                                 ? SupShell::ShowFolderInFinder(inside + QStringLiteral("/Photos/"), true)
-                                : SupShell::ShowFileInFinder(MakeFile(QStringLiteral("In Here/a b.txt")), true);
+                                : SupShell::ShowFileInFinder(MakeFile(QStringLiteral("In Here/a b.txt")),
+                                                             true);
 
     EXPECT_EQ(message, QString());
     const auto calls = Peers()->programs.WaitForCalls(1);
@@ -153,13 +153,14 @@ TEST_P(RevealFallbackTest, OpensTheContainingFolderWithXdgOpen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RevealFallbackTest,
-    ::testing::Values(FallbackCase{"FileNoFileManager", false, false},
-                      FallbackCase{"FileFileManagerFails", true, false},
-                      FallbackCase{"FolderNoFileManager", false, true},
-                      FallbackCase{"FolderFileManagerFails", true, true}),
-    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, RevealFallbackTest,
+                         ::testing::Values(FallbackCase{"FileNoFileManager", false, false},
+                                           FallbackCase{"FileFileManagerFails", true, false},
+                                           FallbackCase{"FolderNoFileManager", false, true},
+                                           FallbackCase{"FolderFileManagerFails", true, true}),
+                         [](const ::testing::TestParamInfo<FallbackCase>& testCase) {
+                             return std::string(testCase.param.label);
+                         });
 
 TEST_F(SupShellPeersTest, WhenNeitherWayWorksTheFailureIsReported)
 {

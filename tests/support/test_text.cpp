@@ -33,8 +33,7 @@ TEST_P(TextLength, CountsCodePoints)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextLength,
-    testing::Values(LengthCase{"Empty", QString(), 0},
-                    LengthCase{"Ascii", QStringLiteral("abc.txt"), 7},
+    testing::Values(LengthCase{"Empty", QString(), 0}, LengthCase{"Ascii", QStringLiteral("abc.txt"), 7},
                     LengthCase{"PrecomposedAccent", QStringLiteral("é"), 1},
                     LengthCase{"CombiningSequenceIsTwo", QStringLiteral("e\u0301"), 2},
                     LengthCase{"Cyrillic", QStringLiteral("Привет"), 6},
@@ -85,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"AcrossEmoji", QStringLiteral("a😀b😀c"), 2, 3, QStringLiteral("😀b😀")},
                     CutCase{"AfterEmoji", QStringLiteral("😀😀xy"), 3, 1, QStringLiteral("x")},
                     CutCase{"ToTheEnd", QStringLiteral("a😀bc"), 2, -1, QStringLiteral("😀bc")},
-                    CutCase{"CombiningMarkAlone", QStringLiteral("e\u0301x"), 2, 1,
-                            QStringLiteral("\u0301")},
+                    CutCase{"CombiningMarkAlone", QStringLiteral("e\u0301x"), 2, 1, QStringLiteral("\u0301")},
                     CutCase{"Cyrillic", QStringLiteral("Привет"), 4, 3, QStringLiteral("вет")},
                     CutCase{"StartBelowOneIsOne", QStringLiteral("abc"), -3, 2, QStringLiteral("ab")},
                     CutCase{"StartPastEnd", QStringLiteral("abc"), 4, 2, QString()},
@@ -132,17 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"EmojiItself", QStringLiteral("a😀b😀"), QStringLiteral("😀"), 3, Exact, 4},
         IndexCase{"CaseDiffersExact", QStringLiteral("ABC"), QStringLiteral("b"), 1, Exact, 0},
         IndexCase{"CaseDiffersAnyCase", QStringLiteral("ABC"), QStringLiteral("b"), 1, AnyCase, 2},
-        IndexCase{"CyrillicAnyCase", QStringLiteral("xПриветx"), QStringLiteral("ПРИВЕТ"), 1,
-                  AnyCase, 2},
+        IndexCase{"CyrillicAnyCase", QStringLiteral("xПриветx"), QStringLiteral("ПРИВЕТ"), 1, AnyCase, 2},
         IndexCase{"SharpSAnyCase", QStringLiteral("STRAẞE"), QStringLiteral("ß"), 1, AnyCase, 5},
         IndexCase{"FinalSigmaAnyCase", QStringLiteral("ΟΔΟΣ"), QStringLiteral("ς"), 1, AnyCase, 4},
         IndexCase{"NoFullFolding", QStringLiteral("STRASSE"), QStringLiteral("ß"), 1, AnyCase, 0},
         IndexCase{"DeseretAnyCase", QStringLiteral("a😀𐐀"), QStringLiteral("𐐨"), 1, AnyCase, 3},
-        IndexCase{"CombiningNotNormalised", QStringLiteral("cafe\u0301"), QStringLiteral("é"), 1,
-                  AnyCase, 0},
+        IndexCase{"CombiningNotNormalised", QStringLiteral("cafe\u0301"), QStringLiteral("é"), 1, AnyCase, 0},
         IndexCase{"LoneLowSurrogateInsidePair", QStringLiteral("a😀b"), Lone(0xDE00), 1, Exact, 0},
-        IndexCase{"LoneHighSurrogateInsidePair", QStringLiteral("a😀b"), QStringLiteral("a") + Lone(0xD83D),
-                  1, Exact, 0},
+        IndexCase{"LoneHighSurrogateInsidePair", QStringLiteral("a😀b"), QStringLiteral("a") + Lone(0xD83D), 1,
+                  Exact, 0},
         IndexCase{"LoneSurrogateFoundAlone", QStringLiteral("a") + Lone(0xD83D) + QStringLiteral("b😀"),
                   Lone(0xD83D), 1, Exact, 2}),
     CaseName<IndexCase>);
@@ -191,16 +187,15 @@ TEST_P(TextOffset, CountsCharactersInUtf16Units)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextOffset,
-    testing::Values(
-        OffsetCase{"Start", QStringLiteral("a😀b"), 0, 0},
-        OffsetCase{"BeforePair", QStringLiteral("a😀b"), 1, 1},
-        OffsetCase{"AfterPair", QStringLiteral("a😀b"), 2, 3},
-        OffsetCase{"End", QStringLiteral("a😀b"), 3, 4},
-        OffsetCase{"PastTheEndIsTheEnd", QStringLiteral("a😀b"), 9, 4},
-        OffsetCase{"NegativeIsTheStart", QStringLiteral("ab"), -1, 0},
-        OffsetCase{"LoneHighHalfIsOneCharacter", Lone(0xD83D) + QStringLiteral("ab"), 1, 1},
-        OffsetCase{"LoneLowHalfIsOneCharacter", Lone(0xDE00) + QStringLiteral("ab"), 1, 1},
-        OffsetCase{"Empty", QString(), 2, 0}),
+    testing::Values(OffsetCase{"Start", QStringLiteral("a😀b"), 0, 0},
+                    OffsetCase{"BeforePair", QStringLiteral("a😀b"), 1, 1},
+                    OffsetCase{"AfterPair", QStringLiteral("a😀b"), 2, 3},
+                    OffsetCase{"End", QStringLiteral("a😀b"), 3, 4},
+                    OffsetCase{"PastTheEndIsTheEnd", QStringLiteral("a😀b"), 9, 4},
+                    OffsetCase{"NegativeIsTheStart", QStringLiteral("ab"), -1, 0},
+                    OffsetCase{"LoneHighHalfIsOneCharacter", Lone(0xD83D) + QStringLiteral("ab"), 1, 1},
+                    OffsetCase{"LoneLowHalfIsOneCharacter", Lone(0xDE00) + QStringLiteral("ab"), 1, 1},
+                    OffsetCase{"Empty", QString(), 2, 0}),
     CaseName<OffsetCase>);
 
 // ---- SameText and FoldKey ---------------------------------------------
@@ -261,8 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"AccentCase", QStringLiteral("É"), QStringLiteral("é"), true},
         SameCase{"CombiningCase", QStringLiteral("E\u0301"), QStringLiteral("e\u0301"), true},
         SameCase{"NoNormalisation", QStringLiteral("é"), QStringLiteral("e\u0301"), false},
-        SameCase{"Mixed", QStringLiteral("Straße Ёж Σ 😀 𐐀.TXT"), QStringLiteral("STRAẞE ёЖ ς 😀 𐐨.txt"),
-                 true},
+        SameCase{"Mixed", QStringLiteral("Straße Ёж Σ 😀 𐐀.TXT"), QStringLiteral("STRAẞE ёЖ ς 😀 𐐨.txt"), true},
         SameCase{"LoneSurrogateItself", Lone(0xD800), Lone(0xD800), true},
         SameCase{"LoneSurrogateIsNotReplacement", Lone(0xD800), QStringLiteral("\uFFFD"), false},
         SameCase{"LoneSurrogatesDiffer", Lone(0xD800), Lone(0xD801), false}),
@@ -279,7 +273,8 @@ TEST(TextFoldKey, AgreesWithSameTextForEveryCodePoint)
         const QString text = QChar::isSurrogate(code) ? Lone(char16_t(code)) : QString::fromUcs4(&code, 1);
         const QString key = Text::FoldKey(text);
         bool ok = key.size() == text.size() && Text::SameText(text, key) && Text::FoldKey(key) == key;
-        for (const char32_t partner : {QChar::toUpper(code), QChar::toLower(code), QChar::toTitleCase(code)}) {
+        for (const char32_t partner :
+             {QChar::toUpper(code), QChar::toLower(code), QChar::toTitleCase(code)}) {
             if (QChar::isSurrogate(partner))
                 continue;
             const QString other = QString::fromUcs4(&partner, 1);

@@ -50,8 +50,7 @@ void PrintTo(const ComponentCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ComponentCountTest : public ThemeColorTest,
-                           public ::testing::WithParamInterface<ComponentCase>
+class ComponentCountTest : public ThemeColorTest, public ::testing::WithParamInterface<ComponentCase>
 {
 };
 
@@ -65,17 +64,16 @@ TEST_P(ComponentCountTest, GivesRedGreenBlue)
 
 INSTANTIATE_TEST_SUITE_P(
     Components, ComponentCountTest,
-    ::testing::Values(
-        ComponentCase{"FourRedWithHalfAlpha", {1.0f, 0.0f, 0.0f, 0.5f}, 255, 0, 0},
-        ComponentCase{"FourAlphaDropped", {0.2f, 0.4f, 0.6f, 0.0f}, 51, 102, 153},
-        ComponentCase{"ThreeChannels", {0.2f, 0.4f, 0.6f}, 51, 102, 153},
-        ComponentCase{"TwoGreyWithAlpha", {0.4f, 1.0f}, 102, 102, 102},
-        ComponentCase{"TwoGreyAlphaIgnored", {1.0f, 0.0f}, 255, 255, 255},
-        ComponentCase{"OneThenWhite", {0.4f}, 102, 255, 255},
-        ComponentCase{"NoneIsWhite", {}, 255, 255, 255},
-        ComponentCase{"HairBelowRoundsUp", {std::nextafter(0.4f, 0.0f), 0.0f, 0.0f}, 102, 0, 0},
-        ComponentCase{"OutOfRangeHeld", {1.5f, -0.5f, 0.0f, 1.0f}, 255, 0, 0}),
-    [](const ::testing::TestParamInfo<ComponentCase>& info) { return info.param.name; });
+    ::testing::Values(ComponentCase{"FourRedWithHalfAlpha", {1.0f, 0.0f, 0.0f, 0.5f}, 255, 0, 0},
+                      ComponentCase{"FourAlphaDropped", {0.2f, 0.4f, 0.6f, 0.0f}, 51, 102, 153},
+                      ComponentCase{"ThreeChannels", {0.2f, 0.4f, 0.6f}, 51, 102, 153},
+                      ComponentCase{"TwoGreyWithAlpha", {0.4f, 1.0f}, 102, 102, 102},
+                      ComponentCase{"TwoGreyAlphaIgnored", {1.0f, 0.0f}, 255, 255, 255},
+                      ComponentCase{"OneThenWhite", {0.4f}, 102, 255, 255},
+                      ComponentCase{"NoneIsWhite", {}, 255, 255, 255},
+                      ComponentCase{"HairBelowRoundsUp", {std::nextafter(0.4f, 0.0f), 0.0f, 0.0f}, 102, 0, 0},
+                      ComponentCase{"OutOfRangeHeld", {1.5f, -0.5f, 0.0f, 1.0f}, 255, 0, 0}),
+    [](const ::testing::TestParamInfo<ComponentCase>& testCase) { return testCase.param.name; });
 
 TEST_F(ThemeColorTest, NoBrushServiceGivesBlackAndLeavesTheCacheAlone)
 {
