@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 namespace RawTree {
@@ -54,6 +55,26 @@ void Walk(const QByteArray& base, const QByteArray& relative, QMap<QByteArray, Q
 }
 
 } // namespace
+
+bool RemoveAll(const QByteArray& path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.constData()) == 0;
+    ::chmod(path.constData(), 0700);
+    bool removed = true;
+    if (DIR* folder = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                removed = RemoveAll(path + '/' + name) && removed;
+        }
+        ::closedir(folder);
+    }
+    return ::rmdir(path.constData()) == 0 && removed;
+}
 
 bool MakeFile(const QByteArray& path, const QByteArray& content)
 {

@@ -12,6 +12,9 @@ namespace RawTree {
 bool MakeFile(const QByteArray& path, const QByteArray& content = {});
 bool MakeFolder(const QByteArray& path);
 bool Exists(const QByteArray& path);
+// Removes path and everything under it, whatever its names and permissions
+// (a folder made read-only is opened up first); false when anything stays.
+bool RemoveAll(const QByteArray& path);
 
 // Everything under folder, by the bytes of its path relative to folder:
 // "folder", "file:" and the content, or "link:" and the target.

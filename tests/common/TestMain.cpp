@@ -2,11 +2,17 @@
 // Shared entry point of every test program. It gives the process a home of
 // its own, so no test can read or write the real user's preferences or
 // documents, and a display-free platform unless one is asked for.
+#include "common/RawTree.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
 
 #ifdef TESSIVAR_TEST_WIDGETS
 #include "common/MachineFont.h"
@@ -44,6 +50,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Every temporary item of the program's tests lies below one folder of
+    // its own, open to every user as the system's is, which goes whole when
+    // the program ends: QTemporaryDir cannot remove names that are not valid
+    // UTF-8, and a test that fails halfway leaves what it made.
+    QByteArray tempRoot = QFile::encodeName(QDir::tempPath()) + "/tessivar-tests-XXXXXX";
+    if (::mkdtemp(tempRoot.data()) == nullptr || ::chmod(tempRoot.constData(), 01777) != 0)
+        return 2;
+    qputenv("TMPDIR", tempRoot);
+
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessivar-test-home-XXXXXX"));
     if (!home.isValid())
         return 2;
@@ -74,5 +89,7 @@ int main(int argc, char** argv)
 #ifdef TESSIVAR_TEST_WIDGETS
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModifierRelease);
 #endif
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    RawTree::RemoveAll(tempRoot);
+    return result;
 }
