@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Icons.h"
+
+#include "app/IconScales.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -52,6 +55,39 @@ QString ResourceFile(const char* name)
 {
     return QDir(Folders::Resources()).filePath(QString::fromLatin1(name));
 }
+
+// The file of a picture drawn at scale, as the build drew it.
+QImage DrawnAt(const char* file, int scale)
+{
+    return QImage(QDir(Folders::Resources()).filePath(IconScales::FileAt(QString::fromLatin1(file), scale)));
+}
+
+QImage Premultiplied(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// How far apart two pictures of one size are: the mean difference of their
+// colour and alpha values, 0 to 255.
+double MeanDifference(const QImage& one, const QImage& other)
+{
+    const QImage a = Premultiplied(one);
+    const QImage b = Premultiplied(other);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                   + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+// The most a sharper copy made as small as its picture may differ from it:
+// the softening of making it smaller. Two different pictures differ by more.
+constexpr double kSameDrawing = 4.0;
 
 // Each test reads from a folder of its own, holding copies of the pictures
 // it asks for, so it can take files away without touching the build's.
@@ -109,6 +145,21 @@ TEST_P(EveryPicture, LaterCallsShareTheFirstPicture)
     const Accessor accessor = GetParam();
     const QPixmap first = accessor.get();
     EXPECT_EQ(accessor.get().cacheKey(), first.cacheKey());
+}
+
+// Made as small as the picture, each sharper copy is the picture itself,
+// give or take the softening of making it smaller.
+TEST_P(EveryPicture, EveryCopyShowsThePictureItself)
+{
+    const Accessor accessor = GetParam();
+    const QImage own = DrawnAt(accessor.file, 1);
+    for (const int scale : IconScales::kScales) {
+        SCOPED_TRACE(scale);
+        const QImage copy = Premultiplied(DrawnAt(accessor.file, scale));
+        ASSERT_EQ(copy.size(), own.size() * scale);
+        const QImage smaller = copy.scaled(own.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(MeanDifference(smaller, own), kSameDrawing);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Accessors, EveryPicture, ::testing::ValuesIn(kAccessors),
