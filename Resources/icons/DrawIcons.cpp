@@ -2,7 +2,11 @@
 // Draws the program's pictures into PNG files: the toolbar icons, the
 // pictures of the dialog and message windows and the application icon. Every
 // picture is drawn on a 24-unit grid and scaled to its size, so that all of
-// them share one set of shapes, colours and line weights.
+// them share one set of shapes, colours and line weights. The program's own
+// pictures are drawn again at two and three times their size, for screens
+// with more pixels to the point.
+#include "app/IconScales.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -400,20 +404,22 @@ struct Picture
     std::function<void(QPainter&)> draw;
 };
 
-bool Render(const Picture& picture, const QString& folder)
+bool Render(const Picture& picture, int scale, const QString& folder)
 {
-    QImage image(picture.size, picture.size, QImage::Format_ARGB32_Premultiplied);
+    const int pixels = picture.size * scale;
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const double scale = picture.size / 24.0;
-        p.scale(scale, scale);
-        // About one pixel at 24 px, one and a half at 48 px, four at 256 px.
+        const double grid = pixels / 24.0;
+        p.scale(grid, grid);
+        // About one pixel at 24 px, one and a half at 48 px, four at 256 px;
+        // a sharper copy keeps the weight of its picture's own size.
         g_line = picture.size <= 24 ? 1.0 : picture.size <= 48 ? 0.75 : 0.375;
         picture.draw(p);
     }
-    return image.save(QDir(folder).filePath(picture.file), "PNG");
+    return image.save(QDir(folder).filePath(IconScales::FileAt(picture.file, scale)), "PNG");
 }
 
 } // namespace
@@ -446,19 +452,25 @@ int main(int argc, char** argv)
         {QStringLiteral("11.png"), 24, DrawClear},    {QStringLiteral("121.png"), 24, DrawPrefs},
         {QStringLiteral("1211.png"), 48, DrawPrefs},  {QStringLiteral("48.png"), 24, DrawQuit},
     };
-    std::vector<Picture> all = pictures;
-    // The application icon at the sizes asked for.
+    for (const Picture& picture : pictures) {
+        for (const int scale : IconScales::kScales) {
+            if (!Render(picture, scale, folder)) {
+                err << "cannot write " << IconScales::FileAt(picture.file, scale) << '\n';
+                return 1;
+            }
+        }
+    }
+    // The application icon at the sizes asked for, each a file of its own as
+    // the icon theme wants them.
     for (const QString& argument : arguments.mid(2)) {
         const int size = argument.toInt();
         if (size <= 0) {
             err << "not a size: " << argument << '\n';
             return 2;
         }
-        all.push_back({QStringLiteral("tessivar-rename-%1.png").arg(size), size, DrawApp});
-    }
-    for (const Picture& picture : all) {
-        if (!Render(picture, folder)) {
-            err << "cannot write " << picture.file << '\n';
+        const Picture icon{QStringLiteral("tessivar-rename-%1.png").arg(size), size, DrawApp};
+        if (!Render(icon, 1, folder)) {
+            err << "cannot write " << icon.file << '\n';
             return 1;
         }
     }

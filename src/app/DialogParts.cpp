@@ -20,7 +20,7 @@ PictureCanvas::PictureCanvas(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureCanvas::SetBackdrop(const QPixmap& picture)
+void PictureCanvas::SetBackdrop(const QIcon& picture)
 {
     m_backdrop = picture;
     update();
@@ -30,8 +30,12 @@ void PictureCanvas::paintEvent(QPaintEvent*)
 {
     if (m_backdrop.isNull())
         return;
+    // The picture's own size is that of its smallest copy, the one drawn for
+    // a screen of ordinary density; a screen of more pixels to the point gets
+    // the copy drawn for it, or the next larger one made smaller.
+    const QSize shown = m_backdrop.actualSize(size());
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_backdrop);
+    painter.drawPixmap(0, 0, m_backdrop.pixmap(shown, devicePixelRatioF()));
 }
 
 MouseDownLabel::MouseDownLabel(QWidget* parent)

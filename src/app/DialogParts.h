@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -10,7 +10,9 @@ class QDialog;
 class QPushButton;
 
 // The 48 x 48 picture area of the small windows: paints its backdrop at its
-// top-left corner, unscaled, and never takes the keyboard focus.
+// top-left corner at the picture's own size (no larger than the area), from
+// the copy of it that suits the screen's device pixel ratio, and never takes
+// the keyboard focus.
 class PictureCanvas : public QWidget
 {
     Q_OBJECT
@@ -18,14 +20,14 @@ class PictureCanvas : public QWidget
 public:
     explicit PictureCanvas(QWidget* parent);
 
-    void SetBackdrop(const QPixmap& picture);
-    QPixmap Backdrop() const { return m_backdrop; }
+    void SetBackdrop(const QIcon& picture);
+    QIcon Backdrop() const { return m_backdrop; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_backdrop;
+    QIcon m_backdrop;
 };
 
 // A label that acts on the mouse press rather than on the release.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Icons.h"
 
+#include "app/IconScales.h"
 #include "support/Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QPixmap>
 
 namespace Icons {
 namespace {
@@ -16,13 +18,13 @@ QString& FolderOverride()
     return folder;
 }
 
-// One cache entry per file name. The pixmaps are dropped while the
+// One cache entry per file name. The pictures are dropped while the
 // application object still exists, never by static destruction after it.
-QHash<QString, QPixmap>& Cache()
+QHash<QString, QIcon>& Cache()
 {
-    static QHash<QString, QPixmap>* cache = [] {
+    static QHash<QString, QIcon>* cache = [] {
         qAddPostRoutine([] { Cache().clear(); });
-        return new QHash<QString, QPixmap>;
+        return new QHash<QString, QIcon>;
     }();
     return *cache;
 }
@@ -32,94 +34,114 @@ QString Folder()
     return FolderOverride().isEmpty() ? Folders::Resources() : FolderOverride();
 }
 
-QPixmap Picture(const QString& fileName)
+// The picture in the resources folder's file, null when it cannot be read.
+// It is taken at its pixel size: the reader would mark a copy from an "@2x"
+// file as one for a device pixel ratio of 2, and an icon that chooses by
+// those marks paints a screen between two of them (1.5) from the smallest
+// copy made larger, where by pixel size alone it takes the next larger copy
+// made smaller.
+QPixmap Read(const QString& fileName)
+{
+    const QString folder = Folder();
+    QPixmap picture;
+    if (folder.isEmpty() || !picture.load(QDir(folder).filePath(fileName), "PNG"))
+        return {};
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
+QIcon Picture(const QString& fileName)
 {
     auto& cache = Cache();
     const auto found = cache.constFind(fileName);
     if (found != cache.constEnd())
         return found.value();
 
-    const QString folder = Folder();
-    if (folder.isEmpty())
-        return {};
-    QPixmap picture;
-    if (!picture.load(QDir(folder).filePath(fileName), "PNG"))
-        return {};
+    // The file of the picture's own size makes the picture; a sharper copy
+    // that cannot be read only leaves its screens to the others.
+    QIcon picture;
+    for (const int scale : IconScales::kScales) {
+        const QPixmap copy = Read(IconScales::FileAt(fileName, scale));
+        if (copy.isNull() && scale == 1)
+            return {};
+        if (!copy.isNull())
+            picture.addPixmap(copy);
+    }
     cache.insert(fileName, picture);
     return picture;
 }
 
 } // namespace
 
-QPixmap add24()
+QIcon add24()
 {
     return Picture(QStringLiteral("118.png"));
 }
-QPixmap remove24()
+QIcon remove24()
 {
     return Picture(QStringLiteral("116.png"));
 }
-QPixmap stop24()
+QIcon stop24()
 {
     return Picture(QStringLiteral("110.png"));
 }
-QPixmap folder24()
+QIcon folder24()
 {
     return Picture(QStringLiteral("107.png"));
 }
-QPixmap refresh24()
+QIcon refresh24()
 {
     return Picture(QStringLiteral("61.png"));
 }
-QPixmap undo24()
+QIcon undo24()
 {
     return Picture(QStringLiteral("78.png"));
 }
-QPixmap launch24()
+QIcon launch24()
 {
     return Picture(QStringLiteral("98.png"));
 }
-QPixmap clipboard24()
+QIcon clipboard24()
 {
     return Picture(QStringLiteral("38.png"));
 }
-QPixmap reset24()
+QIcon reset24()
 {
     return Picture(QStringLiteral("100.png"));
 }
-QPixmap edit24()
+QIcon edit24()
 {
     return Picture(QStringLiteral("1.png"));
 }
-QPixmap error48()
+QIcon error48()
 {
     return Picture(QStringLiteral("10.png"));
 }
-QPixmap info48()
+QIcon info48()
 {
     return Picture(QStringLiteral("2.png"));
 }
-QPixmap questionmark48()
+QIcon questionmark48()
 {
     return Picture(QStringLiteral("30.png"));
 }
-QPixmap App48()
+QIcon App48()
 {
     return Picture(QStringLiteral("App48.png"));
 }
-QPixmap Clear24()
+QIcon Clear24()
 {
     return Picture(QStringLiteral("11.png"));
 }
-QPixmap Prefs24()
+QIcon Prefs24()
 {
     return Picture(QStringLiteral("121.png"));
 }
-QPixmap Prefs48()
+QIcon Prefs48()
 {
     return Picture(QStringLiteral("1211.png"));
 }
-QPixmap Quit24()
+QIcon Quit24()
 {
     return Picture(QStringLiteral("48.png"));
 }
@@ -132,7 +154,7 @@ QIcon Application()
     const QStringList sizes = QDir(Folder()).entryList({QStringLiteral("tessivar-rename-*.png")},
                                                        QDir::Files);
     for (const QString& file : sizes) {
-        const QPixmap picture = Picture(file);
+        const QPixmap picture = Read(file);
         if (!picture.isNull())
             icon.addPixmap(picture);
     }

@@ -2,36 +2,38 @@
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
 #include <QString>
 
 // The program's pictures. Each accessor reads its PNG file from the resources
 // folder on its first successful call and hands out that same picture from
 // then on. A picture that cannot be read comes back null, and the next call
-// tries the file again.
+// tries the file again. A picture holds, beside the file of its own size,
+// its sharper copies at two and three times that size (IconScales) where
+// they can be read, so that each screen is painted from the copy drawn for
+// its device pixel ratio.
 namespace Icons {
 
 // Toolbar pictures (24 x 24).
-QPixmap add24();
-QPixmap remove24();
-QPixmap stop24();
-QPixmap folder24();
-QPixmap refresh24();
-QPixmap undo24();
-QPixmap launch24();
-QPixmap clipboard24();
-QPixmap reset24();
-QPixmap edit24();
-QPixmap Clear24();
-QPixmap Prefs24();
-QPixmap Quit24();
+QIcon add24();
+QIcon remove24();
+QIcon stop24();
+QIcon folder24();
+QIcon refresh24();
+QIcon undo24();
+QIcon launch24();
+QIcon clipboard24();
+QIcon reset24();
+QIcon edit24();
+QIcon Clear24();
+QIcon Prefs24();
+QIcon Quit24();
 
 // Pictures of the dialog and message windows (48 x 48).
-QPixmap error48();
-QPixmap info48();
-QPixmap questionmark48();
-QPixmap App48();
-QPixmap Prefs48();
+QIcon error48();
+QIcon info48();
+QIcon questionmark48();
+QIcon App48();
+QIcon Prefs48();
 
 // The application icon, for the title bars and the task bar: every size
 // drawn for it ("tessivar-rename-<size>.png") that can be read.

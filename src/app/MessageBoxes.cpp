@@ -100,7 +100,7 @@ NotifyBase::NotifyBase(QWidget* parent)
     Event_Open();
 }
 
-void NotifyBase::SetIcon(const QPixmap& icon)
+void NotifyBase::SetIcon(const QIcon& icon)
 {
     m_canvas->SetBackdrop(icon);
 }
@@ -174,7 +174,7 @@ NotifyBoxWindow* NotifyBoxWindow::Shared()
 namespace Globals {
 namespace {
 
-void Notify(NotifyBase* window, const QPixmap& icon, const QString& message)
+void Notify(NotifyBase* window, const QIcon& icon, const QString& message)
 {
     const NormalCursor pointer;
     window->SetIcon(icon);

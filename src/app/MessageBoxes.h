@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QPixmap>
+#include <QIcon>
 #include <QString>
 
 class QLabel;
@@ -41,7 +41,7 @@ class NotifyBase : public QDialog
     Q_OBJECT
 
 public:
-    void SetIcon(const QPixmap& icon);
+    void SetIcon(const QIcon& icon);
     void SetMessage(const QString& message);
 
     // Shows the window modally and returns once "OK" has closed it. Called

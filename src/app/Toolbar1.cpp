@@ -24,7 +24,7 @@ struct ItemFact
     Style style;
     QStringView caption;
     QStringView helpTag;
-    QPixmap (*icon)();
+    QIcon (*icon)();
     bool enabled;
 };
 
@@ -113,7 +113,7 @@ Toolbar1::Toolbar1(QWidget* parent)
         item->setProperty(kHelpTag, fact.helpTag.toString());
         item->setToolTip(fact.helpTag.toString());
         if (fact.icon != nullptr)
-            item->setIcon(QIcon(fact.icon()));
+            item->setIcon(fact.icon());
         addAction(item);
         if (fact.style == Separator)
             continue;

@@ -1,23 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Icons.h"
+
+#include "app/AboutWindow.h"
+#include "app/DialogParts.h"
+#include "app/IconScales.h"
+#include "app/MessageBoxes.h"
+#include "app/NoticeWindow.h"
+#include "app/PrefsWindow.h"
+#include "app/Toolbar1.h"
+#include "common/CaseName.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QtMath>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 struct Accessor
 {
     const char* name;
-    std::function<QPixmap()> get;
+    std::function<QIcon()> get;
     const char* file;
     int size;
 };
@@ -48,9 +69,54 @@ void PrintTo(const Accessor& accessor, std::ostream* out)
     *out << accessor.name;
 }
 
+QString ResourceFile(const QString& name)
+{
+    return QDir(Folders::Resources()).filePath(name);
+}
+
 QString ResourceFile(const char* name)
 {
-    return QDir(Folders::Resources()).filePath(QString::fromLatin1(name));
+    return ResourceFile(QString::fromLatin1(name));
+}
+
+// The file of a picture drawn at scale, as the build drew it.
+QImage DrawnAt(const char* file, int scale)
+{
+    return QImage(ResourceFile(IconScales::FileAt(QString::fromLatin1(file), scale)));
+}
+
+QImage Premultiplied(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// How far apart two pictures of one size are: the mean difference of their
+// colour and alpha values, 0 to 255.
+double MeanDifference(const QImage& one, const QImage& other)
+{
+    const QImage a = Premultiplied(one);
+    const QImage b = Premultiplied(other);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                   + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+// The most a sharper copy made as small as its picture may differ from it:
+// the softening of making it smaller. Two different pictures differ by more.
+constexpr double kSameDrawing = 4.0;
+
+// A picture at the size of its own file, as a screen of ordinary density
+// shows it.
+QPixmap Own(const QIcon& picture, int size)
+{
+    return picture.pixmap(QSize(size, size), 1.0);
 }
 
 // Each test reads from a folder of its own, holding copies of the pictures
@@ -65,8 +131,10 @@ protected:
     }
     void TearDown() override { Icons::SetFolder(QString()); }
 
-    QString Path(const char* name) const { return QDir(m_folder.path()).filePath(QString::fromLatin1(name)); }
-    bool CopyIn(const char* name) const { return QFile::copy(ResourceFile(name), Path(name)); }
+    QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+    QString Path(const char* name) const { return Path(QString::fromLatin1(name)); }
+    bool CopyIn(const QString& name) const { return QFile::copy(ResourceFile(name), Path(name)); }
+    bool CopyIn(const char* name) const { return CopyIn(QString::fromLatin1(name)); }
 
     QTemporaryDir m_folder;
 };
@@ -81,8 +149,11 @@ TEST_P(EveryPicture, IsReadFromItsFileAtItsSize)
 {
     const Accessor accessor = GetParam();
     ASSERT_TRUE(QFile::exists(ResourceFile(accessor.file))) << accessor.file;
-    const QPixmap picture = accessor.get();
-    ASSERT_FALSE(picture.isNull());
+    const QIcon icon = accessor.get();
+    ASSERT_FALSE(icon.isNull());
+    // Its smallest copy is the picture at its size, read from its file.
+    EXPECT_EQ(icon.availableSizes().value(0), QSize(accessor.size, accessor.size));
+    const QPixmap picture = Own(icon, accessor.size);
     EXPECT_EQ(picture.size(), QSize(accessor.size, accessor.size));
     EXPECT_EQ(picture.toImage(),
               QImage(ResourceFile(accessor.file)).convertToFormat(picture.toImage().format()));
@@ -90,7 +161,7 @@ TEST_P(EveryPicture, IsReadFromItsFileAtItsSize)
 
 TEST_P(EveryPicture, IsDrawnOnAClearBackground)
 {
-    const QImage image = GetParam().get().toImage();
+    const QImage image = Own(GetParam().get(), GetParam().size).toImage();
     int clear = 0;
     int solid = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -107,8 +178,42 @@ TEST_P(EveryPicture, IsDrawnOnAClearBackground)
 TEST_P(EveryPicture, LaterCallsShareTheFirstPicture)
 {
     const Accessor accessor = GetParam();
-    const QPixmap first = accessor.get();
+    const QIcon first = accessor.get();
     EXPECT_EQ(accessor.get().cacheKey(), first.cacheKey());
+}
+
+// A screen of more pixels to the point is painted from the copy drawn for
+// it, read from its own file, not from the small picture made larger.
+TEST_P(EveryPicture, OffersACopyDrawnForEachScale)
+{
+    const Accessor accessor = GetParam();
+    const QIcon icon = accessor.get();
+    const QSize size(accessor.size, accessor.size);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{size, size * 2, size * 3}));
+    for (const int scale : IconScales::kScales) {
+        SCOPED_TRACE(scale);
+        const QPixmap copy = icon.pixmap(size, scale);
+        EXPECT_EQ(copy.deviceIndependentSize(), QSizeF(size));
+        EXPECT_EQ(copy.size(), size * scale);
+        const QImage drawn = DrawnAt(accessor.file, scale);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(copy.toImage(), drawn.convertToFormat(copy.toImage().format()));
+    }
+}
+
+// Made as small as the picture, each sharper copy is the picture itself,
+// give or take the softening of making it smaller.
+TEST_P(EveryPicture, EveryCopyShowsThePictureItself)
+{
+    const Accessor accessor = GetParam();
+    const QImage own = DrawnAt(accessor.file, 1);
+    for (const int scale : IconScales::kScales) {
+        SCOPED_TRACE(scale);
+        const QImage copy = Premultiplied(DrawnAt(accessor.file, scale));
+        ASSERT_EQ(copy.size(), own.size() * scale);
+        const QImage smaller = copy.scaled(own.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(MeanDifference(smaller, own), kSameDrawing);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Accessors, EveryPicture, ::testing::ValuesIn(kAccessors),
@@ -119,7 +224,7 @@ TEST(Pictures, NoTwoAccessorsShowTheSamePicture)
     Icons::SetFolder(QString());
     QSet<QByteArray> seen;
     for (const Accessor& accessor : kAccessors) {
-        const QImage image = accessor.get().toImage();
+        const QImage image = Own(accessor.get(), accessor.size).toImage();
         const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
         EXPECT_FALSE(seen.contains(bytes)) << accessor.name << " repeats another picture";
         seen.insert(bytes);
@@ -151,10 +256,10 @@ TEST_F(IconFolder, TheApplicationIconTakesTheSizesThereAre)
 TEST_F(IconFolder, AFileIsReadOnceAndKeptAfterItIsGone)
 {
     ASSERT_TRUE(CopyIn("118.png"));
-    const QPixmap first = Icons::add24();
+    const QIcon first = Icons::add24();
     ASSERT_FALSE(first.isNull());
     ASSERT_TRUE(QFile::remove(Path("118.png")));
-    const QPixmap again = Icons::add24();
+    const QIcon again = Icons::add24();
     EXPECT_FALSE(again.isNull());
     EXPECT_EQ(again.cacheKey(), first.cacheKey());
 }
@@ -189,14 +294,242 @@ TEST_F(IconFolder, EachAccessorKeepsItsOwnPicture)
 {
     ASSERT_TRUE(CopyIn("121.png"));
     ASSERT_TRUE(CopyIn("1211.png"));
-    const QPixmap small = Icons::Prefs24();
-    const QPixmap large = Icons::Prefs48();
-    EXPECT_EQ(small.size(), QSize(24, 24));
-    EXPECT_EQ(large.size(), QSize(48, 48));
+    const QIcon small = Icons::Prefs24();
+    const QIcon large = Icons::Prefs48();
+    EXPECT_EQ(small.availableSizes(), QList<QSize>{QSize(24, 24)});
+    EXPECT_EQ(large.availableSizes(), QList<QSize>{QSize(48, 48)});
     EXPECT_NE(small.cacheKey(), large.cacheKey());
     // A failure of one accessor leaves the others' pictures alone.
     EXPECT_TRUE(Icons::Quit24().isNull());
     EXPECT_EQ(Icons::Prefs24().cacheKey(), small.cacheKey());
 }
+
+// The files of a picture that a folder holds, and the sizes the picture
+// then offers.
+struct Copies
+{
+    const char* name;
+    std::vector<int> scales;
+    QList<QSize> sizes; // empty: no picture
+};
+
+void PrintTo(const Copies& copies, std::ostream* out)
+{
+    *out << copies.name;
+}
+
+class CopiesThere : public IconFolder, public ::testing::WithParamInterface<Copies>
+{
+};
+
+TEST_P(CopiesThere, ThePictureOffersTheCopiesThatCanBeRead)
+{
+    for (const int scale : GetParam().scales)
+        ASSERT_TRUE(CopyIn(IconScales::FileAt(QStringLiteral("118.png"), scale))) << scale;
+    const QIcon picture = Icons::add24();
+    EXPECT_EQ(picture.isNull(), GetParam().sizes.isEmpty());
+    EXPECT_EQ(picture.availableSizes(), GetParam().sizes);
+}
+
+const Copies kCopies[] = {
+    {"EveryScale", {1, 2, 3}, {QSize(24, 24), QSize(48, 48), QSize(72, 72)}},
+    {"OnlyItsOwnSize", {1}, {QSize(24, 24)}},
+    {"ItsOwnSizeAndThreeTimes", {1, 3}, {QSize(24, 24), QSize(72, 72)}},
+    // The file of the picture's own size is the picture: without it there
+    // is none, as the toolbar's button without its file shows no icon.
+    {"OnlySharperCopies", {2, 3}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, CopiesThere, ::testing::ValuesIn(kCopies), CaseName<Copies>);
+
+TEST(Pictures, TheApplicationIconServesTitleBarsAtEveryScale)
+{
+    Icons::SetFolder(QString());
+    const QIcon icon = Icons::Application();
+    for (const int size : {16, 24, 32, 48}) {
+        for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
+            const QPixmap shown = icon.pixmap(QSize(size, size), scale);
+            EXPECT_EQ(shown.size(), QSize(size, size) * scale) << size << " at " << scale;
+        }
+    }
+}
+
+// ------------------------------------------------------- On a scaled screen
+
+// A process takes its screens' device pixel ratio from QT_SCALE_FACTOR once,
+// when it starts: the cases of OnScaledScreen run only in a process of their
+// own, which ScaledScreens starts at each scale.
+constexpr char kScreenScale[] = "TESSIVAR_TEST_SCREEN_SCALE";
+
+// What a screen at scale shows of a picture of the given size: its copy drawn
+// at that scale, or else the next larger copy made smaller.
+QImage ShownAt(const char* file, int size, double scale)
+{
+    const auto drawn = std::find_if(std::begin(IconScales::kScales), std::end(IconScales::kScales),
+                                    [scale](int drawnScale) { return drawnScale >= scale; });
+    const QImage copy = Premultiplied(DrawnAt(file, *drawn));
+    const int pixels = qRound(size * scale);
+    if (copy.width() == pixels)
+        return copy;
+    return copy.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The widget as its screen paints it, in the screen's pixels, over a clear
+// background.
+QImage Shot(QWidget* widget)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage shot(qCeil(widget->width() * ratio), qCeil(widget->height() * ratio),
+                QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::transparent);
+    widget->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    return shot;
+}
+
+// Whether picture appears in shot pixel for pixel somewhere.
+bool Shows(const QImage& shot, const QImage& picture)
+{
+    const auto rowBytes = size_t(picture.width()) * sizeof(QRgb);
+    for (int top = 0; top + picture.height() <= shot.height(); ++top) {
+        for (int left = 0; left + picture.width() <= shot.width(); ++left) {
+            int row = 0;
+            while (row < picture.height()
+                   && std::memcmp(shot.constScanLine(top + row) + size_t(left) * sizeof(QRgb),
+                                  picture.constScanLine(row), rowBytes)
+                          == 0)
+                ++row;
+            if (row == picture.height())
+                return true;
+        }
+    }
+    return false;
+}
+
+class OnScaledScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty(kScreenScale))
+            GTEST_SKIP() << "runs only in the process of a scaled screen that ScaledScreens starts";
+        Icons::SetFolder(QString());
+        m_scale = qEnvironmentVariable(kScreenScale).toDouble();
+        ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), m_scale);
+    }
+
+    double m_scale = 1;
+};
+
+TEST_F(OnScaledScreen, ToolbarButtonsPaintTheCopyDrawnForTheScreen)
+{
+    const std::pair<const char*, const char*> pictures[] = {
+        {"btnAdd", "118.png"},  {"btnRemove", "116.png"},      {"btnRename", "1.png"},
+        {"btnStop", "110.png"}, {"btnPreview", "61.png"},      {"btnReset", "100.png"},
+        {"btnUndo", "78.png"},  {"btnGoTo", "107.png"},        {"btnOpen", "98.png"},
+        {"btnCopy", "38.png"},  {"btnClearOptions", "11.png"}, {"btnPrefs", "121.png"},
+        {"btnQuit", "48.png"},
+    };
+    QMainWindow window;
+    auto* toolbar = new Toolbar1(&window);
+    window.addToolBar(toolbar);
+    window.setCentralWidget(new QWidget(&window));
+    window.resize(1000, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto& [name, file] : pictures) {
+        SCOPED_TRACE(name);
+        auto* item = toolbar->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        // A disabled item shows its picture greyed; the copy it starts from
+        // is the same.
+        item->setEnabled(true);
+        QWidget* button = toolbar->widgetForAction(item);
+        // A button under the pointer paints its panel behind the picture;
+        // here each shows the picture alone.
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        EXPECT_TRUE(Shows(Shot(button), ShownAt(file, 24, m_scale)));
+    }
+}
+
+TEST_F(OnScaledScreen, PictureAreasPaintTheCopyDrawnForTheScreen)
+{
+    struct Area
+    {
+        const char* window;
+        std::function<QDialog*()> open;
+        const char* file;
+    };
+    // A message box shows the picture its message function hands it.
+    const auto message = [](auto picture) {
+        NotifyBoxWindow* box = NotifyBoxWindow::Shared();
+        box->SetIcon(picture());
+        return box;
+    };
+    const Area areas[] = {
+        {"AskWindow", [] { return new AskWindow; }, "30.png"},
+        {"error", [&] { return message(Icons::error48); }, "10.png"},
+        {"information", [&] { return message(Icons::info48); }, "2.png"},
+        {"NoticeWindow", [] { return NoticeWindow::Shared(); }, "2.png"},
+        {"AboutWindow", [] { return AboutWindow::Shared(); }, "App48.png"},
+        {"PrefsWindow", [] { return PrefsWindow::Shared(); }, "1211.png"},
+    };
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.window);
+        QPointer<QDialog> window = area.open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* canvas = window->findChild<PictureCanvas*>(QStringLiteral("Canvas1"));
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(Shot(canvas), ShownAt(area.file, 48, m_scale));
+        delete window;
+    }
+}
+
+struct Scale
+{
+    const char* name;
+    const char* factor;
+};
+
+void PrintTo(const Scale& scale, std::ostream* out)
+{
+    *out << scale.name;
+}
+
+class ScaledScreens : public ::testing::TestWithParam<Scale>
+{
+};
+
+TEST_P(ScaledScreens, PaintEveryPictureFromTheCopyDrawnForThem)
+{
+    if (!qEnvironmentVariableIsEmpty(kScreenScale))
+        GTEST_SKIP() << "already on a scaled screen";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam().factor));
+    environment.insert(QString::fromLatin1(kScreenScale), QString::fromLatin1(GetParam().factor));
+    // The process runs its cases whole, whatever share of them this one runs.
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess screen;
+    screen.setProcessEnvironment(environment);
+    screen.setProcessChannelMode(QProcess::MergedChannels);
+    screen.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=OnScaledScreen.*")});
+    ASSERT_TRUE(screen.waitForFinished(120000));
+    const QString report = QString::fromUtf8(screen.readAll());
+    EXPECT_EQ(screen.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(screen.exitCode(), 0) << report.toStdString();
+    // Every case ran there and passed; none was skipped.
+    const qsizetype ran = report.count(QStringLiteral("[ RUN      ] OnScaledScreen."));
+    EXPECT_GT(ran, 0) << report.toStdString();
+    EXPECT_EQ(report.count(QStringLiteral("[       OK ] OnScaledScreen.")), ran) << report.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreens,
+                         ::testing::Values(Scale{"Ordinary", "1"}, Scale{"OneAndAHalf", "1.5"},
+                                           Scale{"Double", "2"}, Scale{"Triple", "3"}),
+                         CaseName<Scale>);
 
 } // namespace

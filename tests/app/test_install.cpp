@@ -83,6 +83,13 @@ TEST(Install, PutsTheProgramItsResourcesAndItsDesktopEntryInPlace)
     for (const char* icon :
          {"1.png", "2.png", "10.png", "30.png", "48.png", "App48.png", "tessivar-rename-48.png"})
         EXPECT_TRUE(QFileInfo::exists(share + QString::fromLatin1(icon))) << icon;
+    // The program's pictures come with their sharper copies, for screens of
+    // more pixels to the point.
+    for (const char* icon :
+         {"1@2x.png", "1@3x.png", "10@2x.png", "10@3x.png", "App48@2x.png", "App48@3x.png"}) {
+        const QImage copy(share + QString::fromLatin1(icon));
+        EXPECT_FALSE(copy.isNull()) << icon;
+    }
 
     // The application icon in the desktop's icon theme, at each of its sizes.
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -176,7 +176,7 @@ struct Notice
     const char* name;
     std::function<void(const QString&)> show;
     bool box;
-    std::function<QPixmap()> icon;
+    std::function<QIcon()> icon;
 };
 
 const Notice kNotices[] = {

@@ -28,7 +28,7 @@ struct ItemFact
     bool separator;
     QString caption;
     QString helpTag;
-    QPixmap (*icon)();
+    QIcon (*icon)();
     bool enabled;
 };
 
@@ -100,7 +100,11 @@ TEST_F(ToolbarTest, HoldsTheSixteenItemsInOrderAsCreated)
             const auto argb = [](const QPixmap& p) {
                 return p.toImage().convertToFormat(QImage::Format_ARGB32);
             };
-            EXPECT_EQ(argb(item->icon().pixmap(24, 24)), argb(fact.icon()));
+            // The item shows its accessor's picture, with every copy of it.
+            EXPECT_EQ(item->icon().availableSizes(), fact.icon().availableSizes());
+            for (const QSize& size : fact.icon().availableSizes())
+                EXPECT_EQ(argb(item->icon().pixmap(size, 1.0)), argb(fact.icon().pixmap(size, 1.0)))
+                    << size.width();
         }
         if (!fact.helpTag.isEmpty()) {
             EXPECT_EQ(item->toolTip(), fact.helpTag);
