@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -163,8 +162,7 @@ void MainWindow::edListPaste_Action()
         return;
     // Lines may end as on this system or as text from elsewhere does; every
     // piece becomes a row, empty ones too.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    m_listLines->AppendLines(text.split(lineEnd));
+    m_listLines->AppendLines(Text::Lines(text));
     m_listLines->Renumber();
     UpdateRenameCol();
 }
