@@ -727,6 +727,19 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, BuildAddBlocked,
                              return std::string(testCase.param.label);
                          });
 
+// The template goes into the names as it was given, every character and
+// every kind of line break as it stands, and the Add button keeps it so.
+TEST_F(BuildButtons, TheTemplateIsUsedExactlyAsGiven)
+{
+    AddRows({u"report.pdf"_s});
+    const QString given = u"a\u00A0b\u2028c\u2029d\r\ne\rf"_s;
+    Set(u"edBuild"_s, given);
+    EXPECT_EQ(Renames(), QStringList{given});
+    EXPECT_EQ(Get<QWidget>(u"edBuild"_s)->toolTip(), given);
+    Add(int(BuildEntries().indexOf(u"Filename only"_s)));
+    EXPECT_EQ(Get<TextArea>(u"edBuild"_s)->Text(), given + u"<FILENAME ONLY>"_s);
+}
+
 TEST_F(BuildButtons, PreviewFollowsTheTemplateTheButtonsMake)
 {
     QTemporaryDir dir;
