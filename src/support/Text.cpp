@@ -181,10 +181,10 @@ qsizetype NextLoneSurrogate(QStringView s, qsizetype from)
     return -1;
 }
 
-// QString cases a text as a whole only up to its first half of no pair that
-// follows a character it changed; from there on it reads every such half as
-// U+FFFD. A run without such halves is cased as QString cases it, since
-// QString's case maps every character on its own, whatever stands around it.
+// QString puts U+FFFD in place of every half of no pair that follows the
+// first character it changes. Each run between such halves is cased by
+// QString, which maps every character on its own, whatever stands around it:
+// a text without them comes out as QString cases it.
 QString ToLower(QStringView s)
 {
     return ByRuns(s, [](QString run) { return std::move(run).toLower(); });

@@ -89,6 +89,8 @@ TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
     EXPECT_EQ(LoadedItems(List()), paths);
 }
 
+namespace {
+
 // What an earlier version reads of a list's content: every line, its line
 // ending removed, that is an absolute path.
 QStringList ReadByAnEarlierVersion(const QByteArray& content)
@@ -102,6 +104,8 @@ QStringList ReadByAnEarlierVersion(const QByteArray& content)
     }
     return paths;
 }
+
+} // namespace
 
 TEST_F(SavedItemListTest, PathsWithLineBreaksComeBackAsThemselvesNeverAsOtherItems)
 {
@@ -141,6 +145,8 @@ TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
     EXPECT_FALSE(QFileInfo::exists(u"relative.items"_s));
 }
 
+namespace {
+
 struct RoundTripCase
 {
     const char* label;
@@ -152,6 +158,8 @@ void PrintTo(const RoundTripCase& c, std::ostream* out)
 {
     *out << c.label;
 }
+
+} // namespace
 
 class SavedPaths : public SavedItemListTest, public ::testing::WithParamInterface<RoundTripCase>
 {

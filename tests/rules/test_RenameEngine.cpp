@@ -453,12 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
                              FileName(NoChange, Upper), PathBytes::Decode("\xe9T\xe9 CAF\xe9.txt")},
                     StepCase{"CapitaliseFirstKeepsOddBytes", PathBytes::Decode("CAF\xe9 MENU.txt"),
                              FileName(NoChange, CapitaliseFirst), PathBytes::Decode("Caf\xe9 menu.txt")},
-                    StepCase{"AllWordsKeepOddBytes",
-                             PathBytes::Decode("\xe9"
-                                               "COLE caf\xe9s.txt"),
+                    StepCase{"AllWordsKeepOddBytes", PathBytes::Decode("\xe9\x43OLE caf\xe9s.txt"),
                              FileName(NoChange, CapitaliseAll),
-                             PathBytes::Decode("\xe9"
-                                               "cole Caf\xe9s.txt")},
+                             PathBytes::Decode("\xe9\x63ole Caf\xe9s.txt")},
                     StepCase{"ExtensionKeepsOddBytes", PathBytes::Decode("Menu.T\xe9XT"),
                              Extension(NoChange, Lower), PathBytes::Decode("Menu.t\xe9xt")},
                     StepCase{"ExtensionAllWordsKeepsOddBytes", PathBytes::Decode("Menu.t\xe9xt"),

@@ -339,13 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                   PathBytes::Decode("caf\xe9 menu.txt"), PathBytes::Decode("CAF\xe9 MENU.TXT")},
         CasedCase{"OddBytesFirstAndLast", PathBytes::Decode("\xe9T\xe9"), PathBytes::Decode("\xe9t\xe9"),
                   PathBytes::Decode("\xe9T\xe9")},
-        CasedCase{"SeveralOddBytesInARow",
-                  PathBytes::Decode("A\xff\xfe\x80"
-                                    "b"),
-                  PathBytes::Decode("a\xff\xfe\x80"
-                                    "b"),
-                  PathBytes::Decode("A\xff\xfe\x80"
-                                    "B")},
+        CasedCase{"SeveralOddBytesInARow", PathBytes::Decode("A\xff\xfe\x80x"),
+                  PathBytes::Decode("a\xff\xfe\x80x"), PathBytes::Decode("A\xff\xfe\x80X")},
         CasedCase{"HighHalfAtTheEnd", QStringLiteral("Ab") + Lone(0xD83D),
                   QStringLiteral("ab") + Lone(0xD83D), QStringLiteral("AB") + Lone(0xD83D)},
         CasedCase{"LowBeforeHigh", QStringLiteral("X") + Lone(0xDE00) + Lone(0xD83D) + QStringLiteral("y"),
