@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TextArea.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -47,6 +49,21 @@ void TextArea::SetText(const QString& text)
 {
     m_coming = BreaksOf(text);
     setPlainText(text);
+    m_coming.clear();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    // The widget puts U+2028 where Shift+Return breaks a line, which a name
+    // would keep: the break is the "\n" that Return makes.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        insertPlainText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    if (!event->matches(QKeySequence::InsertParagraphSeparator))
+        m_coming = BreaksOf(event->text());
+    QPlainTextEdit::keyPressEvent(event);
     m_coming.clear();
 }
 

@@ -10,8 +10,8 @@
 // break between two blocks, and its plain-text export writes a no-break
 // space as a blank and U+2028 as "\n". So the field reads its characters
 // from the document as they stand and keeps apart how each break was
-// written where it was given: by SetText, by a paste or a drop. A break the
-// Return key makes is "\n".
+// written where it was given: by SetText, by typing, by a paste or a drop.
+// A break that Return or Shift+Return makes is "\n".
 //
 // TextChange, like a one-line field's textChanged, is raised only when the
 // text really changes, whether the user or the program changed it.
@@ -29,6 +29,7 @@ Q_SIGNALS:
     void TextChange();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // What is copied, cut or dragged is the text of the selection, exactly.
     QMimeData* createMimeDataFromSelection() const override;

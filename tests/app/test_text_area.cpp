@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -104,6 +106,25 @@ TEST(TextAreaTyping, KeepsTheBreaksAroundAsWritten)
 
     area.undo();
     EXPECT_EQ(area.Text(), u"a\nb\u2029cd\ne"_s);
+}
+
+// Typed characters go in as they are; Shift+Return breaks the line as Return
+// does.
+TEST(TextAreaTyping, TypedCharactersStayAndEveryReturnIsALineFeed)
+{
+    TextArea area;
+    area.show();
+    // Each character as a key of its own gives it, as a keyboard layout
+    // with such keys does.
+    for (const QChar c : u"a\u00A0b\u2029c\u2028d"_s) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&area, &press);
+    }
+    QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&area, Qt::Key_Enter, Qt::ShiftModifier);
+    QTest::keyClick(&area, Qt::Key_Enter);
+    QTest::keyClicks(&area, u"e"_s);
+    EXPECT_EQ(area.Text(), u"a\u00A0b\u2029c\u2028d\n\n\ne"_s);
 }
 
 // The widget's own setPlainText, past the field: the characters stay, each
