@@ -219,7 +219,7 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
     }
     case TextArea: {
         auto* area = new ::TextArea(parent);
-        area->setPlainText(text);
+        area->SetText(text);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -148,8 +148,8 @@ void MainWindow::SetRuleControl(const RuleControl& control, const ControlValue& 
     case ControlKind::TextArea: {
         auto* area = static_cast<TextArea*>(widget);
         const QString& text = std::get<QString>(value);
-        if (area->toPlainText() != text)
-            area->setPlainText(text);
+        if (area->Text() != text)
+            area->SetText(text);
         return;
     }
     case ControlKind::Popup: {

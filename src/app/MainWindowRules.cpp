@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -30,7 +29,7 @@ ControlValue ReadControl(const QWidget* control, ControlKind kind)
     switch (kind) {
     case ControlKind::CheckBox: return static_cast<const QCheckBox*>(control)->isChecked();
     case ControlKind::TextField: return static_cast<const QLineEdit*>(control)->text();
-    case ControlKind::TextArea: return static_cast<const TextArea*>(control)->toPlainText();
+    case ControlKind::TextArea: return static_cast<const TextArea*>(control)->Text();
     case ControlKind::Popup: return static_cast<const QComboBox*>(control)->currentIndex();
     }
     return {};
@@ -163,8 +162,7 @@ void MainWindow::edListPaste_Action()
         return;
     // Lines may end as on this system or as text from elsewhere does; every
     // piece becomes a row, empty ones too.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    m_listLines->AppendLines(text.split(lineEnd));
+    m_listLines->AppendLines(Text::Lines(text));
     m_listLines->Renumber();
     UpdateRenameCol();
 }
@@ -195,21 +193,21 @@ void MainWindow::btnListRemove_Action()
 void MainWindow::btnBuildAdd_Action()
 {
     auto* area = Control<TextArea>(u"edBuild");
-    const QString text = area->toPlainText();
+    const QString text = area->Text();
     const QString item = Control<QComboBox>(u"pmBuild")->currentText().toUpper();
     if (Text::IndexOf(text, item, 1, Qt::CaseInsensitive) > 0)
         return;
-    area->setPlainText(text + u'<' + item + u'>');
+    area->SetText(text + u'<' + item + u'>');
 }
 
 void MainWindow::btnBuildClear_Action()
 {
-    Control<TextArea>(u"edBuild")->setPlainText(QString());
+    Control<TextArea>(u"edBuild")->SetText(QString());
 }
 
 void MainWindow::edBuild_TextChange()
 {
     auto* area = Control<TextArea>(u"edBuild");
-    area->setToolTip(area->toPlainText());
+    area->setToolTip(area->Text());
     UpdateRenameCol();
 }

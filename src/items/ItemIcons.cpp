@@ -4,6 +4,7 @@
 #include "items/ItemListModel.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
+#include "support/Text.h"
 #include "support/ThemeColors.h"
 
 #include <QAbstractFileIconProvider>
@@ -62,7 +63,7 @@ IconType IconTypeOf(const QString& path, quint32 mode)
                                                                                    : IconType::Kind::Missing;
     }
     if (type.kind == IconType::Kind::File || type.kind == IconType::Kind::Executable)
-        type.extension = SupMisc::GetFileExt(SupMisc::GetFileName(path)).toLower();
+        type.extension = Text::ToLower(SupMisc::GetFileExt(SupMisc::GetFileName(path)));
     return type;
 }
 

@@ -13,9 +13,58 @@
 namespace SavedItemList {
 namespace {
 
+// The first character of a line of the other form, and of its escapes.
+constexpr char Escape = '\\';
+
+// Whether a path's bytes take a line of the other form: a line break would
+// cut it, and a line that begins with the escape reads as that form.
+bool TakesEscapedLine(QByteArrayView bytes)
+{
+    return bytes.startsWith(Escape) || bytes.contains('\n') || bytes.contains('\r');
+}
+
+QByteArray EscapedLine(QByteArrayView bytes)
+{
+    QByteArray line(1, Escape);
+    line.reserve(bytes.size() + 8);
+    for (const char c : bytes) {
+        switch (c) {
+        case Escape: line += "\\\\"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c;
+        }
+    }
+    return line;
+}
+
+// The bytes a line of the other form stands for, the escape that begins it
+// left out; nothing when it holds an escape that EscapedLine does not write.
+std::optional<QByteArray> Unescaped(QByteArrayView escaped)
+{
+    QByteArray bytes;
+    bytes.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != Escape) {
+            bytes += escaped[i];
+            continue;
+        }
+        if (++i == escaped.size())
+            return std::nullopt;
+        switch (escaped[i]) {
+        case Escape: bytes += Escape; break;
+        case 'n': bytes += '\n'; break;
+        case 'r': bytes += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
 // The paths of a list file's content, in order: each line as written, only
 // its line ending removed (a blank is part of a name, never trimmed), as the
-// text of its bytes; empty lines are left out.
+// text of its bytes, or the path a line of the other form stands for; empty
+// lines and unreadable ones are left out.
 QStringList ParseLines(QByteArrayView content)
 {
     QStringList lines;
@@ -25,8 +74,14 @@ QStringList ParseLines(QByteArrayView content)
         content = end < 0 ? QByteArrayView() : content.sliced(end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!line.isEmpty())
-            lines.append(PathBytes::Decode(line));
+        if (!line.startsWith(Escape)) {
+            if (!line.isEmpty())
+                lines.append(PathBytes::Decode(line));
+            continue;
+        }
+        const std::optional<QByteArray> bytes = Unescaped(line.sliced(1));
+        if (bytes && !bytes->isEmpty())
+            lines.append(PathBytes::Decode(*bytes));
     }
     return lines;
 }
@@ -59,9 +114,9 @@ bool Write(const QString& path, const QStringList& itemPaths)
     QByteArray content;
     for (const QString& item : itemPaths) {
         const std::optional<QByteArray> bytes = PathBytes::Encode(item);
-        if (!bytes || bytes->contains('\n') || bytes->contains('\r'))
+        if (!bytes)
             continue;
-        content += *bytes;
+        content += TakesEscapedLine(*bytes) ? EscapedLine(*bytes) : *bytes;
         content += '\n';
     }
     // The explicit flush reports a write that fails only when the buffer

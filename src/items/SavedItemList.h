@@ -8,6 +8,13 @@
 // list order, each line the path's own bytes (PathBytes): UTF-8 for every
 // name that is, the legacy bytes of one that is not. "\n" line endings;
 // "\r\n" is read too.
+//
+// A path that holds a line break ("\n" or "\r") takes a line of another
+// form: "\", then its bytes with "\\" for a backslash and "\n" and "\r" for
+// the breaks. No item's path begins with "\" (it is absolute), so a list
+// without such a path is written as ever, and an earlier version, which
+// reads absolute lines only, skips such a line rather than taking its
+// pieces for other items.
 namespace SavedItemList {
 
 // "Tessivar Rename.items" in the user's Documents folder; "" when the system
@@ -19,16 +26,17 @@ QString FileName();
 void Remove(const QString& path);
 
 // Writes one line per item path, through a temporary file, so that a failed
-// write leaves no cut-off list. A path holding a line break could not be read
-// back as itself (its pieces would name other items): it is left out. The
-// Documents folder is made first when path is FileName(). False when nothing
-// was written.
+// write leaves no cut-off list. A path holding a line break, or beginning
+// with "\", takes the line of the other form. The Documents folder is made
+// first when path is FileName(). False when nothing was written.
 bool Write(const QString& path, const QStringList& itemPaths);
 
 // The paths of the file at path, in order: each line as written, only its
 // line ending removed (a blank is part of a name, never trimmed), as the text
-// of its bytes; empty lines are left out. Nothing when the file cannot be
-// read or is not a regular file.
+// of its bytes; a line of the other form as the path it stands for. Empty
+// lines, and lines of the other form that hold an escape this program does
+// not write, are left out. Nothing when the file cannot be read or is not a
+// regular file.
 QStringList ReadLines(const QString& path);
 
 // The lines of ReadLines that may name an item: the absolute ones. A line

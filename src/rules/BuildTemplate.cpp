@@ -112,7 +112,7 @@ QString Remembered(QHash<qint64, QString>& texts, qint64 key, const QDateTime& w
 {
     auto found = texts.constFind(key);
     if (found == texts.cend())
-        found = texts.insert(key, format(when));
+        found = texts.insert(key, SupDate::ForName(format(when)));
     return *found;
 }
 

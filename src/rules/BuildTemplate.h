@@ -15,9 +15,10 @@
 
 class IClock;
 
-// The user's date and time texts of SupDate, in local time, kept per date
-// and per time of day for one computation: formatting them anew for every
-// row would cost more than all the rules together on a long list.
+// The user's date and time texts of SupDate as they go into names
+// (SupDate::ForName), in local time, kept per date and per time of day for
+// one computation: formatting them anew for every row would cost more than
+// all the rules together on a long list.
 class DateTexts
 {
 public:

@@ -24,17 +24,19 @@ int KnownIndex(int index, int count)
 }
 
 // Letters, digits and combining marks make up words; an apostrophe stays
-// inside a word ("don't", "l'été"), everything else (blanks, "-", "_", ".",
-// brackets) separates words.
+// inside a word ("don't", "l'été"), and so does a byte of a legacy encoding
+// (a half of no pair, PathBytes), which most often stands for a letter;
+// everything else (blanks, "-", "_", ".", brackets) separates words.
 bool IsWordCharacter(char32_t c)
 {
-    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'\'' || c == U'\u2019';
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'\'' || c == U'\u2019'
+           || QChar::isSurrogate(c);
 }
 
 // Every word starts with an upper-case letter and goes on in lower case.
 QString CapitaliseWords(const QString& s)
 {
-    const QString lower = s.toLower();
+    const QString lower = Text::ToLower(s);
     QString result;
     result.reserve(lower.size());
     bool inWord = false;
@@ -44,7 +46,7 @@ QString CapitaliseWords(const QString& s)
         const char32_t c = pair ? QChar::surrogateToUcs4(lower[i], lower[i + 1]) : lower[i].unicode();
         const QStringView character = QStringView(lower).mid(i, units);
         if (!inWord && QChar::isLetter(c))
-            result += character.toString().toUpper();
+            result += Text::ToUpper(character);
         else
             result += character;
         inWord = IsWordCharacter(c);
@@ -57,8 +59,8 @@ QString CapitaliseWords(const QString& s)
 QString InCase(const QString& s, int choice)
 {
     switch (choice) {
-    case LowerCase: return s.toLower();
-    case UpperCase: return s.toUpper();
+    case LowerCase: return Text::ToLower(s);
+    case UpperCase: return Text::ToUpper(s);
     case CapitaliseFirstWord: return Globals::CapitaliseFirst(s, true);
     case CapitaliseAllWords: return CapitaliseWords(s);
     default: return s;
@@ -108,11 +110,10 @@ const CaseTable& SmallCaseTable()
 }
 
 // Puts the n UTF-16 units at s into lower (or upper) case character by
-// character, in place, as QString::toLower (toUpper) would. False, with s
-// left as it was, where a character may become several or change its
-// UTF-16 length, and where half a pair stands alone, which QString turns
-// into U+FFFD or not by where it stands: only QString itself gets those
-// right.
+// character, in place, as Text::ToLower (ToUpper) would: a half of no pair
+// stays as it is. False, with s left as it was, where a character may
+// become several or change its UTF-16 length: only QString itself spells
+// those out right.
 bool CaseEachCharacter(char16_t* s, qsizetype n, bool lower)
 {
     // Most names are plain ASCII, where the letters move by a fixed step:
@@ -139,8 +140,11 @@ bool CaseEachCharacter(char16_t* s, qsizetype n, bool lower)
             continue;
         }
         const bool pair = QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]);
-        if (!pair && QChar::isSurrogate(s[i]))
-            return false;
+        if (!pair && QChar::isSurrogate(s[i])) {
+            cased[i] = s[i];
+            ++i;
+            continue;
+        }
         const char32_t c = pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : char32_t(s[i]);
         const char32_t to = lower ? QChar::toLower(c) : QChar::toUpper(c);
         if (MayBecomeSeveral(c, to, lower) || QChar::requiresSurrogates(to) != pair)

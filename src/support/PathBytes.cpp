@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/PathBytes.h"
 
+#include "support/Text.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -20,14 +22,7 @@ bool IsEscape(char16_t unit)
 template <typename Visit>
 void ForEachLoneSurrogate(QStringView text, Visit visit)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
+    for (qsizetype i = Text::NextLoneSurrogate(text, 0); i >= 0; i = Text::NextLoneSurrogate(text, i + 1)) {
         if (!visit(i))
             return;
     }

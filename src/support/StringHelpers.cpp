@@ -84,8 +84,8 @@ QString CapitaliseFirst(const QString& s, bool lowerRest)
 {
     if (s.isEmpty())
         return s;
-    const QString t = lowerRest ? s.toLower() : s;
-    return Text::Left(t, 1).toUpper() + Text::Mid(t, 2);
+    const QString t = lowerRest ? Text::ToLower(s) : s;
+    return Text::ToUpper(Text::Left(t, 1)) + Text::Mid(t, 2);
 }
 
 } // namespace Globals

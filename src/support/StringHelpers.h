@@ -64,7 +64,7 @@ QString PadLeft(const QString& s, const QString& pad, qint32 n);
 QString PadRight(const QString& s, const QString& pad, qint32 n);
 
 // s with its first character in upper case; with lowerRest the rest is put in
-// lower case first.
+// lower case first. A half of no pair stays as it is (Text::ToUpper).
 QString CapitaliseFirst(const QString& s, bool lowerRest);
 
 } // namespace Globals

@@ -191,4 +191,9 @@ QString ShortTime(const QDateTime& when)
     return locale.toString(when.time(), Cleaned(locale.timeFormat(QLocale::ShortFormat), Shown::ShortTime));
 }
 
+QString ForName(QString text)
+{
+    return text.replace(u'/', u'-');
+}
+
 } // namespace SupDate

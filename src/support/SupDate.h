@@ -23,4 +23,9 @@ QString ShortDate(const QDateTime& when);
 QString LongTime(const QDateTime& when);
 QString ShortTime(const QDateTime& when);
 
+// A date or time text as it goes into a file name: "/", which many locales
+// put between day, month and year ("3/9/24") and which no Linux name can
+// hold, becomes "-".
+QString ForName(QString text);
+
 } // namespace SupDate

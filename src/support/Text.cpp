@@ -59,6 +59,26 @@ bool FoldedMatchAt(QStringView s, QStringView find, qsizetype at)
     return true;
 }
 
+// convert applied to every run of s between the halves of no pair, the
+// halves copied as they are.
+template <typename Convert>
+QString ByRuns(QStringView s, Convert convert)
+{
+    qsizetype lone = NextLoneSurrogate(s, 0);
+    if (lone < 0)
+        return convert(s.toString());
+    QString result;
+    result.reserve(s.size());
+    qsizetype from = 0;
+    for (; lone >= 0; lone = NextLoneSurrogate(s, from)) {
+        result += convert(s.sliced(from, lone - from).toString());
+        result += s[lone];
+        from = lone + 1;
+    }
+    result += convert(s.sliced(from).toString());
+    return result;
+}
+
 } // namespace
 
 qsizetype Offset(QStringView s, qsizetype index)
@@ -148,6 +168,57 @@ qsizetype FindFolded(QStringView s, QStringView find, qsizetype from)
     return -1;
 }
 
+qsizetype NextLoneSurrogate(QStringView s, qsizetype from)
+{
+    for (qsizetype i = qMax<qsizetype>(from, 0); i < s.size(); ++i) {
+        if (!s[i].isSurrogate())
+            continue;
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
+// QString puts U+FFFD in place of every half of no pair that follows the
+// first character it changes. Each run between such halves is cased by
+// QString, which maps every character on its own, whatever stands around it:
+// a text without them comes out as QString cases it.
+QString ToLower(QStringView s)
+{
+    return ByRuns(s, [](QString run) { return std::move(run).toLower(); });
+}
+
+QString ToUpper(QStringView s)
+{
+    return ByRuns(s, [](QString run) { return std::move(run).toUpper(); });
+}
+
+QString CaseFolded(QStringView s)
+{
+    return ByRuns(s, [](QString run) { return std::move(run).toCaseFolded(); });
+}
+
+// The lines as a split at the regular expression "\r\n|\n|\r" gives them,
+// without one: a regular expression finds nothing in a text that holds a half
+// of no pair.
+QStringList Lines(QStringView text)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.append(text.sliced(from, i - from).toString());
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    lines.append(text.sliced(from).toString());
+    return lines;
+}
+
 bool SameText(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -156,9 +227,10 @@ bool SameText(QStringView a, QStringView b)
 // Both compare() without case and toCaseFolded() apply Unicode simple case
 // folding code point by code point (never "ß" to "ss"), and folding keeps
 // every character's UTF-16 length; the tests hold this for every code point.
+// compare() takes a half of no pair for itself, as CaseFolded keeps it.
 QString FoldKey(QStringView s)
 {
-    return s.toString().toCaseFolded();
+    return CaseFolded(s);
 }
 
 } // namespace Text

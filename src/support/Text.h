@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Names are handled as characters, and a character is one Unicode code point:
@@ -36,6 +37,23 @@ qsizetype Find(QStringView s, QStringView find, qsizetype from);
 // Find without regard to case, under the same folding as SameText, without
 // making folded copies of the texts.
 qsizetype FindFolded(QStringView s, QStringView find, qsizetype from);
+
+// The offset of the first surrogate at or after the character starting at
+// from that is half of no pair, or -1. Such a half stands for a byte of a
+// name that is not UTF-8 (PathBytes).
+qsizetype NextLoneSurrogate(QStringView s, qsizetype from);
+
+// Lower case, upper case and case folding as QString gives them (lower and
+// upper case in full: "ß" in upper case is "SS"), except that every half of
+// no pair stays as it is, where QString would put U+FFFD: a name keeps the
+// bytes that no case belongs to.
+QString ToLower(QStringView s);
+QString ToUpper(QStringView s);
+QString CaseFolded(QStringView s);
+
+// text cut at every "\r\n", "\n" and "\r", in order. Every piece is a line,
+// empty ones too: a text that ends with a line end gives a last, empty line.
+QStringList Lines(QStringView text);
 
 // The program's one case-insensitive equality (Unicode simple case folding).
 bool SameText(QStringView a, QStringView b);

@@ -5,6 +5,7 @@
 
 #include "app/ListboxView.h"
 #include "app/MainWindow.h"
+#include "app/TextArea.h"
 #include "items/ItemListModel.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QVariant>
 
@@ -61,8 +61,8 @@ protected:
             box->setChecked(value.toBool());
         else if (auto* field = qobject_cast<QLineEdit*>(control))
             field->setText(value.toString());
-        else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
-            area->setPlainText(value.toString());
+        else if (auto* area = qobject_cast<TextArea*>(control))
+            area->SetText(value.toString());
         else if (auto* popup = qobject_cast<QComboBox*>(control))
             popup->setCurrentIndex(value.toInt());
         else

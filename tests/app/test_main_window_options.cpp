@@ -462,6 +462,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"BackslashOnOneLine", u"C:\\new"_s}),
     [](const ::testing::TestParamInfo<TemplateCase>& testCase) { return std::string(testCase.param.label); });
 
+// A loaded template is the file's text exactly: a no-break space, the line
+// and paragraph separators and every kind of line break go into the names as
+// they stand, and the next save writes them back as they were.
+TEST_F(RuleSets, TemplateIsLoadedAndUsedExactly)
+{
+    const QString file = FileIn(u"Exact.vollix"_s);
+    const QByteArray stored = "edBuild=$'x\xc2\xa0y\xe2\x80\xa8z\xe2\x80\xa9w\\r\\nv\\ru'\n";
+    WriteBytes(file, "cbBuild=True\n" + stored);
+    SupPrefs::PutPref(u"LastProfile"_s, file);
+    AddRows({u"a.txt"_s});
+    Window().LoadOptions(false);
+    const QString expected = u"x\u00A0y\u2028z\u2029w\r\nv\ru"_s;
+    EXPECT_EQ(Get<TextArea>(u"edBuild"_s)->Text(), expected);
+    EXPECT_EQ(Renames(), QStringList{expected});
+    Window().SaveOptions(false);
+    EXPECT_TRUE(Bytes(file).contains('\n' + stored)) << Bytes(file).toStdString();
+}
+
 // A file of an earlier version holds a multi-line template as its first line
 // and the rest on lines of their own: the next save leaves none of them.
 TEST_F(RuleSets, LinesLeftByAnEarlierVersionGoAtTheNextSave)

@@ -10,6 +10,7 @@
 #include "common/CaseName.h"
 #include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
+#include "support/PathBytes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -604,7 +605,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"EmptyAndBlankLines", u"a\n\n  \nb"_s, {u"a"_s, u""_s, u"  "_s, u"b"_s}},
                       PasteCase{"WindowsLineEnds", u"a\r\nb\r\n"_s, {u"a"_s, u"b"_s, u""_s}},
                       PasteCase{"OldMacLineEnds", u"a\rb"_s, {u"a"_s, u"b"_s}},
-                      PasteCase{"EmptyText", u""_s, {}}),
+                      PasteCase{"EmptyText", u""_s, {}},
+                      // Names copied from the item list, one of them in a
+                      // legacy encoding.
+                      PasteCase{"OddBytes",
+                                PathBytes::Decode("a.txt\nb.txt\r\ncaf\xe9.txt"),
+                                {u"a.txt"_s, u"b.txt"_s, PathBytes::Decode("caf\xe9.txt")}}),
     [](const ::testing::TestParamInfo<PasteCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(ListButtons, PasteWithoutTextChangesNothing)
@@ -720,6 +726,19 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, BuildAddBlocked,
                          [](const ::testing::TestParamInfo<BlockedCase>& testCase) {
                              return std::string(testCase.param.label);
                          });
+
+// The template goes into the names as it was given, every character and
+// every kind of line break as it stands, and the Add button keeps it so.
+TEST_F(BuildButtons, TheTemplateIsUsedExactlyAsGiven)
+{
+    AddRows({u"report.pdf"_s});
+    const QString given = u"a\u00A0b\u2028c\u2029d\r\ne\rf"_s;
+    Set(u"edBuild"_s, given);
+    EXPECT_EQ(Renames(), QStringList{given});
+    EXPECT_EQ(Get<QWidget>(u"edBuild"_s)->toolTip(), given);
+    Add(int(BuildEntries().indexOf(u"Filename only"_s)));
+    EXPECT_EQ(Get<TextArea>(u"edBuild"_s)->Text(), given + u"<FILENAME ONLY>"_s);
+}
 
 TEST_F(BuildButtons, PreviewFollowsTheTemplateTheButtonsMake)
 {

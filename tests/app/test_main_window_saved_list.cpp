@@ -253,14 +253,31 @@ TEST_F(SavedList, EmptyListDeletesTheFileAndWritesNone)
     EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
 }
 
-TEST_F(SavedList, RowsWhoseNameHoldsALineBreakAreLeftOut)
+// Names with line breaks come back across a quit and a start, each as itself:
+// neither their pieces nor the name without its "\r" make rows of their own.
+TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
 {
     const QString plain = MakeFile(u"plain.txt"_s);
-    const QString broken = MakeFile(u"two\nlines.txt"_s);
-    AddAll({broken, plain});
-    ASSERT_EQ(Window().Items().Count(), 2);
+    // Read as two lines, its path would give "two" and the plain file.
+    const QString broken = Path(u"two\n"_s) + plain;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(broken).path()));
+    WriteBytes(broken, "content");
+    MakeFile(u"two"_s);
+    const QString carriage = MakeFile(u"plain.txt\r"_s);
+    const QByteArray legacy = QFile::encodeName(m_dir.path()) + "/caf\xe9\r\n\xff";
+    ASSERT_TRUE(RawTree::MakeFile(legacy));
+    const QStringList paths{broken, plain, carriage, PathBytes::Decode(legacy)};
+    AddAll(paths);
+    ASSERT_EQ(Window().Items().Count(), 4);
     Globals::SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), plain.toUtf8() + '\n');
+    EXPECT_TRUE(Bytes(Globals::SaveFileName()).contains('\n' + plain.toUtf8() + '\n'));
+
+    MainWindow next;
+    next.LoadList(0);
+    QStringList loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(next.Items().PathOf(r));
+    EXPECT_EQ(loaded, paths);
 }
 
 // --- What a load takes from the file ------------------------------------------------

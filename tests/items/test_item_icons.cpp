@@ -129,6 +129,21 @@ TEST_F(ItemIconsTest, LegacyNamesGetAPictureWithoutDecidingTheirTypes)
               (QStringList{QStringLiteral("<file>"), QStringLiteral("<folder>"), QStringLiteral("b.txt")}));
 }
 
+// An odd byte in an extension is that byte, not U+FFFD: such a legacy name is
+// not of the type of a name that holds U+FFFD there.
+TEST_F(ItemIconsTest, OddBytesOfAnExtensionAreNoReplacementCharacters)
+{
+    const QByteArray base = QFile::encodeName(m_dir.path()) + '/';
+    ASSERT_TRUE(RawTree::MakeFile(base + "a.t\xef\xbf\xbdx"));
+    ASSERT_TRUE(RawTree::MakeFile(base + "b.T\xe9X"));
+    const int replacement = IconOnDisk(m_icons, PathBytes::Decode(base + "a.t\xef\xbf\xbdx"));
+    const int legacy = IconOnDisk(m_icons, PathBytes::Decode(base + "b.T\xe9X"));
+    EXPECT_NE(legacy, replacement);
+    EXPECT_EQ(m_provider.asked, (QStringList{QStringLiteral("a.t\uFFFDx"), QStringLiteral("<file>")}));
+    EXPECT_EQ(IconTypeOf(PathBytes::Decode(base + "b.T\xe9X"), S_IFREG).extension,
+              PathBytes::Decode("t\xe9x"));
+}
+
 TEST_F(ItemIconsTest, RowPictureIsSixteenPixelsAndKeepsItsTransparency)
 {
     const int id = IconOnDisk(m_icons, File(QStringLiteral("a.txt")));

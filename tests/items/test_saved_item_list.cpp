@@ -6,6 +6,7 @@
 
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
+#include "common/RawTree.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,7 +89,25 @@ TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
     EXPECT_EQ(LoadedItems(List()), paths);
 }
 
-TEST_F(SavedItemListTest, PathsWithLineBreaksAreLeftOutRatherThanSplitIntoOtherItems)
+namespace {
+
+// What an earlier version reads of a list's content: every line, its line
+// ending removed, that is an absolute path.
+QStringList ReadByAnEarlierVersion(const QByteArray& content)
+{
+    QStringList paths;
+    for (QByteArray line : content.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('/'))
+            paths.append(PathBytes::Decode(line));
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(SavedItemListTest, PathsWithLineBreaksComeBackAsThemselvesNeverAsOtherItems)
 {
     // A folder named "d\n" holding the decoy's own path: its line would split
     // into a path of the folder "d" and the decoy's absolute path.
@@ -94,11 +115,23 @@ TEST_F(SavedItemListTest, PathsWithLineBreaksAreLeftOutRatherThanSplitIntoOtherI
     const QString newline = Path(u"d\n"_s) + decoy;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(newline).path()));
     WriteBytes(newline, "x");
-    const QString carriage = Path(u"ends\r"_s);
+    // "ends" is there too: the name "ends\r" must not lose its "\r".
+    MakeFile(u"ends"_s);
+    const QString carriage = MakeFile(u"ends\r"_s);
+    const QString both = MakeFile(u"a\r\nb"_s);
+    const QString backslashes = MakeFile(u"\\n\\\nx\\"_s);
+    const QByteArray legacyBytes = QFile::encodeName(m_dir.path()) + "/caf\xe9\n\xff";
+    ASSERT_TRUE(RawTree::MakeFile(legacyBytes));
+    const QString legacy = PathBytes::Decode(legacyBytes);
     const QString plain = MakeFile(u"plain"_s);
-    ASSERT_TRUE(SavedItemList::Write(List(), {newline, carriage, plain}));
-    EXPECT_EQ(Bytes(List()), plain.toUtf8() + '\n');
-    EXPECT_EQ(LoadedItems(List()), QStringList{plain});
+    const QStringList paths{newline, carriage, plain, both, backslashes, legacy};
+    ASSERT_TRUE(SavedItemList::Write(List(), paths));
+
+    EXPECT_EQ(LoadedItems(List()), paths);
+    const QByteArray content = Bytes(List());
+    EXPECT_TRUE(content.contains('\n' + plain.toUtf8() + '\n')) << "written as ever";
+    EXPECT_EQ(content.count('\n'), paths.size()) << "one line each";
+    EXPECT_EQ(ReadByAnEarlierVersion(content), QStringList{plain}) << "the others are skipped";
 }
 
 TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
@@ -111,6 +144,49 @@ TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
     EXPECT_FALSE(SavedItemList::Write(u"relative.items"_s, {u"/tmp"_s}));
     EXPECT_FALSE(QFileInfo::exists(u"relative.items"_s));
 }
+
+namespace {
+
+struct RoundTripCase
+{
+    const char* label;
+    QString path;
+    QByteArray line; // as written, its line ending left out
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+} // namespace
+
+class SavedPaths : public SavedItemListTest, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(SavedPaths, AreWrittenAsTheirLineAndReadBackAsThemselves)
+{
+    ASSERT_TRUE(SavedItemList::Write(List(), {GetParam().path, u"/next"_s}));
+    EXPECT_EQ(Bytes(List()), GetParam().line + "\n/next\n");
+    EXPECT_EQ(SavedItemList::ReadLines(List()), (QStringList{GetParam().path, u"/next"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SavedPaths,
+    ::testing::Values(RoundTripCase{"Plain", u"/a b/c.txt"_s, "/a b/c.txt"},
+                      RoundTripCase{"BackslashesAsEver", u"/x\\y\\n\\"_s, "/x\\y\\n\\"},
+                      RoundTripCase{"LegacyBytesAsEver", PathBytes::Decode("/caf\xe9"), "/caf\xe9"},
+                      RoundTripCase{"LineFeed", u"/a\nb"_s, "\\/a\\nb"},
+                      RoundTripCase{"CarriageReturnAtTheEnd", u"/a\r"_s, "\\/a\\r"},
+                      RoundTripCase{"WindowsLineBreak", u"/\r\n"_s, "\\/\\r\\n"},
+                      RoundTripCase{"BackslashBeforeABreak", u"/a\\\nn\\"_s, "\\/a\\\\\\nn\\\\"},
+                      RoundTripCase{"LegacyBytesBesideABreak", PathBytes::Decode("/caf\xe9\n\xff"),
+                                    "\\/caf\xe9\\n\xff"},
+                      RoundTripCase{"BeginsWithTheEscape", u"\\/x"_s, "\\\\\\/x"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& testCase) {
+        return std::string(testCase.param.label);
+    });
 
 TEST_F(SavedItemListTest, EmptyListWritesAnEmptyFile)
 {
@@ -127,6 +203,11 @@ struct LinesCase
     QByteArray content;
     QStringList expected;
 };
+
+void PrintTo(const LinesCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class ReadLinesTest : public SavedItemListTest, public ::testing::WithParamInterface<LinesCase>
 {
@@ -150,7 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"OnlyAnEmptyLine", "\n", {}}, LinesCase{"Nothing", "", {}},
         LinesCase{"SameLineTwice", "/a\n/a\n", {u"/a"_s, u"/a"_s}},
         LinesCase{"Utf8", "/caf\xc3\xa9\n", {u"/café"_s}},
-        LinesCase{"NotUtf8", "/a\xff\n\xe9/b\n", {PathBytes::Decode("/a\xff"), PathBytes::Decode("\xe9/b")}}),
+        LinesCase{"NotUtf8", "/a\xff\n\xe9/b\n", {PathBytes::Decode("/a\xff"), PathBytes::Decode("\xe9/b")}},
+        LinesCase{"Escaped", "\\/a\\nb\n/c\n", {u"/a\nb"_s, u"/c"_s}},
+        LinesCase{"EscapedWithCrLf", "\\/a\\r\\\\n\r\n", {u"/a\r\\n"_s}},
+        LinesCase{"EscapedLegacyBytes", "\\/\xe9\\n\xff\n", {PathBytes::Decode("/\xe9\n\xff")}},
+        LinesCase{"UnknownEscapeSkipped", "\\/a\\tb\n/c\n", {u"/c"_s}},
+        LinesCase{"CutEscapeSkipped", "\\/a\\\n/c\n", {u"/c"_s}},
+        LinesCase{"EscapedEmptySkipped", "\\\n/c\n", {u"/c"_s}}),
     [](const ::testing::TestParamInfo<LinesCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SavedItemListTest, WhatIsNoRegularFileReadsNothing)

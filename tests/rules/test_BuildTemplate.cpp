@@ -2,6 +2,7 @@
 #include "rules/RenameEngine.h"
 
 #include "RulesFakes.h"
+#include "common/DefaultLocaleGuard.h"
 #include "support/SupDate.h"
 #include "support/Text.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -21,6 +23,13 @@ const QString Folder = QStringLiteral("/home/ann/Pictures");
 const QDateTime Wednesday5th(QDate(2025, 3, 5), QTime(14, 7, 9));
 const QDateTime Created(QDate(2023, 11, 2), QTime(8, 30, 15));
 const QDateTime Modified(QDate(2024, 6, 21), QTime(17, 45, 3));
+
+// A date or time text as the tokens put it into a name: "/" can stand in no
+// name and becomes "-".
+QString InName(QString text)
+{
+    return text.replace(u'/', u'-');
+}
 
 QString PathOf(const QString& name)
 {
@@ -100,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"YearShort", QStringLiteral("<YEAR - SHORT>"), Report, QStringLiteral("25")},
         TokenCase{"YearLong", QStringLiteral("<YEAR - LONG>"), Report, QStringLiteral("2025")},
         TokenCase{"DateLong", QStringLiteral("<DATE - LONG FORMAT>"), Report,
-                  SupDate::LongDate(Wednesday5th)},
+                  InName(SupDate::LongDate(Wednesday5th))},
         TokenCase{"DateShort", QStringLiteral("<DATE - SHORT FORMAT>"), Report,
-                  SupDate::ShortDate(Wednesday5th)},
+                  InName(SupDate::ShortDate(Wednesday5th))},
         TokenCase{"TimeLong", QStringLiteral("<TIME - LONG FORMAT>"), Report,
-                  SupDate::LongTime(Wednesday5th)},
+                  InName(SupDate::LongTime(Wednesday5th))},
         TokenCase{"TimeShort", QStringLiteral("<TIME - SHORT FORMAT>"), Report,
-                  SupDate::ShortTime(Wednesday5th)}),
+                  InName(SupDate::ShortTime(Wednesday5th))}),
     [](const testing::TestParamInfo<TokenCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,21 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"ExtensionOnlyLeadingDot", QStringLiteral("<EXTENSION ONLY>"), QStringLiteral(".profile"),
                   QString()},
         TokenCase{"CreatedDateShort", QStringLiteral("<FILE CREATED DATE - SHORT>"), Report,
-                  SupDate::ShortDate(Created)},
+                  InName(SupDate::ShortDate(Created))},
         TokenCase{"CreatedDateLong", QStringLiteral("<FILE CREATED DATE - LONG>"), Report,
-                  SupDate::LongDate(Created)},
+                  InName(SupDate::LongDate(Created))},
         TokenCase{"CreatedTimeShort", QStringLiteral("<FILE CREATED TIME - SHORT>"), Report,
-                  SupDate::ShortTime(Created)},
+                  InName(SupDate::ShortTime(Created))},
         TokenCase{"CreatedTimeLong", QStringLiteral("<FILE CREATED TIME - LONG>"), Report,
-                  SupDate::LongTime(Created)},
+                  InName(SupDate::LongTime(Created))},
         TokenCase{"ModifiedDateShort", QStringLiteral("<FILE MODIFIED DATE - SHORT>"), Report,
-                  SupDate::ShortDate(Modified)},
+                  InName(SupDate::ShortDate(Modified))},
         TokenCase{"ModifiedDateLong", QStringLiteral("<FILE MODIFIED DATE - LONG>"), Report,
-                  SupDate::LongDate(Modified)},
+                  InName(SupDate::LongDate(Modified))},
         TokenCase{"ModifiedTimeShort", QStringLiteral("<FILE MODIFIED TIME - SHORT>"), Report,
-                  SupDate::ShortTime(Modified)},
+                  InName(SupDate::ShortTime(Modified))},
         TokenCase{"ModifiedTimeLong", QStringLiteral("<FILE MODIFIED TIME - LONG>"), Report,
-                  SupDate::LongTime(Modified)},
+                  InName(SupDate::LongTime(Modified))},
         TokenCase{"MissingItem",
                   QStringLiteral("[<FILENAME ONLY>|<DAY NUMBER>|<FILE MODIFIED DATE - SHORT>]"),
                   QStringLiteral("gone.txt"), QStringLiteral("[|5|]")}),
@@ -184,6 +193,42 @@ INSTANTIATE_TEST_SUITE_P(
         // long s is an s.
         TokenCase{"FoldedLetter", QStringLiteral("<EXTEN\u017FION ONLY>"), Report, QStringLiteral("pdf")}),
     [](const testing::TestParamInfo<TokenCase>& testCase) { return std::string(testCase.param.name); });
+
+// The short date of many locales is "3/5/25"; a name holds "3-5-25".
+TEST_F(BuildTest, DateAndTimeTextsHoldNoSlashInAnyLocale)
+{
+    const QStringList tokens = {
+        QStringLiteral("<DATE - LONG FORMAT>"),         QStringLiteral("<DATE - SHORT FORMAT>"),
+        QStringLiteral("<TIME - LONG FORMAT>"),         QStringLiteral("<TIME - SHORT FORMAT>"),
+        QStringLiteral("<FILE CREATED DATE - SHORT>"),  QStringLiteral("<FILE CREATED DATE - LONG>"),
+        QStringLiteral("<FILE CREATED TIME - SHORT>"),  QStringLiteral("<FILE CREATED TIME - LONG>"),
+        QStringLiteral("<FILE MODIFIED DATE - SHORT>"), QStringLiteral("<FILE MODIFIED DATE - LONG>"),
+        QStringLiteral("<FILE MODIFIED TIME - SHORT>"), QStringLiteral("<FILE MODIFIED TIME - LONG>")};
+    const QString pattern = tokens.join(u'|');
+    int withSlash = 0;
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const DefaultLocaleGuard guard(locale);
+        const QStringList texts = {SupDate::LongDate(Wednesday5th), SupDate::ShortDate(Wednesday5th),
+                                   SupDate::LongTime(Wednesday5th), SupDate::ShortTime(Wednesday5th),
+                                   SupDate::ShortDate(Created),     SupDate::LongDate(Created),
+                                   SupDate::ShortTime(Created),     SupDate::LongTime(Created),
+                                   SupDate::ShortDate(Modified),    SupDate::LongDate(Modified),
+                                   SupDate::ShortTime(Modified),    SupDate::LongTime(Modified)};
+        QString expected = texts.join(u'|');
+        withSlash += expected.contains(u'/') ? 1 : 0;
+        expected.replace(u'/', u'-');
+        ASSERT_EQ(BuildOne(pattern), expected) << locale.name().toStdString();
+    }
+    EXPECT_GT(withSlash, 0);
+
+    const DefaultLocaleGuard guard(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(BuildOne(QStringLiteral("<DATE - SHORT FORMAT> <FILE MODIFIED DATE - SHORT>")),
+              QStringLiteral("3-5-25 6-21-24"));
+    const RenameRow row{Report, Folder, false};
+    EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("a<X>"), row, 5, 2, 5),
+              QStringLiteral("a3-5-25"));
+}
 
 TEST_F(BuildTest, TokensAreFoundAsTextIndexOfFindsThem)
 {
@@ -257,7 +302,7 @@ TEST_F(BuildTest, EachFileTokenOfEachRowTheRulesReachLooksItsItemUpOnce)
     const QStringList names = m_engine.Compute(rows, options).names;
     EXPECT_EQ(m_items.Finds(), 2 * 3334);
     EXPECT_EQ(m_clock.Reads(), 3334);
-    const QString built = QStringLiteral("pdf5") + SupDate::ShortDate(Modified);
+    const QString built = QStringLiteral("pdf5") + InName(SupDate::ShortDate(Modified));
     EXPECT_EQ(names.value(0), built);
     EXPECT_EQ(names.value(1), QStringLiteral("gone.txt"));
     EXPECT_EQ(names.value(3), QStringLiteral("5"));
@@ -271,7 +316,8 @@ TEST_F(BuildTest, DatesFromTheDiskShowInLocalTime)
     m_items.Add(PathOf(QStringLiteral("utc.txt")), ItemFacts{PathOf(QStringLiteral("utc.txt")), utc, utc});
     EXPECT_EQ(BuildOne(QStringLiteral("<FILE MODIFIED DATE - LONG> <FILE CREATED TIME - LONG>"),
                        QStringLiteral("utc.txt")),
-              SupDate::LongDate(utc.toLocalTime()) + u' ' + SupDate::LongTime(utc.toLocalTime()));
+              InName(SupDate::LongDate(utc.toLocalTime())) + u' '
+                  + InName(SupDate::LongTime(utc.toLocalTime())));
 }
 
 TEST_F(BuildTest, ItemWithoutBirthTimeGivesEmptyCreationTexts)
@@ -281,7 +327,7 @@ TEST_F(BuildTest, ItemWithoutBirthTimeGivesEmptyCreationTexts)
         BuildOne(QStringLiteral(
                      "[<FILE CREATED DATE - SHORT>|<FILE CREATED TIME - LONG>|<FILE MODIFIED DATE - SHORT>]"),
                  QStringLiteral("young.txt")),
-        QStringLiteral("[||") + SupDate::ShortDate(Modified) + u']');
+        QStringLiteral("[||") + InName(SupDate::ShortDate(Modified)) + u']');
 }
 
 TEST_F(BuildTest, ItemDirectlyUnderRootHasNoFolderName)
@@ -302,7 +348,7 @@ TEST_F(BuildTest, LinkedItemGivesTheValuesOfWhatItLeadsTo)
     EXPECT_EQ(BuildOne(QStringLiteral(
                            "<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <FILE MODIFIED DATE - SHORT>"),
                        QStringLiteral("link")),
-              QStringLiteral("Archive/original.tar.gz ") + SupDate::ShortDate(targetModified));
+              QStringLiteral("Archive/original.tar.gz ") + InName(SupDate::ShortDate(targetModified)));
 }
 
 TEST_F(BuildTest, ValuesAreSearchedByTheLaterTokensOnly)

@@ -4,6 +4,7 @@
 #include "RulesFakes.h"
 #include "common/CaseName.h"
 #include "rules/RuleChain.h"
+#include "support/PathBytes.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
 #include "support/Text.h"
@@ -57,6 +58,11 @@ struct StepCase
     Rules rules;
     QString expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChainStepTest : public EngineTest, public testing::WithParamInterface<StepCase>
 {
@@ -438,7 +444,22 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"UpperPlain", QStringLiteral("abc-XYZ_09.txt"), FileName(NoChange, Upper),
                              QStringLiteral("ABC-XYZ_09.txt")},
                     StepCase{"CapitaliseFirstEmpty", QStringLiteral("a.txt"),
-                             FileName(Change, CapitaliseFirst), QStringLiteral(".txt")}),
+                             FileName(Change, CapitaliseFirst), QStringLiteral(".txt")},
+                    // Names from a legacy encoding keep their odd bytes; such
+                    // a byte stands inside a word.
+                    StepCase{"LowerKeepsOddBytes", PathBytes::Decode("Caf\xe9 Menu.TXT"),
+                             FileName(NoChange, Lower), PathBytes::Decode("caf\xe9 menu.TXT")},
+                    StepCase{"UpperKeepsOddBytes", PathBytes::Decode("\xe9t\xe9 caf\xe9.txt"),
+                             FileName(NoChange, Upper), PathBytes::Decode("\xe9T\xe9 CAF\xe9.txt")},
+                    StepCase{"CapitaliseFirstKeepsOddBytes", PathBytes::Decode("CAF\xe9 MENU.txt"),
+                             FileName(NoChange, CapitaliseFirst), PathBytes::Decode("Caf\xe9 menu.txt")},
+                    StepCase{"AllWordsKeepOddBytes", PathBytes::Decode("\xe9\x43OLE caf\xe9s.txt"),
+                             FileName(NoChange, CapitaliseAll),
+                             PathBytes::Decode("\xe9\x63ole Caf\xe9s.txt")},
+                    StepCase{"ExtensionKeepsOddBytes", PathBytes::Decode("Menu.T\xe9XT"),
+                             Extension(NoChange, Lower), PathBytes::Decode("Menu.t\xe9xt")},
+                    StepCase{"ExtensionAllWordsKeepsOddBytes", PathBytes::Decode("Menu.t\xe9xt"),
+                             Extension(NoChange, CapitaliseAll), PathBytes::Decode("Menu.T\xe9xt")}),
     CaseName<StepCase>);
 
 // Whole computations.
@@ -895,11 +916,25 @@ private:
         }
     }
 
+    // QString's case of every character on its own, a half of no pair left
+    // as it is.
+    static QString EachCharacter(const QString& s, QString (QString::*cased)() const&)
+    {
+        QString result;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+            const QString character = s.mid(i, pair ? 2 : 1);
+            result += character[0].isSurrogate() && !pair ? character : (character.*cased)();
+            i += pair ? 1 : 0;
+        }
+        return result;
+    }
+
     static QString Cased(const QString& s, int choice)
     {
         switch (Known(choice, 5)) {
-        case 1: return s.toLower();
-        case 2: return s.toUpper();
+        case 1: return EachCharacter(s, &QString::toLower);
+        case 2: return EachCharacter(s, &QString::toUpper);
         case 3: return Globals::CapitaliseFirst(s, true);
         case 4: return ApplyCaseChoice(s, 4);
         default: return s;

@@ -4,6 +4,7 @@
 #include "RulesFakes.h"
 #include "common/CaseName.h"
 #include "support/StringHelpers.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -72,20 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<CaseCase>);
 
 // QString turns half a pair standing alone into U+FFFD once a character
-// before it has changed, and leaves it before that: the rules' case is
-// QString's, halves included.
-TEST(CaseChoice, LoneHalvesComeOutAsQStringLeavesThem)
+// before it has changed; the rules leave it as it is wherever it stands (it
+// is a byte of a name in a legacy encoding), and case the rest as QString.
+TEST(CaseChoice, LoneHalvesStayAsTheyAre)
 {
     for (const QString& s : {QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B"),
                              QString(QChar(0xDE00)) + QStringLiteral("AB"),
                              QStringLiteral("Ab") + QChar(0xD83D), QStringLiteral("é") + QChar(0xDE00)}) {
-        EXPECT_EQ(ApplyCaseChoice(s, Lower), s.toLower());
-        EXPECT_EQ(ApplyCaseChoice(s, Upper), s.toUpper());
+        EXPECT_EQ(ApplyCaseChoice(s, Lower), Text::ToLower(s));
+        EXPECT_EQ(ApplyCaseChoice(s, Upper), Text::ToUpper(s));
     }
+    EXPECT_EQ(ApplyCaseChoice(QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B"), Lower),
+              QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"));
+    EXPECT_EQ(ApplyCaseChoice(QStringLiteral("é") + QChar(0xDE00) + QStringLiteral("ß"), Upper),
+              QStringLiteral("É") + QChar(0xDE00) + QStringLiteral("SS"));
 }
 
 // Texts mixed from the characters that take the slow roads, the fast ones
-// and the ones in between, cased as wholes.
+// and the ones in between, cased as wholes: as QString cases them, halves of
+// no pair left as they are.
 TEST(CaseChoice, MixedTextsAsQStringCasesThem)
 {
     const QStringList pieces = {
@@ -101,9 +107,13 @@ TEST(CaseChoice, MixedTextsAsQStringCasesThem)
         const int length = int(random.bounded(12));
         for (int i = 0; i < length; ++i)
             s += pieces[random.bounded(qsizetype(pieces.size()))];
-        ASSERT_EQ(ApplyCaseChoice(s, Lower), s.toLower()) << s.toStdString();
-        ASSERT_EQ(ApplyCaseChoice(s, Upper), s.toUpper()) << s.toStdString();
+        ASSERT_EQ(ApplyCaseChoice(s, Lower), Text::ToLower(s)) << s.toStdString();
+        ASSERT_EQ(ApplyCaseChoice(s, Upper), Text::ToUpper(s)) << s.toStdString();
         ASSERT_EQ(ApplyCaseChoice(s, 3), Globals::CapitaliseFirst(s, true)) << s.toStdString();
+        if (Text::NextLoneSurrogate(s, 0) < 0) {
+            ASSERT_EQ(ApplyCaseChoice(s, Lower), s.toLower()) << s.toStdString();
+            ASSERT_EQ(ApplyCaseChoice(s, Upper), s.toUpper()) << s.toStdString();
+        }
     }
 }
 

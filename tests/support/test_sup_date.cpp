@@ -119,6 +119,17 @@ TEST(SupDateTexts, FollowTheGermanLocale)
     EXPECT_EQ(SupDate::LongTime(Afternoon), QStringLiteral("13:02:03"));
 }
 
+// Texts for names: "/" can stand in no Linux name; every other character,
+// ":" included, stays.
+TEST(SupDateTexts, ForNameTurnsSlashesIntoHyphens)
+{
+    EXPECT_EQ(SupDate::ForName(QStringLiteral("3/5/24")), QStringLiteral("3-5-24"));
+    EXPECT_EQ(SupDate::ForName(QStringLiteral("2024/03/05 13:02")), QStringLiteral("2024-03-05 13:02"));
+    EXPECT_EQ(SupDate::ForName(QStringLiteral("05.03.24 \u0661/\u0662")),
+              QStringLiteral("05.03.24 \u0661-\u0662"));
+    EXPECT_EQ(SupDate::ForName(QString()), QString());
+}
+
 // The C locale's own short time format carries seconds; the short time does not.
 TEST(SupDateTexts, ShortTimeHasNoSecondsInTheCLocale)
 {

@@ -4,12 +4,17 @@
 #include "common/CaseName.h"
 #include "common/QStringPrinter.h"
 #include "support/LoneUnit.h"
+#include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QChar>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <string>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -208,6 +213,11 @@ struct SameCase
     bool same;
 };
 
+void PrintTo(const SameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TextSameText : public testing::TestWithParam<SameCase>
 {
 };
@@ -259,7 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"Mixed", QStringLiteral("Straße Ёж Σ 😀 𐐀.TXT"), QStringLiteral("STRAẞE ёЖ ς 😀 𐐨.txt"), true},
         SameCase{"LoneSurrogateItself", Lone(0xD800), Lone(0xD800), true},
         SameCase{"LoneSurrogateIsNotReplacement", Lone(0xD800), QStringLiteral("\uFFFD"), false},
-        SameCase{"LoneSurrogatesDiffer", Lone(0xD800), Lone(0xD801), false}),
+        SameCase{"LoneSurrogatesDiffer", Lone(0xD800), Lone(0xD801), false},
+        // Names from a legacy encoding, their odd bytes after a letter that
+        // folds: each byte is itself, never a stand-in shared with others.
+        SameCase{"OddBytesDiffer", PathBytes::Decode("Caf\xe9.txt"), PathBytes::Decode("CAF\xe8.TXT"), false},
+        SameCase{"OddBytesAlike", PathBytes::Decode("Caf\xe9.txt"), PathBytes::Decode("CAF\xe9.TXT"), true},
+        SameCase{"OddByteIsNotReplacement", PathBytes::Decode("Caf\xe9"), QStringLiteral("caf\uFFFD"),
+                 false}),
     CaseName<SameCase>);
 
 // Every code point, alone and beside its simple upper- and lower-case
@@ -284,6 +300,128 @@ TEST(TextFoldKey, AgreesWithSameTextForEveryCodePoint)
             ++failures;
             ADD_FAILURE() << "code point U+" << std::hex << unsigned(code);
         }
+    }
+}
+
+// ---- Case -------------------------------------------------------------
+
+struct CasedCase
+{
+    const char* name;
+    QString text;
+    QString lower;
+    QString upper;
+};
+
+void PrintTo(const CasedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextCase : public testing::TestWithParam<CasedCase>
+{
+};
+
+TEST_P(TextCase, ChangesLettersAndKeepsHalvesOfNoPair)
+{
+    const CasedCase& c = GetParam();
+    EXPECT_EQ(Text::ToLower(c.text), c.lower);
+    EXPECT_EQ(Text::ToUpper(c.text), c.upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCase,
+    testing::Values(
+        CasedCase{"Empty", QString(), QString(), QString()},
+        CasedCase{"Valid", QStringLiteral("Straße İ ǅ 😀 𐐀.Txt"), QStringLiteral("straße i\u0307 ǆ 😀 𐐨.txt"),
+                  QStringLiteral("STRASSE İ Ǆ 😀 𐐀.TXT")},
+        CasedCase{"OddByteAfterAChange", PathBytes::Decode("Caf\xe9 Menu.TXT"),
+                  PathBytes::Decode("caf\xe9 menu.txt"), PathBytes::Decode("CAF\xe9 MENU.TXT")},
+        CasedCase{"OddBytesFirstAndLast", PathBytes::Decode("\xe9T\xe9"), PathBytes::Decode("\xe9t\xe9"),
+                  PathBytes::Decode("\xe9T\xe9")},
+        CasedCase{"SeveralOddBytesInARow", PathBytes::Decode("A\xff\xfe\x80x"),
+                  PathBytes::Decode("a\xff\xfe\x80x"), PathBytes::Decode("A\xff\xfe\x80X")},
+        CasedCase{"HighHalfAtTheEnd", QStringLiteral("Ab") + Lone(0xD83D),
+                  QStringLiteral("ab") + Lone(0xD83D), QStringLiteral("AB") + Lone(0xD83D)},
+        CasedCase{"LowBeforeHigh", QStringLiteral("X") + Lone(0xDE00) + Lone(0xD83D) + QStringLiteral("y"),
+                  QStringLiteral("x") + Lone(0xDE00) + Lone(0xD83D) + QStringLiteral("y"),
+                  QStringLiteral("X") + Lone(0xDE00) + Lone(0xD83D) + QStringLiteral("Y")},
+        CasedCase{"SpelledOutBesideAHalf", QStringLiteral("ß") + Lone(0xDCE9) + QStringLiteral("İ"),
+                  QStringLiteral("ß") + Lone(0xDCE9) + QStringLiteral("i\u0307"),
+                  QStringLiteral("SS") + Lone(0xDCE9) + QStringLiteral("İ")}),
+    CaseName<CasedCase>);
+
+// On texts without halves of no pair, casing is QString's, every code point.
+TEST(TextCase, ValidTextsAsQStringCasesThem)
+{
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (QChar::isSurrogate(code))
+            continue;
+        const QString s = QString::fromUcs4(&code, 1) + QStringLiteral("aB");
+        ASSERT_EQ(Text::ToLower(s), s.toLower()) << "U+" << std::hex << unsigned(code);
+        ASSERT_EQ(Text::ToUpper(s), s.toUpper()) << "U+" << std::hex << unsigned(code);
+        ASSERT_EQ(Text::CaseFolded(s), s.toCaseFolded()) << "U+" << std::hex << unsigned(code);
+    }
+}
+
+// ---- Lines ------------------------------------------------------------
+
+struct LinesCase
+{
+    const char* name;
+    QString text;
+    QStringList lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextLines : public testing::TestWithParam<LinesCase>
+{
+};
+
+TEST_P(TextLines, CutAtEveryLineEnd)
+{
+    EXPECT_EQ(Text::Lines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLines,
+    testing::Values(
+        LinesCase{"Empty", QString(), {QString()}}, LinesCase{"OneLine", QStringLiteral("solo"), {u"solo"_s}},
+        LinesCase{"Lf", QStringLiteral("a\nb"), {u"a"_s, u"b"_s}},
+        LinesCase{"CrLf", QStringLiteral("a\r\nb"), {u"a"_s, u"b"_s}},
+        LinesCase{"Cr", QStringLiteral("a\rb"), {u"a"_s, u"b"_s}},
+        LinesCase{"CrBeforeCrLf", QStringLiteral("a\r\r\nb"), {u"a"_s, QString(), u"b"_s}},
+        LinesCase{"LfBeforeCr", QStringLiteral("a\n\rb"), {u"a"_s, QString(), u"b"_s}},
+        LinesCase{"EndsWithALineEnd", QStringLiteral("a\r\n"), {u"a"_s, QString()}},
+        LinesCase{"OnlyLineEnds", QStringLiteral("\n\r\n\r"), {QString(), QString(), QString(), QString()}},
+        LinesCase{"OtherBreaksStay",
+                  QStringLiteral("a\u2028b\u2029c\u0085d\fe"),
+                  {QStringLiteral("a\u2028b\u2029c\u0085d\fe")}},
+        LinesCase{"OddBytes",
+                  PathBytes::Decode("a.txt\nb.txt\ncaf\xe9.txt"),
+                  {u"a.txt"_s, u"b.txt"_s, PathBytes::Decode("caf\xe9.txt")}},
+        LinesCase{"HalfOfNoPairBeforeALineEnd",
+                  QStringLiteral("x") + Lone(0xD83D) + QStringLiteral("\r\ny"),
+                  {QStringLiteral("x") + Lone(0xD83D), u"y"_s}}),
+    CaseName<LinesCase>);
+
+// On valid texts the lines are those the program cut at the regular
+// expression before.
+TEST(TextLines, ValidTextsAsTheRegularExpressionCutsThem)
+{
+    const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    const QStringList pieces = {u"a"_s, u"\r"_s, u"\n"_s, u"\r\n"_s, u"é"_s, u"😀"_s, u" "_s};
+    QRandomGenerator random(5);
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        const int length = int(random.bounded(10));
+        for (int i = 0; i < length; ++i)
+            text += pieces[random.bounded(qsizetype(pieces.size()))];
+        ASSERT_EQ(Text::Lines(text), text.split(lineEnd)) << text.toStdString();
     }
 }
 
