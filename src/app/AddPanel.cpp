@@ -2,6 +2,7 @@
 #include "app/AddPanel.h"
 
 #include "app/FolderListModel.h"
+#include "support/FileStatus.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
 
@@ -20,24 +21,15 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
-
-bool IsFolder(const QString& path)
-{
-    const std::optional<QByteArray> bytes = PathBytes::Encode(path);
-    struct stat item;
-    return bytes && ::stat(bytes->constData(), &item) == 0 && S_ISDIR(item.st_mode);
-}
 
 // The user's home folder, exactly as the system gives it.
 QString Home()
 {
     const QString home = PathBytes::Decode(qgetenv("HOME"));
-    return home.startsWith(u'/') && IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
+    return home.startsWith(u'/') && FileStatus::IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
 }
 
 class DialogAddPanel final : public IAddPanel

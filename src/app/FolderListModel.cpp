@@ -1,32 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FolderListModel.h"
 
+#include "support/FileStatus.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-namespace {
-
-// Whether the entry leads to a folder: a folder, or a link to one, which the
-// panel opens as the file manager does.
-bool LeadsToFolder(int folder, const dirent& entry)
-{
-    if (entry.d_type == DT_DIR)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat target;
-    return ::fstatat(folder, entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-}
-
-} // namespace
 
 FolderListModel::FolderListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -35,23 +16,19 @@ FolderListModel::FolderListModel(QObject* parent)
 
 bool FolderListModel::SetFolder(const QString& folder)
 {
-    const std::optional<QByteArray> bytes = PathBytes::Encode(folder);
-    DIR* listing = bytes ? ::opendir(bytes->constData()) : nullptr;
-    if (listing == nullptr)
+    // Hidden items stay hidden as in a file manager.
+    std::optional<std::vector<FileStatus::Entry>> listed = FileStatus::List(folder);
+    if (!listed)
         return false;
     std::vector<Entry> entries;
-    while (const dirent* entry = ::readdir(listing)) {
-        // Hidden items, "." and ".." among them, stay hidden as in a file
-        // manager.
-        if (entry->d_name[0] == '.')
-            continue;
+    entries.reserve(listed->size());
+    for (FileStatus::Entry& found : *listed) {
         Entry item;
-        item.name = PathBytes::Decode(entry->d_name);
+        item.name = std::move(found.name);
         item.shown = PathBytes::Display(item.name);
-        item.folder = LeadsToFolder(::dirfd(listing), *entry);
+        item.folder = found.folder;
         entries.push_back(std::move(item));
     }
-    ::closedir(listing);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.folder != b.folder)
             return a.folder;
