@@ -4,6 +4,7 @@
 // activating it, the start folder, and cancelling.
 #include "MainWindowHarness.h"
 
+#include "app/AddFilesDialog.h"
 #include "app/AddPanel.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
