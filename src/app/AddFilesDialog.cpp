@@ -2,8 +2,8 @@
 #include "app/AddFilesDialog.h"
 
 #include "app/FolderListModel.h"
-#include "support/FileStatus.h"
 #include "support/PathBytes.h"
+#include "support/Places.h"
 #include "support/SupMisc.h"
 
 #include <QDialogButtonBox>
@@ -23,13 +23,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
-
-// The user's home folder, exactly as the system gives it.
-QString Home()
-{
-    const QString home = PathBytes::Decode(qgetenv("HOME"));
-    return home.startsWith(u'/') && FileStatus::IsFolder(home) ? QDir::cleanPath(home) : QStringLiteral("/");
-}
 
 } // namespace
 
@@ -87,7 +80,7 @@ void AddFilesDialog::OpenNearest(const QString& startFolder)
                 break;
         }
     }
-    if (!SetFolder(Home()))
+    if (!SetFolder(Places::Home()))
         SetFolder(QStringLiteral("/"));
 }
 
