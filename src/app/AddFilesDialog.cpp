@@ -4,21 +4,26 @@
 #include "app/FolderListModel.h"
 #include "support/PathBytes.h"
 #include "support/Places.h"
+#include "support/SupDate.h"
 #include "support/SupMisc.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -29,25 +34,27 @@ const QString kTitle = QStringLiteral("Add files/folders");
 AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     : QDialog(parent)
     , m_model(new FolderListModel(this))
+    , m_hidden(new QAction(QStringLiteral("Show hidden files"), this))
     , m_folderField(new QLineEdit(this))
     , m_up(new QToolButton(this))
-    , m_list(new QListView(this))
+    , m_list(new QTableView(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("AddPanel"));
     setWindowTitle(kTitle);
+    m_hidden->setCheckable(true);
+    m_hidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Held by the panel, so that its key works wherever the focus is in it.
+    addAction(m_hidden);
 
     m_folderField->setObjectName(QStringLiteral("folderField"));
+    m_folderField->installEventFilter(this);
     m_up->setObjectName(QStringLiteral("toParentButton"));
     m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     m_up->setToolTip(QStringLiteral("Parent folder"));
-    m_list->setObjectName(QStringLiteral("listView"));
-    m_list->setModel(m_model);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setUniformItemSizes(true);
-    m_list->installEventFilter(this);
-    m_folderField->installEventFilter(this);
+    SetUpList();
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
+    m_buttons->button(QDialogButtonBox::Open)->setText(QStringLiteral("Add"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
@@ -57,17 +64,57 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_buttons);
-    resize(560, 400);
+    resize(640, 420);
 
     connect(m_list, &QAbstractItemView::activated, this, &AddFilesDialog::Activate);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AddFilesDialog::UpdateButtons);
     connect(m_up, &QToolButton::clicked, this, [this] { SetFolder(SupMisc::HoldingFolder(Folder())); });
+    connect(m_hidden, &QAction::toggled, this, [this](bool show) {
+        m_model->SetShowHidden(show);
+        UpdateButtons();
+    });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
 
     OpenNearest(startFolder);
     m_list->setFocus();
+}
+
+void AddFilesDialog::SetUpList()
+{
+    m_list->setObjectName(QStringLiteral("listView"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setTabKeyNavigation(false);
+    // Rows of one height, and columns of set widths: a folder of many items
+    // is shown without measuring its rows.
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FolderListModel::NameColumn, QHeaderView::Stretch);
+    const int margin = 3 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+    header->resizeSection(FolderListModel::SizeColumn,
+                          fontMetrics().horizontalAdvance(QStringLiteral("0,000.00 KB")) + margin);
+    const QDateTime sample(QDate(2000, 12, 28), QTime(23, 58));
+    header->resizeSection(
+        FolderListModel::ModifiedColumn,
+        fontMetrics().horizontalAdvance(SupDate::ShortDate(sample) + u' ' + SupDate::ShortTime(sample))
+            + margin);
+    // A click on a heading sorts by it, turning the order round on the
+    // next; the listing starts by name.
+    header->setSortIndicator(FolderListModel::NameColumn, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
+    m_list->addAction(m_hidden);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_list->installEventFilter(this);
 }
 
 void AddFilesDialog::OpenNearest(const QString& startFolder)
@@ -109,12 +156,12 @@ void AddFilesDialog::accept()
 
 bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // Return in the list activates the current item, in the folder field it
-    // opens the folder typed; it goes no further, as the dialog would take it
-    // for its default button.
     if ((watched == m_list || watched == m_folderField) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        // Return in the list activates the current item, in the folder field
+        // it opens the folder typed; it goes no further, as the dialog would
+        // take it for its default button.
+        if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
             if (watched == m_folderField)
                 GoToTyped();
             else if (m_list->currentIndex().isValid())
@@ -134,7 +181,7 @@ void AddFilesDialog::Activate(const QModelIndex& index)
         return;
     }
     if (!m_list->selectionModel()->isSelected(index))
-        m_list->selectionModel()->select(index, QItemSelectionModel::Select);
+        m_list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     accept();
 }
 
@@ -150,12 +197,17 @@ void AddFilesDialog::GoToTyped()
 
 QStringList AddFilesDialog::SelectedInPanelOrder() const
 {
-    QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // A row is chosen when any of its cells is.
+    std::vector<int> rows;
+    for (const QModelIndex& cell : m_list->selectionModel()->selectedIndexes())
+        rows.push_back(cell.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QStringList paths;
-    for (const QModelIndex& row : std::as_const(rows))
-        paths.append(row.data(FolderListModel::PathRole).toString());
+    paths.reserve(qsizetype(rows.size()));
+    for (const int row : rows)
+        paths.append(
+            m_model->index(row, FolderListModel::NameColumn).data(FolderListModel::PathRole).toString());
     return paths;
 }
 

@@ -6,18 +6,22 @@
 #include <QStringList>
 
 class FolderListModel;
+class QAction;
 class QDialogButtonBox;
 class QLineEdit;
-class QListView;
+class QModelIndex;
+class QTableView;
 class QToolButton;
 
-// The program's own Add panel: one folder's files and folders in a list, where
-// files and folders are chosen together. The toolkit's file dialog cannot
-// take both at once, and it drops every name that is not valid UTF-8; this
-// one lists such names and gives back their exact paths (PathBytes texts).
-// Activating a folder (a double click, or Return in the list) opens it;
-// activating a file takes the chosen items. A folder path typed into the
-// folder field and confirmed with Return opens that folder.
+// The program's own Add panel: one folder's files and folders in a table
+// (name, size, date; a click on a heading sorts), where files and folders
+// are chosen together. The toolkit's file dialog cannot take both at once,
+// and it drops every name that is not valid UTF-8; this one lists such names
+// and gives back their exact paths (PathBytes texts). Activating a folder (a
+// double click, or Return in the list) opens it; activating a file takes the
+// chosen items. A folder path typed into the folder field and confirmed with
+// Return opens that folder. Ctrl+H shows hidden items while the panel is
+// open.
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SetUpList();
     // The start folder when it can be listed, else the nearest one above it,
     // else the home folder: a start folder removed or locked meanwhile opens
     // close by.
@@ -49,9 +54,10 @@ private:
     void UpdateButtons();
 
     FolderListModel* m_model;
+    QAction* m_hidden;
     QLineEdit* m_folderField;
     QToolButton* m_up;
-    QListView* m_list;
+    QTableView* m_list;
     QDialogButtonBox* m_buttons;
     QStringList m_chosen;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own Add panel, worked through its widgets as the user would:
 // files and folders chosen together, in the panel's order, a folder opened by
-// activating it, the start folder, and cancelling.
+// activating it, the start folder, and cancelling; the columns and their
+// orders, and hidden items.
 #include "MainWindowHarness.h"
 
 #include "app/AddFilesDialog.h"
@@ -11,20 +12,23 @@
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,15 +53,15 @@ void OnPanel(std::function<void(AddFilesDialog*)> step)
     });
 }
 
-QListView* ListOf(AddFilesDialog* panel)
+QTableView* ListOf(AddFilesDialog* panel)
 {
-    return panel->findChild<QListView*>(u"listView"_s);
+    return panel->findChild<QTableView*>(u"listView"_s);
 }
 
 // The names the panel lists, in its order.
 QStringList Listed(AddFilesDialog* panel)
 {
-    QListView* list = ListOf(panel);
+    QTableView* list = ListOf(panel);
     QStringList names;
     const QModelIndex root = list->rootIndex();
     for (int r = 0; r < list->model()->rowCount(root); ++r)
@@ -73,7 +77,7 @@ bool WaitForListing(AddFilesDialog* panel, const QStringList& names)
 
 void Choose(AddFilesDialog* panel, const QStringList& names)
 {
-    QListView* list = ListOf(panel);
+    QTableView* list = ListOf(panel);
     const QModelIndex root = list->rootIndex();
     list->selectionModel()->clearSelection();
     for (const QString& name : names) {
@@ -158,7 +162,7 @@ TEST_F(AddPanelTest, ActivatingAFolderOpensItInsteadOfChoosingIt)
     QStringList chosen;
     OnPanel([&](AddFilesDialog* panel) {
         ASSERT_TRUE(WaitForListing(panel, {u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
-        QListView* list = ListOf(panel);
+        QTableView* list = ListOf(panel);
         const QModelIndex sub = list->model()->index(0, 0, list->rootIndex());
         list->setCurrentIndex(sub);
         QTest::keyClick(list, Qt::Key_Return);
@@ -205,7 +209,7 @@ TEST_F(AddPanelTest, NamesThatAreNotUtf8AreListedAndChosenExactly)
         ASSERT_TRUE(panel->SetFolder(m_folder));
         ASSERT_TRUE(WaitForListing(panel, {deja, u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, cafe, cafe}));
         // The two rows that look alike are the item and its twin, in that order.
-        QListView* list = ListOf(panel);
+        QTableView* list = ListOf(panel);
         list->selectionModel()->select(list->model()->index(5, 0, list->rootIndex()),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         Button(panel, QDialogButtonBox::Open)->click();
@@ -214,7 +218,7 @@ TEST_F(AddPanelTest, NamesThatAreNotUtf8AreListedAndChosenExactly)
 
     OnPanel([&](AddFilesDialog* panel) {
         ASSERT_TRUE(WaitForListing(panel, {deja, u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, cafe, cafe}));
-        QListView* list = ListOf(panel);
+        QTableView* list = ListOf(panel);
         list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_TRUE(WaitForListing(panel, {u"\u00e9\uFFFD.pdf"_s}));
@@ -266,6 +270,120 @@ TEST_F(AddPanelTest, HiddenItemsStayHiddenAndTheParentAndATypedFolderOpen)
 
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// The panel opened on its own, over a folder of files of three sizes, a
+// subfolder and hidden items:
+//   a.txt (3,000 bytes)  b.txt (10)  c.txt (200)  sub/d.txt  sub/.inner
+//   .hidden  .hiddenDir/
+class AddFilesDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = QDir(m_dir.path()).canonicalPath();
+        m_base = QFile::encodeName(m_folder) + '/';
+        ASSERT_TRUE(RawTree::MakeFile(m_base + "a.txt", QByteArray(3000, 'a')));
+        ASSERT_TRUE(RawTree::MakeFile(m_base + "b.txt", QByteArray(10, 'b')));
+        ASSERT_TRUE(RawTree::MakeFile(m_base + "c.txt", QByteArray(200, 'c')));
+        ASSERT_TRUE(RawTree::MakeFolder(m_base + "sub"));
+        ASSERT_TRUE(RawTree::MakeFile(m_base + "sub/d.txt"));
+        ASSERT_TRUE(RawTree::MakeFile(m_base + "sub/.inner"));
+        ASSERT_TRUE(RawTree::MakeFile(m_base + ".hidden"));
+        ASSERT_TRUE(RawTree::MakeFolder(m_base + ".hiddenDir"));
+    }
+
+    QString Path(const QString& name) const { return m_folder + u'/' + name; }
+
+    // The panel shown and active, as the user sees it, opened in start.
+    static std::unique_ptr<AddFilesDialog> Open(const QString& start)
+    {
+        auto panel = std::make_unique<AddFilesDialog>(nullptr, start);
+        panel->show();
+        panel->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        return panel;
+    }
+
+    static void ClickHeading(AddFilesDialog* panel, int section)
+    {
+        QHeaderView* header = ListOf(panel)->horizontalHeader();
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QByteArray m_base;
+};
+
+TEST_F(AddFilesDialogTest, TheButtonSaysAddAndTheListShowsNameSizeAndDate)
+{
+    const auto panel = Open(m_folder);
+    QPushButton* add = Button(panel.get(), QDialogButtonBox::Open);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), u"Add"_s);
+    EXPECT_NE(Button(panel.get(), QDialogButtonBox::Cancel), nullptr);
+
+    QTableView* list = ListOf(panel.get());
+    QStringList headings;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        headings.append(list->model()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(headings, QStringList({u"Name"_s, u"Size"_s, u"Modified"_s}));
+    EXPECT_TRUE(list->horizontalHeader()->isVisible());
+    const int a = int(Listed(panel.get()).indexOf(u"a.txt"_s));
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(list->model()->index(a, 1).data().toString(), u"2.93 KB"_s);
+    EXPECT_FALSE(list->model()->index(a, 2).data().toString().isEmpty());
+}
+
+TEST_F(AddFilesDialogTest, AClickOnAHeadingSortsByItTheFoldersFirst)
+{
+    const auto panel = Open(m_folder);
+    ASSERT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+
+    ClickHeading(panel.get(), 1);
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"b.txt"_s, u"c.txt"_s, u"a.txt"_s}));
+    ClickHeading(panel.get(), 1);
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"c.txt"_s, u"b.txt"_s}));
+    // The order holds in the next folder opened.
+    ASSERT_TRUE(panel->SetFolder(Path(u"sub"_s)));
+    ASSERT_TRUE(panel->SetFolder(m_folder));
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"c.txt"_s, u"b.txt"_s}));
+    ClickHeading(panel.get(), 0);
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+}
+
+TEST_F(AddFilesDialogTest, CtrlHShowsHiddenItemsWhileThePanelIsOpen)
+{
+    {
+        const auto panel = Open(m_folder);
+        QTableView* list = ListOf(panel.get());
+        QAction* hidden = nullptr;
+        for (QAction* action : list->actions())
+            hidden = action->isCheckable() ? action : hidden;
+        ASSERT_NE(hidden, nullptr) << "no check action in the list's menu";
+        EXPECT_FALSE(hidden->isChecked());
+
+        QTest::keyClick(list, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_TRUE(hidden->isChecked());
+        EXPECT_EQ(Listed(panel.get()),
+                  QStringList({u".hiddenDir"_s, u"sub"_s, u".hidden"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+        // Into another folder, they stay shown.
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(Listed(panel.get()), QStringList({u".inner"_s, u"d.txt"_s}));
+
+        QTest::keyClick(list, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_FALSE(hidden->isChecked());
+        EXPECT_EQ(Listed(panel.get()), QStringList({u"d.txt"_s}));
+        QTest::keyClick(list, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(Listed(panel.get()), QStringList({u".inner"_s, u"d.txt"_s}));
+    }
+    // The next opening hides them again.
+    const auto panel = Open(m_folder);
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
 }
 
 } // namespace
