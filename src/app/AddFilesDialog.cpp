@@ -34,51 +34,84 @@ const QString kTitle = QStringLiteral("Add files/folders");
 AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     : QDialog(parent)
     , m_model(new FolderListModel(this))
-    , m_hidden(new QAction(QStringLiteral("Show hidden files"), this))
+    , m_back(MakeAction(QStringLiteral("Back"), QKeySequence(Qt::ALT | Qt::Key_Left)))
+    , m_forward(MakeAction(QStringLiteral("Forward"), QKeySequence(Qt::ALT | Qt::Key_Right)))
+    , m_up(MakeAction(QStringLiteral("Parent folder"), QKeySequence(Qt::ALT | Qt::Key_Up)))
+    , m_hidden(MakeAction(QStringLiteral("Show hidden files"), QKeySequence(Qt::CTRL | Qt::Key_H)))
     , m_folderField(new QLineEdit(this))
-    , m_up(new QToolButton(this))
     , m_list(new QTableView(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("AddPanel"));
     setWindowTitle(kTitle);
+    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     m_hidden->setCheckable(true);
-    m_hidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    // Held by the panel, so that its key works wherever the focus is in it.
-    addAction(m_hidden);
 
     m_folderField->setObjectName(QStringLiteral("folderField"));
     m_folderField->installEventFilter(this);
-    m_up->setObjectName(QStringLiteral("toParentButton"));
-    m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    m_up->setToolTip(QStringLiteral("Parent folder"));
     SetUpList();
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
     m_buttons->button(QDialogButtonBox::Open)->setText(QStringLiteral("Add"));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Look in:"), this));
-    top->addWidget(m_folderField, 1);
-    top->addWidget(m_up);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addWidget(MakeTopBar());
     layout->addWidget(m_list, 1);
     layout->addWidget(m_buttons);
-    resize(640, 420);
+    resize(760, 460);
 
+    Connect();
+
+    OpenNearest(startFolder);
+    m_list->setFocus();
+}
+
+void AddFilesDialog::Connect()
+{
     connect(m_list, &QAbstractItemView::activated, this, &AddFilesDialog::Activate);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AddFilesDialog::UpdateButtons);
-    connect(m_up, &QToolButton::clicked, this, [this] { SetFolder(SupMisc::HoldingFolder(Folder())); });
+    connect(m_back, &QAction::triggered, this, &AddFilesDialog::GoBack);
+    connect(m_forward, &QAction::triggered, this, &AddFilesDialog::GoForward);
+    connect(m_up, &QAction::triggered, this, &AddFilesDialog::GoUp);
     connect(m_hidden, &QAction::toggled, this, [this](bool show) {
         m_model->SetShowHidden(show);
         UpdateButtons();
     });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
+}
 
-    OpenNearest(startFolder);
-    m_list->setFocus();
+QAction* AddFilesDialog::MakeAction(const QString& text, const QKeySequence& key)
+{
+    auto* action = new QAction(text, this);
+    action->setShortcut(key);
+    // Held by the panel, so that its key works wherever the focus is in it.
+    addAction(action);
+    return action;
+}
+
+QWidget* AddFilesDialog::MakeTopBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QAction*, QString> moves[] = {
+        {m_back, QStringLiteral("backButton")},
+        {m_forward, QStringLiteral("forwardButton")},
+        {m_up, QStringLiteral("toParentButton")},
+    };
+    for (const auto& [action, name] : moves) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(name);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        row->addWidget(button);
+    }
+    row->addWidget(new QLabel(QStringLiteral("Look in:"), bar));
+    row->addWidget(m_folderField, 1);
+    return bar;
 }
 
 void AddFilesDialog::SetUpList()
@@ -138,12 +171,54 @@ QString AddFilesDialog::Folder() const
 
 bool AddFilesDialog::SetFolder(const QString& folder)
 {
+    if (!Show(folder))
+        return false;
+    if (m_at < 0 || m_history.at(m_at) != folder) {
+        m_history.resize(m_at + 1);
+        m_history.append(folder);
+        ++m_at;
+    }
+    UpdateMoves();
+    return true;
+}
+
+bool AddFilesDialog::Show(const QString& folder)
+{
     if (!m_model->SetFolder(folder))
         return false;
     m_folderField->setText(PathBytes::Display(folder));
-    m_up->setEnabled(folder != u"/");
     UpdateButtons();
     return true;
+}
+
+void AddFilesDialog::GoBack()
+{
+    // A folder gone meanwhile leaves the history.
+    while (m_at > 0) {
+        --m_at;
+        if (Show(m_history.at(m_at)))
+            break;
+        m_history.removeAt(m_at);
+    }
+    UpdateMoves();
+}
+
+void AddFilesDialog::GoForward()
+{
+    while (m_at + 1 < m_history.size()) {
+        if (Show(m_history.at(m_at + 1))) {
+            ++m_at;
+            break;
+        }
+        m_history.removeAt(m_at + 1);
+    }
+    UpdateMoves();
+}
+
+void AddFilesDialog::GoUp()
+{
+    if (Folder() != u"/")
+        SetFolder(SupMisc::HoldingFolder(Folder()));
 }
 
 void AddFilesDialog::accept()
@@ -166,6 +241,10 @@ bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event)
                 GoToTyped();
             else if (m_list->currentIndex().isValid())
                 Activate(m_list->currentIndex());
+            return true;
+        }
+        if (watched == m_list && press->key() == Qt::Key_Backspace && press->modifiers() == Qt::NoModifier) {
+            GoUp();
             return true;
         }
     }
@@ -214,4 +293,11 @@ QStringList AddFilesDialog::SelectedInPanelOrder() const
 void AddFilesDialog::UpdateButtons()
 {
     m_buttons->button(QDialogButtonBox::Open)->setEnabled(m_list->selectionModel()->hasSelection());
+}
+
+void AddFilesDialog::UpdateMoves()
+{
+    m_back->setEnabled(m_at > 0);
+    m_forward->setEnabled(m_at + 1 < m_history.size());
+    m_up->setEnabled(Folder() != u"/");
 }

@@ -11,7 +11,6 @@ class QDialogButtonBox;
 class QLineEdit;
 class QModelIndex;
 class QTableView;
-class QToolButton;
 
 // The program's own Add panel: one folder's files and folders in a table
 // (name, size, date; a click on a heading sorts), where files and folders
@@ -20,8 +19,9 @@ class QToolButton;
 // and gives back their exact paths (PathBytes texts). Activating a folder (a
 // double click, or Return in the list) opens it; activating a file takes the
 // chosen items. A folder path typed into the folder field and confirmed with
-// Return opens that folder. Ctrl+H shows hidden items while the panel is
-// open.
+// Return opens that folder. Back (Alt+Left), Forward (Alt+Right) and Up
+// (Alt+Up, Backspace in the list) move as in a file chooser; Ctrl+H shows
+// hidden items while the panel is open.
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT
@@ -29,7 +29,8 @@ class AddFilesDialog : public QDialog
 public:
     AddFilesDialog(QWidget* parent, const QString& startFolder);
 
-    // The folder listed, and listing another; false when it cannot be read.
+    // The folder listed, and listing another, which Back then leaves; false
+    // when it cannot be read.
     QString Folder() const;
     bool SetFolder(const QString& folder);
 
@@ -43,21 +44,34 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAction* MakeAction(const QString& text, const QKeySequence& key);
+    QWidget* MakeTopBar();
     void SetUpList();
+    void Connect();
     // The start folder when it can be listed, else the nearest one above it,
     // else the home folder: a start folder removed or locked meanwhile opens
     // close by.
     void OpenNearest(const QString& startFolder);
+    // Lists folder without going in the history.
+    bool Show(const QString& folder);
+    void GoBack();
+    void GoForward();
+    void GoUp();
     void Activate(const QModelIndex& index);
     void GoToTyped();
     QStringList SelectedInPanelOrder() const;
     void UpdateButtons();
+    void UpdateMoves();
 
     FolderListModel* m_model;
+    QAction* m_back;
+    QAction* m_forward;
+    QAction* m_up;
     QAction* m_hidden;
     QLineEdit* m_folderField;
-    QToolButton* m_up;
     QTableView* m_list;
     QDialogButtonBox* m_buttons;
+    QStringList m_history; // the folders shown, oldest first
+    qsizetype m_at = -1;   // the history's entry shown
     QStringList m_chosen;
 };

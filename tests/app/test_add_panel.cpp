@@ -2,7 +2,7 @@
 // The program's own Add panel, worked through its widgets as the user would:
 // files and folders chosen together, in the panel's order, a folder opened by
 // activating it, the start folder, and cancelling; the columns and their
-// orders, and hidden items.
+// orders, hidden items, and moving back, forward and up by keyboard.
 #include "MainWindowHarness.h"
 
 #include "app/AddFilesDialog.h"
@@ -11,6 +11,7 @@
 #include "common/RawTree.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
+#include "support/SupMisc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -294,7 +297,20 @@ protected:
         ASSERT_TRUE(RawTree::MakeFolder(m_base + ".hiddenDir"));
     }
 
+    // The toolkit cannot remove what it cannot name.
+    void TearDown() override
+    {
+        for (const QByteArray& folder : std::as_const(m_rawFolders))
+            ::rmdir(folder.constData());
+    }
+
     QString Path(const QString& name) const { return m_folder + u'/' + name; }
+
+    void MakeRawFolder(const QByteArray& name)
+    {
+        ASSERT_TRUE(RawTree::MakeFolder(m_base + name));
+        m_rawFolders.prepend(m_base + name);
+    }
 
     // The panel shown and active, as the user sees it, opened in start.
     static std::unique_ptr<AddFilesDialog> Open(const QString& start)
@@ -304,6 +320,13 @@ protected:
         panel->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
         return panel;
+    }
+
+    static QAbstractButton* MoveButton(AddFilesDialog* panel, const QString& name)
+    {
+        auto* button = panel->findChild<QToolButton*>(name);
+        EXPECT_NE(button, nullptr) << name.toStdString();
+        return button;
     }
 
     static void ClickHeading(AddFilesDialog* panel, int section)
@@ -316,6 +339,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_folder;
     QByteArray m_base;
+    QList<QByteArray> m_rawFolders;
 };
 
 TEST_F(AddFilesDialogTest, TheButtonSaysAddAndTheListShowsNameSizeAndDate)
@@ -384,6 +408,70 @@ TEST_F(AddFilesDialogTest, CtrlHShowsHiddenItemsWhileThePanelIsOpen)
     // The next opening hides them again.
     const auto panel = Open(m_folder);
     EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+}
+
+TEST_F(AddFilesDialogTest, BackForwardAndUpByKeyboard)
+{
+    const QString parent = SupMisc::HoldingFolder(m_folder);
+    const auto panel = Open(Path(u"sub"_s));
+    QTableView* list = ListOf(panel.get());
+    auto* field = panel->findChild<QLineEdit*>(u"folderField"_s);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(MoveButton(panel.get(), u"backButton"_s)->isEnabled());
+    EXPECT_FALSE(MoveButton(panel.get(), u"forwardButton"_s)->isEnabled());
+
+    // Backspace edits the typed folder, and goes up in the list.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+    EXPECT_EQ(field->text(), Path(u"su"_s));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(panel->Folder(), m_folder);
+    EXPECT_EQ(field->text(), m_folder);
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"sub"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), parent);
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), m_folder);
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+    EXPECT_FALSE(MoveButton(panel.get(), u"backButton"_s)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+    QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), parent);
+    EXPECT_FALSE(MoveButton(panel.get(), u"forwardButton"_s)->isEnabled());
+
+    // Going elsewhere from a folder gone back to forgets the way forward.
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_EQ(panel->Folder(), m_folder);
+    EXPECT_TRUE(MoveButton(panel.get(), u"forwardButton"_s)->isEnabled());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+    EXPECT_FALSE(MoveButton(panel.get(), u"forwardButton"_s)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+
+    // A folder gone meanwhile is passed over.
+    MakeRawFolder("gone");
+    ASSERT_TRUE(panel->SetFolder(Path(u"gone"_s)));
+    ASSERT_TRUE(panel->SetFolder(m_folder));
+    ASSERT_EQ(::rmdir((m_base + "gone").constData()), 0);
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+
+    // At the root there is no way up.
+    ASSERT_TRUE(panel->SetFolder(u"/"_s));
+    EXPECT_FALSE(MoveButton(panel.get(), u"toParentButton"_s)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), u"/"_s);
 }
 
 } // namespace
