@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -28,6 +30,16 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
+constexpr int kPlacePathRole = Qt::UserRole;
+
+QIcon PlaceIcon(const QStyle* style, Places::Place::Kind kind)
+{
+    switch (kind) {
+    case Places::Place::Kind::Home: return style->standardIcon(QStyle::SP_DirHomeIcon);
+    case Places::Place::Kind::Volume: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    default: return style->standardIcon(QStyle::SP_DirIcon);
+    }
+}
 
 } // namespace
 
@@ -39,6 +51,7 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     , m_up(MakeAction(QStringLiteral("Parent folder"), QKeySequence(Qt::ALT | Qt::Key_Up)))
     , m_hidden(MakeAction(QStringLiteral("Show hidden files"), QKeySequence(Qt::CTRL | Qt::Key_H)))
     , m_folderField(new QLineEdit(this))
+    , m_places(new QListWidget(this))
     , m_list(new QTableView(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
 {
@@ -51,14 +64,26 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
 
     m_folderField->setObjectName(QStringLiteral("folderField"));
     m_folderField->installEventFilter(this);
+    m_places->setObjectName(QStringLiteral("placesList"));
+    FillPlaces();
     SetUpList();
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
     m_buttons->button(QDialogButtonBox::Open)->setText(QStringLiteral("Add"));
 
+    auto* splitter = new QSplitter(this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_places);
+    splitter->addWidget(m_list);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({160, 600});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeTopBar());
-    layout->addWidget(m_list, 1);
+    layout->addWidget(splitter, 1);
     layout->addWidget(m_buttons);
+    // The keyboard goes from the typed folder to the places to the list.
+    setTabOrder(m_folderField, m_places);
+    setTabOrder(m_places, m_list);
+
     resize(760, 460);
 
     Connect();
@@ -79,6 +104,8 @@ void AddFilesDialog::Connect()
         m_model->SetShowHidden(show);
         UpdateButtons();
     });
+    connect(m_places, &QListWidget::itemClicked, this, &AddFilesDialog::OpenPlace);
+    connect(m_places, &QListWidget::itemActivated, this, &AddFilesDialog::OpenPlace);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
 }
@@ -112,6 +139,15 @@ QWidget* AddFilesDialog::MakeTopBar()
     row->addWidget(new QLabel(QStringLiteral("Look in:"), bar));
     row->addWidget(m_folderField, 1);
     return bar;
+}
+
+void AddFilesDialog::FillPlaces()
+{
+    for (const Places::Place& place : Places::All()) {
+        auto* item = new QListWidgetItem(PlaceIcon(style(), place.kind), place.label, m_places);
+        item->setData(kPlacePathRole, place.path);
+        item->setToolTip(PathBytes::Display(place.path));
+    }
 }
 
 void AddFilesDialog::SetUpList()
@@ -262,6 +298,13 @@ void AddFilesDialog::Activate(const QModelIndex& index)
     if (!m_list->selectionModel()->isSelected(index))
         m_list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     accept();
+}
+
+void AddFilesDialog::OpenPlace(const QListWidgetItem* item)
+{
+    const QString path = item->data(kPlacePathRole).toString();
+    if (path != Folder())
+        SetFolder(path);
 }
 
 void AddFilesDialog::GoToTyped()

@@ -9,19 +9,23 @@ class FolderListModel;
 class QAction;
 class QDialogButtonBox;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QModelIndex;
 class QTableView;
 
 // The program's own Add panel: one folder's files and folders in a table
 // (name, size, date; a click on a heading sorts), where files and folders
-// are chosen together. The toolkit's file dialog cannot take both at once,
-// and it drops every name that is not valid UTF-8; this one lists such names
-// and gives back their exact paths (PathBytes texts). Activating a folder (a
-// double click, or Return in the list) opens it; activating a file takes the
-// chosen items. A folder path typed into the folder field and confirmed with
-// Return opens that folder. Back (Alt+Left), Forward (Alt+Right) and Up
-// (Alt+Up, Backspace in the list) move as in a file chooser; Ctrl+H shows
-// hidden items while the panel is open.
+// are chosen together, beside the places a file chooser offers (the user's
+// folders, bookmarks, mounted volumes). The toolkit's file dialog cannot
+// take both at once, and it drops every name that is not valid UTF-8; this
+// one lists such names and gives back their exact paths (PathBytes texts).
+// Activating a folder (a double click, or Return in the list) opens it;
+// activating a file takes the chosen items. A folder path typed into the
+// folder field opens with Return.
+// Back (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the
+// list) move as in a file chooser; Ctrl+H shows hidden items while the panel
+// is open.
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT
@@ -46,6 +50,7 @@ protected:
 private:
     QAction* MakeAction(const QString& text, const QKeySequence& key);
     QWidget* MakeTopBar();
+    void FillPlaces();
     void SetUpList();
     void Connect();
     // The start folder when it can be listed, else the nearest one above it,
@@ -58,6 +63,7 @@ private:
     void GoForward();
     void GoUp();
     void Activate(const QModelIndex& index);
+    void OpenPlace(const QListWidgetItem* item);
     void GoToTyped();
     QStringList SelectedInPanelOrder() const;
     void UpdateButtons();
@@ -69,6 +75,7 @@ private:
     QAction* m_up;
     QAction* m_hidden;
     QLineEdit* m_folderField;
+    QListWidget* m_places;
     QTableView* m_list;
     QDialogButtonBox* m_buttons;
     QStringList m_history; // the folders shown, oldest first

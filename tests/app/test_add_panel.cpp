@@ -2,15 +2,18 @@
 // The program's own Add panel, worked through its widgets as the user would:
 // files and folders chosen together, in the panel's order, a folder opened by
 // activating it, the start folder, and cancelling; the columns and their
-// orders, hidden items, and moving back, forward and up by keyboard.
+// orders, hidden items, moving back, forward and up by keyboard, and the
+// places.
 #include "MainWindowHarness.h"
 
 #include "app/AddFilesDialog.h"
 #include "app/AddPanel.h"
+#include "common/EnvironmentGuard.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
+#include "support/Places.h"
 #include "support/SupMisc.h"
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -472,6 +476,53 @@ TEST_F(AddFilesDialogTest, BackForwardAndUpByKeyboard)
     QTest::keyClick(list, Qt::Key_Backspace);
     QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(panel->Folder(), u"/"_s);
+}
+
+// The places come from a home, a config folder and a mount table of the
+// test's own.
+TEST_F(AddFilesDialogTest, ThePlacesAreListedAndAChosenOneOpensByItsExactBytes)
+{
+    MakeRawFolder("home");
+    MakeRawFolder("home/Documents");
+    MakeRawFolder("caf\xe9");
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "caf\xe9/photo.jpg"));
+    ASSERT_TRUE(QDir().mkpath(Path(u"config/gtk-3.0"_s)));
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "config/gtk-3.0/bookmarks",
+                                  "file://" + m_base + "caf%E9 Old photos\nsftp://server/home Server\n"));
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "mountinfo",
+                                  "36 25 8:17 / /media/ann/STICK rw shared:1 - vfat /dev/sdb1 rw\n"));
+    const EnvironmentGuard home("HOME", m_base + "home");
+    const EnvironmentGuard config("XDG_CONFIG_HOME", m_base + "config");
+    Places::SetMountTable(Path(u"mountinfo"_s));
+    const auto panel = Open(Path(u"sub"_s));
+    Places::SetMountTable({});
+
+    auto* places = panel->findChild<QListWidget*>(u"placesList"_s);
+    ASSERT_NE(places, nullptr);
+    QStringList labels;
+    for (int row = 0; row < places->count(); ++row)
+        labels.append(places->item(row)->text());
+    EXPECT_EQ(labels, QStringList({u"Home"_s, u"Documents"_s, u"Old photos"_s, u"STICK"_s}));
+
+    const auto click = [&](int row) {
+        const QPoint at = places->visualItemRect(places->item(row)).center();
+        QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, at);
+    };
+    click(2);
+    EXPECT_EQ(PathBytes::Encode(panel->Folder()), m_base + "caf\xe9");
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"photo.jpg"_s}));
+    click(1);
+    EXPECT_EQ(panel->Folder(), Path(u"home/Documents"_s));
+    // A volume that is not there leaves the panel where it is.
+    click(3);
+    EXPECT_EQ(panel->Folder(), Path(u"home/Documents"_s));
+    // Return on a place opens it too; Back returns from it.
+    places->setCurrentRow(0);
+    QTest::keyClick(places, Qt::Key_Return);
+    EXPECT_EQ(panel->Folder(), Path(u"home"_s));
+    QTest::keyClick(places, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel->Folder(), Path(u"home/Documents"_s));
+    ::unlink((m_base + "caf\xe9/photo.jpg").constData());
 }
 
 } // namespace
