@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AddFilesDialog.h"
 
+#include "app/FolderCompleter.h"
 #include "app/FolderListModel.h"
 #include "support/PathBytes.h"
 #include "support/Places.h"
@@ -51,6 +52,7 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     , m_up(MakeAction(QStringLiteral("Parent folder"), QKeySequence(Qt::ALT | Qt::Key_Up)))
     , m_hidden(MakeAction(QStringLiteral("Show hidden files"), QKeySequence(Qt::CTRL | Qt::Key_H)))
     , m_folderField(new QLineEdit(this))
+    , m_completer(new FolderCompleter(this))
     , m_places(new QListWidget(this))
     , m_list(new QTableView(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
@@ -63,6 +65,7 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     m_hidden->setCheckable(true);
 
     m_folderField->setObjectName(QStringLiteral("folderField"));
+    m_folderField->setCompleter(m_completer);
     m_folderField->installEventFilter(this);
     m_places->setObjectName(QStringLiteral("placesList"));
     FillPlaces();
@@ -102,10 +105,20 @@ void AddFilesDialog::Connect()
     connect(m_up, &QAction::triggered, this, &AddFilesDialog::GoUp);
     connect(m_hidden, &QAction::toggled, this, [this](bool show) {
         m_model->SetShowHidden(show);
+        m_completer->SetShowHidden(show);
         UpdateButtons();
     });
     connect(m_places, &QListWidget::itemClicked, this, &AddFilesDialog::OpenPlace);
     connect(m_places, &QListWidget::itemActivated, this, &AddFilesDialog::OpenPlace);
+    connect(m_folderField, &QLineEdit::textEdited, m_completer, &FolderCompleter::Follow);
+    // The completer writes its text into the field after telling its choice:
+    // the folder opens once it has, and the field then shows its path.
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) {
+                const QString folder = index.data(FolderListModel::PathRole).toString();
+                QMetaObject::invokeMethod(
+                    this, [this, folder] { SetFolder(folder); }, Qt::QueuedConnection);
+            });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &AddFilesDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &AddFilesDialog::reject);
 }
@@ -223,6 +236,7 @@ bool AddFilesDialog::Show(const QString& folder)
     if (!m_model->SetFolder(folder))
         return false;
     m_folderField->setText(PathBytes::Display(folder));
+    m_completer->SetCurrentFolder(folder);
     UpdateButtons();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class FolderCompleter;
 class FolderListModel;
 class QAction;
 class QDialogButtonBox;
@@ -22,7 +23,7 @@ class QTableView;
 // one lists such names and gives back their exact paths (PathBytes texts).
 // Activating a folder (a double click, or Return in the list) opens it;
 // activating a file takes the chosen items. A folder path typed into the
-// folder field opens with Return.
+// folder field, completed from the folders on disk, opens with Return.
 // Back (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the
 // list) move as in a file chooser; Ctrl+H shows hidden items while the panel
 // is open.
@@ -75,6 +76,7 @@ private:
     QAction* m_up;
     QAction* m_hidden;
     QLineEdit* m_folderField;
+    FolderCompleter* m_completer;
     QListWidget* m_places;
     QTableView* m_list;
     QDialogButtonBox* m_buttons;

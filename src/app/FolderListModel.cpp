@@ -22,15 +22,16 @@ int ThreeWay(T a, T b)
 
 } // namespace
 
-FolderListModel::FolderListModel(QObject* parent)
+FolderListModel::FolderListModel(QObject* parent, Listing listing)
     : QAbstractTableModel(parent)
+    , m_listing(listing)
 {
 }
 
 bool FolderListModel::SetFolder(const QString& folder)
 {
-    std::optional<std::vector<FileStatus::Entry>> entries = FileStatus::List(folder,
-                                                                             {.hidden = m_showHidden});
+    std::optional<std::vector<FileStatus::Entry>> entries = FileStatus::List(
+        folder, {.hidden = m_showHidden, .foldersOnly = m_listing == Listing::FoldersOnly});
     if (!entries)
         return false;
     std::vector<Row> rows;
@@ -48,6 +49,14 @@ bool FolderListModel::SetFolder(const QString& folder)
     m_rows = std::move(rows);
     endResetModel();
     return true;
+}
+
+void FolderListModel::Clear()
+{
+    beginResetModel();
+    m_folder.clear();
+    m_rows.clear();
+    endResetModel();
 }
 
 void FolderListModel::SetShowHidden(bool show)

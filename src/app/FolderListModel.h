@@ -28,12 +28,18 @@ public:
         FolderRole,                  // true for a folder or a link to one
     };
 
-    explicit FolderListModel(QObject* parent = nullptr);
+    // What a listing holds: the location field's completion wants folders
+    // alone, and no size or date of theirs.
+    enum class Listing { FilesAndFolders, FoldersOnly };
+
+    explicit FolderListModel(QObject* parent = nullptr, Listing listing = Listing::FilesAndFolders);
 
     // Lists folder (a path text, "/" for the root); false, keeping the
     // listing it had, when folder cannot be read.
     bool SetFolder(const QString& folder);
     const QString& Folder() const { return m_folder; }
+    // Lists nothing, and no folder.
+    void Clear();
 
     // Whether hidden items are listed; a change lists the folder anew.
     void SetShowHidden(bool show);
@@ -59,6 +65,7 @@ private:
     QIcon IconOf(const Row& row) const;
     QString PathOf(const Row& row) const;
 
+    Listing m_listing;
     QString m_folder;
     bool m_showHidden = false;
     int m_sortColumn = NameColumn;

@@ -2,8 +2,8 @@
 // The program's own Add panel, worked through its widgets as the user would:
 // files and folders chosen together, in the panel's order, a folder opened by
 // activating it, the start folder, and cancelling; the columns and their
-// orders, hidden items, moving back, forward and up by keyboard, and the
-// places.
+// orders, hidden items, moving back, forward and up by keyboard, the places,
+// and the location field's completion.
 #include "MainWindowHarness.h"
 
 #include "app/AddFilesDialog.h"
@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -523,6 +524,68 @@ TEST_F(AddFilesDialogTest, ThePlacesAreListedAndAChosenOneOpensByItsExactBytes)
     QTest::keyClick(places, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(panel->Folder(), Path(u"home/Documents"_s));
     ::unlink((m_base + "caf\xe9/photo.jpg").constData());
+}
+
+// The completions offered for the typed text, as shown.
+QStringList Completions(QCompleter* completer)
+{
+    QStringList shown;
+    QAbstractItemModel* model = completer->completionModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown.append(model->index(row, 0).data().toString());
+    return shown;
+}
+
+TEST_F(AddFilesDialogTest, TheLocationFieldCompletesFolderNamesAndOpensTheChosenOneExactly)
+{
+    MakeRawFolder("sunny");
+    MakeRawFolder("d\xe9j\xe0");
+    MakeRawFolder("d\xef\xbf\xbdj\xef\xbf\xbd"); // its twin, spelled with U+FFFD
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "sub.txt"));
+    const auto panel = Open(m_folder);
+    auto* field = panel->findChild<QLineEdit*>(u"folderField"_s);
+    ASSERT_NE(field, nullptr);
+    QCompleter* completer = field->completer();
+    ASSERT_NE(completer, nullptr);
+    const auto type = [&](const QString& text) {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    };
+
+    type(m_folder + u"/s"_s);
+    EXPECT_EQ(Completions(completer), QStringList({u"sub"_s, u"sunny"_s}));
+    type(m_folder + u"/"_s);
+    EXPECT_EQ(Completions(completer),
+              QStringList({u"d\uFFFDj\uFFFD"_s, u"d\uFFFDj\uFFFD"_s, u"sub"_s, u"sunny"_s}));
+    type(m_folder + u"/."_s);
+    EXPECT_EQ(Completions(completer), QStringList({u".hiddenDir"_s}));
+    type(u"sub"_s);
+    EXPECT_EQ(Completions(completer), QStringList());
+    type(m_folder + u"/missing/"_s);
+    EXPECT_EQ(Completions(completer), QStringList());
+
+    // The first of the two that look alike is the one not valid UTF-8; it
+    // opens by its bytes, and the field shows its path.
+    type(m_folder + u"/d"_s);
+    ASSERT_EQ(Completions(completer).size(), 2);
+    QAbstractItemView* popup = completer->popup();
+    popup->setCurrentIndex(completer->completionModel()->index(0, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->Folder() != m_folder; }, 10000));
+    EXPECT_EQ(PathBytes::Encode(panel->Folder()), m_base + "d\xe9j\xe0");
+    EXPECT_EQ(field->text(), m_folder + u"/d\uFFFDj\uFFFD"_s);
+    EXPECT_TRUE(panel->isVisible());
+
+    // Typed on from the folder shown, its folders are offered.
+    MakeRawFolder("d\xe9j\xe0/inner");
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, u"/i"_s);
+    EXPECT_EQ(Completions(completer), QStringList({u"inner"_s}));
+    popup->setCurrentIndex(completer->completionModel()->index(0, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->Folder().endsWith(u"/inner"_s); }, 10000));
+    EXPECT_EQ(PathBytes::Encode(panel->Folder()), m_base + "d\xe9j\xe0/inner");
 }
 
 } // namespace

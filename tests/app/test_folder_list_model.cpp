@@ -6,6 +6,7 @@
 #include "common/CaseName.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
+#include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
 
@@ -204,6 +205,18 @@ TEST_F(FolderListModelTest, HiddenItemsAreListedOnlyWhileShown)
     EXPECT_EQ(Names(model).size(), qsizetype(std::size(kItems)));
 }
 
+TEST_F(FolderListModelTest, AFolderListingHoldsFoldersAlone)
+{
+    ASSERT_EQ(::symlink("alpha", QFile::encodeName(m_folder + u"/toAlpha"_s).constData()), 0);
+    ASSERT_TRUE(RawTree::MakeFolder(QFile::encodeName(m_folder) + "/d\xe9j\xe0"));
+    FolderListModel model(nullptr, FolderListModel::Listing::FoldersOnly);
+    ASSERT_TRUE(model.SetFolder(m_folder));
+    EXPECT_EQ(Names(model), QStringList({u"alpha"_s, u"d\uFFFDj\uFFFD"_s, u"toAlpha"_s, u"Zeta"_s}));
+    EXPECT_EQ(PathBytes::Encode(model.index(1, 0).data(FolderListModel::PathRole).toString()),
+              QFile::encodeName(m_folder) + "/d\xe9j\xe0");
+    ::rmdir((QFile::encodeName(m_folder) + "/d\xe9j\xe0").constData());
+}
+
 TEST_F(FolderListModelTest, AFolderThatCannotBeReadKeepsTheListing)
 {
     FolderListModel model;
@@ -212,6 +225,10 @@ TEST_F(FolderListModelTest, AFolderThatCannotBeReadKeepsTheListing)
     EXPECT_FALSE(model.SetFolder(m_folder + u"/missing"_s));
     EXPECT_EQ(model.Folder(), m_folder);
     EXPECT_EQ(Names(model).size(), qsizetype(std::size(kItems)));
+
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.Folder(), QString());
 }
 
 } // namespace
