@@ -7,6 +7,7 @@
 #include "support/Places.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
+#include "support/SupPrefs.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -31,7 +33,31 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
+const QString kWidthKey = QStringLiteral("AddPanelW");
+const QString kHeightKey = QStringLiteral("AddPanelH");
+constexpr QSize kFirstSize(760, 460);
 constexpr int kPlacePathRole = Qt::UserRole;
+
+// The panel's size as the user last left it in this session.
+QSize& SessionSize()
+{
+    static QSize size;
+    return size;
+}
+
+// The size the panel opens with: as stored in the preferences, else as last
+// left in this session (when the preferences cannot be written), else the
+// first size.
+QSize RememberedSize()
+{
+    bool wide = false;
+    bool high = false;
+    const int width = SupPrefs::GetPref(kWidthKey).toInt(&wide);
+    const int height = SupPrefs::GetPref(kHeightKey).toInt(&high);
+    if (wide && high && width > 0 && height > 0)
+        return {width, height};
+    return SessionSize().isValid() ? SessionSize() : kFirstSize;
+}
 
 QIcon PlaceIcon(const QStyle* style, Places::Place::Kind kind)
 {
@@ -87,7 +113,11 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     setTabOrder(m_folderField, m_places);
     setTabOrder(m_places, m_list);
 
-    resize(760, 460);
+    QSize opening = RememberedSize().expandedTo(minimumSizeHint());
+    if (const QScreen* shownOn = parent != nullptr ? parent->screen() : screen())
+        opening = opening.boundedTo(shownOn->availableSize());
+    resize(opening);
+    m_openedSize = size();
 
     Connect();
 
@@ -277,6 +307,17 @@ void AddFilesDialog::accept()
     if (m_chosen.isEmpty())
         return;
     QDialog::accept();
+}
+
+void AddFilesDialog::done(int result)
+{
+    const QSize left = size();
+    if (left != m_openedSize) {
+        SessionSize() = left;
+        SupPrefs::PutPref(kWidthKey, QString::number(left.width()));
+        SupPrefs::PutPref(kHeightKey, QString::number(left.height()));
+    }
+    QDialog::done(result);
 }
 
 bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event)

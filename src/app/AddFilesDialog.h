@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,8 @@ class QTableView;
 // folder field, completed from the folders on disk, opens with Return.
 // Back (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the
 // list) move as in a file chooser; Ctrl+H shows hidden items while the panel
-// is open.
+// is open. The panel's size is kept for its next opening, also in the
+// preferences ("AddPanelW", "AddPanelH").
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
 
 public Q_SLOTS:
     void accept() override;
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,5 +85,6 @@ private:
     QDialogButtonBox* m_buttons;
     QStringList m_history; // the folders shown, oldest first
     qsizetype m_at = -1;   // the history's entry shown
+    QSize m_openedSize;
     QStringList m_chosen;
 };

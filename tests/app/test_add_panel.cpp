@@ -3,7 +3,7 @@
 // files and folders chosen together, in the panel's order, a folder opened by
 // activating it, the start folder, and cancelling; the columns and their
 // orders, hidden items, moving back, forward and up by keyboard, the places,
-// and the location field's completion.
+// the location field's completion and the panel's size.
 #include "MainWindowHarness.h"
 
 #include "app/AddFilesDialog.h"
@@ -15,6 +15,7 @@
 #include "support/PathBytes.h"
 #include "support/Places.h"
 #include "support/SupMisc.h"
+#include "support/SupPrefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -586,6 +589,60 @@ TEST_F(AddFilesDialogTest, TheLocationFieldCompletesFolderNamesAndOpensTheChosen
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->Folder().endsWith(u"/inner"_s); }, 10000));
     EXPECT_EQ(PathBytes::Encode(panel->Folder()), m_base + "d\xe9j\xe0/inner");
+}
+
+TEST_F(AddFilesDialogTest, ThePanelsSizeIsKeptBetweenOpeningsAndInThePreferences)
+{
+    const auto widthAndHeight = [] {
+        return SupPrefs::GetPref(u"AddPanelW"_s) + u'x' + SupPrefs::GetPref(u"AddPanelH"_s);
+    };
+    std::optional<EnvironmentGuard> config(std::in_place, "XDG_CONFIG_HOME", m_base + "config");
+    QSize first;
+    {
+        const auto panel = Open(m_folder);
+        first = panel->size();
+        panel->resize(first - QSize(57, 43));
+        panel->reject();
+    }
+    const QSize left = first - QSize(57, 43);
+    EXPECT_EQ(widthAndHeight(), u"%1x%2"_s.arg(left.width()).arg(left.height()));
+    {
+        const auto panel = Open(m_folder);
+        EXPECT_EQ(panel->size(), left);
+        // Not resized, nothing is written.
+        SupPrefs::PutPref(u"AddPanelW"_s, u"99999"_s);
+        SupPrefs::PutPref(u"AddPanelH"_s, u"99999"_s);
+        panel->reject();
+    }
+    {
+        // Larger than the screen, it fits the screen.
+        const auto panel = Open(m_folder);
+        EXPECT_EQ(panel->size(), QSize(99999, 99999).boundedTo(panel->screen()->availableSize()));
+        SupPrefs::PutPref(u"AddPanelW"_s, u"wide"_s);
+        panel->reject();
+    }
+    EXPECT_EQ(widthAndHeight(), u"widex99999"_s);
+    {
+        // A stored size that is no size: as left in this session.
+        const auto panel = Open(m_folder);
+        EXPECT_EQ(panel->size(), left);
+    }
+
+    // Without preferences that can be written, the session keeps the size.
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "plain"));
+    config.emplace("XDG_CONFIG_HOME", m_base + "plain");
+    {
+        const auto panel = Open(m_folder);
+        panel->resize(first - QSize(11, 7));
+        panel->reject();
+    }
+    {
+        const auto panel = Open(m_folder);
+        EXPECT_EQ(panel->size(), first - QSize(11, 7));
+        // The size as it was, for the tests that follow.
+        panel->resize(first);
+        panel->reject();
+    }
 }
 
 } // namespace
