@@ -10,6 +10,7 @@ class FolderCompleter;
 class FolderListModel;
 class QAction;
 class QDialogButtonBox;
+class QKeySequence;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;

@@ -16,7 +16,7 @@ struct Place
 {
     enum class Kind { Home, Standard, Bookmark, Volume };
 
-    QString label; // the place's name as the user knows it
+    QString label; // the place's name as shown, odd bytes as marks
     QString path;
     Kind kind = Kind::Home;
 };
