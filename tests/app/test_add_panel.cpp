@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -213,6 +214,12 @@ TEST_F(AddPanelTest, NamesThatAreNotUtf8AreListedAndChosenExactly)
     ASSERT_TRUE(RawTree::MakeFile(base + "caf\xef\xbf\xbd"));
     ASSERT_TRUE(RawTree::MakeFolder(base + "d\xe9j\xe0"));
     ASSERT_TRUE(RawTree::MakeFile(base + "d\xe9j\xe0/\xc3\xa9\xff.pdf"));
+    // The toolkit cannot remove what it cannot name.
+    const auto removeRaw = qScopeGuard([&] {
+        ::unlink((base + "d\xe9j\xe0/\xc3\xa9\xff.pdf").constData());
+        ::rmdir((base + "d\xe9j\xe0").constData());
+        ::unlink((base + "caf\xe9").constData());
+    });
     const QString cafe = u"caf\uFFFD"_s;
     const QString deja = u"d\uFFFDj\uFFFD"_s;
 
