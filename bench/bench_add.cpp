@@ -25,39 +25,10 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 namespace {
 
 constexpr int FileCount = 100000;
 constexpr int DropRounds = 5;
-
-// Milliseconds to list folder and lstat every item in it; -1 when the
-// folder cannot be read or not every item could be looked up.
-double ListWithLstat(const QByteArray& folder, int expected)
-{
-    QElapsedTimer timer;
-    timer.start();
-    DIR* dir = ::opendir(folder.constData());
-    if (dir == nullptr)
-        return -1;
-    std::string path = folder.toStdString() + '/';
-    const size_t stem = path.size();
-    int found = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        path.resize(stem);
-        path += entry->d_name;
-        struct stat item;
-        if (::lstat(path.c_str(), &item) == 0)
-            ++found;
-    }
-    ::closedir(dir);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return found == expected ? ms : -1;
-}
 
 // A line of the process's memory status in MB: "VmHWM" (its peak resident
 // memory), "VmRSS" (its resident memory now); -1 when there is none.
@@ -81,11 +52,8 @@ int main(int argc, char** argv)
 
     Bench::NumberedFiles files(QStringLiteral("file_"), QStringLiteral(".txt"), FileCount,
                                Bench::FileSizes::Assorted);
-    if (!files.Error().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
+    if (!Bench::ReportMade(files, FileCount))
         return 1;
-    }
-    std::printf("created %d files in %s in %lld ms\n", FileCount, qPrintable(files.Folder()), files.MadeMs());
     QElapsedTimer timer;
 
     // The memory first, so that the peak is the window's alone: its rows,
@@ -172,7 +140,7 @@ int main(int argc, char** argv)
     std::vector<double> drops;
     std::vector<double> ratios;
     for (int round = 0; round < DropRounds; ++round) {
-        const double floorMs = ListWithLstat(PathBytes::EncodeLossy(files.Folder()), FileCount);
+        const double floorMs = Bench::ListWithLstat(PathBytes::EncodeLossy(files.Folder()), FileCount);
         if (floorMs < 0) {
             std::fprintf(stderr, "cannot list %s\n", qPrintable(files.Folder()));
             return 1;

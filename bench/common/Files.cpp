@@ -4,10 +4,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cstdio>
+#include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Bench {
 
@@ -46,6 +50,40 @@ NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int cou
 QString NumberedFiles::PathOf(int i) const
 {
     return m_dir.path() + u'/' + m_stem + QString::number(i).rightJustified(m_digits, u'0') + m_suffix;
+}
+
+bool ReportMade(const NumberedFiles& files, int count)
+{
+    if (!files.Error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
+        return false;
+    }
+    std::printf("created %d files in %s in %lld ms\n", count, qPrintable(files.Folder()), files.MadeMs());
+    return true;
+}
+
+double ListWithLstat(const QByteArray& folder, int expected)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return -1;
+    std::string path = folder.toStdString() + '/';
+    const size_t stem = path.size();
+    int found = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        path.resize(stem);
+        path += entry->d_name;
+        struct stat item;
+        if (::lstat(path.c_str(), &item) == 0)
+            ++found;
+    }
+    ::closedir(dir);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return found == expected ? ms : -1;
 }
 
 } // namespace Bench

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,5 +41,15 @@ private:
     QString m_error;
     qint64 m_madeMs = 0;
 };
+
+// Says on stdout how long making the files took and gives true, or on
+// stderr why they are not all there and gives false.
+bool ReportMade(const NumberedFiles& files, int count);
+
+// Milliseconds to list folder and lstat every item in it by its whole path,
+// hidden items aside: the floor of any listing that tells the items' kinds,
+// sizes and dates. -1 when the folder cannot be read or not all expected
+// items could be looked up.
+double ListWithLstat(const QByteArray& folder, int expected);
 
 } // namespace Bench

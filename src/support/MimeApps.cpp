@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MimeApps.h"
 
+#include "support/FileStatus.h"
 #include "support/PathBytes.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTextStream>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace MimeApps {
@@ -181,10 +181,9 @@ private:
 QMimeType TypeOf(const QString& path)
 {
     const QMimeDatabase database;
-    const QByteArray bytes = PathBytes::EncodeLossy(path);
-    struct stat status = {};
-    if (::stat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (FileStatus::IsFolder(path))
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
+    const QByteArray bytes = PathBytes::EncodeLossy(path);
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const int descriptor = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)

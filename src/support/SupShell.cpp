@@ -2,6 +2,7 @@
 #include "support/SupShell.h"
 
 #include "support/Desktop.h"
+#include "support/FileStatus.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
@@ -87,8 +88,7 @@ QString ShowFolderInFinder(const QString& path, bool showErrors)
     const QString cleaned = Cleaned(path);
     if (cleaned.isEmpty())
         return {};
-    const std::optional<struct stat> folder = Followed(SupMisc::HoldingFolder(cleaned));
-    if (!folder || !S_ISDIR(folder->st_mode))
+    if (!FileStatus::IsFolder(SupMisc::HoldingFolder(cleaned)))
         return {};
     if (Reveal(Target(cleaned)))
         return {};
