@@ -33,9 +33,10 @@ class ModifierRelease : public ::testing::EmptyTestEventListener
     {
         if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
             return;
+        // A key let go with no modifier held sets the toolkit's state anew.
         QWidget target;
         target.show();
-        QTest::mouseMove(&target);
+        QTest::keyRelease(&target, Qt::Key_Control);
     }
 };
 
