@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/App.h"
 #include "app/Help.h"
 #include "app/MenuBar1.h"
 #include "app/PrefsWindow.h"
@@ -103,6 +104,7 @@ void MainWindow::AddMenuHandlers()
         connect(bar->FindItem(handler.item), &QAction::triggered, this,
                 [this, call = handler.handler] { (this->*call)(); });
     }
+    connect(bar, &MenuBar1::Quit, this, &App::Quit);
     for (QStringView name : kMenus)
         connect(bar->FindMenu(name), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
     new ShortcutEnabler(this);
