@@ -32,8 +32,9 @@ struct ControlLayout;
 // The application's main window: the item list, the rule tab panel with the
 // rule controls on its seven pages, the count line and "Only change selected
 // items". Every control carries its name as its object name and is reached by
-// it. A control's event is bound to the slot named after the control and the
-// event ("cbRemoveFirst_Action"), when the window has such a slot.
+// it. A control's events are bound, as the control is made, to the handlers
+// the event table of MainWindow.cpp gives them, each named after its control
+// and event ("cbRemoveFirst_Action").
 //
 // The window's methods live in several files, one concern each:
 //   MainWindow.cpp          construction, the registry of controls, event binding, anchoring
@@ -200,7 +201,6 @@ public:
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
-public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
     // Build tab buttons (MainWindowRules.cpp), named after control and event.
     void cbRemoveFirst_Action();
