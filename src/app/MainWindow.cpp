@@ -7,6 +7,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/MenuBar1.h"
 #include "app/TextArea.h"
+#include "app/WiringFault.h"
 #include "items/ItemListModel.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <cstdlib>
 #include <variant>
 
 using namespace MainWindowLayout;
@@ -129,15 +129,6 @@ constexpr EventHandler kEventHandlers[] = {
 };
 // clang-format on
 
-// A row of the table above that cannot be bound is a fault of the program,
-// not of its use: the window refuses to come up, so that every test that
-// makes it fails at once, rather than leave a control without its handler.
-[[noreturn]] void WiringFault(QStringView control, const char* fault)
-{
-    qFatal("The main window cannot bind an event of %s: %s", qUtf8Printable(control.toString()), fault);
-    std::abort();
-}
-
 template <class Form>
 Form HandlerOf(const EventHandler& binding)
 {
@@ -203,7 +194,7 @@ void Bind(MainWindow* window, QWidget* control, ControlClass cls, const EventHan
                                      &QHeaderView::sectionClicked, window, binding);
         break;
     }
-    WiringFault(binding.control, "its control does not raise the event");
+    WiringFault(binding.control, "the control does not raise the event");
 }
 
 } // namespace
