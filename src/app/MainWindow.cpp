@@ -7,59 +7,194 @@
 #include "app/MainWindowLayout.h"
 #include "app/MenuBar1.h"
 #include "app/TextArea.h"
+#include "app/WiringFault.h"
 #include "items/ItemListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 
 #include <algorithm>
+#include <variant>
 
 using namespace MainWindowLayout;
 
 namespace {
 
-// The events a control of each class can raise, in the order they are bound,
-// with the signal that raises each.
-struct EventSignal
+// The events of a control that the window may handle. The signal that raises
+// each follows from the control's class in the layout table.
+enum class Event { Action, TextChange, Change, MouseDown, DropObject, DoubleClick, SortColumn };
+
+// A handler in the form its event calls for: most take nothing; a contextual
+// click gives its place, a drop its paths, a click on a column heading the
+// column.
+using Plain = void (MainWindow::*)();
+using AtPoint = void (MainWindow::*)(const QPoint&);
+using OfPaths = void (MainWindow::*)(const QStringList&);
+using OfColumn = void (MainWindow::*)(int);
+using Handler = std::variant<Plain, AtPoint, OfPaths, OfColumn>;
+
+struct EventHandler
 {
-    const char* event;
-    QObject* sender;
-    QMetaMethod signal;
+    QStringView control;
+    Event event;
+    Handler handler;
 };
 
-std::vector<EventSignal> EventsOf(QWidget* control, ControlClass cls)
+using enum Event;
+
+// Every control event the window handles, with its handler; any other event
+// of a control keeps the toolkit's own behaviour. A "MouseDown" handler gets
+// the contextual click alone.
+// clang-format off
+constexpr EventHandler kEventHandlers[] = {
+    {u"Listbox1", Change, &MainWindow::Listbox1_Change},
+    {u"Listbox1", MouseDown, &MainWindow::Listbox1_MouseDown},
+    {u"Listbox1", DropObject, &MainWindow::Listbox1_DropObject},
+    {u"Listbox1", DoubleClick, &MainWindow::Listbox1_DoubleClick},
+    {u"Listbox1", SortColumn, &MainWindow::Listbox1_SortColumn},
+    {u"cbRemoveFirst", Action, &MainWindow::cbRemoveFirst_Action},
+    {u"edRemoveFirst", TextChange, &MainWindow::edRemoveFirst_TextChange},
+    {u"edRemoveLast", TextChange, &MainWindow::edRemoveLast_TextChange},
+    {u"cbRemoveLast", Action, &MainWindow::cbRemoveLast_Action},
+    {u"edRemoveFrom", TextChange, &MainWindow::edRemoveFrom_TextChange},
+    {u"cbRemoveFrom", Action, &MainWindow::cbRemoveFrom_Action},
+    {u"edRemoveTo", TextChange, &MainWindow::edRemoveTo_TextChange},
+    {u"cbRemoveText", Action, &MainWindow::cbRemoveText_Action},
+    {u"edRemoveText", MouseDown, &MainWindow::edRemoveText_MouseDown},
+    {u"edRemoveText", TextChange, &MainWindow::edRemoveText_TextChange},
+    {u"cbRemoveCaseSen", Action, &MainWindow::cbRemoveCaseSen_Action},
+    {u"edAddPrefix", MouseDown, &MainWindow::edAddPrefix_MouseDown},
+    {u"edAddPrefix", TextChange, &MainWindow::edAddPrefix_TextChange},
+    {u"cbAddPrefix", Action, &MainWindow::cbAddPrefix_Action},
+    {u"edAddSuffix", MouseDown, &MainWindow::edAddSuffix_MouseDown},
+    {u"edAddSuffix", TextChange, &MainWindow::edAddSuffix_TextChange},
+    {u"cbAddSuffix", Action, &MainWindow::cbAddSuffix_Action},
+    {u"edAddInsert1", MouseDown, &MainWindow::edAddInsert1_MouseDown},
+    {u"edAddInsert1", TextChange, &MainWindow::edAddInsert1_TextChange},
+    {u"cbAddInsert1", Action, &MainWindow::cbAddInsert1_Action},
+    {u"edAddInsertPos1", TextChange, &MainWindow::edAddInsertPos1_TextChange},
+    {u"edAddInsert2", MouseDown, &MainWindow::edAddInsert2_MouseDown},
+    {u"edAddInsert2", TextChange, &MainWindow::edAddInsert2_TextChange},
+    {u"cbAddInsert2", Action, &MainWindow::cbAddInsert2_Action},
+    {u"edAddInsertPos2", TextChange, &MainWindow::edAddInsertPos2_TextChange},
+    {u"cbReplace1", Action, &MainWindow::cbReplace1_Action},
+    {u"edReplace1", MouseDown, &MainWindow::edReplace1_MouseDown},
+    {u"edReplace1", TextChange, &MainWindow::edReplace1_TextChange},
+    {u"edReplaceWith1", MouseDown, &MainWindow::edReplaceWith1_MouseDown},
+    {u"edReplaceWith1", TextChange, &MainWindow::edReplaceWith1_TextChange},
+    {u"cbReplaceCaseSen1", Action, &MainWindow::cbReplaceCaseSen1_Action},
+    {u"edReplace2", MouseDown, &MainWindow::edReplace2_MouseDown},
+    {u"edReplace2", TextChange, &MainWindow::edReplace2_TextChange},
+    {u"edReplaceWith2", MouseDown, &MainWindow::edReplaceWith2_MouseDown},
+    {u"edReplaceWith2", TextChange, &MainWindow::edReplaceWith2_TextChange},
+    {u"cbReplace2", Action, &MainWindow::cbReplace2_Action},
+    {u"cbReplaceCaseSen2", Action, &MainWindow::cbReplaceCaseSen2_Action},
+    {u"cbNumPos", Action, &MainWindow::cbNumPos_Action},
+    {u"edNumPos", TextChange, &MainWindow::edNumPos_TextChange},
+    {u"edNumStart", TextChange, &MainWindow::edNumStart_TextChange},
+    {u"edNumInc", TextChange, &MainWindow::edNumInc_TextChange},
+    {u"pmNumPad", Change, &MainWindow::pmNumPad_Change},
+    {u"edNumPad", TextChange, &MainWindow::edNumPad_TextChange},
+    {u"edNumSuffix", MouseDown, &MainWindow::edNumSuffix_MouseDown},
+    {u"edNumSuffix", TextChange, &MainWindow::edNumSuffix_TextChange},
+    {u"cbList", Action, &MainWindow::cbList_Action},
+    {u"lbList", Change, &MainWindow::lbList_Change},
+    {u"pmList", Change, &MainWindow::pmList_Change},
+    {u"edListPaste", Action, &MainWindow::edListPaste_Action},
+    {u"edListClear", Action, &MainWindow::edListClear_Action},
+    {u"cbBuild", Action, &MainWindow::cbBuild_Action},
+    {u"btnBuildClear", Action, &MainWindow::btnBuildClear_Action},
+    {u"btnBuildAdd", Action, &MainWindow::btnBuildAdd_Action},
+    {u"cbFileName", Action, &MainWindow::cbFileName_Action},
+    {u"pmFileName", Change, &MainWindow::pmFileName_Change},
+    {u"edFileName", MouseDown, &MainWindow::edFileName_MouseDown},
+    {u"edFileName", TextChange, &MainWindow::edFileName_TextChange},
+    {u"pmFileNameCase", Change, &MainWindow::pmFileNameCase_Change},
+    {u"pmExtCase", Change, &MainWindow::pmExtCase_Change},
+    {u"pmExt", Change, &MainWindow::pmExt_Change},
+    {u"cbExt", Action, &MainWindow::cbExt_Action},
+    {u"edExt", MouseDown, &MainWindow::edExt_MouseDown},
+    {u"edExt", TextChange, &MainWindow::edExt_TextChange},
+    {u"btnListRemove", Action, &MainWindow::btnListRemove_Action},
+    {u"edBuild", MouseDown, &MainWindow::edBuild_MouseDown},
+    {u"edBuild", TextChange, &MainWindow::edBuild_TextChange},
+    {u"cbOnlySelected", Action, &MainWindow::cbOnlySelected_Action},
+};
+// clang-format on
+
+template <class Form>
+Form HandlerOf(const EventHandler& binding)
 {
-    switch (cls) {
-    case ControlClass::CheckBox: return {{"Action", control, QMetaMethod::fromSignal(&QCheckBox::toggled)}};
-    case ControlClass::PushButton:
-        return {{"Action", control, QMetaMethod::fromSignal(&QPushButton::clicked)}};
-    case ControlClass::TextField:
-        return {{"MouseDown", control, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)},
-                {"TextChange", control, QMetaMethod::fromSignal(&QLineEdit::textChanged)}};
-    case ControlClass::TextArea:
-        return {{"MouseDown", control, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)},
-                {"TextChange", control, QMetaMethod::fromSignal(&TextArea::TextChange)}};
-    case ControlClass::PopupMenu:
-        return {{"Change", control, QMetaMethod::fromSignal(&QComboBox::currentIndexChanged)}};
-    case ControlClass::Listbox:
-        // A list's Change is a change of its selection; its MouseDown is
-        // bound to the contextual click alone.
-        return {{"Change", static_cast<QTableView*>(control)->selectionModel(),
-                 QMetaMethod::fromSignal(&QItemSelectionModel::selectionChanged)},
-                {"MouseDown", control, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)},
-                {"DropObject", control, QMetaMethod::fromSignal(&ListboxView::DropObject)},
-                {"DoubleClick", control, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked)}};
-    case ControlClass::StaticText:
-    case ControlClass::TabPanel: return {};
+    const Form* handler = std::get_if<Form>(&binding.handler);
+    if (handler == nullptr)
+        WiringFault(binding.control, "the handler does not take what the event gives");
+    return *handler;
+}
+
+template <class Form, class Sender, class Signal>
+void Connect(Sender* sender, Signal signal, MainWindow* window, const EventHandler& binding)
+{
+    QObject::connect(sender, signal, window, HandlerOf<Form>(binding));
+}
+
+// Connects the signal that raises the row's event on control, a control of
+// class cls, to the row's handler.
+void Bind(MainWindow* window, QWidget* control, ControlClass cls, const EventHandler& binding)
+{
+    using enum ControlClass;
+    switch (binding.event) {
+    case Action:
+        if (cls == CheckBox)
+            return Connect<Plain>(static_cast<QCheckBox*>(control), &QCheckBox::toggled, window, binding);
+        if (cls == PushButton)
+            return Connect<Plain>(static_cast<QPushButton*>(control), &QPushButton::clicked, window, binding);
+        break;
+    case TextChange:
+        if (cls == TextField)
+            return Connect<Plain>(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, window, binding);
+        if (cls == ControlClass::TextArea)
+            return Connect<Plain>(static_cast<::TextArea*>(control), &::TextArea::TextChange, window,
+                                  binding);
+        break;
+    case Change:
+        if (cls == PopupMenu)
+            return Connect<Plain>(static_cast<QComboBox*>(control), &QComboBox::currentIndexChanged, window,
+                                  binding);
+        // A list's Change is a change of its selection.
+        if (cls == Listbox)
+            return Connect<Plain>(static_cast<QTableView*>(control)->selectionModel(),
+                                  &QItemSelectionModel::selectionChanged, window, binding);
+        break;
+    case MouseDown:
+        if (cls == TextField || cls == ControlClass::TextArea || cls == Listbox) {
+            control->setContextMenuPolicy(Qt::CustomContextMenu);
+            return Connect<AtPoint>(control, &QWidget::customContextMenuRequested, window, binding);
+        }
+        break;
+    case DropObject:
+        if (cls == Listbox)
+            return Connect<OfPaths>(static_cast<ListboxView*>(control), &ListboxView::DropObject, window,
+                                    binding);
+        break;
+    case DoubleClick:
+        if (cls == Listbox)
+            return Connect<Plain>(static_cast<QTableView*>(control), &QAbstractItemView::doubleClicked,
+                                  window, binding);
+        break;
+    case SortColumn:
+        if (cls == Listbox)
+            return Connect<OfColumn>(static_cast<QTableView*>(control)->horizontalHeader(),
+                                     &QHeaderView::sectionClicked, window, binding);
+        break;
     }
-    return {};
+    WiringFault(binding.control, "the control does not raise the event");
 }
 
 } // namespace
@@ -114,6 +249,10 @@ void MainWindow::CreateControls()
         (layout.page > 0 ? m_pageControls : m_windowControls).push_back({control, &layout});
         BindEvents(control, layout);
     }
+    for (const EventHandler& binding : kEventHandlers) {
+        if (Control(binding.control) == nullptr)
+            WiringFault(binding.control, "the window has no such control");
+    }
     CreateToolbar();
     m_pageStack = panel->findChild<QStackedWidget*>();
     m_content->installEventFilter(this);
@@ -125,21 +264,9 @@ void MainWindow::CreateControls()
 
 void MainWindow::BindEvents(QWidget* control, const ControlLayout& layout)
 {
-    const QMetaObject* meta = metaObject();
-    for (const EventSignal& source : EventsOf(control, layout.cls)) {
-        const QByteArray handler = layout.name.toString().toLatin1() + '_' + QByteArray(source.event);
-        QMetaMethod slot;
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            if (meta->method(i).name() == handler) {
-                slot = meta->method(i);
-                break;
-            }
-        }
-        if (!slot.isValid())
-            continue;
-        if (qstrcmp(source.event, "MouseDown") == 0)
-            control->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(source.sender, source.signal, this, slot);
+    for (const EventHandler& binding : kEventHandlers) {
+        if (binding.control == layout.name)
+            Bind(this, control, layout.cls, binding);
     }
 }
 

@@ -20,6 +20,8 @@
 
 class ItemListModel;
 class ListLinesModel;
+struct CommandStates;
+enum class CopyKind;
 class ListboxView;
 class QMenu;
 class QAction;
@@ -32,8 +34,9 @@ struct ControlLayout;
 // The application's main window: the item list, the rule tab panel with the
 // rule controls on its seven pages, the count line and "Only change selected
 // items". Every control carries its name as its object name and is reached by
-// it. A control's event is bound to the slot named after the control and the
-// event ("cbRemoveFirst_Action"), when the window has such a slot.
+// it. A control's events are bound, as the control is made, to the handlers
+// the event table of MainWindow.cpp gives them, each named after its control
+// and event ("cbRemoveFirst_Action").
 //
 // The window's methods live in several files, one concern each:
 //   MainWindow.cpp          construction, the registry of controls, event binding, anchoring
@@ -41,6 +44,7 @@ struct ControlLayout;
 //   MainWindowRuleEvents.cpp the rule controls' event handlers
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
 //   MainWindowToolbar.cpp   the toolbar, its commands and enabling
+//   MainWindowCommands.cpp  which commands can be used, for the toolbar and the menus
 //   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
 //   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
 //   MainWindowMenus.cpp     the menu bar's commands and enabling
@@ -113,6 +117,8 @@ public:
     // row's folder, "/", the name without its extension, "." and the
     // extension, each part as asked. No selected row: the clipboard stays.
     void CopyToClip(bool folder, bool name, bool extension);
+    // CopyToClip with the parts that kind puts on the clipboard.
+    void CopyToClip(CopyKind kind);
 
     // The File menu as the item list pops it up.
     QMenu* FileMenu();
@@ -200,7 +206,6 @@ public:
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
-public Q_SLOTS:
     // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
     // Build tab buttons (MainWindowRules.cpp), named after control and event.
     void cbRemoveFirst_Action();
@@ -281,9 +286,10 @@ public Q_SLOTS:
 
     // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
 
-    // A click on a toolbar item or a choice in a drop-down item's menu: one
-    // call, chosen by the item's name and the entry's text without regard to
-    // case; anything else does nothing.
+    // A click on a toolbar item or a choice in a drop-down item's menu: the
+    // one call bound to the item's name, or to the item's name and the
+    // entry's text, when the toolbar was made; names and texts are compared
+    // without regard to case. Anything else does nothing.
     void Toolbar11_Action(QAction* item);
     void Toolbar11_DropDownMenuAction(QAction* item, QAction* entry);
     // Attaches the Rename and Copy menus to their toolbar items.
@@ -396,11 +402,25 @@ private:
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 
-    // Makes the toolbar Toolbar11 above the content area and binds its events.
+    // Makes the toolbar Toolbar11 above the content area and binds its events
+    // and its commands.
     void CreateToolbar();
-    // Binds each menu item that has a command to its handler, by the item's
-    // name, and keeps the commands' enabling current.
+    // The toolbar's commands as bound: by item name, and by drop-down item
+    // name and entry text, each folded for a comparison without regard to case.
+    using ToolCommand = void (*)(MainWindow&);
+    QHash<QString, ToolCommand> m_toolCommands;
+    QHash<QString, QHash<QString, ToolCommand>> m_toolEntries;
+    // Binds each menu item that has a command to its handler and keeps the
+    // commands' enabling current.
     void AddMenuHandlers();
+
+    // Which commands can be used (MainWindowCommands.cpp): the one
+    // computation that ToolbarStatus and HandleMenuStatus apply, from the
+    // list and from the run state, which it reads through RunWorking and
+    // CanUndo alone.
+    CommandStates CommandStatus() const;
+    bool RunWorking() const;
+    bool CanUndo() const;
     // The first selected row of the item list, -1 when no row is selected.
     int ListIndex() const;
 };

@@ -53,7 +53,6 @@ void MainWindow::Listbox1_Open()
     // view's own sorting, which sorts at once and on every change, stays off.
     list->setSortingEnabled(false);
     list->horizontalHeader()->setSectionsClickable(true);
-    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::Listbox1_SortColumn);
     FallBackOnTheDefaultIconTheme();
     m_rowIcons.SetProvider(&m_iconProvider);
 }

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The menu bar's commands and their enabling. A command is bound to its item
-// by the item's name; the enabling is computed afresh before a menu opens and
-// before a shortcut acts, so that a disabled item's shortcut does nothing.
+// The menu bar's commands and their enabling. Each command's handler is bound
+// to its item from the table below; the enabling, the one computation the
+// toolbar applies too, is applied afresh before a menu opens and before a
+// shortcut acts, so that a disabled item's shortcut does nothing.
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/App.h"
+#include "app/CommandStates.h"
+#include "app/CopyKinds.h"
 #include "app/Help.h"
 #include "app/MenuBar1.h"
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
-#include "items/RunState.h"
+#include "app/WiringFault.h"
 #include "support/Desktop.h"
 
 #include <QAbstractItemView>
@@ -18,41 +22,60 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
-#include <QTableView>
 #include <QUrl>
 
 namespace {
 
-struct Handler
+// Every menu item the window binds or enables: the handler a choice of it
+// runs, none when it is no command of the window's, and the state it shows,
+// none when it stays enabled. Quit is the application's own, which the
+// window binds to the bar's Quit; Edit > Undo stays enabled during a run,
+// when it does nothing.
+struct MenuCommand
 {
     QStringView item;
-    bool (MainWindow::*handler)();
+    bool (MainWindow::*handler)() = nullptr;
+    bool CommandStates::*enabled = nullptr;
 };
 
-constexpr Handler kHandlers[] = {
-    {u"HelpPreferences", &MainWindow::_HelpPreferences_Action},
+// clang-format off
+constexpr MenuCommand kMenuCommands[] = {
+    {u"HelpPreferences", &MainWindow::_HelpPreferences_Action, &CommandStates::preferences},
     {u"HelpHelp", &MainWindow::_HelpHelp_Action},
     {u"HelpAbout", &MainWindow::_HelpAbout_Action},
     {u"HelpWebsite", &MainWindow::_HelpWebsite_Action},
-    {u"FileGoTo", &MainWindow::_FileGoTo_Action},
-    {u"FileRemove", &MainWindow::_FileRemove_Action},
-    {u"FileAdd", &MainWindow::_FileAdd_Action},
-    {u"FileOpen", &MainWindow::_FileOpen_Action},
-    {u"FileClearalloptions", &MainWindow::_FileClearalloptions_Action},
-    {u"FileLoadoptions", &MainWindow::_FileLoadoptions_Action},
-    {u"FileSaveoptionsas", &MainWindow::_FileSaveoptionsas_Action},
-    {u"FileRenameselected", &MainWindow::_FileRenameselected_Action},
-    {u"FileRename", &MainWindow::_FileRename_Action},
-    {u"CopyComplete", &MainWindow::_CopyComplete_Action},
-    {u"CopyExt", &MainWindow::_CopyExt_Action},
-    {u"CopyFilename", &MainWindow::_CopyFilename_Action},
-    {u"CopyFilenameExt", &MainWindow::_CopyFilenameExt_Action},
-    {u"CopyFolder", &MainWindow::_CopyFolder_Action},
-    {u"FileStop", &MainWindow::_FileStop_Action},
+    {u"FileGoTo", &MainWindow::_FileGoTo_Action, &CommandStates::goTo},
+    {u"FileRemove", &MainWindow::_FileRemove_Action, &CommandStates::remove},
+    {u"FileAdd", &MainWindow::_FileAdd_Action, &CommandStates::add},
+    {u"FileOpen", &MainWindow::_FileOpen_Action, &CommandStates::open},
+    {u"FileClearalloptions", &MainWindow::_FileClearalloptions_Action, &CommandStates::options},
+    {u"FileLoadoptions", &MainWindow::_FileLoadoptions_Action, &CommandStates::options},
+    {u"FileSaveoptionsas", &MainWindow::_FileSaveoptionsas_Action, &CommandStates::options},
+    {u"FileRenameselected", &MainWindow::_FileRenameselected_Action, &CommandStates::rename},
+    {u"FileRename", &MainWindow::_FileRename_Action, &CommandStates::rename},
+    {u"CopyComplete", &MainWindow::_CopyComplete_Action, &CommandStates::copy},
+    {u"CopyExt", &MainWindow::_CopyExt_Action, &CommandStates::copy},
+    {u"CopyFilename", &MainWindow::_CopyFilename_Action, &CommandStates::copy},
+    {u"CopyFilenameExt", &MainWindow::_CopyFilenameExt_Action, &CommandStates::copy},
+    {u"CopyFolder", &MainWindow::_CopyFolder_Action, &CommandStates::copy},
+    {u"FileStop", &MainWindow::_FileStop_Action, &CommandStates::stop},
     {u"EditUndo", &MainWindow::_EditUndo_Action},
-    {u"FileReset", &MainWindow::_FileReset_Action},
-    {u"FileUndo", &MainWindow::_FileUndo_Action},
+    {u"FileReset", &MainWindow::_FileReset_Action, &CommandStates::reset},
+    {u"FileUndo", &MainWindow::_FileUndo_Action, &CommandStates::undo},
+    {u"FileCopy", nullptr, &CommandStates::copy},
+    {u"FileQuit", nullptr, &CommandStates::quit},
 };
+// clang-format on
+
+// The item of the bar named name; a name the bar does not hold is a fault
+// of the tables, not of the user.
+QAction* ItemOf(const MenuBar1* bar, QStringView name)
+{
+    QAction* item = bar->FindItem(name);
+    if (item == nullptr)
+        WiringFault(name, "the menu bar has no such item");
+    return item;
+}
 
 // The menus whose opening recomputes the enabling.
 constexpr QStringView kMenus[] = {u"FileMenu", u"FileCopy", u"EditMenu", u"HelpMenu"};
@@ -99,16 +122,18 @@ private:
 void MainWindow::AddMenuHandlers()
 {
     auto* bar = qobject_cast<MenuBar1*>(menuBar());
-    for (const Handler& handler : kHandlers) {
-        connect(bar->FindItem(handler.item), &QAction::triggered, this,
-                [this, call = handler.handler] { (this->*call)(); });
+    for (const MenuCommand& command : kMenuCommands) {
+        QAction* item = ItemOf(bar, command.item);
+        if (command.handler != nullptr)
+            connect(item, &QAction::triggered, this, [this, call = command.handler] { (this->*call)(); });
     }
+    connect(bar, &MenuBar1::Quit, this, &App::Quit);
     for (QStringView name : kMenus)
-        connect(bar->FindMenu(name), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
+        connect(ItemOf(bar, name)->menu(), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
     new ShortcutEnabler(this);
     // The desktop's key for taking the selected rows out, while the item
     // list has the focus: the "Remove from list" command, when it is enabled.
-    QAction* remove = bar->FindItem(u"FileRemove");
+    QAction* remove = ItemOf(bar, u"FileRemove");
     auto* deleteKey = new QShortcut(QKeySequence::Delete, Control(u"Listbox1"), nullptr, nullptr,
                                     Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, remove, [remove] {
@@ -119,39 +144,12 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::HandleMenuStatus()
 {
-    const bool working = Globals::Working;
-    const auto* list = Control<QTableView>(u"Listbox1");
-    const int rows = list->model()->rowCount();
-    // A row is selected exactly when there is a current row.
-    const int current = ListIndex();
-    const bool selected = current >= 0;
-    const bool undo = !Globals::UndoFileNames.isEmpty();
-
-    const std::pair<QStringView, bool> states[] = {
-        {u"FileAdd", !working},
-        {u"FileRemove", selected && !working},
-        {u"FileRename", rows > 0 && !working},
-        {u"FileRenameselected", rows > 0 && !working},
-        {u"FileStop", working},
-        {u"FileReset", rows > 0 && !working},
-        {u"FileUndo", undo && !working},
-        {u"FileOpen", current >= 0 && !working},
-        {u"FileGoTo", current >= 0 && !working},
-        {u"FileCopy", rows > 0 && !working},
-        {u"CopyComplete", rows > 0 && !working},
-        {u"CopyFilename", rows > 0 && !working},
-        {u"CopyExt", rows > 0 && !working},
-        {u"CopyFilenameExt", rows > 0 && !working},
-        {u"CopyFolder", rows > 0 && !working},
-        {u"FileLoadoptions", !working},
-        {u"FileSaveoptionsas", !working},
-        {u"FileClearalloptions", !working},
-        {u"FileQuit", !working},
-        {u"HelpPreferences", !working},
-    };
+    const CommandStates states = CommandStatus();
     const auto* bar = qobject_cast<MenuBar1*>(menuBar());
-    for (const auto& [name, enabled] : states)
-        bar->FindItem(name)->setEnabled(enabled);
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.enabled != nullptr)
+            ItemOf(bar, command.item)->setEnabled(states.*command.enabled);
+    }
 }
 
 bool MainWindow::_HelpPreferences_Action()
@@ -234,31 +232,31 @@ bool MainWindow::_FileRename_Action()
 
 bool MainWindow::_CopyComplete_Action()
 {
-    CopyToClip(true, true, true);
+    CopyToClip(CopyKind::Complete);
     return true;
 }
 
 bool MainWindow::_CopyExt_Action()
 {
-    CopyToClip(false, false, true);
+    CopyToClip(CopyKind::Extension);
     return true;
 }
 
 bool MainWindow::_CopyFilename_Action()
 {
-    CopyToClip(false, true, false);
+    CopyToClip(CopyKind::Filename);
     return true;
 }
 
 bool MainWindow::_CopyFilenameExt_Action()
 {
-    CopyToClip(false, true, true);
+    CopyToClip(CopyKind::FilenameExtension);
     return true;
 }
 
 bool MainWindow::_CopyFolder_Action()
 {
-    CopyToClip(true, false, false);
+    CopyToClip(CopyKind::Folder);
     return true;
 }
 

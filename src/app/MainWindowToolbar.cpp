@@ -1,75 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar: its making, the commands of its items and of its two
-// drop-down menus, and its enabling. Each command makes one call and no
-// refresh of its own; the enabling changes only when ToolbarStatus runs.
+// drop-down menus, bound as they are made, and its enabling. Each command
+// makes one call and no refresh of its own; the enabling changes only when
+// ToolbarStatus runs.
 #include "app/MainWindow.h"
 
+#include "app/CommandStates.h"
+#include "app/CopyKinds.h"
 #include "app/PrefsWindow.h"
 #include "app/Toolbar1.h"
-#include "items/RunState.h"
+#include "app/WiringFault.h"
 #include "support/Text.h"
 
-#include <QItemSelectionModel>
 #include <QMenu>
-#include <QTabWidget>
-#include <QTableView>
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 
-struct Command
+using Command = void (*)(MainWindow&);
+
+// Every item of the toolbar but the separators: the state it shows and the
+// command a click on it runs. A drop-down item has no command of its own:
+// a click only opens its menu, whose entries are below.
+struct ToolItem
 {
-    QStringView key; // an item's name or an entry's text
-    std::function<void(MainWindow&)> call;
+    QAction* Toolbar1::*item;
+    bool CommandStates::*enabled;
+    Command command;
 };
 
-// Item commands, in the order the clicked item's name is compared.
-const std::vector<Command>& ItemCommands()
-{
-    static const std::vector<Command> commands = {
-        {u"btnAdd", [](MainWindow& w) { w.AddItems(); }},
-        {u"btnRemove", [](MainWindow& w) { w.RemoveItems(); }},
-        {u"btnStop", [](MainWindow& w) { w.AbortRenaming(); }},
-        {u"btnGoTo", [](MainWindow& w) { w.OpenInFinder(); }},
-        {u"btnOpen", [](MainWindow& w) { w.OpenItems(); }},
-        {u"btnReset", [](MainWindow& w) { w.ResetItems(); }},
-        {u"btnUndo", [](MainWindow& w) { w.UndoItems(); }},
-        {u"btnClearOptions", [](MainWindow& w) { w.ClearOptions(); }},
-        {u"btnPrefs", [](MainWindow&) { PrefsWindow::Shared()->exec(); }},
-        {u"btnQuit", [](MainWindow& w) { w.DoQuit(); }},
-        {u"btnPreview", [](MainWindow& w) { w.UpdateRenameCol(); }},
-    };
-    return commands;
-}
+// clang-format off
+constexpr ToolItem kToolItems[] = {
+    {&Toolbar1::btnAdd, &CommandStates::add, [](MainWindow& w) { w.AddItems(); }},
+    {&Toolbar1::btnRemove, &CommandStates::remove, [](MainWindow& w) { w.RemoveItems(); }},
+    {&Toolbar1::btnRename, &CommandStates::rename, nullptr},
+    {&Toolbar1::btnStop, &CommandStates::stop, [](MainWindow& w) { w.AbortRenaming(); }},
+    {&Toolbar1::btnPreview, &CommandStates::preview, [](MainWindow& w) { w.UpdateRenameCol(); }},
+    {&Toolbar1::btnReset, &CommandStates::reset, [](MainWindow& w) { w.ResetItems(); }},
+    {&Toolbar1::btnUndo, &CommandStates::undo, [](MainWindow& w) { w.UndoItems(); }},
+    {&Toolbar1::btnGoTo, &CommandStates::goTo, [](MainWindow& w) { w.OpenInFinder(); }},
+    {&Toolbar1::btnOpen, &CommandStates::open, [](MainWindow& w) { w.OpenItems(); }},
+    {&Toolbar1::btnCopy, &CommandStates::copy, nullptr},
+    {&Toolbar1::btnClearOptions, &CommandStates::clearOpts, [](MainWindow& w) { w.ClearOptions(); }},
+    {&Toolbar1::btnPrefs, &CommandStates::preferences, [](MainWindow&) { PrefsWindow::Shared()->exec(); }},
+    {&Toolbar1::btnQuit, &CommandStates::quit, [](MainWindow& w) { w.DoQuit(); }},
+};
 
-// The entries of the Copy menu, with the parts each copies: folder, name
-// without extension, extension.
-struct CopyEntry
+// The entries of the drop-down items' menus, in menu order, with the command
+// each runs.
+struct MenuEntry
 {
+    QAction* Toolbar1::*item;
     QStringView text;
-    bool folder, name, extension;
+    Command command;
 };
 
-constexpr CopyEntry kCopyEntries[] = {
-    {u"Complete (folder, filename, extension)", true, true, true},
-    {u"Filename only", false, true, false},
-    {u"Extension only", false, false, true},
-    {u"Filename and extension", false, true, true},
-    {u"Folder only", true, false, false},
+constexpr MenuEntry kMenuEntries[] = {
+    {&Toolbar1::btnRename, u"Rename all", [](MainWindow& w) { w.DoItems(false); }},
+    {&Toolbar1::btnRename, u"Rename selected", [](MainWindow& w) { w.DoItems(true); }},
+    {&Toolbar1::btnCopy, u"Complete (folder, filename, extension)", [](MainWindow& w) { w.CopyToClip(CopyKind::Complete); }},
+    {&Toolbar1::btnCopy, u"Filename only", [](MainWindow& w) { w.CopyToClip(CopyKind::Filename); }},
+    {&Toolbar1::btnCopy, u"Extension only", [](MainWindow& w) { w.CopyToClip(CopyKind::Extension); }},
+    {&Toolbar1::btnCopy, u"Filename and extension", [](MainWindow& w) { w.CopyToClip(CopyKind::FilenameExtension); }},
+    {&Toolbar1::btnCopy, u"Folder only", [](MainWindow& w) { w.CopyToClip(CopyKind::Folder); }},
 };
-
-// The entries of the Rename menu, with whether each renames the selected rows only.
-struct RenameEntry
-{
-    QStringView text;
-    bool onlySelected;
-};
-
-constexpr RenameEntry kRenameEntries[] = {
-    {u"Rename all", false},
-    {u"Rename selected", true},
-};
+// clang-format on
 
 } // namespace
 
@@ -82,6 +78,16 @@ void MainWindow::CreateToolbar()
     // The window's toolbar strip above the content area: the content
     // coordinates of every control stay as laid out.
     addToolBar(Qt::TopToolBarArea, toolbar);
+    for (const ToolItem& row : kToolItems) {
+        if (row.command != nullptr)
+            m_toolCommands.insert(Text::FoldKey((toolbar->*row.item)->objectName()), row.command);
+    }
+    for (const QAction* item : toolbar->actions()) {
+        const bool listed = std::any_of(std::begin(kToolItems), std::end(kToolItems),
+                                        [&](const ToolItem& row) { return toolbar->*row.item == item; });
+        if (!item->isSeparator() && !listed)
+            WiringFault(item->objectName(), "the toolbar item has no command and no state");
+    }
     connect(toolbar, &Toolbar1::Action, this, &MainWindow::Toolbar11_Action);
     connect(toolbar, &Toolbar1::DropDownMenuAction, this, &MainWindow::Toolbar11_DropDownMenuAction);
     Toolbar11_Open();
@@ -90,86 +96,44 @@ void MainWindow::CreateToolbar()
 void MainWindow::Toolbar11_Open()
 {
     auto* toolbar = Control<Toolbar1>(u"Toolbar11");
-
-    auto* copyMenu = new QMenu(toolbar);
-    for (const CopyEntry& entry : kCopyEntries)
-        copyMenu->addAction(entry.text.toString());
-    toolbar->SetDropDownMenu(toolbar->btnCopy, copyMenu);
-
-    auto* renameMenu = new QMenu(toolbar);
-    for (const RenameEntry& entry : kRenameEntries)
-        renameMenu->addAction(entry.text.toString());
-    toolbar->SetDropDownMenu(toolbar->btnRename, renameMenu);
+    for (const ToolItem& row : kToolItems) {
+        if (row.command != nullptr)
+            continue;
+        QAction* item = toolbar->*row.item;
+        auto* menu = new QMenu(toolbar);
+        QHash<QString, Command>& entries = m_toolEntries[Text::FoldKey(item->objectName())];
+        for (const MenuEntry& entry : kMenuEntries) {
+            if (entry.item != row.item)
+                continue;
+            menu->addAction(entry.text.toString());
+            entries.insert(Text::FoldKey(entry.text), entry.command);
+        }
+        if (entries.isEmpty())
+            WiringFault(item->objectName(), "the drop-down item has no entries");
+        toolbar->SetDropDownMenu(item, menu);
+    }
 }
 
 void MainWindow::Toolbar11_Action(QAction* item)
 {
-    const QString name = item->objectName();
-    for (const Command& command : ItemCommands()) {
-        if (Text::SameText(name, command.key)) {
-            command.call(*this);
-            return;
-        }
-    }
+    if (const Command command = m_toolCommands.value(Text::FoldKey(item->objectName())))
+        command(*this);
 }
 
 void MainWindow::Toolbar11_DropDownMenuAction(QAction* item, QAction* entry)
 {
-    const QString name = item->objectName();
-    const QString text = entry->text();
-    if (Text::SameText(name, u"btnCopy")) {
-        for (const CopyEntry& copy : kCopyEntries) {
-            if (Text::SameText(text, copy.text)) {
-                CopyToClip(copy.folder, copy.name, copy.extension);
-                return;
-            }
-        }
-    } else if (Text::SameText(name, u"btnRename")) {
-        for (const RenameEntry& rename : kRenameEntries) {
-            if (Text::SameText(text, rename.text)) {
-                DoItems(rename.onlySelected);
-                return;
-            }
-        }
-    }
-}
-
-int MainWindow::ListIndex() const
-{
-    // The selection's ranges give the first selected row at once; the
-    // selected rows themselves are never listed.
-    const QItemSelectionModel* selection = Control<QTableView>(u"Listbox1")->selectionModel();
-    int first = -1;
-    for (const QItemSelectionRange& range : selection->selection()) {
-        if (range.isValid() && (first < 0 || range.top() < first))
-            first = range.top();
-    }
-    return first;
+    const auto entries = m_toolEntries.constFind(Text::FoldKey(item->objectName()));
+    if (entries == m_toolEntries.cend())
+        return;
+    if (const Command command = entries->value(Text::FoldKey(entry->text())))
+        command(*this);
 }
 
 void MainWindow::ToolbarStatus()
 {
-    const bool working = Globals::Working;
-    const auto* list = Control<QTableView>(u"Listbox1");
-    const int rows = list->model()->rowCount();
-    // A row is selected exactly when there is a current row, so the one look
-    // serves both the selected count and the current row.
-    const int current = ListIndex();
-    const bool selected = current >= 0;
-
+    const CommandStates states = CommandStatus();
     auto* toolbar = Control<Toolbar1>(u"Toolbar11");
-    toolbar->btnAdd->setEnabled(!working);
-    toolbar->btnRemove->setEnabled(selected && !working);
-    toolbar->btnRename->setEnabled(rows > 0 && !working);
-    toolbar->btnClearOptions->setEnabled(rows > 0 && !working);
-    toolbar->btnReset->setEnabled(rows > 0 && !working);
-    toolbar->btnUndo->setEnabled(!Globals::UndoFileNames.isEmpty() && !working);
-    toolbar->btnStop->setEnabled(working);
-    toolbar->btnOpen->setEnabled(current >= 0 && !working);
-    toolbar->btnGoTo->setEnabled(current >= 0 && !working);
-    toolbar->btnCopy->setEnabled(rows > 0 && !working);
-    toolbar->btnPrefs->setEnabled(!working);
-    toolbar->btnPreview->setEnabled(rows > 0 && !working);
-    toolbar->btnQuit->setEnabled(!working);
-    Control(u"TabPanel1")->setEnabled(!working);
+    for (const ToolItem& row : kToolItems)
+        (toolbar->*row.item)->setEnabled(states.*row.enabled);
+    Control(u"TabPanel1")->setEnabled(states.rulePanel);
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MenuBar1.h"
 
-#include "app/App.h"
-
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,7 +124,7 @@ MenuBar1::MenuBar1()
     Untitled1();
     Untitled2();
 
-    connect(FindItem(u"FileQuit"), &QAction::triggered, this, [] { App::Quit(); });
+    connect(FindItem(u"FileQuit"), &QAction::triggered, this, &MenuBar1::Quit);
     const std::pair<QStringView, TextEdit> edits[] = {
         {u"EditCut", TextEdit::Cut},
         {u"EditCopy", TextEdit::Copy},

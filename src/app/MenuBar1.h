@@ -12,11 +12,11 @@
 // a menu's own item (its title, or the "Copy to clipboard" item) carries the
 // menu's name and so does the menu.
 //
-// What the bar does by itself, as a desktop's menu bar does: Quit is the
-// application's quit (App::Quit), which closes the windows, each of which
-// may refuse, and then ends the program; Cut, Copy, Paste, Delete and Select All edit the
-// focused text field or text area of the window that shows the bar and do
-// nothing elsewhere. Every other command is bound by the window that shows the bar.
+// What the bar does by itself, as a desktop's menu bar does: Cut, Copy,
+// Paste, Delete and Select All edit the focused text field or text area of
+// the window that shows the bar and do nothing elsewhere. A choice of Quit
+// raises Quit, which the window that shows the bar binds to the
+// application's quit, as it binds every other command.
 class MenuBar1 : public QMenuBar
 {
     Q_OBJECT
@@ -31,6 +31,10 @@ public:
     // The menu opened by the item named name (a menu title or a submenu's
     // item), or nullptr.
     QMenu* FindMenu(QStringView name) const;
+
+Q_SIGNALS:
+    // The Quit item was chosen, from the menu or by its shortcut.
+    void Quit();
 
 private:
     MenuBar1();

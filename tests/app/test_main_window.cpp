@@ -491,4 +491,8 @@ TEST_F(MainWindowTest, ItemListKeepsASelectedRowOnceTheUserSelected)
 
     list->clearSelection();
     EXPECT_FALSE(list->selectionModel()->hasSelection());
+    // The toolkit keeps the modifiers of the last input event: let go of
+    // Ctrl, or the next test's selections would toggle.
+    QTest::keyRelease(list, Qt::Key_Control);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: its tree (names, texts, shortcuts, order), the lookup of any
 // item by name, the one shared bar, and what the bar does by itself: text
-// editing on the focused field and quitting through the windows' close.
+// editing on the focused field, and Quit, which the window showing the bar
+// binds to the application's quit through the windows' close.
 #include "app/MenuBar1.h"
+
+#include "app/App.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -314,6 +318,14 @@ TEST_F(MenuBarTest, TextCommandsWithoutAFocusedTextDoNothing)
     EXPECT_EQ(QApplication::clipboard()->text(), u"clip"_s);
 }
 
+TEST_F(MenuBarTest, QuitIsRaisedForTheWindowToBindAndClosesNothingByItself)
+{
+    QSignalSpy quits(m_bar, &MenuBar1::Quit);
+    Item("FileQuit")->trigger();
+    EXPECT_EQ(quits.size(), 1);
+    EXPECT_TRUE(m_window->isVisible());
+}
+
 // A window that refuses to close while told to, as the main window does
 // during a run.
 class RefusingWindow : public QWidget
@@ -337,6 +349,8 @@ TEST_F(MenuBarTest, QuitClosesTheWindowsUnlessOneRefuses)
     RefusingWindow other;
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    // Bound as the main window binds it.
+    QObject::connect(m_bar, &MenuBar1::Quit, m_window.get(), &App::Quit);
 
     Item("FileQuit")->trigger();
     EXPECT_GE(other.asked, 1);
