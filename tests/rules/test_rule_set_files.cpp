@@ -189,8 +189,8 @@ TEST_F(RuleSetFilesTest, HugeLinesAndRandomBytesAroundKeysLeaveTheKeysReadable)
     EXPECT_TRUE(RuleSetFiles::Load(StoredControl(u"edAddSuffix"))
                 == ControlValue(QString(4 * 1024 * 1024, u'y')));
     EXPECT_EQ(RuleSetFiles::Load(StoredControl(u"cbAddSuffix")), ControlValue(true));
-    // Bytes that are no UTF-8 come back as replacement characters, never as
-    // a failure.
+    // Bytes that are no UTF-8 come back one character each, never as a
+    // failure.
     EXPECT_EQ(std::get<QString>(RuleSetFiles::Load(StoredControl(u"edAddPrefix"))).size(), 2);
     EXPECT_EQ(RuleSetFiles::Load(StoredControl(u"cbRemoveFirst")), ControlValue(false));
 }
