@@ -144,8 +144,10 @@ void App::Open(MainWindow& window, const QStringList& documents)
 void App::Event_Open()
 {
     if (SupPrefs::PrefFileName().isEmpty()) {
+        QList<SettingsFile::Entry> defaults;
         for (const Default& preference : kFirstRunDefaults)
-            SupPrefs::PutPref(preference.key.toString(), preference.value.toString());
+            defaults.append({preference.key.toString(), preference.value.toString()});
+        SupPrefs::PutPrefs(defaults);
     }
     Globals::Working = false;
     Globals::Aborted = false;

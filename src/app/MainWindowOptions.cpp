@@ -80,12 +80,13 @@ void MainWindow::LoadOptions(bool ask)
     {
         // Each control's event still runs as it is set, so the exclusions act
         // in key order; only the preview waits for the end.
+        const RenameOptions loaded = RuleSetFiles::Load();
         HoldPreview();
         const auto release = qScopeGuard([this] { ReleasePreview(); });
         for (const RuleControl& control : StoredRuleControls()) {
             if (BeginsListRule(control))
                 ClearListLines();
-            SetRuleControl(control, RuleSetFiles::Load(control));
+            SetRuleControl(control, ValueOf(loaded, control));
         }
         OptionsStatus();
     }
@@ -102,9 +103,7 @@ void MainWindow::SaveOptions(bool ask)
             return;
         SupOptions::OptionsFileName = *chosen;
     }
-    const RenameOptions options = ReadOptions();
-    for (const RuleControl& control : StoredRuleControls())
-        RuleSetFiles::Save(control, ValueOf(options, control));
+    RuleSetFiles::Save(ReadOptions());
     OptionsStatus();
     SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
 }
