@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 
 #include "app/App.h"
-#include "app/SavedList.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
 #include "rules/RuleSetFiles.h"
@@ -103,16 +102,20 @@ void MainWindow::Event_Close()
 {
     if (Globals::Working)
         return;
-    SaveOptions(false);
+    // Every road out of the program comes here once: each file is written
+    // once, whole, and the preferences keep their order of old.
+    WriteOptions();
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
-    SupPrefs::PutPref(QStringLiteral("OnlySelected"), BoolText(onlySelected));
-    SupPrefs::PutPref(QStringLiteral("X"), QString::number(x()));
-    SupPrefs::PutPref(QStringLiteral("Y"), QString::number(y()));
-    SupPrefs::PutPref(QStringLiteral("W"), QString::number(centralWidget()->width()));
-    SupPrefs::PutPref(QStringLiteral("H"), QString::number(centralWidget()->height()));
     const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
-    SupPrefs::PutPref(QStringLiteral("LastTab"), QString::number(tab));
+    SupPrefs::PutPrefs({{QStringLiteral("LastProfile"), SupOptions::OptionsFileName},
+                        {QStringLiteral("OnlySelected"), BoolText(onlySelected)},
+                        {QStringLiteral("X"), QString::number(x())},
+                        {QStringLiteral("Y"), QString::number(y())},
+                        {QStringLiteral("W"), QString::number(centralWidget()->width())},
+                        {QStringLiteral("H"), QString::number(centralWidget()->height())},
+                        {QStringLiteral("LastTab"), QString::number(tab)}});
+    SaveList();
     DoQuit();
 }
 
@@ -120,9 +123,8 @@ void MainWindow::DoQuit()
 {
     if (Globals::Working)
         return;
-    Globals::SaveList();
-    SaveOptions(false);
-    // Acted on once the current event has been handled, as the Quit command.
+    // Acted on once the current event has been handled, as the Quit command;
+    // its closing step saves.
     QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
