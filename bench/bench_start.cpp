@@ -3,8 +3,9 @@
 // screen, with an empty list and with 100,000 files named on its command
 // line. Each launch runs the real executable in a home of its own (past its
 // first run, so no notice) on the offscreen platform; the program's start
-// probe (TESSIVAR_START_PROBE) writes the moment its window is first exposed
-// with its rows listed, and the number of rows, and then quits.
+// probe (TESSIVAR_START_PROBE) writes the moment its window is first on the
+// screen, its first frame painted with its rows listed, and the number of
+// rows, and then quits.
 //
 // 100,000 arguments must fit the system's limit on a command line (ARG_MAX,
 // 2 MiB here, which counts every argument's bytes, its end and its pointer):

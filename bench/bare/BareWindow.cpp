@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the quit benchmark: a bare Qt Widgets window of the main
 // window's size, nothing in it, that reports the moment it is first on the
-// screen as the program's start probe does ("shown <milliseconds since the
-// epoch> 0") and then quits the same way: its windows closed, then the
-// event loop left.
+// screen, its first frame painted, as the program's start probe does ("shown
+// <milliseconds since the epoch> 0") and then quits the same way: its windows
+// closed, then the event loop left.
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
@@ -25,8 +25,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
-            return false;
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // After the first frame, which the window paints as it handles
+            // the expose.
+            QMetaObject::invokeMethod(this, &ShownProbe::Report, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Report()
+    {
         std::printf("shown %lld 0\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         std::fflush(stdout);
         QMetaObject::invokeMethod(
@@ -36,8 +46,6 @@ protected:
                 QCoreApplication::quit();
             },
             Qt::QueuedConnection);
-        watched->removeEventFilter(this);
-        return false;
     }
 };
 

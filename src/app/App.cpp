@@ -46,10 +46,10 @@ constexpr Default kFirstRunDefaults[] = {
     {u"ShowNotice", u"True"},
 };
 
-// The start-up benchmark's probe: with this variable set, the program writes
-// "shown <milliseconds since the epoch> <rows listed>" on its standard output
-// the first time the main window is on the screen, and then quits as the Quit
-// command does.
+// The start-up and quit benchmarks' probe: with this variable set, the
+// program writes "shown <milliseconds since the epoch> <rows listed>" on its
+// standard output the first time the main window is on the screen, its first
+// frame painted, and then quits as the Quit command does.
 constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
 
 class StartProbe : public QObject
@@ -59,27 +59,33 @@ public:
         : QObject(window)
         , m_rows(rows)
     {
-        window->installEventFilter(this);
         if (window->isExposed())
-            Report();
+            ReportSoon();
+        else
+            window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            Report();
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            ReportSoon();
+        }
         return false;
     }
 
 private:
+    // The window paints its first frame as it handles the expose: the
+    // report waits for that to end.
+    void ReportSoon() { QMetaObject::invokeMethod(this, &StartProbe::Report, Qt::QueuedConnection); }
+
     void Report()
     {
         std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), m_rows);
         std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
         deleteLater();
-        parent()->removeEventFilter(this);
     }
 
     int m_rows;
