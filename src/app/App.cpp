@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
+#include "app/UnansweredWindows.h"
 #include "items/ItemRowFactory.h"
 #include "items/RunState.h"
 #include "items/SafeRename.h"
@@ -19,10 +20,12 @@
 #include <QSocketNotifier>
 #include <QWindow>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -96,9 +99,13 @@ int g_quitSignalWrite = -1;
 
 void OnQuitSignal(int)
 {
+    // Only what is safe in a signal handler: one write to the pipe, and
+    // errno as the interrupted code left it.
+    const int savedErrno = errno;
     const char byte = 1;
     const ssize_t written = ::write(g_quitSignalWrite, &byte, 1);
     static_cast<void>(written);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -123,8 +130,10 @@ int App::Run(const QStringList& documents)
     case SingleInstance::Role::Alone: break;
     }
     connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
-    Start(documents);
+    // Watched from the start: the first-run notice is up before the window
+    // has opened.
     WatchQuitSignals();
+    Start(documents);
     return exec();
 }
 
@@ -135,6 +144,10 @@ void App::Start(const QStringList& documents)
     m_windowOpen = true;
     if (!m_waiting.isEmpty())
         DocumentsArrived(std::exchange(m_waiting, {}));
+    if (m_sessionEnded) {
+        m_mainWindow->EndSession();
+        return;
+    }
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
 }
@@ -250,7 +263,7 @@ void App::WatchQuitSignals()
         char bytes[16];
         while (::read(read, bytes, sizeof bytes) > 0) {
         }
-        m_mainWindow->EndSession();
+        SessionEnds();
     });
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
@@ -258,6 +271,19 @@ void App::WatchQuitSignals()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void App::SessionEnds()
+{
+    if (m_windowOpen) {
+        m_mainWindow->EndSession();
+        return;
+    }
+    // The window is still opening (the first-run notice is up): the notice
+    // closes unanswered, the opening runs on, and the window then ends the
+    // session, saving what it opened with.
+    if (!std::exchange(m_sessionEnded, true))
+        new UnansweredWindows(this);
 }
 
 void App::ShowEditMenu(QWidget* field, const QPoint& pos)

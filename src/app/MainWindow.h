@@ -199,11 +199,15 @@ public:
     // been handled, by the road of the Quit command, whose closing step saves
     // what a quit saves, once. Nothing while a run is under way.
     void DoQuit();
-    // The session ends (a logout or shutdown, a terminal's interrupt): the
-    // program quits by the road of the Quit command at once, and from now
-    // on asks nothing on its way out. A question open at that moment closes
-    // without an answer; the saved item list is then written as on "Yes".
-    // Nothing while a run is under way.
+    // The session ends (a logout or shutdown, a closed terminal, a
+    // terminal's interrupt): the program saves what a quit saves and ends,
+    // whatever is open. Every question and window up closes unanswered, and
+    // none that comes up on the way out waits (UnansweredWindows); the saved
+    // item list is written as on "Yes". A run or an undo under way stops at
+    // its next item, as Stop stops it, keeping its record; the quit follows
+    // its end. Otherwise the quit comes once the current event has been
+    // handled, by the road of the Quit command. A second call changes
+    // nothing.
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
@@ -402,6 +406,20 @@ private:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool m_sessionEnding = false;
+    // Marks a run or an undo under way for as long as it lives; the end of
+    // the last one quits when the session ended meanwhile.
+    class RunUnderWay
+    {
+    public:
+        explicit RunUnderWay(MainWindow& window);
+        ~RunUnderWay();
+        RunUnderWay(const RunUnderWay&) = delete;
+        RunUnderWay& operator=(const RunUnderWay&) = delete;
+
+    private:
+        MainWindow& m_window;
+    };
+    int m_runsUnderWay = 0;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's opening, its refusal to close during a run, its closing
-// step and the quit routine.
+// step, the quit routine and the session's end.
 #include "app/MainWindow.h"
 
 #include "app/App.h"
+#include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
 #include "rules/RuleSetFiles.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -130,14 +133,30 @@ void MainWindow::DoQuit()
 
 void MainWindow::EndSession()
 {
-    // During a run the window stays open, as for every quit; the program
-    // goes on as before, asking at its next quit as ever.
-    if (Globals::Working)
+    if (std::exchange(m_sessionEnding, true))
         return;
-    m_sessionEnding = true;
-    // The session waits a short while and then kills the program: whatever
-    // is open closes now, and the closing step saves as it goes.
-    App::Quit();
+    // The session waits a short while and then kills the program: nothing
+    // on the way out may wait for an answer.
+    new UnansweredWindows(this);
+    if (m_runsUnderWay > 0) {
+        AbortRenaming();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+}
+
+MainWindow::RunUnderWay::RunUnderWay(MainWindow& window)
+    : m_window(window)
+{
+    ++m_window.m_runsUnderWay;
+}
+
+MainWindow::RunUnderWay::~RunUnderWay()
+{
+    // The run has written its record and its rows: what the quit saves is
+    // what the run left.
+    if (--m_window.m_runsUnderWay == 0 && m_window.m_sessionEnding)
+        QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -413,26 +413,6 @@ TEST_F(OpenCloseTest, SessionEndSavesALongListWithoutAsking)
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("0"));
 }
 
-// The session's end during a run leaves the window open, as every quit
-// does; the program then goes on as before and asks at its next quit.
-TEST_F(OpenCloseTest, SessionEndDuringARunChangesNothing)
-{
-    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
-    MainWindow& window = Start();
-    AddFiles(200);
-    Globals::Working = true;
-    window.EndSession();
-    FlushQueuedQuit();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(QFileInfo::exists(ListFile()));
-
-    Globals::Working = false;
-    ModalAnswerer answerer({QStringLiteral("btnNo")});
-    ASSERT_TRUE(CloseBox());
-    EXPECT_EQ(answerer.Messages(), QStringList{kLongListQuestion});
-    EXPECT_FALSE(QFileInfo::exists(ListFile()));
-}
-
 // The session ends while the user is being asked about a long list: the
 // question closes unanswered, which is no "No": the list is saved as on
 // "Yes". While the question is open, the list of the last quit is still
