@@ -7,12 +7,11 @@
 // is first exposed and then quits as the Quit command does, through the
 // closing step that saves; the bare window reports and quits the same way.
 // The benchmark takes the moment the process has ended.
+#include "common/Setup.h"
 #include "common/Timing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,15 +28,8 @@ constexpr int kTimeoutMs = 60000;
 // From the window shown to the process gone, in milliseconds.
 std::optional<double> ShownToExit(const QString& program, const QTemporaryDir& home)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TESSIVAR_START_PROBE"), QStringLiteral("1"));
-    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(Bench::ProbedLaunchEnvironment(home));
     process.start(program, {});
     if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
@@ -51,16 +43,6 @@ std::optional<double> ShownToExit(const QString& program, const QTemporaryDir& h
     return double(ended - shown);
 }
 
-bool MakeHome(const QTemporaryDir& home)
-{
-    if (!home.isValid() || !QDir().mkpath(home.filePath(QStringLiteral(".config")))
-        || !QDir().mkdir(home.filePath(QStringLiteral("run")),
-                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return false;
-    QFile prefs(home.filePath(QStringLiteral(".config/tessivar-rename.prefs")));
-    return prefs.open(QIODevice::WriteOnly) && prefs.write("ShowNotice=False\nSave=False\n") > 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +52,7 @@ int main(int argc, char** argv)
     const QString program = folder + QStringLiteral("/tessivar-rename");
     const QString bare = folder + QStringLiteral("/bare-window");
     QTemporaryDir home;
-    if (!MakeHome(home))
+    if (!Bench::MakeLaunchHome(home))
         return 2;
 
     // One launch of each first, untimed: it warms the file cache, and the
