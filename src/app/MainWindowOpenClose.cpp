@@ -105,8 +105,9 @@ void MainWindow::Event_Close()
 {
     if (Globals::Working)
         return;
-    // Every road out of the program comes here once: each file is written
-    // once, whole, and the preferences keep their order of old.
+    // Every road out of the program comes here once, and each file is
+    // written once, whole; a new preferences file gets its keys in the order
+    // they have always been stored in.
     WriteOptions();
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();

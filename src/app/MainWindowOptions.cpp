@@ -66,9 +66,9 @@ void MainWindow::LoadOptions(bool ask)
     }
 
     {
+        const RenameOptions loaded = RuleSetFiles::Load();
         // Each control's event still runs as it is set, so the exclusions act
         // in key order; only the preview waits for the end.
-        const RenameOptions loaded = RuleSetFiles::Load();
         HoldPreview();
         const auto release = qScopeGuard([this] { ReleasePreview(); });
         for (const RuleControl& control : StoredRuleControls()) {
