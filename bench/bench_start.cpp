@@ -3,20 +3,20 @@
 // screen, with an empty list and with 100,000 files named on its command
 // line. Each launch runs the real executable in a home of its own (past its
 // first run, so no notice) on the offscreen platform; the program's start
-// probe (TESSIVAR_START_PROBE) writes the moment its window is first exposed
-// with its rows listed, and the number of rows, and then quits.
+// probe (TESSIVAR_START_PROBE) writes the moment its window is first on the
+// screen, its first frame painted with its rows listed, and the number of
+// rows, and then quits.
 //
 // 100,000 arguments must fit the system's limit on a command line (ARG_MAX,
 // 2 MiB here, which counts every argument's bytes, its end and its pointer):
 // the files are named by six characters, f00000 to f99999, and the program
 // runs in their folder with the bare names as arguments, 1.5 MB in all.
 #include "common/Files.h"
+#include "common/Setup.h"
 #include "common/Timing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,15 +40,8 @@ struct Launched
 std::optional<Launched> OneLaunch(const QString& program, const QTemporaryDir& home,
                                   const QStringList& arguments = {}, const QString& folder = {})
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TESSIVAR_START_PROBE"), QStringLiteral("1"));
-    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(Bench::ProbedLaunchEnvironment(home));
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
@@ -74,15 +67,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename");
     QTemporaryDir home;
-    if (!home.isValid() || !QDir().mkpath(home.filePath(QStringLiteral(".config")))
-        || !QDir().mkdir(home.filePath(QStringLiteral("run")),
-                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!Bench::MakeLaunchHome(home))
         return 2;
-    QFile prefs(home.filePath(QStringLiteral(".config/tessivar-rename.prefs")));
-    if (!prefs.open(QIODevice::WriteOnly))
-        return 2;
-    prefs.write("ShowNotice=False\nSave=False\n");
-    prefs.close();
 
     // One launch first, untimed: it warms the file cache and writes the
     // rule set and the window's place as every later launch finds them.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace Bench {
@@ -22,5 +23,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Makes home ready for launches of the built program past its first run: its
+// config folder with preferences that show no notice and keep no list, and
+// its runtime folder. False when something is missing.
+bool MakeLaunchHome(const QTemporaryDir& home);
+
+// The environment of a launch of the built program in home, on the offscreen
+// platform, with its start probe on (TESSIVAR_START_PROBE): the program
+// writes "shown <milliseconds since the epoch> <rows>" once its window is on
+// the screen, and then quits as the Quit command does.
+QProcessEnvironment ProbedLaunchEnvironment(const QTemporaryDir& home);
 
 } // namespace Bench

@@ -31,9 +31,9 @@ double MedianMs(int runs, const std::function<void()>& work)
     return Median(std::move(times));
 }
 
-void PrintFigure(const QString& id, double value, const QString& unit)
+void PrintFigure(const QString& id, double value, const QString& unit, int decimals)
 {
-    std::printf("FIGURE %s %.1f %s\n", id.toUtf8().constData(), value, unit.toUtf8().constData());
+    std::printf("FIGURE %s %.*f %s\n", id.toUtf8().constData(), decimals, value, unit.toUtf8().constData());
     std::fflush(stdout);
 }
 

@@ -16,8 +16,9 @@ double Median(std::vector<double> values);
 // that follow one untimed run (which warms caches and allocators).
 double MedianMs(int runs, const std::function<void()>& work);
 
-// One figure line as the benchmarks report them: "FIGURE <id> <value> <unit>".
-void PrintFigure(const QString& id, double value, const QString& unit);
+// One figure line as the benchmarks report them: "FIGURE <id> <value> <unit>",
+// the value with decimals digits after the point.
+void PrintFigure(const QString& id, double value, const QString& unit, int decimals = 1);
 
 // A line of the human-readable report.
 void PrintLine(const QString& text);

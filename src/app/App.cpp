@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
+#include "app/UnansweredWindows.h"
 #include "items/ItemRowFactory.h"
 #include "items/RunState.h"
 #include "items/SafeRename.h"
@@ -19,10 +20,12 @@
 #include <QSocketNotifier>
 #include <QWindow>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -46,10 +49,10 @@ constexpr Default kFirstRunDefaults[] = {
     {u"ShowNotice", u"True"},
 };
 
-// The start-up benchmark's probe: with this variable set, the program writes
-// "shown <milliseconds since the epoch> <rows listed>" on its standard output
-// the first time the main window is on the screen, and then quits as the Quit
-// command does.
+// The start-up and quit benchmarks' probe: with this variable set, the
+// program writes "shown <milliseconds since the epoch> <rows listed>" on its
+// standard output the first time the main window is on the screen, its first
+// frame painted, and then quits as the Quit command does.
 constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
 
 class StartProbe : public QObject
@@ -59,27 +62,33 @@ public:
         : QObject(window)
         , m_rows(rows)
     {
-        window->installEventFilter(this);
         if (window->isExposed())
-            Report();
+            ReportSoon();
+        else
+            window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            Report();
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            ReportSoon();
+        }
         return false;
     }
 
 private:
+    // The window paints its first frame as it handles the expose: the
+    // report waits for that to end.
+    void ReportSoon() { QMetaObject::invokeMethod(this, &StartProbe::Report, Qt::QueuedConnection); }
+
     void Report()
     {
         std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), m_rows);
         std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
         deleteLater();
-        parent()->removeEventFilter(this);
     }
 
     int m_rows;
@@ -90,9 +99,13 @@ int g_quitSignalWrite = -1;
 
 void OnQuitSignal(int)
 {
+    // Only what is safe in a signal handler: one write to the pipe, and
+    // errno as the interrupted code left it.
+    const int savedErrno = errno;
     const char byte = 1;
     const ssize_t written = ::write(g_quitSignalWrite, &byte, 1);
     static_cast<void>(written);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -117,8 +130,10 @@ int App::Run(const QStringList& documents)
     case SingleInstance::Role::Alone: break;
     }
     connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
-    Start(documents);
+    // Watched from the start: the first-run notice is up before the window
+    // has opened.
     WatchQuitSignals();
+    Start(documents);
     return exec();
 }
 
@@ -129,6 +144,10 @@ void App::Start(const QStringList& documents)
     m_windowOpen = true;
     if (!m_waiting.isEmpty())
         DocumentsArrived(std::exchange(m_waiting, {}));
+    if (m_sessionEnded) {
+        m_mainWindow->EndSession();
+        return;
+    }
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
 }
@@ -144,8 +163,10 @@ void App::Open(MainWindow& window, const QStringList& documents)
 void App::Event_Open()
 {
     if (SupPrefs::PrefFileName().isEmpty()) {
+        QList<SettingsFile::Entry> defaults;
         for (const Default& preference : kFirstRunDefaults)
-            SupPrefs::PutPref(preference.key.toString(), preference.value.toString());
+            defaults.append({preference.key.toString(), preference.value.toString()});
+        SupPrefs::PutPrefs(defaults);
     }
     Globals::Working = false;
     Globals::Aborted = false;
@@ -242,7 +263,7 @@ void App::WatchQuitSignals()
         char bytes[16];
         while (::read(read, bytes, sizeof bytes) > 0) {
         }
-        m_mainWindow->EndSession();
+        SessionEnds();
     });
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
@@ -250,6 +271,19 @@ void App::WatchQuitSignals()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void App::SessionEnds()
+{
+    if (m_windowOpen) {
+        m_mainWindow->EndSession();
+        return;
+    }
+    // The window is still opening (the first-run notice is up): the notice
+    // closes unanswered, the opening runs on, and the window then ends the
+    // session, saving what it opened with.
+    if (!std::exchange(m_sessionEnded, true))
+        new UnansweredWindows(this);
 }
 
 void App::ShowEditMenu(QWidget* field, const QPoint& pos)

@@ -81,11 +81,18 @@ public:
 private:
     void Start(const QStringList& documents);
     void DocumentsArrived(const QStringList& paths);
+    // The system asks the program to end (SIGTERM, SIGHUP, SIGINT): each
+    // request reaches SessionEnds through the event loop.
     void WatchQuitSignals();
+    // The session ends: the main window ends it (MainWindow::EndSession),
+    // once it has opened.
+    void SessionEnds();
 
     std::unique_ptr<MainWindow> m_mainWindow;
     SingleInstance* m_instance = nullptr;
     // Documents handed over before the main window has opened.
     QStringList m_waiting;
     bool m_windowOpen = false;
+    // The session ended before the window had opened.
+    bool m_sessionEnded = false;
 };

@@ -171,6 +171,12 @@ public:
     // selects row selectRow alone (0 when out of range), or leaves the
     // selection when it is -1.
     void LoadList(int selectRow);
+    // When keeping the list is on (the preference Save) and the list has
+    // rows, writes their paths in place of the saved item list, asking first
+    // when there are 200 rows or more (not once the session ends); otherwise,
+    // or on "No", deletes the saved item list. A list that cannot be written
+    // leaves the old one as it was.
+    void SaveList();
 
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
@@ -182,8 +188,9 @@ public:
     // run is under way. appQuitting is not looked at.
     bool Event_CancelClose(bool appQuitting);
     // The closing step: saves the rule set, deletes the last fail log, stores
-    // the window's state and runs the quit routine. Nothing while a run is
-    // under way.
+    // the window's state with the rule set's file (LastProfile), saves the
+    // item list and runs the quit routine; each file is written once.
+    // Nothing while a run is under way.
     void Event_Close();
     // The window became the active window.
     void Event_Activate();
@@ -194,15 +201,19 @@ public:
     // bar and toolbar.
     void SetWindowPos();
     void DoTitle();
-    // The quit routine: saves the item list and the rule set, then asks the
-    // program to quit once the current event has been handled, by the road
-    // of the Quit command. Nothing while a run is under way.
+    // The quit routine: asks the program to quit once the current event has
+    // been handled, by the road of the Quit command, whose closing step saves
+    // what a quit saves, once. Nothing while a run is under way.
     void DoQuit();
-    // The session ends (a logout or shutdown, a terminal's interrupt): the
-    // program quits by the road of the Quit command at once, and from now
-    // on asks nothing on its way out. A question open at that moment closes
-    // without an answer; the saved item list is then written as on "Yes".
-    // Nothing while a run is under way.
+    // The session ends (a logout or shutdown, a closed terminal, a
+    // terminal's interrupt): the program saves what a quit saves and ends,
+    // whatever is open. Every question and window up closes unanswered, and
+    // none that comes up on the way out waits (UnansweredWindows); the saved
+    // item list is written as on "Yes". A run or an undo under way stops at
+    // its next item, as Stop stops it, keeping its record; the quit follows
+    // its end. Otherwise the quit comes once the current event has been
+    // handled, by the road of the Quit command. A second call changes
+    // nothing.
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
@@ -390,6 +401,8 @@ private:
     void HoldPreview();
     void ReleasePreview();
     void SetRuleControl(const RuleControl& control, const ControlValue& value);
+    // Stores the rule controls in the current rule-set file, in one write.
+    void WriteOptions();
     // Empties the List table for a load or a clear.
     void ClearListLines();
     int m_previewHolds = 0;
@@ -399,6 +412,20 @@ private:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool m_sessionEnding = false;
+    // Marks a run or an undo under way for as long as it lives; the end of
+    // the last one quits when the session ended meanwhile.
+    class RunUnderWay
+    {
+    public:
+        explicit RunUnderWay(MainWindow& window);
+        ~RunUnderWay();
+        RunUnderWay(const RunUnderWay&) = delete;
+        RunUnderWay& operator=(const RunUnderWay&) = delete;
+
+    private:
+        MainWindow& m_window;
+    };
+    int m_runsUnderWay = 0;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

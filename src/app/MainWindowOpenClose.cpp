@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's opening, its refusal to close during a run, its closing
-// step and the quit routine.
+// step, the quit routine and the session's end.
 #include "app/MainWindow.h"
 
 #include "app/App.h"
-#include "app/SavedList.h"
+#include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
 #include "items/RunState.h"
 #include "rules/RuleSetFiles.h"
@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -103,16 +105,21 @@ void MainWindow::Event_Close()
 {
     if (Globals::Working)
         return;
-    SaveOptions(false);
+    // Every road out of the program comes here once, and each file is
+    // written once, whole; a new preferences file gets its keys in the order
+    // they have always been stored in.
+    WriteOptions();
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
-    SupPrefs::PutPref(QStringLiteral("OnlySelected"), BoolText(onlySelected));
-    SupPrefs::PutPref(QStringLiteral("X"), QString::number(x()));
-    SupPrefs::PutPref(QStringLiteral("Y"), QString::number(y()));
-    SupPrefs::PutPref(QStringLiteral("W"), QString::number(centralWidget()->width()));
-    SupPrefs::PutPref(QStringLiteral("H"), QString::number(centralWidget()->height()));
     const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
-    SupPrefs::PutPref(QStringLiteral("LastTab"), QString::number(tab));
+    SupPrefs::PutPrefs({{QStringLiteral("LastProfile"), SupOptions::OptionsFileName},
+                        {QStringLiteral("OnlySelected"), BoolText(onlySelected)},
+                        {QStringLiteral("X"), QString::number(x())},
+                        {QStringLiteral("Y"), QString::number(y())},
+                        {QStringLiteral("W"), QString::number(centralWidget()->width())},
+                        {QStringLiteral("H"), QString::number(centralWidget()->height())},
+                        {QStringLiteral("LastTab"), QString::number(tab)}});
+    SaveList();
     DoQuit();
 }
 
@@ -120,22 +127,37 @@ void MainWindow::DoQuit()
 {
     if (Globals::Working)
         return;
-    Globals::SaveList();
-    SaveOptions(false);
-    // Acted on once the current event has been handled, as the Quit command.
+    // Acted on once the current event has been handled, as the Quit command;
+    // its closing step saves.
     QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
 void MainWindow::EndSession()
 {
-    // During a run the window stays open, as for every quit; the program
-    // goes on as before, asking at its next quit as ever.
-    if (Globals::Working)
+    if (std::exchange(m_sessionEnding, true))
         return;
-    m_sessionEnding = true;
-    // The session waits a short while and then kills the program: whatever
-    // is open closes now, and the closing step saves as it goes.
-    App::Quit();
+    // The session waits a short while and then kills the program: nothing
+    // on the way out may wait for an answer.
+    new UnansweredWindows(this);
+    if (m_runsUnderWay > 0) {
+        AbortRenaming();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+}
+
+MainWindow::RunUnderWay::RunUnderWay(MainWindow& window)
+    : m_window(window)
+{
+    ++m_window.m_runsUnderWay;
+}
+
+MainWindow::RunUnderWay::~RunUnderWay()
+{
+    // The run has written its record and its rows: what the quit saves is
+    // what the run left.
+    if (--m_window.m_runsUnderWay == 0 && m_window.m_sessionEnding)
+        QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

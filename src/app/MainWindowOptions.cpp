@@ -18,7 +18,6 @@
 #include "support/SupPrefs.h"
 #include "support/Text.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -44,17 +43,6 @@ bool KeepsTheList()
     return Text::SameText(SupPrefs::GetPref(QStringLiteral("Save")), u"True");
 }
 
-// The open main window, or nullptr when there is none.
-MainWindow* OpenMainWindow()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (auto* main = qobject_cast<MainWindow*>(window))
-            return main;
-    }
-    return nullptr;
-}
-
 // The List table goes as the List rule's controls begin: its lines belong
 // to no rule set.
 bool BeginsListRule(const RuleControl& control)
@@ -78,6 +66,7 @@ void MainWindow::LoadOptions(bool ask)
     }
 
     {
+        const RenameOptions loaded = RuleSetFiles::Load();
         // Each control's event still runs as it is set, so the exclusions act
         // in key order; only the preview waits for the end.
         HoldPreview();
@@ -85,7 +74,7 @@ void MainWindow::LoadOptions(bool ask)
         for (const RuleControl& control : StoredRuleControls()) {
             if (BeginsListRule(control))
                 ClearListLines();
-            SetRuleControl(control, RuleSetFiles::Load(control));
+            SetRuleControl(control, ValueOf(loaded, control));
         }
         OptionsStatus();
     }
@@ -102,11 +91,14 @@ void MainWindow::SaveOptions(bool ask)
             return;
         SupOptions::OptionsFileName = *chosen;
     }
-    const RenameOptions options = ReadOptions();
-    for (const RuleControl& control : StoredRuleControls())
-        RuleSetFiles::Save(control, ValueOf(options, control));
-    OptionsStatus();
+    WriteOptions();
     SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
+}
+
+void MainWindow::WriteOptions()
+{
+    RuleSetFiles::Save(ReadOptions());
+    OptionsStatus();
 }
 
 void MainWindow::ClearOptions()
@@ -215,38 +207,37 @@ void MainWindow::LoadList(int selectRow)
     UpdateCount();
 }
 
-namespace Globals {
-
-QString SaveFileName()
-{
-    return SavedItemList::FileName();
-}
-
-void SaveList()
+void MainWindow::SaveList()
 {
     // The list saved at the last quit stays until a new one is written in
     // its place or the user chose to keep none.
-    const QString file = SaveFileName();
-    const MainWindow* window = OpenMainWindow();
-    const int count = KeepsTheList() && window != nullptr ? window->Items().Count() : 0;
+    const QString file = Globals::SaveFileName();
+    const int count = KeepsTheList() ? m_items->Count() : 0;
     if (count == 0) {
         SavedItemList::Remove(file);
         return;
     }
     // At the end of the session nobody is there to answer; a question that
     // the session's end closed was not answered "No".
-    if (count >= 200 && !window->SessionEnding()
-        && !AskUser(QStringLiteral("Saving (and/or loading) the list may take a long time, continue?"))
-        && !window->SessionEnding()) {
+    if (count >= 200 && !m_sessionEnding
+        && !Globals::AskUser(
+            QStringLiteral("Saving (and/or loading) the list may take a long time, continue?"))
+        && !m_sessionEnding) {
         SavedItemList::Remove(file);
         return;
     }
-    const ItemListModel& items = window->Items();
     QStringList paths;
     paths.reserve(count);
     for (int r = 0; r < count; ++r)
-        paths.append(items.PathOf(r));
+        paths.append(m_items->PathOf(r));
     SavedItemList::Write(file, paths);
+}
+
+namespace Globals {
+
+QString SaveFileName()
+{
+    return SavedItemList::FileName();
 }
 
 } // namespace Globals

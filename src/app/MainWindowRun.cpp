@@ -9,6 +9,7 @@
 
 void MainWindow::DoItems(bool onlySelected)
 {
+    const RunUnderWay run(*this);
     const BusyCursor busy;
     Runs().DoItems(onlySelected);
 }
@@ -20,6 +21,7 @@ void MainWindow::AbortRenaming()
 
 void MainWindow::UndoItems()
 {
+    const RunUnderWay run(*this);
     const BusyCursor busy;
     Runs().UndoItems();
 }

@@ -15,17 +15,31 @@ QString DefaultFileName()
     return documents + QStringLiteral("Tessivar Rename") + u'.' + FileTypes1::Vollix().Extensions;
 }
 
-ControlValue Load(const RuleControl& control)
+RenameOptions Load()
 {
-    return ParseStored(control.kind, SupOptions::GetOption(control.key.toString()));
+    const auto controls = StoredRuleControls();
+    QStringList keys;
+    keys.reserve(qsizetype(controls.size()));
+    for (const RuleControl& control : controls)
+        keys.append(control.key.toString());
+    const QStringList stored = SupOptions::GetOptions(keys);
+    RenameOptions options;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const RuleControl& control = controls[std::size_t(i)];
+        SetValue(options, control, ParseStored(control.kind, stored[i]));
+    }
+    return options;
 }
 
-void Save(const RuleControl& control, const ControlValue& value)
+void Save(const RenameOptions& options)
 {
     const QString& file = SupOptions::OptionsFileName;
     if (!file.isEmpty() && file == DefaultFileName())
         Folders::EnsureDocuments();
-    SupOptions::PutOption(control.key.toString(), StoredText(value));
+    QList<SettingsFile::Entry> entries;
+    for (const RuleControl& control : StoredRuleControls())
+        entries.append({control.key.toString(), StoredText(ValueOf(options, control))});
+    SupOptions::PutOptions(entries);
 }
 
 } // namespace RuleSetFiles

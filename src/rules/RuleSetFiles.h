@@ -6,21 +6,23 @@
 #include <QString>
 
 // The rule-set files: the stored rule controls, one key each, in the current
-// rule-set file (SupOptions::OptionsFileName). Every call reads or rewrites
-// the file afresh; none reports a failure.
+// rule-set file (SupOptions::OptionsFileName). A load reads the file once and
+// a save writes it once; neither reports a failure.
 namespace RuleSetFiles {
 
 // "Tessivar Rename.vollix" in the user's Documents folder; "" when the
 // system gives no Documents folder.
 QString DefaultFileName();
 
-// The control's value as the current file holds it under its key, read back
-// by the control's kind; a missing file or key reads as the empty text does
-// (unchecked, empty, first item).
-ControlValue Load(const RuleControl& control);
+// The stored controls' values as the current file holds them under their
+// keys, each read back by its control's kind; a missing file or key reads as
+// the empty text does (unchecked, empty, first item). The fields that no
+// rule-set file holds are those of a new RenameOptions.
+RenameOptions Load();
 
-// Stores the control's value under its key in the current file. The
-// Documents folder is made first when the current file is the default one.
-void Save(const RuleControl& control, const ControlValue& value);
+// Stores the stored controls' values of options under their keys in the
+// current file, in rule-set key order. The Documents folder is made first
+// when the current file is the default one.
+void Save(const RenameOptions& options);
 
 } // namespace RuleSetFiles

@@ -3,6 +3,8 @@
 
 #include "support/Text.h"
 
+#include <QStringDecoder>
+
 #include <climits>
 #include <cstdlib>
 
@@ -68,6 +70,17 @@ qsizetype ValidSequence(QByteArrayView bytes, qsizetype i)
     return length;
 }
 
+// Valid UTF-8 as its text. QString::fromUtf8 takes a leading U+FEFF for a
+// byte order mark and drops it; in a name or a value it is a character like
+// any other.
+QString FromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 namespace PathBytes {
@@ -85,13 +98,13 @@ QString Decode(QByteArrayView bytes)
         }
         if (text.isNull())
             text.reserve(bytes.size());
-        text += QString::fromUtf8(bytes.sliced(validFrom, i - validFrom));
+        text += FromUtf8(bytes.sliced(validFrom, i - validFrom));
         text += QChar(char16_t(EscapeBase + quint8(bytes[i])));
         validFrom = ++i;
     }
     if (validFrom == 0)
-        return QString::fromUtf8(bytes);
-    text += QString::fromUtf8(bytes.sliced(validFrom));
+        return FromUtf8(bytes);
+    text += FromUtf8(bytes.sliced(validFrom));
     return text;
 }
 

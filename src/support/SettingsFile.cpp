@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SettingsFile.h"
 
+#include "support/PathBytes.h"
 #include "support/Text.h"
 
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace SettingsFile {
 namespace {
@@ -58,13 +63,22 @@ std::optional<QByteArray> ReadContent(const QString& path)
     return content;
 }
 
-// The offset of the "=" that ends line's key when that key is key, else -1.
-qsizetype KeyEnd(const QByteArray& line, const QString& key)
+// Where the entries of the folded keys stand: for each of them that a line
+// holds, the index of the first such line (its key is the text before its
+// first "=", folded by Text::FoldKey). One pass over the lines serves every
+// key, so a file is read as fast for fifty keys as for one.
+QHash<QString, qsizetype> FirstLines(const QByteArrayList& lines, const QSet<QString>& folded)
 {
-    const qsizetype equals = line.indexOf(Equals);
-    if (equals < 0 || !Text::SameText(QString::fromUtf8(line.constData(), equals), key))
-        return -1;
-    return equals;
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = 0; i < lines.size() && first.size() < folded.size(); ++i) {
+        const qsizetype equals = lines[i].indexOf(Equals);
+        if (equals < 0)
+            continue;
+        QString key = Text::FoldKey(QString::fromUtf8(lines[i].constData(), equals));
+        if (folded.contains(key) && !first.contains(key))
+            first.insert(std::move(key), i);
+    }
+    return first;
 }
 
 // A key that can stand before the "=" of a line of its own.
@@ -121,16 +135,16 @@ bool ReadsAsQuoted(QStringView text)
     return false;
 }
 
-QString ValueOf(const QByteArray& stored)
+QString ValueOf(QByteArrayView stored)
 {
-    const QString text = QString::fromUtf8(stored);
+    const QString text = PathBytes::Decode(stored);
     return ReadsAsQuoted(text) ? *Unquoted(text) : text;
 }
 
 QByteArray Stored(const QString& value)
 {
     if (!HasLineBreak(value) && !ReadsAsQuoted(value))
-        return value.toUtf8();
+        return PathBytes::EncodeLossy(value);
     QString quoted = QStringLiteral("$'");
     for (const QChar c : value) {
         switch (c.unicode()) {
@@ -142,14 +156,17 @@ QByteArray Stored(const QString& value)
         }
     }
     quoted += u'\'';
-    return quoted.toUtf8();
+    return PathBytes::EncodeLossy(quoted);
 }
 
-QByteArray Joined(const QByteArrayList& lines)
+// The lines that are not dropped, each ended by "\n".
+QByteArray Joined(const QByteArrayList& lines, const std::vector<bool>& dropped)
 {
     QByteArray content;
-    for (const QByteArray& line : lines) {
-        content += line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (dropped[std::size_t(i)])
+            continue;
+        content += lines[i];
         content += '\n';
     }
     return content;
@@ -173,55 +190,90 @@ void WriteContent(const QString& path, const QByteArray& content)
 
 } // namespace
 
-QString ValueIn(const QByteArray& content, const QString& key)
+QStringList ValuesIn(const QByteArray& content, const QStringList& keys)
 {
     const QByteArrayList lines = Lines(content);
-    for (const QByteArray& line : lines) {
-        const qsizetype equals = KeyEnd(line, key);
-        if (equals >= 0)
-            return ValueOf(line.mid(equals + 1));
+    QSet<QString> folded;
+    for (const QString& key : keys)
+        folded.insert(Text::FoldKey(key));
+    const QHash<QString, qsizetype> first = FirstLines(lines, folded);
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString& key : keys) {
+        const auto found = first.constFind(Text::FoldKey(key));
+        if (found == first.constEnd()) {
+            values.append(QString());
+            continue;
+        }
+        const QByteArray& line = lines[*found];
+        values.append(ValueOf(QByteArrayView(line).sliced(line.indexOf(Equals) + 1)));
     }
-    return {};
+    return values;
 }
 
-QByteArray WithValue(const QByteArray& content, const QString& key, const QString& value)
+QByteArray WithValues(const QByteArray& content, const QList<Entry>& entries)
 {
-    if (!IsKey(key))
-        return content;
     QByteArrayList lines = Lines(content);
-    const QByteArray stored = Stored(value);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype equals = KeyEnd(lines[i], key);
-        if (equals < 0)
-            continue;
-        lines[i] = lines[i].left(equals + 1) + stored;
-        qsizetype end = i + 1;
-        while (end < lines.size() && !lines[end].contains(Equals))
-            ++end;
-        lines.remove(i + 1, end - i - 1);
-        return Joined(lines);
+    QSet<QString> folded;
+    for (const Entry& entry : entries) {
+        if (IsKey(entry.key))
+            folded.insert(Text::FoldKey(entry.key));
     }
-    lines.append(key.toUtf8() + Equals + stored);
-    return Joined(lines);
+    if (folded.isEmpty())
+        return content;
+    QHash<QString, qsizetype> first = FirstLines(lines, folded);
+    // A line that goes is marked, not taken out, so that the places found
+    // stay right.
+    std::vector<bool> dropped(std::size_t(lines.size()), false);
+    for (const Entry& entry : entries) {
+        if (!IsKey(entry.key))
+            continue;
+        const QByteArray stored = Stored(entry.value);
+        const QString key = Text::FoldKey(entry.key);
+        const auto found = first.constFind(key);
+        if (found == first.constEnd()) {
+            first.insert(key, lines.size());
+            lines.append(entry.key.toUtf8() + Equals + stored);
+            dropped.push_back(false);
+            continue;
+        }
+        const qsizetype i = *found;
+        lines[i] = lines[i].left(lines[i].indexOf(Equals) + 1) + stored;
+        for (qsizetype next = i + 1; next < lines.size() && !lines[next].contains(Equals); ++next)
+            dropped[std::size_t(next)] = true;
+    }
+    return Joined(lines, dropped);
 }
 
 QString Read(const QString& path, const QString& key)
 {
+    return ReadValues(path, {key}).constFirst();
+}
+
+QStringList ReadValues(const QString& path, const QStringList& keys)
+{
     const std::optional<QByteArray> content = ReadContent(path);
-    return content ? ValueIn(*content, key) : QString();
+    return ValuesIn(content.value_or(QByteArray()), keys);
 }
 
 void Write(const QString& path, const QString& key, const QString& value)
 {
-    if (!QDir::isAbsolutePath(path) || !IsKey(key))
+    WriteValues(path, {{key, value}});
+}
+
+void WriteValues(const QString& path, const QList<Entry>& entries)
+{
+    const bool storable = std::any_of(entries.begin(), entries.end(),
+                                      [](const Entry& entry) { return IsKey(entry.key); });
+    if (!QDir::isAbsolutePath(path) || !storable)
         return;
     if (!QFileInfo::exists(path)) {
-        WriteContent(path, WithValue({}, key, value));
+        WriteContent(path, WithValues({}, entries));
         return;
     }
     const std::optional<QByteArray> content = ReadContent(path);
     if (content)
-        WriteContent(path, WithValue(*content, key, value));
+        WriteContent(path, WithValues(*content, entries));
 }
 
 } // namespace SettingsFile

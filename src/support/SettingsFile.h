@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The key=value text files behind the preferences and the rule sets: UTF-8,
 // one entry per line, "\n" line endings written and "\r\n" read too. Every
@@ -11,6 +13,10 @@
 // that cannot be read reads "", one that cannot be written stays as it was.
 // A path that is not absolute, or names something other than a regular file
 // (a folder, a pipe, a device), is no settings file.
+//
+// A value's text and its bytes carry each other without loss (PathBytes): a
+// leading U+FEFF is a character of the value, and bytes that are not UTF-8
+// read as escaped bytes and are written back as themselves.
 //
 // A value is stored as it stands, so every file written before values could
 // hold line breaks reads as it always did. A value that holds a line break
@@ -24,9 +30,20 @@
 // stored.
 namespace SettingsFile {
 
+// A key and the value to store under it.
+struct Entry
+{
+    QString key;
+    QString value;
+};
+
 // The value after the first "=" of the first line whose key matches, or "".
 // Blanks beside the "=" belong to the key and the value.
 QString Read(const QString& path, const QString& key);
+
+// What Read gives for each of keys, in their order, from one reading of the
+// file.
+QStringList ReadValues(const QString& path, const QStringList& keys);
 
 // Stores key=value: a missing file is created with that one line (its folder
 // is not created); otherwise the first matching line gets the new value in
@@ -39,10 +56,16 @@ QString Read(const QString& path, const QString& key);
 // file whole.
 void Write(const QString& path, const QString& key, const QString& value);
 
-// What Read finds in a file holding content.
-QString ValueIn(const QByteArray& content, const QString& key);
+// Stores every entry, in their order, in one write of the file: it then holds
+// what Write of each entry in turn would leave. Nothing is written when no
+// key can be stored.
+void WriteValues(const QString& path, const QList<Entry>& entries);
 
-// What Write makes of a file holding content (of no file when it is empty).
-QByteArray WithValue(const QByteArray& content, const QString& key, const QString& value);
+// What ReadValues finds in a file holding content.
+QStringList ValuesIn(const QByteArray& content, const QStringList& keys);
+
+// What WriteValues makes of a file holding content (of no file when it is
+// empty).
+QByteArray WithValues(const QByteArray& content, const QList<Entry>& entries);
 
 } // namespace SettingsFile

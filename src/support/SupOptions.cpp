@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SupOptions.h"
 
-#include "support/SettingsFile.h"
-
 namespace SupOptions {
 
 QString OptionsFileName;
 
-QString GetOption(const QString& key)
+QStringList GetOptions(const QStringList& keys)
 {
-    return SettingsFile::Read(OptionsFileName, key);
+    return SettingsFile::ReadValues(OptionsFileName, keys);
 }
 
-void PutOption(const QString& key, const QString& value)
+void PutOptions(const QList<SettingsFile::Entry>& entries)
 {
-    SettingsFile::Write(OptionsFileName, key, value);
+    SettingsFile::WriteValues(OptionsFileName, entries);
 }
 
 } // namespace SupOptions

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/SettingsFile.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The current rule-set file, named by OptionsFileName.
 namespace SupOptions {
@@ -11,7 +15,10 @@ namespace SupOptions {
 // give "" and stores write nothing.
 extern QString OptionsFileName;
 
-QString GetOption(const QString& key);
-void PutOption(const QString& key, const QString& value);
+// The values stored under keys, in their order, from one reading of the file.
+QStringList GetOptions(const QStringList& keys);
+
+// Stores every entry, in their order, in one write of the file.
+void PutOptions(const QList<SettingsFile::Entry>& entries);
 
 } // namespace SupOptions

@@ -38,6 +38,11 @@ QString GetPref(const QString& key)
 
 void PutPref(const QString& key, const QString& value)
 {
+    PutPrefs({{key, value}});
+}
+
+void PutPrefs(const QList<SettingsFile::Entry>& entries)
+{
     const QString path = PrefsPath();
     if (path.isEmpty())
         return;
@@ -48,7 +53,7 @@ void PutPref(const QString& key, const QString& value)
         QDir().mkpath(QFileInfo(folder).path());
         QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    SettingsFile::Write(path, key, value);
+    SettingsFile::WriteValues(path, entries);
 }
 
 QString PrefFileName()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/SettingsFile.h"
+
+#include <QList>
 #include <QString>
 
 // The preferences file: the executable's name with every ".EXE", then every
@@ -14,6 +17,10 @@ QString GetPref(const QString& key);
 // Stores key=value; the first store creates the file, and the config folder
 // when it is missing.
 void PutPref(const QString& key, const QString& value);
+
+// Stores every entry, in their order, in one write of the file, as PutPref
+// of each in turn would leave it.
+void PutPrefs(const QList<SettingsFile::Entry>& entries);
 
 // The preferences file's path when the file exists, else "".
 QString PrefFileName();

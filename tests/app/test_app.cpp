@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
+#include "common/FolderEvents.h"
 #include "common/RawTree.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
@@ -54,12 +55,17 @@ protected:
 TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
 {
     ASSERT_TRUE(SupPrefs::PrefFileName().isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Folders::Preferences()));
+    FolderEvents events(Folders::Preferences());
+    ASSERT_TRUE(events.IsValid());
     {
         ModalAnswerer answerer({QStringLiteral("PushButton2")});
         App::Event_Open();
         EXPECT_EQ(answerer.Seen(), QStringList{QStringLiteral("NoticeWindow")});
     }
     EXPECT_EQ(PrefsLines(), kFirstRunPrefs);
+    EXPECT_EQ(events.Writes(QFileInfo(PrefsPath()).fileName()), 2)
+        << "the ten defaults at once, then ShowNotice";
 
     ModalAnswerer none;
     App::Event_Open();

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -357,6 +358,11 @@ struct EndCase
     int signal;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SessionEndTest : public LaunchTest, public ::testing::WithParamInterface<EndCase>
 {
 };
@@ -378,6 +384,21 @@ TEST_P(SessionEndTest, SavesALongListWithoutAskingAndEnds)
     EXPECT_EQ(Finish(program), 0);
     EXPECT_EQ(Lines(ListFile()), files);
     EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty()) << "the closing step ran";
+}
+
+// On a first run the notice is up before the main window has opened: the
+// session's end closes it unanswered, and the program opens, saves as a quit
+// does and ends.
+TEST_P(SessionEndTest, DuringTheFirstRunNoticeSavesAndEnds)
+{
+    QProcess& program = Launch({});
+    ASSERT_TRUE(WaitForCaught(program, GetParam().signal));
+    ASSERT_EQ(::kill(pid_t(program.processId()), GetParam().signal), 0);
+    EXPECT_EQ(Finish(program), 0);
+    EXPECT_EQ(Pref(QStringLiteral("ShowNotice")), QStringLiteral("False"));
+    EXPECT_EQ(Pref(QStringLiteral("Logging")), QStringLiteral("True")) << "the first run's preferences";
+    EXPECT_FALSE(Pref(QStringLiteral("X")).isEmpty()) << "the closing step ran";
+    EXPECT_TRUE(QFileInfo::exists(Home(QStringLiteral("Documents/Tessivar Rename.vollix"))));
 }
 
 // clang-format off

@@ -9,6 +9,7 @@
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/FileSizeLimit.h"
+#include "common/FolderEvents.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
 #include "support/SupOptions.h"
@@ -32,6 +33,7 @@
 namespace {
 
 const QString kListFile = QStringLiteral("Tessivar Rename.items");
+const QString kRuleSetFile = QStringLiteral("Tessivar Rename.vollix");
 const QString kLongListQuestion = QStringLiteral(
     "Saving (and/or loading) the list may take a long time, continue?");
 
@@ -343,8 +345,8 @@ TEST_F(OpenCloseTest, ActivationSetsTheTitleAgain)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessivar Rename"));
 }
 
-// The question of a long list at quitting, as the toolbar's Quit asks it
-// twice: once in its own quit routine, once in the closing step's.
+// The question of a long list at quitting, asked once whichever road the
+// quit takes.
 struct LongListCase
 {
     const char* name;
@@ -362,7 +364,7 @@ class LongListQuitTest : public OpenCloseTest, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(LongListQuitTest, TheLastAnswerDecides)
+TEST_P(LongListQuitTest, TheAnswerDecides)
 {
     WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
     MainWindow& window = Start();
@@ -388,10 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, LongListQuitTest, ::testing::Values(
     LongListCase{"CloseBoxNo", QuitBy::CloseBox, {kNo}, false},
     LongListCase{"QuitCommandYes", QuitBy::QuitCommand, {kYes}, true},
     LongListCase{"QuitCommandNo", QuitBy::QuitCommand, {kNo}, false},
-    LongListCase{"ToolbarYesThenNo", QuitBy::Toolbar, {kYes, kNo}, false},
-    LongListCase{"ToolbarNoThenYes", QuitBy::Toolbar, {kNo, kYes}, true},
-    LongListCase{"ToolbarYesThenYes", QuitBy::Toolbar, {kYes, kYes}, true},
-    LongListCase{"ToolbarNoThenNo", QuitBy::Toolbar, {kNo, kNo}, false}
+    LongListCase{"ToolbarYes", QuitBy::Toolbar, {kYes}, true},
+    LongListCase{"ToolbarNo", QuitBy::Toolbar, {kNo}, false}
 ), [](const ::testing::TestParamInfo<LongListCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
@@ -413,26 +413,6 @@ TEST_F(OpenCloseTest, SessionEndSavesALongListWithoutAsking)
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("0"));
 }
 
-// The session's end during a run leaves the window open, as every quit
-// does; the program then goes on as before and asks at its next quit.
-TEST_F(OpenCloseTest, SessionEndDuringARunChangesNothing)
-{
-    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
-    MainWindow& window = Start();
-    AddFiles(200);
-    Globals::Working = true;
-    window.EndSession();
-    FlushQueuedQuit();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(QFileInfo::exists(ListFile()));
-
-    Globals::Working = false;
-    ModalAnswerer answerer({QStringLiteral("btnNo")});
-    ASSERT_TRUE(CloseBox());
-    EXPECT_EQ(answerer.Messages(), QStringList{kLongListQuestion});
-    EXPECT_FALSE(QFileInfo::exists(ListFile()));
-}
-
 // The session ends while the user is being asked about a long list: the
 // question closes unanswered, which is no "No": the list is saved as on
 // "Yes". While the question is open, the list of the last quit is still
@@ -442,6 +422,11 @@ struct QuitRoad
     const char* name;
     QuitBy by;
 };
+
+void PrintTo(const QuitRoad& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SessionEndDuringTheQuestionTest : public OpenCloseTest, public ::testing::WithParamInterface<QuitRoad>
 {
@@ -473,6 +458,47 @@ TEST_P(SessionEndDuringTheQuestionTest, SavesTheListAndEnds)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Roads, SessionEndDuringTheQuestionTest, ::testing::Values(
+    QuitRoad{"CloseBox", QuitBy::CloseBox},
+    QuitRoad{"QuitCommand", QuitBy::QuitCommand},
+    QuitRoad{"Toolbar", QuitBy::Toolbar}
+), CaseName<QuitRoad>);
+// clang-format on
+
+// Whichever road the quit takes, it saves once: the rule set, the
+// preferences and the item list are each written once, whole.
+class QuitSavesOnceTest : public OpenCloseTest, public ::testing::WithParamInterface<QuitRoad>
+{
+};
+
+TEST_P(QuitSavesOnceTest, EachFileIsWrittenOnce)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
+    MainWindow& window = Start();
+    const QStringList files = AddFiles(2);
+    Get<QCheckBox>(u"cbAddPrefix")->setChecked(true);
+    Get<QLineEdit>(u"edAddPrefix")->setText(QStringLiteral("new_"));
+    Get<QTabWidget>(u"TabPanel1")->setCurrentIndex(2);
+    ASSERT_TRUE(Folders::EnsureDocuments());
+    FolderEvents documents(Folders::Documents());
+    FolderEvents preferences(Folders::Preferences());
+    ASSERT_TRUE(documents.IsValid() && preferences.IsValid());
+
+    Quit(window, GetParam().by);
+    for (int i = 0; i < 3; ++i)
+        FlushQueuedQuit();
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(documents.Writes(kRuleSetFile), 1);
+    EXPECT_EQ(documents.Writes(kListFile), 1);
+    EXPECT_EQ(preferences.Writes(QFileInfo(PrefsPath()).fileName()), 1);
+    EXPECT_TRUE(Bytes(Folders::Documents() + kRuleSetFile).contains("\nedAddPrefix=new_\n"));
+    EXPECT_EQ(SavedLines(), files);
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastTab")), QStringLiteral("2"));
+    EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("LastProfile")), Folders::Documents() + kRuleSetFile);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Roads, QuitSavesOnceTest, ::testing::Values(
     QuitRoad{"CloseBox", QuitBy::CloseBox},
     QuitRoad{"QuitCommand", QuitBy::QuitCommand},
     QuitRoad{"Toolbar", QuitBy::Toolbar}

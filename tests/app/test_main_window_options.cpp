@@ -10,6 +10,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
 #include "common/FileBytes.h"
+#include "common/FolderEvents.h"
 #include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
 #include "rules/RuleSetFiles.h"
@@ -233,6 +234,62 @@ TEST_F(RuleSets, EveryStoredControlComesBackAndTheUnstoredOnesAreLeft)
     EXPECT_EQ(Value(u"cbRemoveCaseSen"), ControlValue(false));
     EXPECT_EQ(Value(u"cbOnlySelected"), ControlValue(false));
     EXPECT_EQ(Window().ListLines().rowCount(), 0);
+}
+
+// Every text comes back as the user gave it: a leading U+FEFF and the
+// escaped bytes of an odd name are characters of the text.
+TEST_F(RuleSets, EveryTextComesBackExactly)
+{
+    SetAll(SomeValue);
+    int n = 0;
+    for (const RuleControl& control : StoredRuleControls()) {
+        if (control.kind != ControlKind::TextField && control.kind != ControlKind::TextArea)
+            continue;
+        if (control.name == u"edNumPad")
+            SetIn(Window(), control, u"\uFEFF"_s);
+        else if (n++ % 2 == 0)
+            SetIn(Window(), control, u"\uFEFF"_s + control.name.toString());
+        else
+            SetIn(Window(), control, control.name.toString() + QChar(char16_t(0xDCE9)));
+    }
+    std::vector<ControlValue> held;
+    for (const RuleControl& control : StoredRuleControls())
+        held.push_back(ValueIn(Window(), control));
+    m_dialogs.answer = FileIn(u"Exact.vollix"_s);
+    Window().SaveOptions(true);
+
+    SetAll([](const RuleControl& control) { return ClearedValue(control.kind); });
+    Window().LoadOptions(true);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const RuleControl& control = StoredRuleControls()[i];
+        EXPECT_EQ(ValueIn(Window(), control), held[i]) << NameOf(control.name);
+    }
+}
+
+// A save writes the rule-set file once and the preferences once; a load
+// reads the rule-set file once.
+TEST_F(RuleSets, SaveWritesEachFileOnceAndLoadReadsOnce)
+{
+    const QString file = FileIn(u"Once.vollix"_s);
+    m_dialogs.answer = file;
+    Window().SaveOptions(true);
+    SetIn(Window(), ControlNamed(u"edAddPrefix"), u"new"_s);
+    const QString prefsName = QFileInfo(PrefsPath()).fileName();
+    FolderEvents ruleSets(m_dir.path());
+    FolderEvents prefs(Folders::Preferences());
+    ASSERT_TRUE(ruleSets.IsValid() && prefs.IsValid());
+
+    Window().SaveOptions(false);
+    EXPECT_EQ(ruleSets.Writes(u"Once.vollix"_s), 1);
+    EXPECT_EQ(prefs.Writes(prefsName), 1);
+    EXPECT_TRUE(Bytes(file).contains("\nedAddPrefix=new\n"));
+
+    SetIn(Window(), ControlNamed(u"edAddPrefix"), u"other"_s);
+    const int opens = ruleSets.Opens(u"Once.vollix"_s);
+    Window().LoadOptions(false);
+    EXPECT_EQ(ruleSets.Opens(u"Once.vollix"_s), opens + 1);
+    EXPECT_EQ(ruleSets.Writes(u"Once.vollix"_s), 1);
+    EXPECT_EQ(Value(u"edAddPrefix"), ControlValue(u"new"_s));
 }
 
 TEST_F(RuleSets, DialogsAreSheetsOfTheWindowWithTheRuleSetFilterAndTheCurrentName)
@@ -839,10 +896,11 @@ void ClearListStepByStep(MainWindow& window)
 // key order, its event computing the preview at once.
 void LoadStepByStep(MainWindow& window)
 {
+    const RenameOptions loaded = RuleSetFiles::Load();
     for (const RuleControl& control : StoredRuleControls()) {
         if (control.name == u"cbList")
             ClearListStepByStep(window);
-        ControlValue value = RuleSetFiles::Load(control);
+        ControlValue value = ValueOf(loaded, control);
         if (control.kind == ControlKind::Popup) {
             const int items = window.Control<QComboBox>(control.name)->count();
             if (std::get<int>(value) < 0 || std::get<int>(value) >= items)

@@ -116,7 +116,7 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
                             MakeFile(u"alpha"_s)};
     AddAll(paths);
 
-    Globals::SaveList();
+    Window().SaveList();
 
     QByteArray expected;
     for (const QString& path : paths)
@@ -158,7 +158,7 @@ TEST_F(SavedList, EveryPathComesBackExactly)
     ASSERT_TRUE(RawTree::MakeFile(base + "report"));
     ASSERT_EQ(Window().Items().Count(), items.size());
 
-    Globals::SaveList();
+    Window().SaveList();
     EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
 
     MainWindow next;
@@ -191,7 +191,7 @@ TEST_P(LongLists, AreSavedOnlyWhenTheUserAgrees)
     AddAll(paths);
     BoxAnswerer<AskWindow> answerer(QString::fromLatin1(GetParam().answer));
 
-    Globals::SaveList();
+    Window().SaveList();
 
     EXPECT_EQ(answerer.Messages(), GetParam().asked ? QStringList{kQuestion} : QStringList());
     ASSERT_EQ(QFileInfo::exists(Globals::SaveFileName()), GetParam().written)
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LongLists,
 TEST_F(SavedList, TheSavedListComesBackUnderTheBusyPointer)
 {
     AddAll({MakeFile(u"a.txt"_s), MakeFile(u"b.txt"_s)});
-    Globals::SaveList();
+    Window().SaveList();
     MainWindow next;
     const PointerWhileAdding pointer(next.Items());
     next.LoadList(0);
@@ -234,7 +234,7 @@ TEST_F(SavedList, WithSaveOffTheFileIsDeletedAndNothingIsLoaded)
     EXPECT_EQ(Count(), u"0 items in list"_s);
 
     AddAll({MakeFile(u"row.txt"_s)});
-    Globals::SaveList();
+    Window().SaveList();
     EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
 }
 
@@ -242,14 +242,14 @@ TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
 {
     SupPrefs::PutPref(u"Save"_s, u"tRUE"_s);
     AddAll({MakeFile(u"row.txt"_s)});
-    Globals::SaveList();
+    Window().SaveList();
     EXPECT_EQ(Bytes(Globals::SaveFileName()), Path(u"row.txt"_s).toUtf8() + '\n');
 }
 
 TEST_F(SavedList, EmptyListDeletesTheFileAndWritesNone)
 {
     SaveLines(u"/old\n"_s);
-    Globals::SaveList();
+    Window().SaveList();
     EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
 }
 
@@ -269,7 +269,7 @@ TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
     const QStringList paths{broken, plain, carriage, PathBytes::Decode(legacy)};
     AddAll(paths);
     ASSERT_EQ(Window().Items().Count(), 4);
-    Globals::SaveList();
+    Window().SaveList();
     EXPECT_TRUE(Bytes(Globals::SaveFileName()).contains('\n' + plain.toUtf8() + '\n'));
 
     MainWindow next;

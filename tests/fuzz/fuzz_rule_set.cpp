@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A rule-set file as it may come from anywhere, loaded control by control as
-// the main window loads it, and the preview computed from it for a few rows
-// of all kinds. The List table takes the file's lines too, as pasted.
+// A rule-set file as it may come from anywhere, loaded as the main window
+// loads it, and the preview computed from it for a few rows of all kinds.
+// The List table takes the file's lines too, as pasted.
 #include "FuzzTarget.h"
 
 #include "common/RunDoubles.h"
@@ -33,9 +33,7 @@ std::vector<RenameRow> Rows()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SupOptions::OptionsFileName = InputFile(data, size);
-    RenameOptions options;
-    for (const RuleControl& control : StoredRuleControls())
-        SetValue(options, control, RuleSetFiles::Load(control));
+    RenameOptions options = RuleSetFiles::Load();
     options.listLines = QString::fromUtf8(InputBytes(data, size)).split(u'\n');
 
     const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule-set files: where the default one lies, how each kind of control's
 // stored text reads back, and what a store leaves of the lines already there.
+#include "common/FolderEvents.h"
 #include "common/QStringPrinter.h"
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
@@ -83,15 +84,15 @@ TEST(RuleSetFilesDefaultTest, DefaultFileLiesInDocumentsAndIsMadeThereOnFirstSto
     QDir(documents).removeRecursively();
     const QString saved = SupOptions::OptionsFileName;
     SupOptions::OptionsFileName = expected;
-    RuleSetFiles::Save(StoredRuleControls().front(), false);
+    RuleSetFiles::Save(RenameOptions());
     SupOptions::OptionsFileName = saved;
-    EXPECT_EQ(Bytes(expected), "cbRemoveFirst=False\n");
+    EXPECT_TRUE(Bytes(expected).startsWith("cbRemoveFirst=False\n"));
 }
 
 TEST_F(RuleSetFilesTest, StoreMakesNoFolderButTheDefaultOne)
 {
     SupOptions::OptionsFileName = m_dir.filePath(u"Gone/Rules.vollix"_s);
-    RuleSetFiles::Save(StoredRuleControls().front(), true);
+    RuleSetFiles::Save(RenameOptions());
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"Gone"_s)));
 }
 
@@ -112,7 +113,7 @@ class StoredTextTest : public RuleSetFilesTest, public testing::WithParamInterfa
 TEST_P(StoredTextTest, ReadsBackByTheControlsKind)
 {
     WriteBytes(File(), GetParam().line);
-    EXPECT_EQ(RuleSetFiles::Load(StoredControl(QString::fromLatin1(GetParam().control))),
+    EXPECT_EQ(ValueOf(RuleSetFiles::Load(), StoredControl(QString::fromLatin1(GetParam().control))),
               GetParam().expected);
 }
 
@@ -152,8 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RuleSetFilesTest, UnreadableFilesReadAsMissingKeys)
 {
     auto expectAllMissing = [](const char* what) {
+        const RenameOptions loaded = RuleSetFiles::Load();
         for (const RuleControl& control : StoredRuleControls())
-            EXPECT_EQ(RuleSetFiles::Load(control), ClearedValue(control.kind))
+            EXPECT_EQ(ValueOf(loaded, control), ClearedValue(control.kind))
                 << what << ": " << control.name.toString().toStdString();
     };
 
@@ -186,21 +188,21 @@ TEST_F(RuleSetFilesTest, HugeLinesAndRandomBytesAroundKeysLeaveTheKeysReadable)
     WriteBytes(File(), content);
 
     // Compared as a truth: a failure must not print megabytes.
-    EXPECT_TRUE(RuleSetFiles::Load(StoredControl(u"edAddSuffix"))
+    const RenameOptions loaded = RuleSetFiles::Load();
+    EXPECT_TRUE(ValueOf(loaded, StoredControl(u"edAddSuffix"))
                 == ControlValue(QString(4 * 1024 * 1024, u'y')));
-    EXPECT_EQ(RuleSetFiles::Load(StoredControl(u"cbAddSuffix")), ControlValue(true));
-    // Bytes that are no UTF-8 come back as replacement characters, never as
-    // a failure.
-    EXPECT_EQ(std::get<QString>(RuleSetFiles::Load(StoredControl(u"edAddPrefix"))).size(), 2);
-    EXPECT_EQ(RuleSetFiles::Load(StoredControl(u"cbRemoveFirst")), ControlValue(false));
+    EXPECT_EQ(ValueOf(loaded, StoredControl(u"cbAddSuffix")), ControlValue(true));
+    // Bytes that are no UTF-8 come back one character each, never as a
+    // failure.
+    EXPECT_EQ(std::get<QString>(ValueOf(loaded, StoredControl(u"edAddPrefix"))).size(), 2);
+    EXPECT_EQ(ValueOf(loaded, StoredControl(u"cbRemoveFirst")), ControlValue(false));
 }
 
 // --- Storing ---------------------------------------------------------------
 
 TEST_F(RuleSetFilesTest, FirstStoresAppendInTableOrder)
 {
-    for (const RuleControl& control : StoredRuleControls())
-        RuleSetFiles::Save(control, ClearedValue(control.kind));
+    RuleSetFiles::Save(RenameOptions());
     const QList<QByteArray> lines = Bytes(File()).split('\n');
     ASSERT_EQ(lines.size(), 48); // 47 lines and the end of the last one
     EXPECT_EQ(lines.back(), QByteArray());
@@ -215,17 +217,69 @@ TEST_F(RuleSetFilesTest, FirstStoresAppendInTableOrder)
 TEST_F(RuleSetFilesTest, StoreReplacesInPlaceAndKeepsOtherLines)
 {
     WriteBytes(File(), "# my rules\r\nCBREMOVEFIRST=False\npmNumPad=2\nedAddPrefix=old\nforeign=1\n");
-    RuleSetFiles::Save(StoredControl(u"cbRemoveFirst"), true);
-    RuleSetFiles::Save(StoredControl(u"edAddPrefix"), u"new"_s);
-    RuleSetFiles::Save(StoredControl(u"pmNumPad"), 1);
-    EXPECT_EQ(Bytes(File()),
-              "# my rules\nCBREMOVEFIRST=True\npmNumPad=2\nedAddPrefix=new\nforeign=1\npmNumPos=1\n");
+    RenameOptions options;
+    options.cbRemoveFirst = true;
+    options.edAddPrefix = u"new"_s;
+    options.pmNumPad = 1;
+    RuleSetFiles::Save(options);
+
+    // The keys the file did not hold follow in rule-set key order.
+    QByteArray expected = "# my rules\nCBREMOVEFIRST=True\npmNumPad=2\nedAddPrefix=new\nforeign=1\n";
+    for (const RuleControl& control : StoredRuleControls()) {
+        if (control.name != u"cbRemoveFirst" && control.name != u"edAddPrefix")
+            expected += (control.key.toString() + u'=' + StoredText(ValueOf(options, control))).toUtf8()
+                        + '\n';
+    }
+    EXPECT_EQ(Bytes(File()), expected);
+    EXPECT_TRUE(expected.contains("\npmNumPos=1\n"));
 }
 
 TEST_F(RuleSetFilesTest, TemplateOnSeveralLinesIsStoredOnOneLineAndReadsBackWhole)
 {
-    const RuleControl& build = StoredControl(u"edBuild");
-    RuleSetFiles::Save(build, u"<FOLDER NAME>\n<YEAR - LONG>"_s);
-    EXPECT_EQ(Bytes(File()), "edBuild=$'<FOLDER NAME>\\n<YEAR - LONG>'\n");
-    EXPECT_EQ(RuleSetFiles::Load(build), ControlValue(u"<FOLDER NAME>\n<YEAR - LONG>"_s));
+    RenameOptions options;
+    options.edBuild = u"<FOLDER NAME>\n<YEAR - LONG>"_s;
+    RuleSetFiles::Save(options);
+    EXPECT_TRUE(Bytes(File()).contains("\nedBuild=$'<FOLDER NAME>\\n<YEAR - LONG>'\n"));
+    EXPECT_EQ(RuleSetFiles::Load().edBuild, u"<FOLDER NAME>\n<YEAR - LONG>"_s);
+}
+
+// Every text of a rule set comes back exactly as the user gave it: a text
+// that begins with U+FEFF, and one that holds the escaped bytes of an odd
+// name.
+TEST_F(RuleSetFilesTest, EveryTextComesBackExactly)
+{
+    RenameOptions options;
+    int n = 0;
+    for (const RuleControl& control : StoredRuleControls()) {
+        if (control.kind == ControlKind::TextField || control.kind == ControlKind::TextArea) {
+            const QString text = n++ % 2 == 0 ? u"\uFEFF"_s + control.name.toString()
+                                              : control.name.toString() + QChar(char16_t(0xDCE9));
+            SetValue(options, control, text);
+        }
+    }
+    ASSERT_GT(n, 20);
+    RuleSetFiles::Save(options);
+    const RenameOptions loaded = RuleSetFiles::Load();
+    for (const RuleControl& control : StoredRuleControls())
+        EXPECT_EQ(ValueOf(loaded, control), ValueOf(options, control))
+            << control.name.toString().toStdString();
+}
+
+// A load reads the file once and a save writes it once, whatever the number
+// of keys.
+TEST_F(RuleSetFilesTest, LoadReadsOnceAndSaveWritesOnce)
+{
+    RenameOptions options;
+    options.edAddPrefix = u"x"_s;
+    FolderEvents events(m_dir.path());
+    ASSERT_TRUE(events.IsValid());
+    RuleSetFiles::Save(options);
+    EXPECT_EQ(events.Writes(u"Rules.vollix"_s), 1);
+    RuleSetFiles::Save(options);
+    EXPECT_EQ(events.Writes(u"Rules.vollix"_s), 2);
+
+    const int opens = events.Opens(u"Rules.vollix"_s);
+    EXPECT_EQ(RuleSetFiles::Load().edAddPrefix, u"x"_s);
+    EXPECT_EQ(events.Opens(u"Rules.vollix"_s), opens + 1);
+    EXPECT_EQ(events.Writes(u"Rules.vollix"_s), 2);
 }

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,11 @@ struct DecodeCase
     QByteArray bytes;
     QString text;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PathBytesDecode : public testing::TestWithParam<DecodeCase>
 {
@@ -61,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EncodedSurrogate", "\xed\xb2\x80", Escaped(0xed) + Escaped(0xb2) + Escaped(0x80)},
         DecodeCase{"BeyondUnicode", "\xf4\x90\x80\x80",
                    Escaped(0xf4) + Escaped(0x90) + Escaped(0x80) + Escaped(0x80)},
-        DecodeCase{"PairWhoseLowHalfLooksEscaped", "\xf0\x90\x82\x80", QStringLiteral("\U00010080")}),
+        DecodeCase{"PairWhoseLowHalfLooksEscaped", "\xf0\x90\x82\x80", QStringLiteral("\U00010080")},
+        // U+FEFF is a character of a name, wherever it stands.
+        DecodeCase{"LeadingFeff",
+                   "\xef\xbb\xbf"
+                   "a",
+                   QStringLiteral("\uFEFFa")},
+        DecodeCase{"FeffAlone", "\xef\xbb\xbf", QStringLiteral("\uFEFF")},
+        DecodeCase{"TwoFeffs", "\xef\xbb\xbf\xef\xbb\xbf", QStringLiteral("\uFEFF\uFEFF")},
+        DecodeCase{"FeffAfterAnEscapedByte",
+                   "\xff\xef\xbb\xbf"
+                   "a",
+                   Escaped(0xff) + QStringLiteral("\uFEFFa")}),
     CaseName<DecodeCase>);
 
 TEST(PathBytes, EveryTwoByteSequenceComesBackWhole)

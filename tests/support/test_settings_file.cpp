@@ -4,6 +4,7 @@
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/FileSizeLimit.h"
+#include "common/FolderEvents.h"
 #include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 
@@ -14,9 +15,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 #include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -292,18 +296,213 @@ TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
         from = to;
     }
     for (const QString& value : values) {
-        const QByteArray content = SettingsFile::WithValue("A=1\n", QStringLiteral("K"), value);
+        const QByteArray content = SettingsFile::WithValues("A=1\n", {{QStringLiteral("K"), value}});
         ASSERT_EQ(content.count('\n'), 2) << value.toStdString();
-        EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("K")), value) << value.toStdString();
-        EXPECT_EQ(SettingsFile::ValueIn(content, QStringLiteral("A")), QStringLiteral("1"));
+        EXPECT_EQ(SettingsFile::ValuesIn(content, {QStringLiteral("K"), QStringLiteral("A")}),
+                  (QStringList{value, QStringLiteral("1")}))
+            << value.toStdString();
         const bool plain = content == "A=1\nK=" + value.toUtf8() + '\n';
         const bool mayBeQuoted = value.contains(u'\n') || value.contains(u'\r')
                                  || (value.startsWith(u"$'")
                                      && (value.contains(u"\\n") || value.contains(u"\\r")));
         EXPECT_TRUE(plain || mayBeQuoted) << value.toStdString();
         // Stored again over itself, the file does not change.
-        EXPECT_EQ(SettingsFile::WithValue(content, QStringLiteral("k"), value), content);
+        EXPECT_EQ(SettingsFile::WithValues(content, {{QStringLiteral("k"), value}}), content);
     }
+}
+
+// ---- Values exactly as they were given -----------------------------------
+
+struct ExactCase
+{
+    const char* name;
+    QString value;
+    QByteArray line;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QString Escaped(char16_t byte)
+{
+    return QString(QChar(char16_t(0xDC00 + byte)));
+}
+
+class SettingsFileExact : public SettingsFileTest, public testing::WithParamInterface<ExactCase>
+{
+};
+
+// A value is stored as its own bytes and reads back whole: a leading U+FEFF
+// is no byte order mark, and the escaped bytes of a name that is not UTF-8
+// are those bytes on disk.
+TEST_P(SettingsFileExact, ValueReadsBackAsGiven)
+{
+    const ExactCase& c = GetParam();
+    WriteBytes(m_file, "A=1\n");
+    SettingsFile::Write(m_file, QStringLiteral("K"), c.value);
+    EXPECT_EQ(Bytes(m_file), "A=1\n" + c.line + '\n');
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("K")), c.value);
+    EXPECT_EQ(SettingsFile::ReadValues(m_file, {QStringLiteral("K")}), QStringList{c.value});
+
+    // Stored again over itself, the file does not change.
+    SettingsFile::Write(m_file, QStringLiteral("K"), SettingsFile::Read(m_file, QStringLiteral("K")));
+    EXPECT_EQ(Bytes(m_file), "A=1\n" + c.line + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileExact,
+    testing::Values(
+        ExactCase{"LeadingFeff", QStringLiteral("\uFEFFx"), "K=\xEF\xBB\xBFx"},
+        ExactCase{"FeffAlone", QStringLiteral("\uFEFF"), "K=\xEF\xBB\xBF"},
+        ExactCase{"FeffTwice", QStringLiteral("\uFEFF\uFEFF"), "K=\xEF\xBB\xBF\xEF\xBB\xBF"},
+        ExactCase{"EscapedByte", QStringLiteral("caf") + Escaped(0xE9), "K=caf\xE9"},
+        ExactCase{"PathOfLegacyNames",
+                  QStringLiteral("/home/ann/d") + Escaped(0xE9) + QStringLiteral("j") + Escaped(0xE0)
+                      + QStringLiteral("/rules.vollix"),
+                  "K=/home/ann/d\xE9j\xE0/rules.vollix"},
+        ExactCase{"EscapedByteBeforeFeff", Escaped(0xFF) + QStringLiteral("\uFEFF"), "K=\xFF\xEF\xBB\xBF"},
+        ExactCase{"FeffWithALineBreak", QStringLiteral("\uFEFFa\nb"),
+                  "K=$'\xEF\xBB\xBF"
+                  "a\\nb'"},
+        ExactCase{"EscapedByteWithALineBreak", Escaped(0xFF) + QStringLiteral("\n"), "K=$'\xFF\\n'"}),
+    CaseName<ExactCase>);
+
+// A file written by another program holds its value's U+FEFF too.
+TEST_F(SettingsFileTest, ValueOfAFileFromElsewhereKeepsItsFeff)
+{
+    WriteBytes(m_file, "\xEF\xBB\xBFX=1\nedAddPrefix=\xEF\xBB\xBFnew\n");
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("X")), QStringLiteral("1"));
+    EXPECT_EQ(SettingsFile::Read(m_file, QStringLiteral("edAddPrefix")), QStringLiteral("\uFEFFnew"));
+}
+
+// ---- Many keys at once --------------------------------------------------
+
+// One reading serves every key, each read as Read reads it.
+TEST_F(SettingsFileTest, ReadValuesReadsTheFileOnceForEveryKey)
+{
+    WriteBytes(m_file, "note\nK=1\nk=2\nA=a=b\r\nedBuild=$'x\\ny'\nEmpty=\n");
+    const QStringList keys{QStringLiteral("A"),   QStringLiteral("k"),       QStringLiteral("Missing"),
+                           QStringLiteral("K"),   QStringLiteral("edbuild"), QStringLiteral("Empty"),
+                           QStringLiteral("A=a"), QStringLiteral("note")};
+    QStringList oneByOne;
+    for (const QString& key : keys)
+        oneByOne.append(SettingsFile::Read(m_file, key));
+    ASSERT_EQ(oneByOne,
+              (QStringList{QStringLiteral("a=b"), QStringLiteral("1"), QString(), QStringLiteral("1"),
+                           QStringLiteral("x\ny"), QString(), QString(), QString()}));
+
+    FolderEvents events(m_folder.Path(QString()));
+    ASSERT_TRUE(events.IsValid());
+    EXPECT_EQ(SettingsFile::ReadValues(m_file, keys), oneByOne);
+    EXPECT_EQ(events.Opens(QStringLiteral("Rules.vollix")), 1);
+    EXPECT_EQ(events.Writes(QStringLiteral("Rules.vollix")), 0);
+}
+
+TEST_F(SettingsFileTest, ReadValuesOfNoFileAreEmpty)
+{
+    EXPECT_EQ(SettingsFile::ReadValues(m_file, {QStringLiteral("A"), QStringLiteral("B")}),
+              (QStringList{QString(), QString()}));
+    EXPECT_FALSE(QFileInfo::exists(m_file));
+}
+
+struct ManyCase
+{
+    const char* name;
+    QByteArray before; // no file when empty
+    QList<SettingsFile::Entry> entries;
+    bool written; // whether an entry can be stored at all
+};
+
+void PrintTo(const ManyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsFileMany : public SettingsFileTest, public testing::WithParamInterface<ManyCase>
+{
+};
+
+// Storing many entries at once leaves the file as storing them one by one
+// would, and writes it once.
+TEST_P(SettingsFileMany, OneWriteLeavesWhatOneWriteEachWould)
+{
+    const ManyCase& c = GetParam();
+    const QString oneByOne = m_folder.Path(QStringLiteral("OneByOne.vollix"));
+    if (!c.before.isEmpty()) {
+        WriteBytes(m_file, c.before);
+        WriteBytes(oneByOne, c.before);
+    }
+    for (const SettingsFile::Entry& entry : c.entries)
+        SettingsFile::Write(oneByOne, entry.key, entry.value);
+
+    FolderEvents events(m_folder.Path(QString()));
+    ASSERT_TRUE(events.IsValid());
+    SettingsFile::WriteValues(m_file, c.entries);
+    EXPECT_EQ(Bytes(m_file), Bytes(oneByOne));
+    EXPECT_EQ(events.Writes(QStringLiteral("Rules.vollix")), c.written ? 1 : 0);
+    EXPECT_EQ(SettingsFile::WithValues(c.before, c.entries), Bytes(oneByOne));
+}
+
+using E = SettingsFile::Entry;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileMany,
+    testing::Values(
+        ManyCase{"NewFileInTheirOrder",
+                 {},
+                 {E{u"X"_s, u"-1"_s}, E{u"Y"_s, u"-1"_s}, E{u"LastProfile"_s, u""_s}, E{u"W"_s, u"572"_s}},
+                 true},
+        ManyCase{"ReplacedInPlaceAndAppended",
+                 "# mine\r\nY=5\nZ=9\nx=3\n",
+                 {E{u"X"_s, u"1"_s}, E{u"Y"_s, u"2"_s}, E{u"New"_s, u"n"_s}, E{u"Other"_s, u"o"_s}},
+                 true},
+        ManyCase{"SameKeyTwiceLastWins",
+                 "A=0\n",
+                 {E{u"A"_s, u"1"_s}, E{u"B"_s, u"2"_s}, E{u"a"_s, u"3"_s}, E{u"b"_s, u"4"_s}},
+                 true},
+        ManyCase{"FirstOfRepeatedLines", "K=1\nA=0\nk=2\n", {E{u"k"_s, u"9"_s}, E{u"A"_s, u"8"_s}}, true},
+        ManyCase{"OldContinuationLinesGo",
+                 "edBuild=x\ny\n\nA=1\nedFileName=z\nmore\n",
+                 {E{u"edBuild"_s, u"<NAME>\n<DATE>"_s}, E{u"edFileName"_s, u"w"_s}, E{u"A"_s, u"2"_s}},
+                 true},
+        ManyCase{"ContinuationOfAnotherEntryStays",
+                 "edBuild=x\ny\nB=2\n",
+                 {E{u"B"_s, u"3"_s}, E{u"C"_s, u"4"_s}},
+                 true},
+        ManyCase{"UnstorableKeysPassedOver",
+                 "A=1\n",
+                 {E{u"B\nC"_s, u"2"_s}, E{u"A"_s, u"5"_s}, E{u"D=E"_s, u"3"_s}},
+                 true},
+        ManyCase{"OnlyUnstorableKeys", "A=1\n", {E{u"B\nC"_s, u"2"_s}, E{u"D=E"_s, u"3"_s}}, false},
+        ManyCase{"NoEntries", "A=1\n", {}, false},
+        ManyCase{"NothingToStoreInNoFile", {}, {E{u"B=C"_s, u"2"_s}}, false},
+        ManyCase{"UnicodeKeysMatchInPlace",
+                 QStringLiteral("STRAẞE=1\nЁЖ=2\n").toUtf8(),
+                 {E{u"straße"_s, u"3"_s}, E{u"ёж"_s, u"4"_s}},
+                 true},
+        ManyCase{"OtherBytesCarried",
+                 "Name=caf\xE9\n\xFF\xFE\nX=1\n",
+                 {E{u"X"_s, u"2"_s}, E{u"Y"_s, u"3"_s}},
+                 true},
+        ManyCase{"NoLineBreakAtTheEnd", "A=1", {E{u"B"_s, u"2"_s}, E{u"A"_s, u"3"_s}}, true}),
+    CaseName<ManyCase>);
+
+// A file that cannot be written whole keeps every old line: no entry of the
+// many lands.
+TEST_F(SettingsFileTest, FailedWriteOfManyLeavesTheOldFileWhole)
+{
+    const QByteArray before = "A=1\nB=2\n";
+    WriteBytes(m_file, before);
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsSet());
+        SettingsFile::WriteValues(
+            m_file, {{QStringLiteral("A"), QStringLiteral("x")}, {QStringLiteral("C"), QString(64, u'c')}});
+    }
+    EXPECT_EQ(Bytes(m_file), before);
+    EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
 
 // ---- The first-run defaults -------------------------------------------

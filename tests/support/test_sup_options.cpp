@@ -2,6 +2,7 @@
 #include "support/SupOptions.h"
 
 #include "common/FileBytes.h"
+#include "common/FolderEvents.h"
 #include "common/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,17 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// One key of the current file, read or stored alone.
+QString GetOption(const QString& key)
+{
+    return SupOptions::GetOptions({key}).constFirst();
+}
+
+void PutOption(const QString& key, const QString& value)
+{
+    SupOptions::PutOptions({{key, value}});
+}
 
 // Each test works in a folder of its own, from there too, and leaves the
 // module's file name as it found it.
@@ -43,32 +55,32 @@ protected:
 TEST_F(SupOptionsTest, EmptyFileNameReadsEmptyAndStoresNothing)
 {
     SupOptions::OptionsFileName.clear();
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("cbRemoveFirst")), QString());
-    SupOptions::PutOption(QStringLiteral("cbRemoveFirst"), QStringLiteral("True"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("cbRemoveFirst")), QString());
+    EXPECT_EQ(GetOption(QStringLiteral("cbRemoveFirst")), QString());
+    PutOption(QStringLiteral("cbRemoveFirst"), QStringLiteral("True"));
+    EXPECT_EQ(GetOption(QStringLiteral("cbRemoveFirst")), QString());
     EXPECT_TRUE(Entries().isEmpty());
 }
 
 TEST_F(SupOptionsTest, PathInMissingFolderReadsEmptyAndStoresNothing)
 {
     SupOptions::OptionsFileName = m_dir.filePath(QStringLiteral("Gone/Rules.vollix"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edAddPrefix")), QString());
-    SupOptions::PutOption(QStringLiteral("edAddPrefix"), QStringLiteral("x"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edAddPrefix")), QString());
+    EXPECT_EQ(GetOption(QStringLiteral("edAddPrefix")), QString());
+    PutOption(QStringLiteral("edAddPrefix"), QStringLiteral("x"));
+    EXPECT_EQ(GetOption(QStringLiteral("edAddPrefix")), QString());
     EXPECT_TRUE(Entries().isEmpty());
 }
 
 TEST_F(SupOptionsTest, NormalPathStoresAndReadsBack)
 {
     SupOptions::OptionsFileName = m_dir.filePath(QStringLiteral("Tessivar Rename.vollix"));
-    SupOptions::PutOption(QStringLiteral("cbAddPrefix"), QStringLiteral("True"));
-    SupOptions::PutOption(QStringLiteral("edReplace1"), QStringLiteral("a=b"));
-    SupOptions::PutOption(QStringLiteral("pmNumPos"), QStringLiteral("2"));
-    SupOptions::PutOption(QStringLiteral("CBADDPREFIX"), QStringLiteral("False"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("cbaddprefix")), QStringLiteral("False"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edReplace1")), QStringLiteral("a=b"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("pmNumPos")), QStringLiteral("2"));
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edBuild")), QString());
+    PutOption(QStringLiteral("cbAddPrefix"), QStringLiteral("True"));
+    PutOption(QStringLiteral("edReplace1"), QStringLiteral("a=b"));
+    PutOption(QStringLiteral("pmNumPos"), QStringLiteral("2"));
+    PutOption(QStringLiteral("CBADDPREFIX"), QStringLiteral("False"));
+    EXPECT_EQ(GetOption(QStringLiteral("cbaddprefix")), QStringLiteral("False"));
+    EXPECT_EQ(GetOption(QStringLiteral("edReplace1")), QStringLiteral("a=b"));
+    EXPECT_EQ(GetOption(QStringLiteral("pmNumPos")), QStringLiteral("2"));
+    EXPECT_EQ(GetOption(QStringLiteral("edBuild")), QString());
     EXPECT_EQ(Bytes(SupOptions::OptionsFileName),
               QByteArray("cbAddPrefix=False\nedReplace1=a=b\npmNumPos=2\n"));
 }
@@ -79,13 +91,33 @@ TEST_F(SupOptionsTest, EveryCallUsesTheCurrentFileName)
     const QString first = m_dir.filePath(QStringLiteral("first.vollix"));
     const QString second = m_dir.filePath(QStringLiteral("second.vollix"));
     SupOptions::OptionsFileName = first;
-    SupOptions::PutOption(QStringLiteral("edExt"), QStringLiteral("jpg"));
+    PutOption(QStringLiteral("edExt"), QStringLiteral("jpg"));
     SupOptions::OptionsFileName = second;
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edExt")), QString());
-    SupOptions::PutOption(QStringLiteral("edExt"), QStringLiteral("png"));
+    EXPECT_EQ(GetOption(QStringLiteral("edExt")), QString());
+    PutOption(QStringLiteral("edExt"), QStringLiteral("png"));
     SupOptions::OptionsFileName = first;
-    EXPECT_EQ(SupOptions::GetOption(QStringLiteral("edExt")), QStringLiteral("jpg"));
+    EXPECT_EQ(GetOption(QStringLiteral("edExt")), QStringLiteral("jpg"));
     EXPECT_EQ(Bytes(second), QByteArray("edExt=png\n"));
+}
+
+// Many keys go to the current file in one write and come back in the order
+// asked, from one reading.
+TEST_F(SupOptionsTest, ManyKeysAtOnce)
+{
+    SupOptions::OptionsFileName = m_dir.filePath(QStringLiteral("Rules.vollix"));
+    WriteBytes(SupOptions::OptionsFileName, "edExt=old\nmine=1\n");
+    FolderEvents events(m_dir.path());
+    ASSERT_TRUE(events.IsValid());
+    SupOptions::PutOptions({{QStringLiteral("cbExt"), QStringLiteral("True")},
+                            {QStringLiteral("EDEXT"), QStringLiteral("png")},
+                            {QStringLiteral("pmExt"), QStringLiteral("1")}});
+    EXPECT_EQ(events.Writes(QStringLiteral("Rules.vollix")), 1);
+    EXPECT_EQ(Bytes(SupOptions::OptionsFileName), QByteArray("edExt=png\nmine=1\ncbExt=True\npmExt=1\n"));
+    const int opens = events.Opens(QStringLiteral("Rules.vollix"));
+    EXPECT_EQ(SupOptions::GetOptions({QStringLiteral("pmExt"), QStringLiteral("gone"),
+                                      QStringLiteral("cbext"), QStringLiteral("mine")}),
+              (QStringList{QStringLiteral("1"), QString(), QStringLiteral("True"), QStringLiteral("1")}));
+    EXPECT_EQ(events.Opens(QStringLiteral("Rules.vollix")), opens + 1);
 }
 
 } // namespace
