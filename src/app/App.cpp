@@ -7,9 +7,9 @@
 #include "app/MenuBar1.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
+#include "items/ItemOnDisk.h"
 #include "items/ItemRowFactory.h"
 #include "items/RunState.h"
-#include "items/SafeRename.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
 

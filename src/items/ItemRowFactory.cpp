@@ -114,7 +114,7 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
     row.originalName = std::move(name);
     row.rename = row.originalName;
     row.folder = m_folder;
-    row.id = ItemId{quint64(item.st_dev), quint64(item.st_ino)};
+    row.id = ItemIdOf(item);
     if (!S_ISDIR(item.st_mode))
         row.length = qint64(item.st_size);
     row.modified = qint64(item.st_mtim.tv_sec) * 1000 + item.st_mtim.tv_nsec / 1000000;

@@ -40,8 +40,8 @@ public:
     QString OriginalName(int row) const override;
     QString Rename(int row) const override;
     bool Selected(int row) const override;
-    void SetOriginalName(int row, const QString& name, const ItemLookup& item) override;
-    void RefreshIcon(int row, const ItemLookup& item) override;
+    void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
+    void RefreshIcon(int row, const FoundItem& item) override;
     void SetRenames(const QStringList& names) override;
 
 private:

@@ -2,10 +2,11 @@
 #include "items/RenameRuns.h"
 
 #include "items/FailLog.h"
+#include "items/ItemRenamer.h"
 #include "items/RunRows.h"
 #include "items/RunState.h"
 #include "items/RunView.h"
-#include "items/SafeRename.h"
+#include "items/SystemFileOps.h"
 #include "support/SupMisc.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -305,7 +306,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     if (name.isEmpty())
         return;
     const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
-    const ItemLookup item = renamer.LookUp(path);
+    const FoundItem item = renamer.LookUp(path);
     if (item.Missing())
         return;
     const QString newName = m_rows.Rename(row);
@@ -363,7 +364,7 @@ void RenameRuns::UndoRecord(bool& errors)
 void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
                           ItemRenamer& renamer, bool& errors)
 {
-    const ItemLookup item = renamer.LookUp(newPath);
+    const FoundItem item = renamer.LookUp(newPath);
     if (item.Missing())
         return;
     if (!item.Found()) {

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-struct ItemLookup;
+struct FoundItem;
 
 // The rows as the renaming run and the undo see them. The count and the
 // selection are asked afresh at every step: the user keeps working meanwhile.
@@ -18,8 +18,8 @@ public:
     virtual bool Selected(int row) const = 0;
     // After the row's item was renamed to name; item is the lookup that
     // found it just before, whose device and number a rename keeps.
-    virtual void SetOriginalName(int row, const QString& name, const ItemLookup& item) = 0;
+    virtual void SetOriginalName(int row, const QString& name, const FoundItem& item) = 0;
     // The row's icon made afresh (after a rename) for an item of the type
     // the lookup found, under the row's new name.
-    virtual void RefreshIcon(int row, const ItemLookup& item) = 0;
+    virtual void RefreshIcon(int row, const FoundItem& item) = 0;
 };

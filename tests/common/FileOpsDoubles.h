@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "items/SafeRename.h"
+#include "items/ItemRenamer.h"
+#include "items/SystemFileOps.h"
 
 #include <QByteArray>
 

@@ -24,14 +24,14 @@ QString LinkTarget(const QString& path)
 
 } // namespace
 
-void MemoryRunRows::SetOriginalName(int row, const QString& name, const ItemLookup&)
+void MemoryRunRows::SetOriginalName(int row, const QString& name, const FoundItem&)
 {
     rows.at(size_t(row)).originalName = name;
     if (m_calls)
         m_calls->append(QStringLiteral("SetOriginalName %1 %2").arg(row).arg(name));
 }
 
-void MemoryRunRows::RefreshIcon(int row, const ItemLookup&)
+void MemoryRunRows::RefreshIcon(int row, const FoundItem&)
 {
     if (m_calls)
         m_calls->append(QStringLiteral("RefreshIcon %1").arg(row));

@@ -40,8 +40,8 @@ public:
     QString OriginalName(int row) const override { return rows.at(size_t(row)).originalName; }
     QString Rename(int row) const override { return rows.at(size_t(row)).rename; }
     bool Selected(int row) const override { return rows.at(size_t(row)).selected; }
-    void SetOriginalName(int row, const QString& name, const ItemLookup& item) override;
-    void RefreshIcon(int row, const ItemLookup& item) override;
+    void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
+    void RefreshIcon(int row, const FoundItem& item) override;
 
     std::vector<MemoryRow> rows;
     // Called by RefreshIcon, so that a test can make a row step fail.

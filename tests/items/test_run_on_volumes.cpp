@@ -11,9 +11,10 @@
 #include "common/RunDoubles.h"
 
 #include "items/FailLog.h"
+#include "items/ItemOnDisk.h"
+#include "items/ItemRenamer.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
-#include "items/SafeRename.h"
 #include "support/SupPrefs.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "items/SafeRename.h"
+#include "items/ItemRenamer.h"
 
 #include "support/PathBytes.h"
 
@@ -7,23 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <memory>
-
-#include <dirent.h>
-#include <sys/syscall.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr unsigned NoReplaceFlag = 1; // RENAME_NOREPLACE
 constexpr int TemporaryNameAttempts = 100;
-
-int Result(int rc)
-{
-    return rc == 0 ? 0 : errno;
-}
 
 // A file system that does not know the no-replace flag says so with one of
 // these; any other error is the rename's own.
@@ -48,13 +36,6 @@ int NameError(QStringView name)
     return 0;
 }
 
-// What the system calls take for name in folder: the name itself beside the
-// folder's descriptor, else the whole path.
-QByteArray At(const FileFolder& folder, const QByteArray& name)
-{
-    return folder.fd == AT_FDCWD ? folder.path + name : name;
-}
-
 // The descriptor of an opened folder, closed when the last copy of the
 // folder goes.
 class Descriptor
@@ -73,11 +54,6 @@ private:
     IFileOps& m_ops;
     int m_fd;
 };
-
-ItemId IdOf(const struct stat& st)
-{
-    return ItemId{quint64(st.st_dev), quint64(st.st_ino)};
-}
 
 // Only a folder, or a link that may stand for one, can be a step of a path.
 bool MayBeOnAPath(quint32 mode)
@@ -173,158 +149,32 @@ private:
 // own inode number, a name that no entry of the folder bears as it is
 // spelled. When it is another item after all, the detour's second step finds
 // it taken.
-bool IsTheItemItself(IFileOps& ops, const ItemLookup& item, const QByteArray& name)
+bool IsTheItemItself(IFileOps& ops, const FoundItem& item, const QByteArray& name)
 {
     struct stat found;
     if (ops.Lstat(item.folder, name, found) != 0)
         return false;
-    if (IdOf(found) == item.id)
+    if (ItemIdOf(found) == item.id)
         return true;
     return ops.FindEntry(item.folder, name) == ENOENT;
 }
 
-// The item at path, the folder part of its bytes made a folder by
-// folderOf. A path that names no item inside a folder ("/", one ending with
-// "//", one without "/") is looked up whole.
-template <typename FolderOf>
-ItemLookup LookUpAt(IFileOps& ops, const QString& path, FolderOf folderOf)
-{
-    ItemLookup item;
-    const bool folderPath = path.size() > 1 && path.endsWith(u'/');
-    item.path = folderPath ? path.chopped(1) : path;
-    std::optional<QByteArray> bytes = PathBytes::Encode(item.path);
-    // No name on disk can hold what has no bytes.
-    if (!bytes || bytes->isEmpty()) {
-        item.error = ENOENT;
-        return item;
-    }
-    const qsizetype slash = bytes->lastIndexOf('/');
-    if (slash < 0 || slash + 1 == bytes->size()) {
-        item.name = std::move(bytes);
-    } else {
-        item.folder = folderOf(QByteArrayView(*bytes).first(slash + 1));
-        item.name = bytes->sliced(slash + 1);
-    }
-    struct stat st;
-    item.error = ops.Lstat(item.folder, *item.name, st);
-    if (item.error != 0)
-        return item;
-    item.mode = st.st_mode;
-    item.id = IdOf(st);
-    item.isFolder = S_ISDIR(st.st_mode);
-    if (folderPath && !item.isFolder)
-        item.error = ENOTDIR;
-    return item;
-}
-
 } // namespace
-
-IFileOps& SystemFileOps::Instance()
-{
-    static SystemFileOps ops;
-    return ops;
-}
-
-int SystemFileOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
-{
-    return Result(int(::syscall(SYS_renameat2, folder.fd, At(folder, from).constData(), folder.fd,
-                                At(folder, to).constData(), NoReplaceFlag)));
-}
-
-int SystemFileOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
-{
-    return Result(::renameat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData()));
-}
-
-int SystemFileOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
-{
-    return Result(
-        ::linkat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData(), 0));
-}
-
-int SystemFileOps::Unlink(const FileFolder& folder, const QByteArray& name)
-{
-    return Result(::unlinkat(folder.fd, At(folder, name).constData(), 0));
-}
-
-int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
-{
-    struct statx found;
-    if (::statx(folder.fd, At(folder, name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
-                STATX_TYPE | STATX_MODE | STATX_INO, &found)
-        != 0)
-        return errno;
-    st = {};
-    st.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
-    st.st_ino = found.stx_ino;
-    st.st_mode = found.stx_mode;
-    return 0;
-}
-
-int SystemFileOps::FindEntry(const FileFolder& folder, const QByteArray& name)
-{
-    const int fd = folder.fd == AT_FDCWD ? ::open(folder.path.isEmpty() ? "." : folder.path.constData(),
-                                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                         : ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    int result = ENOENT;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (name == entry->d_name) {
-            result = 0;
-            break;
-        }
-    }
-    if (result == ENOENT && errno != 0)
-        result = errno;
-    ::closedir(dir);
-    return result;
-}
-
-long SystemFileOps::NameMax(const FileFolder& folder)
-{
-    const long max = folder.fd == AT_FDCWD ? ::pathconf(folder.path.constData(), _PC_NAME_MAX)
-                                           : ::fpathconf(folder.fd, _PC_NAME_MAX);
-    return max > 0 ? max : NAME_MAX;
-}
-
-int SystemFileOps::OpenFolder(const QByteArray& path, int& fd)
-{
-    fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return fd < 0 ? errno : 0;
-}
-
-void SystemFileOps::CloseFolder(int fd)
-{
-    ::close(fd);
-}
-
-bool ItemLookup::Missing() const
-{
-    return error == ENOENT || error == ENOTDIR;
-}
 
 ItemRenamer::ItemRenamer(IFileOps& ops)
     : m_ops(ops)
 {
 }
 
-ItemLookup ItemRenamer::LookUp(const QString& path)
+FoundItem ItemRenamer::LookUp(const QString& path)
 {
-    return LookUpAt(m_ops, path, [this](QByteArrayView folder) {
+    return LookUpItem(path, m_ops, [this](QByteArrayView folder) {
         const Open* open = Folder(folder);
         return open != nullptr ? open->folder : FileFolder{folder.toByteArray()};
     });
 }
 
-RenameOutcome ItemRenamer::Rename(const ItemLookup& item, const QString& newName)
+RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
 {
     const qsizetype slash = item.path.lastIndexOf(u'/');
     if (slash < 0 || NameError(QStringView(item.path).sliced(slash + 1)) != 0)
@@ -379,7 +229,7 @@ ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)
     struct stat identity;
     if (m_ops.Lstat(open.folder, ".", identity) != 0)
         return nullptr;
-    open.identity = IdOf(identity);
+    open.identity = ItemIdOf(identity);
     open.checked.start();
     if (m_open.size() >= size_t(OpenMax))
         m_open.pop_back();
@@ -395,7 +245,7 @@ bool ItemRenamer::StillAtItsPath(Open& open)
         return true;
     struct stat now;
     // A path ending with "/" is followed to the folder it leads to.
-    if (m_ops.Lstat(FileFolder{}, open.folder.path, now) != 0 || IdOf(now) != open.identity)
+    if (m_ops.Lstat(FileFolder{}, open.folder.path, now) != 0 || ItemIdOf(now) != open.identity)
         return false;
     open.checked.start();
     return true;
@@ -421,18 +271,4 @@ void ItemRenamer::Moved(const FileFolder& folder, quint32 mode)
     m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
                                 [&folder](const Open& open) { return open.folder.path != folder.path; }),
                  m_open.end());
-}
-
-ItemLookup LookUpItem(const QString& path, IFileOps& ops)
-{
-    // One lookup needs no folder opened for it.
-    return LookUpAt(ops, path, [](QByteArrayView folder) { return FileFolder{folder.toByteArray()}; });
-}
-
-std::optional<ItemOnDisk> LookUpItem(const QString& path)
-{
-    const ItemLookup item = LookUpItem(path, SystemFileOps::Instance());
-    if (!item.Found())
-        return std::nullopt;
-    return ItemOnDisk{item.isFolder};
 }

@@ -3,7 +3,8 @@
 #include "common/OtherUser.h"
 #include "common/RunTestKit.h"
 
-#include "items/SafeRename.h"
+#include "items/ItemOnDisk.h"
+#include "items/ItemRenamer.h"
 #include "support/Text.h"
 
 #include <gtest/gtest.h>
@@ -585,7 +586,7 @@ TEST_P(LookUpTable, FindsTheItemItself)
                           {QStringLiteral("file f"), QStringLiteral("folder d"), QStringLiteral("link tod d"),
                            QStringLiteral("link dangling nowhere"), QStringLiteral("link loop loop")}));
     const QString path = dir.path() + u'/' + GetParam().path;
-    const ItemLookup found = LookUpItem(path, SystemFileOps::Instance());
+    const FoundItem found = LookUpItem(path, SystemFileOps::Instance());
     EXPECT_EQ(found.error, GetParam().error) << std::strerror(found.error);
     EXPECT_EQ(found.Missing(), GetParam().error == ENOENT || GetParam().error == ENOTDIR);
     EXPECT_EQ(found.isFolder, GetParam().isFolder);

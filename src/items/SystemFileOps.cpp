@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/SystemFileOps.h"
+
+#include <cerrno>
+#include <climits>
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned NoReplaceFlag = 1; // RENAME_NOREPLACE
+
+int Result(int rc)
+{
+    return rc == 0 ? 0 : errno;
+}
+
+// What the system calls take for name in folder: the name itself beside the
+// folder's descriptor, else the whole path.
+QByteArray At(const FileFolder& folder, const QByteArray& name)
+{
+    return folder.fd == AT_FDCWD ? folder.path + name : name;
+}
+
+} // namespace
+
+IFileOps& SystemFileOps::Instance()
+{
+    static SystemFileOps ops;
+    return ops;
+}
+
+int SystemFileOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
+{
+    return Result(int(::syscall(SYS_renameat2, folder.fd, At(folder, from).constData(), folder.fd,
+                                At(folder, to).constData(), NoReplaceFlag)));
+}
+
+int SystemFileOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
+{
+    return Result(::renameat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData()));
+}
+
+int SystemFileOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
+{
+    return Result(
+        ::linkat(folder.fd, At(folder, from).constData(), folder.fd, At(folder, to).constData(), 0));
+}
+
+int SystemFileOps::Unlink(const FileFolder& folder, const QByteArray& name)
+{
+    return Result(::unlinkat(folder.fd, At(folder, name).constData(), 0));
+}
+
+int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+{
+    struct statx found;
+    if (::statx(folder.fd, At(folder, name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                STATX_TYPE | STATX_MODE | STATX_INO, &found)
+        != 0)
+        return errno;
+    st = {};
+    st.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+    st.st_ino = found.stx_ino;
+    st.st_mode = found.stx_mode;
+    return 0;
+}
+
+int SystemFileOps::FindEntry(const FileFolder& folder, const QByteArray& name)
+{
+    const int fd = folder.fd == AT_FDCWD ? ::open(folder.path.isEmpty() ? "." : folder.path.constData(),
+                                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                         : ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int result = ENOENT;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (name == entry->d_name) {
+            result = 0;
+            break;
+        }
+    }
+    if (result == ENOENT && errno != 0)
+        result = errno;
+    ::closedir(dir);
+    return result;
+}
+
+long SystemFileOps::NameMax(const FileFolder& folder)
+{
+    const long max = folder.fd == AT_FDCWD ? ::pathconf(folder.path.constData(), _PC_NAME_MAX)
+                                           : ::fpathconf(folder.fd, _PC_NAME_MAX);
+    return max > 0 ? max : NAME_MAX;
+}
+
+int SystemFileOps::OpenFolder(const QByteArray& path, int& fd)
+{
+    fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? errno : 0;
+}
+
+void SystemFileOps::CloseFolder(int fd)
+{
+    ::close(fd);
+}
