@@ -9,7 +9,6 @@
 #include "app/SingleInstance.h"
 #include "items/ItemOnDisk.h"
 #include "items/ItemRowFactory.h"
-#include "items/RunState.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
 
@@ -147,8 +146,6 @@ void App::Event_Open()
         for (const Default& preference : kFirstRunDefaults)
             SupPrefs::PutPref(preference.key.toString(), preference.value.toString());
     }
-    Globals::Working = false;
-    Globals::Aborted = false;
     const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
     if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
         SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
@@ -167,7 +164,7 @@ void App::Event_OpenDocument(MainWindow& window, const QString& path)
 void App::OpenDocuments(MainWindow& window, const QStringList& paths)
 {
     // During a run no row is added and each document refreshes the toolbar.
-    if (Globals::Working) {
+    if (window.RunStatus().working) {
         for (const QString& path : paths)
             Event_OpenDocument(window, path);
         return;

@@ -9,7 +9,6 @@
 #include "app/MenuBar1.h"
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
-#include "items/RunState.h"
 #include "support/Desktop.h"
 
 #include <QAbstractItemView>
@@ -119,13 +118,13 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::HandleMenuStatus()
 {
-    const bool working = Globals::Working;
+    const bool working = m_runState.working;
     const auto* list = Control<QTableView>(u"Listbox1");
     const int rows = list->model()->rowCount();
     // A row is selected exactly when there is a current row.
     const int current = ListIndex();
     const bool selected = current >= 0;
-    const bool undo = !Globals::UndoFileNames.isEmpty();
+    const bool undo = !m_runState.undo.empty();
 
     const std::pair<QStringView, bool> states[] = {
         {u"FileAdd", !working},

@@ -6,7 +6,6 @@
 #include "app/App.h"
 #include "app/SavedList.h"
 #include "app/WindowPlacement.h"
-#include "items/RunState.h"
 #include "rules/RuleSetFiles.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
@@ -96,12 +95,12 @@ void MainWindow::Event_Activate()
 
 bool MainWindow::Event_CancelClose(bool)
 {
-    return Globals::Working;
+    return m_runState.working;
 }
 
 void MainWindow::Event_Close()
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     SaveOptions(false);
     DeleteLogFile();
@@ -118,7 +117,7 @@ void MainWindow::Event_Close()
 
 void MainWindow::DoQuit()
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     Globals::SaveList();
     SaveOptions(false);
@@ -130,7 +129,7 @@ void MainWindow::EndSession()
 {
     // During a run the window stays open, as for every quit; the program
     // goes on as before, asking at its next quit as ever.
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     m_sessionEnding = true;
     // The session waits a short while and then kills the program: whatever

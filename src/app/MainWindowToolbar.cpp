@@ -6,7 +6,6 @@
 
 #include "app/PrefsWindow.h"
 #include "app/Toolbar1.h"
-#include "items/RunState.h"
 #include "support/Text.h"
 
 #include <QItemSelectionModel>
@@ -149,7 +148,7 @@ int MainWindow::ListIndex() const
 
 void MainWindow::ToolbarStatus()
 {
-    const bool working = Globals::Working;
+    const bool working = m_runState.working;
     const auto* list = Control<QTableView>(u"Listbox1");
     const int rows = list->model()->rowCount();
     // A row is selected exactly when there is a current row, so the one look
@@ -163,7 +162,7 @@ void MainWindow::ToolbarStatus()
     toolbar->btnRename->setEnabled(rows > 0 && !working);
     toolbar->btnClearOptions->setEnabled(rows > 0 && !working);
     toolbar->btnReset->setEnabled(rows > 0 && !working);
-    toolbar->btnUndo->setEnabled(!Globals::UndoFileNames.isEmpty() && !working);
+    toolbar->btnUndo->setEnabled(!m_runState.undo.empty() && !working);
     toolbar->btnStop->setEnabled(working);
     toolbar->btnOpen->setEnabled(current >= 0 && !working);
     toolbar->btnGoTo->setEnabled(current >= 0 && !working);

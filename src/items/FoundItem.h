@@ -42,4 +42,3 @@ FoundItem LookUpItem(const QString& path, IFileOps& ops,
                      const std::function<FileFolder(QByteArrayView)>& folderOf);
 // The same, the folder reached by its path.
 FoundItem LookUpItem(const QString& path, IFileOps& ops);
-

@@ -53,4 +53,3 @@ public:
     virtual int OpenFolder(const QByteArray& path, int& fd) = 0;
     virtual void CloseFolder(int fd) = 0;
 };
-

@@ -67,4 +67,3 @@ private:
     IFileOps& m_ops;
     std::vector<Open> m_open; // the last used first
 };
-

@@ -14,4 +14,3 @@ struct RenameOutcome
     QStringList leftBehind;
     bool Ok() const { return error == 0; }
 };
-

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QChar LineEnd = u'\n';
-
 bool LoggingPreference()
 {
     return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
@@ -33,32 +31,10 @@ QString ItemPath(const QString& path, bool isFolder)
     return isFolder ? path + u'/' : path;
 }
 
-// A name may hold a line break, which would split its path over two lines of
-// the undo record and pair every later line with the wrong one. No path holds
-// a NUL, so it stands for the line break inside a line.
-void AppendRecordLine(QString& record, const QString& path, bool isFolder)
-{
-    const qsizetype start = record.size();
-    record += path;
-    if (isFolder)
-        record += u'/';
-    std::replace(record.begin() + start, record.end(), LineEnd, QChar(u'\0'));
-}
-
-QString PathOfLine(QStringView line)
-{
-    return line.toString().replace(QChar(u'\0'), LineEnd);
-}
-
-QString WithoutFolderSlash(const QString& path)
-{
-    return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
-}
-
 } // namespace
 
 // Marks this object busy for the length of a run. Whatever happens inside,
-// Globals::Working never stays set once the run is left.
+// the state's working flag never stays set once the run is left.
 class RenameRuns::ActiveRun
 {
 public:
@@ -70,7 +46,7 @@ public:
     ~ActiveRun()
     {
         m_runs.m_active = false;
-        Globals::Working = false;
+        m_runs.m_state.working = false;
     }
     ActiveRun(const ActiveRun&) = delete;
     ActiveRun& operator=(const ActiveRun&) = delete;
@@ -134,22 +110,23 @@ private:
     int m_count = -1;
 };
 
-RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log)
-    : RenameRuns(rows, view, log, SystemFileOps::Instance())
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state)
+    : RenameRuns(rows, view, log, state, SystemFileOps::Instance())
 {
 }
 
-RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, IFileOps& ops)
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops)
     : m_rows(rows)
     , m_view(view)
     , m_log(log)
+    , m_state(state)
     , m_ops(ops)
 {
 }
 
 void RenameRuns::DoItems(bool onlySelected)
 {
-    if (Globals::Working || m_active)
+    if (m_state.working || m_active)
         return;
     if (m_rows.Count() == 0)
         return;
@@ -163,11 +140,11 @@ void RenameRuns::DoItems(bool onlySelected)
     // A failure outside the rename itself (the list, the icon) stops the loop
     // and counts as an error; the end steps run in every case.
     try {
-        Globals::Aborted = false;
-        Globals::Working = true;
+        m_state.aborted = false;
+        m_state.working = true;
         m_view.ToolbarStatus();
         m_view.SetHorizontalScrollBar(false);
-        Globals::UndoFileNames.clear();
+        m_state.undo.clear();
         m_log.SetLogging(LoggingPreference());
         m_log.LogOpen();
         RenameRows(onlySelected, errors);
@@ -180,15 +157,15 @@ void RenameRuns::DoItems(bool onlySelected)
         ReportErrors(QStringLiteral("There were errors during the renaming."),
                      QStringLiteral(" Do you want to view the fail log?"));
     m_view.SetHorizontalScrollBar(true);
-    Globals::Working = false;
-    Globals::Aborted = false;
+    m_state.working = false;
+    m_state.aborted = false;
     m_view.ToolbarStatus();
     m_view.UpdateCount();
 }
 
 void RenameRuns::UndoItems()
 {
-    if (Globals::Working || m_active || Globals::UndoFileNames.isEmpty())
+    if (m_state.working || m_active || m_state.undo.empty())
         return;
 
     const ActiveRun active(*this);
@@ -196,8 +173,8 @@ void RenameRuns::UndoItems()
     try {
         m_log.SetLogging(LoggingPreference());
         m_log.LogOpen();
-        Globals::Aborted = false;
-        Globals::Working = true;
+        m_state.aborted = false;
+        m_state.working = true;
         m_view.ToolbarStatus();
         UndoRecord(errors);
     } catch (...) {
@@ -208,8 +185,8 @@ void RenameRuns::UndoItems()
     if (errors)
         ReportErrors(QStringLiteral("There were errors during the undoing."),
                      QStringLiteral(" Do you want to view the error log?"));
-    Globals::Working = false;
-    Globals::UndoFileNames.clear();
+    m_state.working = false;
+    m_state.undo.clear();
     m_view.ToolbarStatus();
 }
 
@@ -227,8 +204,8 @@ void RenameRuns::ResetItems(IRenameColumn& column) const
 
 void RenameRuns::AbortRenaming()
 {
-    Globals::Aborted = true;
-    Globals::Working = false;
+    m_state.aborted = true;
+    m_state.working = false;
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a
@@ -264,18 +241,17 @@ bool RenameRuns::HasDuplicateRenames() const
     return false;
 }
 
-// Room for the undo record of every row taking part, its old name taken to be
-// as long as its new one: the record is not copied again and again as it
-// grows.
+// Room for the undo record of every row taking part: the record is not
+// copied again and again as it grows.
 void RenameRuns::ReserveRecord(bool onlySelected) const
 {
-    qsizetype size = 0;
+    size_t steps = 0;
     const int count = m_rows.Count();
     for (int row = 0; row < count; ++row) {
         if (!onlySelected || m_rows.Selected(row))
-            size += 2 * (m_rows.Folder(row).size() + m_rows.Rename(row).size() + 3);
+            ++steps;
     }
-    Globals::UndoFileNames.reserve(size);
+    m_state.undo.reserve(steps);
 }
 
 void RenameRuns::RenameRows(bool onlySelected, bool& errors)
@@ -288,13 +264,13 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
         if (!onlySelected || m_rows.Selected(row))
             RenameRow(row, renamer, errors);
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
     }
     // The room of rows passed over, failed or not reached is given back.
-    QString& record = Globals::UndoFileNames;
+    std::vector<UndoStep>& record = m_state.undo;
     if (record.capacity() - record.size() > record.size() / 4)
-        record.squeeze();
+        record.shrink_to_fit();
 }
 
 // The item is looked up once: the rename, the row's item number and its icon
@@ -326,12 +302,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     }
     // The record comes first: once the item has its new name, the undo must
     // know of it whatever happens to the row.
-    QString& record = Globals::UndoFileNames;
-    if (!record.isEmpty())
-        record += LineEnd;
-    AppendRecordLine(record, outcome.newPath, item.isFolder);
-    record += LineEnd;
-    AppendRecordLine(record, path, item.isFolder);
+    m_state.undo.push_back({m_rows.Folder(row), name, newName, item.id, item.isFolder});
     m_rows.SetOriginalName(row, newName, item);
     m_rows.RefreshIcon(row, item);
 }
@@ -339,50 +310,46 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // The last rename is undone first, as every undo does: a run that renamed b
 // to c and then a to b gives b back before it needs the name a, and a file
 // renamed inside a folder that was renamed afterwards is found again once the
-// folder has its old name. The events are handled after each of the two
-// lines of a pair.
+// folder has its old name. The events are handled before and after each
+// step.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    // The lines are read from a copy of their own, which nothing done while
+    // The steps are read from a copy of their own, which nothing done while
     // the events are handled can change.
-    const QString record = Globals::UndoFileNames;
-    const QList<QStringView> lines = QStringView(record).split(LineEnd);
+    const std::vector<UndoStep> record = m_state.undo;
     RowsByPath rows(m_rows);
     ItemRenamer renamer(m_ops);
-    for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
-        const QString newPath = PathOfLine(lines[2 * pair]);
+    for (auto step = record.rbegin(); step != record.rend(); ++step) {
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
-        UndoPair(newPath, PathOfLine(lines[2 * pair + 1]), rows, renamer, errors);
+        UndoOne(*step, rows, renamer, errors);
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
     }
 }
 
-void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
-                          ItemRenamer& renamer, bool& errors)
+void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& renamer, bool& errors)
 {
-    const FoundItem item = renamer.LookUp(newPath);
+    const QString newPath = SupMisc::MakeFullFolderAndName(step.folder, step.to);
+    const FoundItem item = renamer.LookUp(ItemPath(newPath, step.isFolder));
     if (item.Missing())
         return;
     if (!item.Found()) {
         errors = true;
-        LogFailure(newPath, {});
+        LogFailure(ItemPath(newPath, step.isFolder), {});
         return;
     }
-    const QString oldName = SupMisc::GetFileName(oldPath);
-    const RenameOutcome outcome = renamer.Rename(item, oldName);
+    const RenameOutcome outcome = renamer.Rename(item, step.from);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(newPath, outcome.leftBehind);
+        LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind);
         return;
     }
-    const QString key = WithoutFolderSlash(newPath);
-    for (const int row : rows.Find(key))
-        m_rows.SetOriginalName(row, oldName, item);
-    rows.Move(key, WithoutFolderSlash(oldPath));
+    for (const int row : rows.Find(newPath))
+        m_rows.SetOriginalName(row, step.from, item);
+    rows.Move(newPath, SupMisc::MakeFullFolderAndName(step.folder, step.from));
 }
 
 // The item's path, then every other name it was left under.

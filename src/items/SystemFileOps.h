@@ -20,4 +20,3 @@ public:
     int OpenFolder(const QByteArray& path, int& fd) override;
     void CloseFolder(int fd) override;
 };
-

@@ -10,7 +10,6 @@
 #include "common/FileBytes.h"
 #include "common/FileSizeLimit.h"
 #include "items/ItemListModel.h"
-#include "items/RunState.h"
 #include "support/SupOptions.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +67,8 @@ protected:
 
     void TearDown() override
     {
-        Globals::Working = false;
+        if (m_window)
+            m_window->RunStatus().working = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -280,7 +280,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     AddFiles(1);
     const QStringList before = PrefsLines();
     QFile::remove(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
-    Globals::Working = true;
+    window.RunStatus().working = true;
     EXPECT_TRUE(window.Event_CancelClose(false));
     EXPECT_FALSE(CloseBox());
     EXPECT_TRUE(window.isVisible());
@@ -292,7 +292,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
     EXPECT_FALSE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
 
-    Globals::Working = false;
+    window.RunStatus().working = false;
     EXPECT_FALSE(window.Event_CancelClose(true));
     EXPECT_TRUE(CloseBox());
     EXPECT_TRUE(QFileInfo::exists(ListFile()));
@@ -420,13 +420,13 @@ TEST_F(OpenCloseTest, SessionEndDuringARunChangesNothing)
     WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
     MainWindow& window = Start();
     AddFiles(200);
-    Globals::Working = true;
+    window.RunStatus().working = true;
     window.EndSession();
     FlushQueuedQuit();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
 
-    Globals::Working = false;
+    window.RunStatus().working = false;
     ModalAnswerer answerer({QStringLiteral("btnNo")});
     ASSERT_TRUE(CloseBox());
     EXPECT_EQ(answerer.Messages(), QStringList{kLongListQuestion});

@@ -11,7 +11,6 @@
 #include "common/FakeDesktop.h"
 #include "common/IconOnDisk.h"
 #include "common/RunDoubles.h"
-#include "items/RunState.h"
 #include "support/SupPrefs.h"
 
 #include <QFile>
@@ -51,9 +50,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_tmp.isValid());
         SetLogging(true);
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
         MainWindowTest::SetUp();
     }
 
@@ -61,9 +57,6 @@ protected:
     {
         m_hook = {};
         MainWindowTest::TearDown();
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
 
     static void SetLogging(bool on) { SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s); }
@@ -118,19 +111,19 @@ protected:
     QStringList LogFiles() const { return FailLogFiles(m_tmp.path()); }
 
     // Each undo pair, new path then old path, as one text.
-    static QStringList UndoPairs()
+    QStringList UndoPairs()
     {
-        const QStringList lines = Globals::UndoFileNames.split(u'\n');
+        const QStringList lines = RecordText(Window().RunStatus().undo).split(u'\n');
         QStringList pairs;
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
             pairs.append(lines[i] + u" <- "_s + lines[i + 1]);
         return pairs;
     }
 
-    static void ExpectIdle()
+    void ExpectIdle()
     {
-        EXPECT_FALSE(Globals::Working);
-        EXPECT_FALSE(Globals::Aborted);
+        EXPECT_FALSE(Window().RunStatus().working);
+        EXPECT_FALSE(Window().RunStatus().aborted);
     }
 
     QTemporaryDir m_dir;
@@ -155,7 +148,7 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
     bool sawRunning = false;
     Qt::ScrollBarPolicy duringRun = Qt::ScrollBarAsNeeded;
     AfterFirstRow([&] {
-        sawRunning = Globals::Working;
+        sawRunning = Window().RunStatus().working;
         duringRun = List()->horizontalScrollBarPolicy();
     });
     ModalAnswerer none;
@@ -207,8 +200,8 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     EXPECT_EQ(OriginalNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
     // The preview stays, so the same renaming can run again.
     EXPECT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(Window().RunStatus().undo.empty());
+    EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(none.Messages().isEmpty());
 
     // Nothing is left to undo.
@@ -240,7 +233,7 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     Get<QCheckBox>(u"cbRemoveFirst"_s)->click();
     QTest::keyClicks(Get<QLineEdit>(u"edRemoveFirst"_s), u"1"_s);
     ASSERT_EQ(Renames(), (QStringList{u"a"_s, u"a"_s, u""_s}));
-    Globals::UndoFileNames = u"/earlier/new\n/earlier/old"_s;
+    Window().RunStatus().undo = RecordOf({u"/earlier/new"_s, u"/earlier/old"_s});
     const auto before = Disk();
 
     ModalAnswerer answers({u"btnOk"_s});
@@ -249,7 +242,7 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     EXPECT_EQ(answers.Messages(), QStringList{kDuplicates});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(OriginalNames(), (QStringList{u"1a"_s, u"2a"_s, u"b"_s}));
-    EXPECT_EQ(Globals::UndoFileNames, u"/earlier/new\n/earlier/old"_s);
+    EXPECT_EQ(RecordText(Window().RunStatus().undo), u"/earlier/new\n/earlier/old"_s);
     EXPECT_TRUE(LogFiles().isEmpty());
     ExpectIdle();
 }
@@ -283,12 +276,12 @@ TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
 
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    Globals::UndoFileNames = Path(u"a"_s) + u'\n' + Path(u"old"_s);
-    Globals::Working = true;
+    Window().RunStatus().undo = RecordOf({Path(u"a"_s), Path(u"old"_s)});
+    Window().RunStatus().working = true;
     Window().DoItems(false);
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));
-    EXPECT_EQ(Globals::UndoFileNames, Path(u"a"_s) + u'\n' + Path(u"old"_s));
+    EXPECT_EQ(RecordText(Window().RunStatus().undo), Path(u"a"_s) + u'\n' + Path(u"old"_s));
     EXPECT_TRUE(LogFiles().isEmpty());
     EXPECT_TRUE(none.Messages().isEmpty());
 }
@@ -329,8 +322,8 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(Window().RunStatus().undo.empty());
+    EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(none.Messages().isEmpty());
 }
 
@@ -459,7 +452,7 @@ TEST_F(RunWindowTest, UndoFailureOffersTheLog)
     EXPECT_EQ(LogFiles(), QStringList{Window().LogFile()});
     EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n"_s + Path(u"x_a"_s) + u"\n\n"_s));
     EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Window().RunStatus().working);
 }
 
 // A run that logs no failure leaves no log behind.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunDoubles.h"
 
-#include "items/RunState.h"
+#include "support/SupMisc.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,7 +41,7 @@ void MemoryRunRows::RefreshIcon(int row, const FoundItem&)
 
 void RecordingRunView::ToolbarStatus()
 {
-    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.working));
 }
 
 void RecordingRunView::SetHorizontalScrollBar(bool on)
@@ -60,19 +60,43 @@ void RecordingRunView::ProcessEvents()
 void RecordingRunView::ErrorMsg(const QString& text)
 {
     messages.append(text);
-    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(m_state.working));
 }
 
 bool RecordingRunView::AskUser(const QString& text)
 {
     messages.append(text);
-    m_calls->append(QStringLiteral("AskUser working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("AskUser working=%1").arg(m_state.working));
     return answer;
 }
 
 void RecordingRunView::UpdateCount()
 {
     m_calls->append(QStringLiteral("UpdateCount"));
+}
+
+QString RecordText(const std::vector<UndoStep>& record)
+{
+    QStringList lines;
+    for (const UndoStep& step : record) {
+        const QString slash = step.isFolder ? QStringLiteral("/") : QString();
+        lines << SupMisc::MakeFullFolderAndName(step.folder, step.to) + slash
+              << SupMisc::MakeFullFolderAndName(step.folder, step.from) + slash;
+    }
+    return lines.join(u'\n');
+}
+
+std::vector<UndoStep> RecordOf(const QStringList& lines)
+{
+    std::vector<UndoStep> record;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const bool isFolder = lines[i].size() > 1 && lines[i].endsWith(u'/');
+        const QString after = isFolder ? lines[i].chopped(1) : lines[i];
+        const QString before = isFolder ? lines[i + 1].chopped(1) : lines[i + 1];
+        record.push_back({after.left(after.lastIndexOf(u'/')), SupMisc::GetFileName(before),
+                          SupMisc::GetFileName(after), ItemId{}, isFolder});
+    }
+    return record;
 }
 
 QMap<QString, QString> FolderMap(const QString& folder)

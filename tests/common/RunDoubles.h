@@ -2,6 +2,7 @@
 #pragma once
 
 #include "items/RunRows.h"
+#include "items/RunState.h"
 #include "items/RunView.h"
 #include "support/Clock.h"
 
@@ -56,8 +57,10 @@ private:
 class RecordingRunView final : public IRunView
 {
 public:
-    explicit RecordingRunView(QStringList* calls)
+    // Notes whether state says a run is under way at each call.
+    RecordingRunView(QStringList* calls, const RunState& state)
         : m_calls(calls)
+        , m_state(state)
     {
     }
 
@@ -75,6 +78,7 @@ public:
 
 private:
     QStringList* m_calls;
+    const RunState& m_state;
 };
 
 class RecordingColumn final : public IRenameColumn
@@ -96,6 +100,15 @@ public:
 private:
     QDateTime m_now;
 };
+
+// The undo record as text: per step the item's path after the run, a line
+// break and its path before, the paths of a folder ending with "/"; the
+// steps in their order, joined by line breaks.
+QString RecordText(const std::vector<UndoStep>& record);
+
+// The steps of a record whose paths after and before the run lines gives in
+// turn, as RecordText writes them. The items' identities are left empty.
+std::vector<UndoStep> RecordOf(const QStringList& lines);
 
 // What a folder holds, path relative to it -> what the item is: "file:" and
 // its content, "link:" and its target, "folder" (its content listed under its

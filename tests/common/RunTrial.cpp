@@ -57,12 +57,6 @@ bool Invalid(const QString& name)
            || name.toUtf8().size() > NameMax || QFile::decodeName(QFile::encodeName(name)) != name;
 }
 
-// The undo record keeps a line break inside a path as a NUL.
-QString RecordLine(QString path)
-{
-    return path.replace(u'\n', QChar(u'\0'));
-}
-
 QString Expected(const QString& what, const QString& expected, const QString& actual)
 {
     auto show = [](QString s) {
@@ -122,8 +116,9 @@ private:
     std::vector<MemoryRow> m_modelRows;
 
     QStringList m_calls;
+    RunState m_state;
     MemoryRunRows m_rows;
-    RecordingRunView m_view{&m_calls};
+    RecordingRunView m_view{&m_calls, m_state};
     QStringList m_expectedRecord;
     QString m_expectedLog;
     bool m_errors = false;
@@ -368,7 +363,7 @@ void Trial::ModelRun()
             const QString slash = isFolder ? QStringLiteral("/") : QString();
             const QString oldPath = row.folder + u'/' + row.originalName + slash;
             if (ModelRename(f, holder, row.rename)) {
-                m_expectedRecord << RecordLine(row.folder + u'/' + row.rename + slash) << RecordLine(oldPath);
+                m_expectedRecord << row.folder + u'/' + row.rename + slash << oldPath;
                 row.originalName = row.rename;
                 ++m_result.renamed;
             } else {
@@ -390,8 +385,8 @@ void Trial::ModelUndo(const QStringList& lines)
     for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
         if (++event == m_abortEvent)
             break;
-        const QString newPath = QString(lines[2 * pair]).replace(QChar(u'\0'), u'\n');
-        const QString oldPath = QString(lines[2 * pair + 1]).replace(QChar(u'\0'), u'\n');
+        const QString& newPath = lines[2 * pair];
+        const QString& oldPath = lines[2 * pair + 1];
         const bool wantsFolder = newPath.endsWith(u'/');
         const QString path = wantsFolder ? newPath.chopped(1) : newPath;
         const int f = path.startsWith(FolderPath(0) + u'/') ? 0 : 1;
@@ -504,7 +499,7 @@ void Trial::Check(const QString& step)
             m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r),
                                           m_modelRows[r].originalName, m_rows.rows[r].originalName);
     }
-    if (Globals::Working)
+    if (m_state.working)
         m_result.problems << step + QStringLiteral(": still working");
 }
 
@@ -522,9 +517,6 @@ TrialResult Trial::Run()
     const QString preference = logging ? QStringLiteral("True") : QStringLiteral("False");
     if (SupPrefs::GetPref(QStringLiteral("Logging")) != preference)
         SupPrefs::PutPref(QStringLiteral("Logging"), preference);
-    Globals::Working = false;
-    Globals::Aborted = false;
-    Globals::UndoFileNames.clear();
 
     // Items: listed ones get rows, the others only take names.
     std::vector<std::pair<int, QString>> listed;
@@ -603,7 +595,7 @@ TrialResult Trial::Run()
     m_rows.rows = m_modelRows;
 
     FailLog log(clock);
-    RenameRuns runs(m_rows, m_view, log);
+    RenameRuns runs(m_rows, m_view, log, m_state);
     m_view.onEvents = [&](int event) {
         if (event == m_intruderEvent && m_intruderRow >= 0) {
             const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
@@ -615,7 +607,7 @@ TrialResult Trial::Run()
                                            QStringLiteral("content-%1").arg(m_items.size()).toUtf8());
         }
         if (event == m_abortEvent)
-            RenameRuns::AbortRenaming();
+            runs.AbortRenaming();
     };
 
     const QMap<QString, QString> initialDisk = ExpectedDisk();
@@ -636,8 +628,9 @@ TrialResult Trial::Run()
                                  .arg(m_intruderModelled);
     const bool runFailed = m_errors;
     const QString expectedRecord = m_expectedRecord.join(u'\n');
-    if (Globals::UndoFileNames != expectedRecord)
-        m_result.problems << Expected(QStringLiteral("record"), expectedRecord, Globals::UndoFileNames);
+    const QString record = RecordText(m_state.undo);
+    if (record != expectedRecord)
+        m_result.problems << Expected(QStringLiteral("record"), expectedRecord, record);
     if (!refused) {
         const QString offer = QStringLiteral(
             "There were errors during the renaming. Do you want to view the fail log?");
@@ -667,7 +660,7 @@ TrialResult Trial::Run()
     runs.UndoItems();
     ModelUndo(lines);
     Check(QStringLiteral("undo"));
-    if (!Globals::UndoFileNames.isEmpty())
+    if (!m_state.undo.empty())
         m_result.problems << QStringLiteral("undo record not emptied");
     const QString offer = QStringLiteral(
         "There were errors during the undoing. Do you want to view the error log?");
@@ -697,7 +690,6 @@ TrialResult Trial::Run()
             m_result.problems << QStringLiteral(
                 "the undo of a run without failures did not restore every name");
     }
-    Globals::Aborted = false;
     return m_result;
 }
 

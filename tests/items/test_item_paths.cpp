@@ -70,7 +70,7 @@ protected:
     ItemListModel model;
     ItemRowFactory factory;
     ModelRunRows modelRows{model, nullptr, nullptr};
-    RenameRuns modelRuns{modelRows, view, log};
+    RenameRuns modelRuns{modelRows, view, log, state};
 };
 
 // ---- names made of blanks ----------------------------------------------------
@@ -296,7 +296,7 @@ TEST_F(ItemPathsTest, UndoLeavesTheRowOfATwinInOtherCaseAlone)
     QItemSelectionModel selection(&model);
     selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ModelRunRows selectedRows(model, &selection, nullptr);
-    RenameRuns selectedRuns(selectedRows, view, log);
+    RenameRuns selectedRuns(selectedRows, view, log, state);
 
     selectedRuns.DoItems(true);
     EXPECT_EQ(Disk(), (Tree{{"PHOTO.JPG", "file:b"}, {"photo.jpg", "file:twin"}}));

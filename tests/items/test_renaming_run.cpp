@@ -11,7 +11,6 @@
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
-#include "items/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,7 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
-    Globals::UndoFileNames = QStringLiteral("/old\n/record");
+    state.undo = RecordOf({QStringLiteral("/old"), QStringLiteral("/record")});
 
     runs.DoItems(false);
 
@@ -54,14 +53,14 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames,
+    EXPECT_EQ(Record(),
               Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("y")),
                      Path(QStringLiteral("b")), Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
     // The "Rename" cells are not recomputed.
     EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     // A run without failures leaves no log behind.
     EXPECT_FALSE(log.Logging());
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
@@ -69,23 +68,23 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
 
 TEST_F(RenamingRunTest, EmptyListDoesNothing)
 {
-    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
-    Globals::Aborted = true;
+    state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
+    state.aborted = true;
     runs.DoItems(false);
     runs.DoItems(true);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
-    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
+    EXPECT_TRUE(state.aborted);
     EXPECT_TRUE(log.LogFile().isEmpty());
 }
 
 TEST_F(RenamingRunTest, DoesNothingWhileWorking)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    Globals::Working = true;
+    state.working = true;
     runs.DoItems(false);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(Globals::Working);
+    EXPECT_TRUE(state.working);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
@@ -112,7 +111,7 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     const DuplicateCase& c = GetParam();
     for (qsizetype i = 0; i < c.names.size(); ++i)
         AddFile(c.names[i], c.renames[i], c.selected.value(i));
-    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
     const auto before = Disk();
 
     runs.DoItems(c.onlySelected);
@@ -121,8 +120,8 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     EXPECT_EQ(view.messages, QStringList{QStringLiteral(
                                  "The rename column has duplicate entries, this must be corrected.")});
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
+    EXPECT_FALSE(state.working);
     EXPECT_TRUE(log.LogFile().isEmpty());
     EXPECT_EQ(rows.rows[0].originalName, c.names[0]);
 }
@@ -247,7 +246,7 @@ TEST_F(RenamingRunTest, SwapOfTakenNamesFailsWithoutLoss)
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b"))
                                 + QStringLiteral("\n\n"));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEach)
@@ -266,9 +265,9 @@ TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEa
 TEST_F(RenamingRunTest, RenameSelectedWithNoneSelectedStillEmptiesTheRecord)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(true);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(view.events, 1);
 }
@@ -278,11 +277,11 @@ TEST_F(RenamingRunTest, MissingItemsAndEmptyNamesArePassedOverSilently)
     AddRow(QStringLiteral("gone"), QStringLiteral("x"));
     AddFile(QStringLiteral("a"), QString());
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(false);
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(view.events, 3);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), QString());
 }
 
@@ -295,16 +294,16 @@ TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
         {Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
     runs.DoItems(false);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(RenamingRunTest, AllItemsMissingStillEmptiesTheRecord)
 {
     AddRow(QStringLiteral("gone1"), QStringLiteral("x"));
     AddRow(QStringLiteral("gone2"), QStringLiteral("y"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(false);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
@@ -320,7 +319,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
     EXPECT_EQ(ReadText(Path(QStringLiteral("taken"))), QStringLiteral("<taken>"));
     EXPECT_EQ(ReadText(Path(QStringLiteral("a"))), QStringLiteral("<a>"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(calls.mid(calls.size() - 5),
@@ -328,7 +327,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
                            QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     EXPECT_TRUE(desktop.Calls().empty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(state.working);
 }
 
 TEST_F(RenamingRunTest, YesOpensTheFailLog)
@@ -395,7 +394,7 @@ TEST_F(RenamingRunTest, SameNameIsRecorded)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("a"));
     runs.DoItems(false);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_TRUE(calls.contains(QStringLiteral("SetOriginalName 0 a")));
 }
@@ -407,7 +406,7 @@ TEST_F(RenamingRunTest, FolderPathsEndWithSlash)
     AddFolder(QStringLiteral("f"), QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("taken"))));
     runs.DoItems(false);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
     EXPECT_EQ(ReadText(Path(QStringLiteral("e/inside"))), QStringLiteral("<inside>"));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("f/")) + QStringLiteral("\n\n"));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("f"))).isDir());
@@ -421,7 +420,7 @@ TEST_F(RenamingRunTest, SymlinkIsRenamedItself)
     runs.DoItems(false);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("target"), QStringLiteral("file:<target>")},
                                               {QStringLiteral("renamed"), QStringLiteral("link:target")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
 }
 
 // A name is never taken as a path: each of these fails, and nothing leaves
@@ -445,7 +444,7 @@ TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
     runs.DoItems(false);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(LogEntries(), expectedLog);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
 }
 
@@ -493,7 +492,7 @@ TEST_F(RenamingRunTest, LookupThatFailsIsAFailureNotAnAbsence)
     runs.DoItems(false);
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("loop/a")) + QStringLiteral("\n\n"));
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 struct InjectedCase
@@ -528,7 +527,7 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
     FlagRefusingOps refusing(EINVAL, c.noHardLinks ? EPERM : 0);
     FailingOps ops(refusing);
     ops.Fail(c.kind, c.error, c.nth, c.pathEnd);
-    RenameRuns failing(rows, view, log, ops);
+    RenameRuns failing(rows, view, log, state, ops);
 
     failing.DoItems(false);
 
@@ -542,7 +541,7 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
         EXPECT_EQ(Disk().value(name), name == u"y" ? QStringLiteral("file:<b>") : QStringLiteral("file:<a>"))
             << name.toStdString();
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
@@ -613,7 +612,7 @@ TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     FailingOps ops(SystemFileOps::Instance());
-    RenameRuns counted(rows, view, log, ops);
+    RenameRuns counted(rows, view, log, state, ops);
 
     counted.DoItems(false);
 
@@ -634,14 +633,14 @@ TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     FailingOps ops(SystemFileOps::Instance());
     ops.Fail(FailingOps::OpenFolderCall, EMFILE);
-    RenameRuns failing(rows, view, log, ops);
+    RenameRuns failing(rows, view, log, state, ops);
 
     failing.DoItems(false);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("taken"), QStringLiteral("file:<taken>")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
     failing.UndoItems();
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
@@ -685,7 +684,7 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
     EXPECT_EQ(ReadText(Path(QStringLiteral("%1/x").arg(GetParam().throughLink ? u"d" : u"e"))),
               QStringLiteral("<x>"));
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
-    EXPECT_EQ(Globals::UndoFileNames.count(u'\n'), 3);
+    EXPECT_EQ(Record().count(u'\n'), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
@@ -719,8 +718,7 @@ TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
                                               {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames,
-              Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
 }
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
@@ -766,8 +764,8 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     bool workingAfterStop = true;
     view.onEvents = [&](int event) {
         if (event == 1) {
-            RenameRuns::AbortRenaming();
-            workingAfterStop = Globals::Working;
+            runs.AbortRenaming();
+            workingAfterStop = state.working;
         }
     };
     runs.DoItems(false);
@@ -776,12 +774,12 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
@@ -790,7 +788,7 @@ TEST_F(RenamingRunTest, StopAfterAFailureStillReportsIt)
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    view.onEvents = [](int) { RenameRuns::AbortRenaming(); };
+    view.onEvents = [this](int) { runs.AbortRenaming(); };
     runs.DoItems(false);
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
@@ -800,7 +798,7 @@ TEST_F(RenamingRunTest, StoppedRunClearsAStaleStopAtItsStart)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
-    Globals::Aborted = true;
+    state.aborted = true;
     runs.DoItems(false);
     EXPECT_EQ(view.events, 2);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
@@ -865,10 +863,10 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
     runs.DoItems(false);
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     // The item was renamed before the row step failed: the undo knows of it.
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{RenameErrors});
@@ -876,7 +874,7 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     runs.DoItems(false);
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(state.working);
 }
 
 TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
@@ -890,11 +888,11 @@ TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
     runs.DoItems(false);
     EXPECT_EQ(view.events, 2);
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
-                                             Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                               Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 }
 
-// The stop clears Globals::Working at once while the loop still finishes its
+// The stop clears the working flag at once while the loop still finishes its
 // row; a run or an undo started in that moment must not interleave with it.
 TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
 {
@@ -902,7 +900,7 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     view.onEvents = [&](int event) {
         if (event == 1) {
-            RenameRuns::AbortRenaming();
+            runs.AbortRenaming();
             runs.DoItems(false);
             runs.UndoItems();
         }
@@ -912,7 +910,7 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
 
 TEST_F(RenamingRunTest, RunAgainAfterItEnded)
@@ -922,7 +920,7 @@ TEST_F(RenamingRunTest, RunAgainAfterItEnded)
     rows.rows[0].rename = QStringLiteral("y");
     runs.DoItems(false);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
 }
 
 // The run and the undo over the item list model itself, with its selection:
@@ -944,7 +942,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     for (const int row : {0, 2})
         selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ModelRunRows modelRows(model, &selection, nullptr);
-    RenameRuns modelRuns(modelRows, view, log);
+    RenameRuns modelRuns(modelRows, view, log, state);
 
     modelRuns.DoItems(true);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a-new"), QStringLiteral("file:<a>")},
@@ -985,7 +983,7 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
     model.SetRenames(renames);
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("late")), "<late>"));
     ModelRunRows modelRows(model, nullptr, nullptr);
-    RenameRuns modelRuns(modelRows, view, log);
+    RenameRuns modelRuns(modelRows, view, log, state);
     view.onEvents = [&](int event) {
         if (event == 2)
             model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);

@@ -293,16 +293,9 @@ protected:
     {
         ASSERT_TRUE(m_tmp.isValid());
         SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
     // The volume goes before the temporary folder that holds its image.
-    void TearDown() override
-    {
-        m_volume.reset();
-        Globals::UndoFileNames.clear();
-    }
+    void TearDown() override { m_volume.reset(); }
 
     void AddRow(const QString& name, const QString& rename)
     {
@@ -320,11 +313,12 @@ protected:
     QTemporaryDir m_tmp;
     EnvironmentGuard m_tmpdir{"TMPDIR", QFile::encodeName(m_tmp.path())};
     QStringList m_calls;
+    RunState m_state;
     MemoryRunRows m_rows{&m_calls};
-    RecordingRunView m_view{&m_calls};
+    RecordingRunView m_view{&m_calls, m_state};
     FixedClock m_clock{QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6))};
     FailLog m_log{m_clock};
-    RenameRuns m_runs{m_rows, m_view, m_log};
+    RenameRuns m_runs{m_rows, m_view, m_log, m_state};
 };
 
 // b -> c before a -> b, a file renamed inside a folder that is renamed
@@ -420,7 +414,7 @@ TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsI
 
     EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(m_state.undo.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeRunTest,
