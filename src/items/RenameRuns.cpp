@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,21 @@ RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& s
 {
 }
 
+// What sets the renaming run and the undo apart at their start and end.
+struct RenameRuns::Kind
+{
+    const char16_t* errors; // the message at the end when an item failed
+    const char16_t* offer;  // what follows it when the fail log can be viewed
+    // The renaming run hides the list's horizontal scroll bar meanwhile,
+    // clears the stop at its end and shows the count.
+    bool renaming;
+};
+
+const RenameRuns::Kind RenameRuns::Renaming{u"There were errors during the renaming.",
+                                            u" Do you want to view the fail log?", true};
+const RenameRuns::Kind RenameRuns::Undoing{u"There were errors during the undoing.",
+                                           u" Do you want to view the error log?", false};
+
 void RenameRuns::DoItems(bool onlySelected)
 {
     if (m_state.working || m_active)
@@ -134,60 +150,47 @@ void RenameRuns::DoItems(bool onlySelected)
         m_view.ErrorMsg(QStringLiteral("The rename column has duplicate entries, this must be corrected."));
         return;
     }
-
-    const ActiveRun active(*this);
-    bool errors = false;
-    // A failure outside the rename itself (the list, the icon) stops the loop
-    // and counts as an error; the end steps run in every case.
-    try {
-        m_state.aborted = false;
-        m_state.working = true;
-        m_view.ToolbarStatus();
-        m_view.SetHorizontalScrollBar(false);
-        m_state.undo.clear();
-        m_log.SetLogging(LoggingPreference());
-        m_log.LogOpen();
-        RenameRows(onlySelected, errors);
-    } catch (...) {
-        errors = true;
-    }
-
-    m_log.LogClose();
-    if (errors)
-        ReportErrors(QStringLiteral("There were errors during the renaming."),
-                     QStringLiteral(" Do you want to view the fail log?"));
-    m_view.SetHorizontalScrollBar(true);
-    m_state.working = false;
-    m_state.aborted = false;
-    m_view.ToolbarStatus();
-    m_view.UpdateCount();
+    Bracket(Renaming, [&](bool& errors) { RenameRows(onlySelected, errors); });
 }
 
 void RenameRuns::UndoItems()
 {
     if (m_state.working || m_active || m_state.undo.empty())
         return;
+    Bracket(Undoing, [&](bool& errors) { UndoRecord(errors); });
+}
 
+// The start and the end that the run and the undo share. A failure outside
+// a rename itself (the list, the icon) stops the loop and counts as an
+// error; the end steps run in every case.
+void RenameRuns::Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps)
+{
     const ActiveRun active(*this);
     bool errors = false;
     try {
-        m_log.SetLogging(LoggingPreference());
-        m_log.LogOpen();
         m_state.aborted = false;
         m_state.working = true;
         m_view.ToolbarStatus();
-        UndoRecord(errors);
+        if (kind.renaming)
+            m_view.SetHorizontalScrollBar(false);
+        m_log.SetLogging(LoggingPreference());
+        m_log.LogOpen();
+        steps(errors);
     } catch (...) {
         errors = true;
     }
 
     m_log.LogClose();
     if (errors)
-        ReportErrors(QStringLiteral("There were errors during the undoing."),
-                     QStringLiteral(" Do you want to view the error log?"));
+        ReportErrors(QString::fromUtf16(kind.errors), QString::fromUtf16(kind.offer));
+    if (kind.renaming)
+        m_view.SetHorizontalScrollBar(true);
     m_state.working = false;
-    m_state.undo.clear();
+    if (kind.renaming)
+        m_state.aborted = false;
     m_view.ToolbarStatus();
+    if (kind.renaming)
+        m_view.UpdateCount();
 }
 
 void RenameRuns::ResetItems(IRenameColumn& column) const
@@ -256,6 +259,7 @@ void RenameRuns::ReserveRecord(bool onlySelected) const
 
 void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 {
+    m_state.undo.clear();
     ReserveRecord(onlySelected);
     ItemRenamer renamer(m_ops);
     // The user keeps working while the events are handled: the count is read
@@ -314,9 +318,8 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // step.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    // The steps are read from a copy of their own, which nothing done while
-    // the events are handled can change.
-    const std::vector<UndoStep> record = m_state.undo;
+    // The record is spent whether the undo goes through it or stops.
+    const std::vector<UndoStep> record = std::exchange(m_state.undo, {});
     RowsByPath rows(m_rows);
     ItemRenamer renamer(m_ops);
     for (auto step = record.rbegin(); step != record.rend(); ++step) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FailLog;
 class IFileOps;
 class ItemRenamer;
@@ -44,7 +46,11 @@ public:
 private:
     class ActiveRun;
     class RowsByPath;
+    struct Kind;
+    static const Kind Renaming;
+    static const Kind Undoing;
 
+    void Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps);
     bool HasDuplicateRenames() const;
     void ReserveRecord(bool onlySelected) const;
     void RenameRows(bool onlySelected, bool& errors);
