@@ -2,8 +2,8 @@
 #pragma once
 
 #include "items/ItemId.h"
+#include "items/ListedItems.h"
 #include "items/RowDragModel.h"
-#include "items/RowIndex.h"
 
 #include <QIcon>
 #include <QString>
@@ -38,11 +38,9 @@ struct ItemRow
 // (the same ItemId as lstat tells it now), or, for an item no longer there,
 // byte-equal paths. Names that differ only in letter case are two items on a
 // file system that tells them apart, and both can be listed. The model keeps
-// an index of the listed paths and items, true through every add, removal,
-// rename, reorder and sort, so the duplicate rule costs constant time per
-// added item. It holds row numbers, never copies of the paths. The disk is
-// asked again only when an added item's ItemId is one a row was made with,
-// to tell whether that row still names it.
+// the index of the listed items (ListedItems) true through every add,
+// removal, rename, reorder and sort, so the duplicate rule costs constant
+// time per added item.
 //
 // Rows are reordered by dragging them inside the list (RowDragModel).
 class ItemListModel : public RowDragModel
@@ -92,16 +90,18 @@ public:
     int AppendRows(std::vector<ItemRow> rows);
 
     // Out-of-range rows are passed over by the setters below.
-    void SetRenames(const QStringList& names); // one change signal for the column
-    void SetRename(int row, const QString& name);
-    // The row's "Rename" cell without a change signal, for a whole column
-    // written row by row: RenamesChanged then tells of the rows changed. A
-    // cell whose text is its own keeps it and is written over where it has
-    // room, else it shares name's text where it can; true when the cell
-    // changed.
+    //
+    // The "Rename" column is written one way, PutRename, and its change told
+    // one way, RenamesChanged: a cell written without a change signal, for a
+    // whole column written row by row, and then one signal over the rows
+    // changed. A cell whose text is its own keeps it and is written over
+    // where it has room, else it shares name's text where it can; true when
+    // the cell changed. SetRenames and SetRename write and tell at once.
     bool PutRename(int row, QStringView name);
     bool PutRename(int row, const QString& name);
     void RenamesChanged(int first, int last);
+    void SetRenames(const QStringList& names); // one change signal for the column
+    void SetRename(int row, const QString& name);
     // After the row's item was renamed: id is its ItemId as the renaming run
     // found it just before the rename, which keeps it.
     void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);
@@ -117,25 +117,13 @@ public:
 
 private:
     bool ValidRow(int row) const { return row >= 0 && row < Count(); }
-    // Whether a listed row, or a row of pending (rows numbered from Count()
-    // on, about to be appended), names the item of row.
-    bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
-    // The index of listed paths and items: row is entered under its path
-    // and its ItemId, and taken out again. Every change of a row's name,
-    // folder or ItemId goes through UnindexRow and IndexRow around it.
-    void IndexRow(const ItemRow& row, int number);
-    void UnindexRow(const ItemRow& row, int number);
-    // After the rows moved: every row's number in the index becomes
-    // newRowOf[old number], -1 taking the row out.
-    void RenumberIndex(const std::vector<int>& newRowOf);
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    RowIndex m_paths; // every row by its path
-    RowIndex m_ids;   // every row that has an ItemId by it
+    ListedItems m_listed{m_rows};
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.
     QTimeZone m_zone;

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/ListedItems.h"
+
+#include "items/ItemListModel.h"
+#include "support/SupMisc.h"
+
+namespace {
+
+QString RowPath(const ItemRow& row)
+{
+    return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
+}
+
+// A path as the pieces it is made of: a row's folder, "/" unless the folder
+// ends with one, and its name. A path given whole is its own single piece.
+struct PathPieces
+{
+    QStringView folder;
+    bool slash = false;
+    QStringView name;
+
+    explicit PathPieces(QStringView path)
+        : name(path)
+    {
+    }
+    explicit PathPieces(const ItemRow& row)
+        : folder(row.folder)
+        , slash(!row.folder.endsWith(u'/'))
+        , name(row.originalName)
+    {
+    }
+
+    qsizetype Size() const { return folder.size() + (slash ? 1 : 0) + name.size(); }
+    QChar At(qsizetype i) const
+    {
+        if (i < folder.size())
+            return folder[i];
+        i -= folder.size();
+        if (slash) {
+            if (i == 0)
+                return QChar(u'/');
+            --i;
+        }
+        return name[i];
+    }
+
+    // The same path, whatever the pieces.
+    bool operator==(const PathPieces& other) const
+    {
+        if (Size() != other.Size())
+            return false;
+        if (slash == other.slash && folder == other.folder)
+            return name == other.name;
+        for (qsizetype i = 0; i < Size(); ++i) {
+            if (At(i) != other.At(i))
+                return false;
+        }
+        return true;
+    }
+
+    // A hash of the path's characters, whatever the pieces: FNV-1a over the
+    // UTF-16 units, which the index mixes further.
+    quint64 Hash() const
+    {
+        quint64 h = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
+        const auto add = [&h](QStringView part) {
+            for (const QChar c : part)
+                h = (h ^ c.unicode()) * 0x100000001b3ULL;
+        };
+        add(folder);
+        if (slash)
+            add(u"/");
+        add(name);
+        return h;
+    }
+};
+
+quint64 IdHash(const ItemId& id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
+
+} // namespace
+
+ListedItems::ListedItems(const std::vector<ItemRow>& rows)
+    : m_rows(rows)
+{
+}
+
+bool ListedItems::Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const
+{
+    const int first = int(m_rows.size());
+    const auto rowAt = [&](int r) -> const ItemRow& {
+        return r < first ? m_rows[size_t(r)] : pending[size_t(r - first)];
+    };
+    const PathPieces path(row);
+    if (m_paths.Any(path.Hash(), [&](int r) { return PathPieces(rowAt(r)) == path; }))
+        return true;
+    if (!row.id)
+        return false;
+    // A row keeps the ItemId it was made with; its item may have gone since
+    // and the number been given to another item, so the disk tells.
+    return m_ids.Any(IdHash(*row.id), [&](int r) {
+        const ItemRow& other = rowAt(r);
+        return other.id == row.id && ItemIdOf(RowPath(other)) == row.id;
+    });
+}
+
+bool ListedItems::ContainsPath(QStringView path) const
+{
+    const PathPieces wanted(path);
+    return m_paths.Any(wanted.Hash(), [&](int r) {
+        return r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted;
+    });
+}
+
+void ListedItems::Insert(const ItemRow& row, int number)
+{
+    m_paths.Insert(PathPieces(row).Hash(), number);
+    if (row.id)
+        m_ids.Insert(IdHash(*row.id), number);
+}
+
+void ListedItems::Erase(const ItemRow& row, int number)
+{
+    m_paths.Erase(PathPieces(row).Hash(), number);
+    if (row.id)
+        m_ids.Erase(IdHash(*row.id), number);
+}
+
+void ListedItems::Renumber(const std::vector<int>& newRowOf)
+{
+    m_paths.Renumber(newRowOf);
+    m_ids.Renumber(newRowOf);
+}
+
+void ListedItems::Reserve(qsizetype rows)
+{
+    m_paths.Reserve(rows);
+    m_ids.Reserve(rows);
+}
+
+void ListedItems::Clear()
+{
+    m_paths.Clear();
+    m_ids.Clear();
+}
