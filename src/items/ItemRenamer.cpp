@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -63,12 +64,19 @@ bool MayBeOnAPath(quint32 mode)
 
 // The renames of one item inside its folder, each without replacing
 // anything. Every name it could not take back is noted.
+//
+// A call may take effect and still report an error (a network or FUSE file
+// system whose connection drops before the answer, an NFS server that
+// answers a repeated request): after an error the names are looked at again
+// before anything else is done, and no name is removed unless another name
+// is known to hold the item.
 class Mover
 {
 public:
-    Mover(IFileOps& ops, const FileFolder& folder, bool isFolder)
+    Mover(IFileOps& ops, const FileFolder& folder, const ItemId& id, bool isFolder)
         : m_ops(ops)
         , m_folder(folder)
+        , m_id(id)
         , m_isFolder(isFolder)
     {
     }
@@ -76,23 +84,14 @@ public:
     int Move(const QByteArray& from, const QByteArray& to)
     {
         const int error = m_ops.RenameNoReplace(m_folder, from, to);
+        if (error == 0)
+            return 0;
         if (!FlagRefused(error))
-            return error;
+            return Settled(error, from, to);
         // A folder cannot be hard-linked.
         if (m_isFolder)
             return CheckedRename(from, to);
-        // link() fails when to exists, which makes it the no-replace step.
-        const int linked = m_ops.Link(m_folder, from, to);
-        if (LinkRefused(linked))
-            return CheckedRename(from, to);
-        if (linked != 0)
-            return linked;
-        if (const int unlinked = m_ops.Unlink(m_folder, from)) {
-            if (m_ops.Unlink(m_folder, to) != 0)
-                m_leftBehind.append(PathBytes::Decode(m_folder.path + to));
-            return unlinked;
-        }
-        return 0;
+        return LinkThenUnlink(from, to);
     }
 
     // For a name the file system takes to be the item's own (it ignores
@@ -118,18 +117,74 @@ public:
     QStringList LeftBehind() const { return m_leftBehind; }
 
 private:
+    // Whether name in the folder is the item (asked afresh); nothing when
+    // the file system cannot tell.
+    std::optional<bool> Holds(const QByteArray& name)
+    {
+        struct stat st;
+        const int error = m_ops.Lstat(m_folder, name, st);
+        if (error == ENOENT || error == ENOTDIR)
+            return false;
+        if (error != 0)
+            return std::nullopt;
+        return ItemIdOf(st) == m_id;
+    }
+
+    // After a step that was to take the item from `from` to `to` reported
+    // error: done after all when `to` holds the item and `from` no longer
+    // does.
+    int Settled(int error, const QByteArray& from, const QByteArray& to)
+    {
+        return Holds(to) == true && Holds(from) == false ? 0 : error;
+    }
+
+    // The no-replace rename of a file where the file system refuses the
+    // flag: a second name, then the first one removed. The new name is
+    // looked up as absent first, so that a link that reports an error and
+    // holds the item afterwards is known to be this step's own.
+    int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
+    {
+        if (const int taken = Absent(to))
+            return taken;
+        const int linked = m_ops.Link(m_folder, from, to);
+        if (LinkRefused(linked))
+            return CheckedRename(from, to);
+        if (linked != 0 && Holds(to) != true)
+            return linked;
+        const int unlinked = m_ops.Unlink(m_folder, from);
+        if (unlinked == 0)
+            return 0;
+        const std::optional<bool> fromHolds = Holds(from);
+        if (fromHolds == false)
+            return Holds(to) == true ? 0 : unlinked;
+        // The second name is taken back only while the first one is known to
+        // hold the item; else both names stay and are told.
+        if (fromHolds == true && (m_ops.Unlink(m_folder, to) == 0 || Holds(to) == false))
+            return unlinked;
+        m_leftBehind.append(PathBytes::Decode(m_folder.path + to));
+        return unlinked;
+    }
+
+    // 0 when nothing bears name; EEXIST when something does; else the
+    // error of looking.
+    int Absent(const QByteArray& name)
+    {
+        struct stat st;
+        const int lookup = m_ops.Lstat(m_folder, name, st);
+        if (lookup == 0)
+            return EEXIST;
+        return lookup == ENOENT ? 0 : lookup;
+    }
+
     // The target looked up as absent just before a plain rename, which would
     // replace it. A rename over an empty folder, or over anything on FAT and
     // exFAT, would succeed.
     int CheckedRename(const QByteArray& from, const QByteArray& to)
     {
-        struct stat st;
-        const int lookup = m_ops.Lstat(m_folder, to, st);
-        if (lookup == 0)
-            return EEXIST;
-        if (lookup != ENOENT)
-            return lookup;
-        return m_ops.Rename(m_folder, from, to);
+        if (const int taken = Absent(to))
+            return taken;
+        const int error = m_ops.Rename(m_folder, from, to);
+        return error == 0 ? 0 : Settled(error, from, to);
     }
 
     static QByteArray TemporaryName()
@@ -140,6 +195,7 @@ private:
 
     IFileOps& m_ops;
     const FileFolder& m_folder;
+    ItemId m_id;
     bool m_isFolder;
     QStringList m_leftBehind;
 };
@@ -194,7 +250,7 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
     if (from == *to)
         return {0, newPath, {}};
 
-    Mover mover(m_ops, item.folder, item.isFolder);
+    Mover mover(m_ops, item.folder, item.id, item.isFolder);
     int error = mover.Move(from, *to);
     if (error == EEXIST && IsTheItemItself(m_ops, item, *to))
         error = mover.MoveThroughTemporary(from, *to);

@@ -106,7 +106,9 @@ private:
     bool m_inodePerSpelling;
 };
 
-// Passes every call on to inner, but fails the calls that a rule names.
+// Passes every call on to inner, but fails the calls that a rule names:
+// without effect, or, as network and FUSE file systems may, after the call
+// took effect.
 class FailingOps final : public PassingOps
 {
 public:
@@ -128,6 +130,9 @@ public:
     // ("": any) fail with error: the nth of them (counting from 1), or every
     // one when nth is 0.
     FailingOps& Fail(Kind kind, int error, int nth = 0, const QByteArray& pathEnd = {});
+    // The same, but the calls take effect before they report error: a call
+    // that fails of itself keeps its own error.
+    FailingOps& Lie(Kind kind, int error, int nth = 0, const QByteArray& pathEnd = {});
     // The calls of kind so far whose path ends with pathEnd.
     int Calls(Kind kind, const QByteArray& pathEnd = {}) const;
 
@@ -146,10 +151,14 @@ private:
         int error;
         int nth;
         QByteArray pathEnd;
+        bool takesEffect;
         int calls = 0;
     };
-    // The error of the first rule that fails this call, or 0.
-    int Fails(Kind kind, const QByteArray& path);
+    // The first rule that fails this call, or none.
+    const Rule* Fails(Kind kind, const QByteArray& path);
+    // The call's answer: made by call unless a rule fails it first.
+    template <typename Call>
+    int Answer(Kind kind, const QByteArray& path, Call call);
 
     std::vector<Rule> m_rules;
     std::vector<std::pair<Kind, QByteArray>> m_calls;

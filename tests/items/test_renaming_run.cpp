@@ -605,6 +605,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
                                                         {QStringLiteral("a"), QStringLiteral("y")}}),
                          CaseName<InjectedCase>);
 
+struct LyingCase
+{
+    const char* name;
+    int flagRefusal;       // 0: the no-replace flag is known
+    int linkRefusal;       // 0: hard links are made
+    FailingOps::Kind kind; // every call of this kind goes through and reports an error
+};
+
+std::ostream& operator<<(std::ostream& os, const LyingCase& c)
+{
+    return os << c.name;
+}
+
+class LyingFileSystem : public RenamingRunTest, public ::testing::WithParamInterface<LyingCase>
+{
+};
+
+// A network or FUSE file system that reports an error for calls that went
+// through: the run and its undo end as they would have on a file system that
+// answers truly, and nothing is lost on the way.
+TEST_P(LyingFileSystem, RunAndUndoLoseNothing)
+{
+    const LyingCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    const auto before = Disk();
+    FlagRefusingOps refusing(c.flagRefusal, c.linkRefusal);
+    FailingOps ops(c.flagRefusal != 0 ? static_cast<IFileOps&>(refusing) : SystemFileOps::Instance());
+    ops.Lie(c.kind, c.kind == FailingOps::UnlinkCall ? ENOENT : EIO);
+    RenameRuns lying(rows, view, log, state, ops);
+
+    lying.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("e"), QStringLiteral("folder")},
+                                              {QStringLiteral("e/in"), QStringLiteral("file:<in>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(Record(),
+              Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("e/")),
+                     Path(QStringLiteral("d/")), Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+
+    lying.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LyingFileSystem,
+    ::testing::Values(LyingCase{"Rename", 0, 0, FailingOps::RenameNoReplaceCall},
+                      LyingCase{"LinkWithoutTheFlag", EINVAL, 0, FailingOps::LinkCall},
+                      LyingCase{"UnlinkWithoutTheFlag", EINVAL, 0, FailingOps::UnlinkCall},
+                      LyingCase{"CheckedRenameForAFolder", EINVAL, 0, FailingOps::RenameCall},
+                      LyingCase{"CheckedRenameWithoutLinks", EINVAL, EPERM, FailingOps::RenameCall}),
+    CaseName<LyingCase>);
+
 // Each item is looked up once, through its folder opened once: the rename,
 // the row's item number and its icon take what that lookup found.
 TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
