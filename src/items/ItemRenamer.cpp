@@ -234,21 +234,21 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
 {
     const qsizetype slash = item.path.lastIndexOf(u'/');
     if (slash < 0 || NameError(QStringView(item.path).sliced(slash + 1)) != 0)
-        return {EINVAL, {}, {}};
+        return RenameOutcome::Failed(EINVAL);
     if (const int error = NameError(newName))
-        return {error, {}, {}};
+        return RenameOutcome::Failed(error);
     const std::optional<QByteArray> to = PathBytes::Encode(newName);
     if (!to || !item.name)
-        return {EILSEQ, {}, {}};
+        return RenameOutcome::Failed(EILSEQ);
     if (to->size() > NameMax(item.folder))
-        return {ENAMETOOLONG, {}, {}};
+        return RenameOutcome::Failed(ENAMETOOLONG);
     if (!item.Found())
-        return {item.error, {}, {}};
+        return RenameOutcome::Failed(item.error);
 
     const QString newPath = item.path.left(slash + 1) + newName;
     const QByteArray& from = *item.name;
     if (from == *to)
-        return {0, newPath, {}};
+        return RenameOutcome::Done(newPath);
 
     Mover mover(m_ops, item.folder, item.id, item.isFolder);
     int error = mover.Move(from, *to);
@@ -260,9 +260,9 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
     if (error != 0) {
         // The old path is the failure's own.
         leftBehind.removeAll(item.path);
-        return {error, {}, leftBehind};
+        return RenameOutcome::Failed(error, leftBehind);
     }
-    return {0, newPath, {}};
+    return RenameOutcome::Done(newPath);
 }
 
 ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)

@@ -89,6 +89,11 @@ bool ModelRunRows::Selected(int row) const
     return m_selected[size_t(row)] != 0;
 }
 
+std::optional<ItemId> ModelRunRows::Id(int row) const
+{
+    return m_model.Row(row).id;
+}
+
 void ModelRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     m_model.SetOriginalName(row, name, item.Found() ? std::optional<ItemId>(item.id) : std::nullopt);

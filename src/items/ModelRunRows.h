@@ -40,6 +40,7 @@ public:
     QString OriginalName(int row) const override;
     QString Rename(int row) const override;
     bool Selected(int row) const override;
+    std::optional<ItemId> Id(int row) const override;
     void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
     void RefreshIcon(int row, const FoundItem& item) override;
     void SetRenames(const QStringList& names) override;

@@ -26,6 +26,13 @@ bool LoggingPreference()
     return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
 }
 
+// What the fail log says under an item that was refused for a reason of its
+// own, rather than for an error of the file system.
+const char16_t NotTheListedItem[] =
+    u"Not renamed: another item has taken the place of the listed one since it was listed.";
+const char16_t NotTheRenamedItem[] =
+    u"Not renamed back: another item has taken the place of the one that was renamed.";
+
 // A folder's own path ends with "/".
 QString ItemPath(const QString& path, bool isFolder)
 {
@@ -297,11 +304,19 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
         LogFailure(path, {});
         return;
     }
+    // What the path names now may not be what the row was made with: the
+    // run itself moves folders, and other programs work meanwhile.
+    const std::optional<ItemId> id = m_rows.Id(row);
+    if (id && *id != item.id) {
+        errors = true;
+        LogFailure(ItemPath(path, item.isFolder), {}, QString::fromUtf16(NotTheListedItem));
+        return;
+    }
 
     const RenameOutcome outcome = renamer.Rename(item, newName);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind);
+        LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
     // The record comes first: once the item has its new name, the undo must
@@ -344,10 +359,15 @@ void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& re
         LogFailure(ItemPath(newPath, step.isFolder), {});
         return;
     }
+    if (item.id != step.id) {
+        errors = true;
+        LogFailure(ItemPath(newPath, step.isFolder), {}, QString::fromUtf16(NotTheRenamedItem));
+        return;
+    }
     const RenameOutcome outcome = renamer.Rename(item, step.from);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind);
+        LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
     for (const int row : rows.Find(newPath))
@@ -355,10 +375,14 @@ void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& re
     rows.Move(newPath, SupMisc::MakeFullFolderAndName(step.folder, step.from));
 }
 
-// The item's path, then every other name it was left under.
-void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind)
+// The item's path with the reason it was refused, when it has one; then
+// every other name it was left under.
+void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason)
 {
-    m_log.Log(path);
+    if (reason.isEmpty())
+        m_log.Log(path);
+    else
+        m_log.Log(path, reason);
     for (const QString& other : leftBehind)
         m_log.Log(other);
 }

@@ -57,7 +57,7 @@ private:
     void RenameRow(int row, ItemRenamer& renamer, bool& errors);
     void UndoRecord(bool& errors);
     void UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& renamer, bool& errors);
-    void LogFailure(const QString& path, const QStringList& leftBehind);
+    void LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason = {});
     void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/ItemId.h"
+
 #include <QString>
+
+#include <optional>
 
 struct FoundItem;
 
@@ -16,6 +20,9 @@ public:
     virtual QString OriginalName(int row) const = 0;
     virtual QString Rename(int row) const = 0;
     virtual bool Selected(int row) const = 0;
+    // The item the row names, as the disk told it when the row was made or
+    // last renamed; none for a row not made from the disk.
+    virtual std::optional<ItemId> Id(int row) const = 0;
     // After the row's item was renamed to name; item is the lookup that
     // found it just before, whose device and number a rename keeps.
     virtual void SetOriginalName(int row, const QString& name, const FoundItem& item) = 0;

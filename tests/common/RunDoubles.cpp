@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunDoubles.h"
 
+#include "items/FoundItem.h"
 #include "support/SupMisc.h"
 
 #include <QDir>
@@ -24,9 +25,10 @@ QString LinkTarget(const QString& path)
 
 } // namespace
 
-void MemoryRunRows::SetOriginalName(int row, const QString& name, const FoundItem&)
+void MemoryRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     rows.at(size_t(row)).originalName = name;
+    rows.at(size_t(row)).id = item.Found() ? std::optional<ItemId>(item.id) : std::nullopt;
     if (m_calls)
         m_calls->append(QStringLiteral("SetOriginalName %1 %2").arg(row).arg(name));
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -24,6 +25,7 @@ struct MemoryRow
     QString originalName;
     QString rename;
     bool selected = false;
+    std::optional<ItemId> id = std::nullopt; // as a row made from the disk has it
 };
 
 // Rows held in memory. Writes are noted in the shared call list, so a test
@@ -41,6 +43,7 @@ public:
     QString OriginalName(int row) const override { return rows.at(size_t(row)).originalName; }
     QString Rename(int row) const override { return rows.at(size_t(row)).rename; }
     bool Selected(int row) const override { return rows.at(size_t(row)).selected; }
+    std::optional<ItemId> Id(int row) const override { return rows.at(size_t(row)).id; }
     void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
     void RefreshIcon(int row, const FoundItem& item) override;
 

@@ -33,7 +33,8 @@ void RunFixture::AddFolder(const QString& name, const QString& rename)
 
 void RunFixture::AddRow(const QString& name, const QString& rename, bool selected)
 {
-    rows.rows.push_back({dir.path(), name, rename, selected});
+    // A row of an item on disk knows it, as one made by the list does.
+    rows.rows.push_back({dir.path(), name, rename, selected, ItemIdOf(Path(name))});
 }
 
 QString RunFixture::LogEntries() const

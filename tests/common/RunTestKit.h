@@ -31,6 +31,7 @@ protected:
     // A file holding "<name>" and its row.
     void AddFile(const QString& name, const QString& rename, bool selected = false);
     void AddFolder(const QString& name, const QString& rename);
+    // The row of name, with the identity of the item there when there is one.
     void AddRow(const QString& name, const QString& rename, bool selected = false);
     // The fail log's text after its header and the empty line.
     QString LogEntries() const;

@@ -879,6 +879,39 @@ TEST_F(RenamingRunTest, ItemDeletedDuringTheRunIsPassedOver)
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
 }
 
+// Another program moves a listed item away and puts another one under its
+// path before the run reaches its row: the row fails with a line that says
+// why, and neither item is renamed.
+TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFolder(QStringLiteral("c"), QStringLiteral("z"));
+    view.onEvents = [&](int event) {
+        if (event != 1)
+            return;
+        ASSERT_TRUE(QFile::rename(Path(QStringLiteral("b")), Path(QStringLiteral("b-moved"))));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("b")), "<another b>"));
+        ASSERT_TRUE(QDir().rename(Path(QStringLiteral("c")), Path(QStringLiteral("c-moved"))));
+        ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("c"))));
+    };
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<another b>")},
+                                              {QStringLiteral("b-moved"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("folder")},
+                                              {QStringLiteral("c-moved"), QStringLiteral("folder")}}));
+    const QString reason = QStringLiteral(
+        "Not renamed: another item has taken the place of the listed one since it was listed.");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + u'\n' + reason + QStringLiteral("\n\n")
+                                + Path(QStringLiteral("c/")) + u'\n' + reason + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
 TEST_F(RenamingRunTest, TargetCreatedDuringTheRunIsNotReplaced)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));

@@ -203,6 +203,29 @@ TEST_F(UndoFailureTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
     EXPECT_TRUE(QFileInfo::exists(runLog));
 }
 
+// Another program moves a renamed item away and puts another one under its
+// new name: the undo leaves that one alone and says why.
+TEST_F(UndoFailureTest, AnotherItemUnderTheNewNameIsNotRenamedBack)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("a_2"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a_2")), Path(QStringLiteral("moved"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("a_2")), "<unrelated>"));
+
+    runs.UndoItems();
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a_2"), QStringLiteral("file:<unrelated>")},
+                                              {QStringLiteral("moved"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("a_2"))
+                  + QStringLiteral("\nNot renamed back: another item has taken the place of the one that was "
+                                   "renamed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a_2"));
+}
+
 // Only "no such item" passes a pair over. A lookup that fails otherwise is
 // a failure of the pair: logged and reported, and the item keeps its name.
 TEST_F(UndoFailureTest, LookupThatFailsIsReported)
