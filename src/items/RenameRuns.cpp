@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -331,21 +330,28 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // renamed inside a folder that was renamed afterwards is found again once the
 // folder has its old name. The events are handled before and after each
 // step.
+//
+// A step leaves the record once it is handled, undone or failed: an undo
+// that is stopped, or ends early, leaves the steps not yet undone in the
+// record, and the next Undo goes on where it stopped. Nothing else changes
+// the record while the undo runs: a renaming run cannot start meanwhile.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    // The record is spent whether the undo goes through it or stops.
-    const std::vector<UndoStep> record = std::exchange(m_state.undo, {});
     RowsByPath rows(m_rows);
     ItemRenamer renamer(m_ops);
-    for (auto step = record.rbegin(); step != record.rend(); ++step) {
+    std::vector<UndoStep>& record = m_state.undo;
+    while (!record.empty()) {
         m_view.ProcessEvents();
         if (m_state.aborted)
             break;
-        UndoOne(*step, rows, renamer, errors);
+        UndoOne(record.back(), rows, renamer, errors);
+        record.pop_back();
         m_view.ProcessEvents();
         if (m_state.aborted)
             break;
     }
+    if (record.empty())
+        record.shrink_to_fit();
 }
 
 void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& renamer, bool& errors)

@@ -33,7 +33,8 @@ public:
     void DoItems(bool onlySelected);
 
     // Gives the items of the undo record their old names back, the last
-    // renamed first, and empties the record.
+    // renamed first, taking each step out of the record once it is handled:
+    // a stopped undo leaves the steps not yet undone.
     void UndoItems();
 
     // Every row's "Rename" cell := its "Original name" cell.

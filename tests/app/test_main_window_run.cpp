@@ -306,7 +306,7 @@ TEST_F(RunWindowTest, StopAfterTheFirstRowLeavesTheOthersUntouched)
     ExpectIdle();
 }
 
-TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
+TEST_F(RunWindowTest, StopDuringAnUndoKeepsTheRestToUndo)
 {
     for (const QString& name : {u"a"_s, u"b"_s})
         AddFile(name);
@@ -322,9 +322,15 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
-    EXPECT_TRUE(Window().RunStatus().undo.empty());
+    EXPECT_EQ(UndoPairs(), QStringList{Path(u"x_a"_s) + u" <- "_s + Path(u"a"_s)});
     EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(none.Messages().isEmpty());
+
+    // Undo goes on where it stopped.
+    Window().UndoItems();
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_TRUE(Window().RunStatus().undo.empty());
 }
 
 // --- Failures and the fail log -----------------------------------------------

@@ -94,7 +94,8 @@ private:
     bool HasDuplicates() const;
 
     void ModelRun();
-    void ModelUndo(const QStringList& lines);
+    // The number of the record's pairs that are left to undo.
+    qsizetype ModelUndo(const QStringList& lines);
     void ModelEvent(int event);
     bool ModelRename(int f, const QString& from, const QString& to);
     // The name in the model of folder f that name finds: itself, or on a
@@ -377,14 +378,14 @@ void Trial::ModelRun()
     }
 }
 
-// The pairs of the record, the last renamed first; the events come after
-// each of a pair's two lines.
-void Trial::ModelUndo(const QStringList& lines)
+// The pairs of the record, the last renamed first; the events come before
+// and after each pair. A stop leaves the pairs not yet handled.
+qsizetype Trial::ModelUndo(const QStringList& lines)
 {
     int event = 0;
     for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
         if (++event == m_abortEvent)
-            break;
+            return pair + 1;
         const QString& newPath = lines[2 * pair];
         const QString& oldPath = lines[2 * pair + 1];
         const bool wantsFolder = newPath.endsWith(u'/');
@@ -407,8 +408,9 @@ void Trial::ModelUndo(const QStringList& lines)
             }
         }
         if (++event == m_abortEvent)
-            break;
+            return pair;
     }
+    return 0;
 }
 
 QMap<QString, QString> Trial::ExpectedDisk() const
@@ -658,10 +660,12 @@ TrialResult Trial::Run()
     m_abortEvent = Chance(20) ? 1 + Pick(qMax(1, int(m_expectedRecord.size()))) : 0;
     const QStringList lines = m_expectedRecord;
     runs.UndoItems();
-    ModelUndo(lines);
+    const qsizetype left = ModelUndo(lines);
     Check(QStringLiteral("undo"));
-    if (!m_state.undo.empty())
-        m_result.problems << QStringLiteral("undo record not emptied");
+    const QString leftToUndo = lines.mid(0, 2 * left).join(u'\n');
+    if (RecordText(m_state.undo) != leftToUndo)
+        m_result.problems << Expected(QStringLiteral("record after the undo"), leftToUndo,
+                                      RecordText(m_state.undo));
     const QString offer = QStringLiteral(
         "There were errors during the undoing. Do you want to view the error log?");
     const QString error = QStringLiteral("There were errors during the undoing.");

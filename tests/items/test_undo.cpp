@@ -264,7 +264,9 @@ TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("sub/b")) + QStringLiteral("\n\n"));
 }
 
-TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
+// A stopped undo keeps what it undid, and what it did not undo yet stays in
+// the record: the next Undo goes on where it stopped.
+TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
@@ -280,10 +282,20 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
-    EXPECT_TRUE(state.undo.empty());
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                               Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_TRUE(state.aborted);
     EXPECT_FALSE(state.working);
     EXPECT_EQ(calls.constLast(), QStringLiteral("ToolbarStatus working=0"));
+
+    view.onEvents = {};
+    runs.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
+    EXPECT_TRUE(state.undo.empty());
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_TRUE(view.messages.isEmpty());
 }
 
 TEST_F(UndoTest, StopBetweenTheTwoLinesOfAPair)
@@ -294,7 +306,7 @@ TEST_F(UndoTest, StopBetweenTheTwoLinesOfAPair)
     runs.UndoItems();
     EXPECT_EQ(view.events, 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
-    EXPECT_TRUE(state.undo.empty());
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
 
 TEST_F(UndoTest, FolderFoundByItsPathWithoutTheSlash)
@@ -429,9 +441,14 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
     };
     runs.UndoItems();
     EXPECT_FALSE(state.working);
-    EXPECT_TRUE(state.undo.empty());
+    // Nothing was undone: every step is still to undo.
+    EXPECT_EQ(state.undo.size(), 2U);
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
+    runs.UndoItems();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(UndoTest, SecondUndoDoesNothing)
