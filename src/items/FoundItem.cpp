@@ -10,6 +10,11 @@ bool FoundItem::Missing() const
     return error == ENOENT || error == ENOTDIR;
 }
 
+bool FoundItem::OnPaths() const
+{
+    return Found() && (S_ISDIR(mode) || S_ISLNK(mode));
+}
+
 FoundItem LookUpItem(const QString& path, IFileOps& ops,
                      const std::function<FileFolder(QByteArrayView)>& folderOf)
 {

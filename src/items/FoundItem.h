@@ -24,6 +24,9 @@ struct FoundItem
     // Nothing is there. Any other error (a permission, a file system that
     // went away) says nothing of the item: it is a failure, not an absence.
     bool Missing() const;
+    // Paths of other items may pass through it: it is a folder, or a
+    // symbolic link that may stand for one.
+    bool OnPaths() const;
 
     // Where the item was looked for: its path without a trailing "/", the
     // folder that holds it, and its name there ("" when the path names no

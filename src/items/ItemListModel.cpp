@@ -154,6 +154,7 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
     turn(order.begin());
     const std::vector<int> newRowOf = Inverse(order);
     m_listed.Renumber(newRowOf);
+    m_folders.Rebuild();
     endMoveRows();
     return true;
 }
@@ -186,6 +187,11 @@ bool ItemListModel::ContainsPath(const QString& path) const
     return m_listed.ContainsPath(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
 }
 
+QList<int> ItemListModel::RowsAt(const QString& path) const
+{
+    return m_listed.RowsAt(path);
+}
+
 bool ItemListModel::AppendRow(ItemRow row)
 {
     std::vector<ItemRow> one;
@@ -206,6 +212,7 @@ int ItemListModel::AppendRows(std::vector<ItemRow> rows)
         if (kept != i)
             rows[kept] = std::move(rows[i]);
         m_listed.Insert(rows[kept], first + int(kept));
+        m_folders.Append(rows[kept], first + int(kept));
         ++kept;
     }
     if (kept == 0)
@@ -300,6 +307,24 @@ void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
+void ItemListModel::MoveFolder(const QString& from, const QString& to)
+{
+    int first = Count();
+    int last = -1;
+    m_folders.Move(from, to, [&](int row, const QString& folder) {
+        ItemRow& r = m_rows[size_t(row)];
+        m_listed.Erase(r, row);
+        r.folder = folder;
+        m_listed.Insert(r, row);
+        first = std::min(first, row);
+        last = std::max(last, row);
+    });
+    // The Folder cell and the name's tip show the folder.
+    if (last >= 0)
+        Q_EMIT dataChanged(index(first, OriginalName), index(last, Folder),
+                           {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 void ItemListModel::SetIcon(int row, int icon)
 {
     if (!ValidRow(row) || m_rows[size_t(row)].icon == icon)
@@ -339,15 +364,19 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
     beginRemoveRows({}, first, first + k - 1);
     if (first + k == n) {
-        for (int r = first; r < n; ++r)
+        for (int r = n - 1; r >= first; --r) {
             m_listed.Erase(m_rows[size_t(r)], r);
+            m_folders.Remove(m_rows[size_t(r)], r);
+        }
+        m_rows.erase(m_rows.begin() + first, m_rows.end());
     } else {
         std::vector<int> newRowOf(m_rows.size());
         for (int r = 0; r < n; ++r)
             newRowOf[size_t(r)] = r < first ? r : r < first + k ? -1 : r - k;
         m_listed.Renumber(newRowOf);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
+        m_folders.Rebuild();
     }
-    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
     endRemoveRows();
 }
 
@@ -358,6 +387,7 @@ void ItemListModel::Clear()
     beginRemoveRows({}, 0, Count() - 1);
     m_rows.clear();
     m_listed.Clear();
+    m_folders.Clear();
     endRemoveRows();
 }
 
@@ -377,6 +407,7 @@ void ItemListModel::Permute(const std::vector<int>& order, QAbstractItemModel::L
     m_rows.swap(reordered);
     const std::vector<int> newRowOf = Inverse(order);
     m_listed.Renumber(newRowOf);
+    m_folders.Rebuild();
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;

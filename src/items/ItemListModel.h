@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/FolderRows.h"
 #include "items/ItemId.h"
 #include "items/ListedItems.h"
 #include "items/RowDragModel.h"
@@ -80,6 +81,8 @@ public:
     // True when a row already rebuilds to exactly path, after one trailing
     // "/" of a folder's path is dropped.
     bool ContainsPath(const QString& path) const;
+    // The rows that rebuild to exactly path, found through the index.
+    QList<int> RowsAt(const QString& path) const;
 
     // Appends the row unless a row already names its item; false when
     // refused.
@@ -105,6 +108,10 @@ public:
     // After the row's item was renamed: id is its ItemId as the renaming run
     // found it just before the rename, which keeps it.
     void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);
+    // After the folder at path from was renamed to path to: every row of an
+    // item inside it, at any depth, takes the folder's new path, in time
+    // linear in the number of those rows.
+    void MoveFolder(const QString& from, const QString& to);
     void SetIcon(int row, int icon);
 
     // Removes the rows given by number (any order, repeats and numbers out
@@ -124,6 +131,7 @@ private:
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
     ListedItems m_listed{m_rows};
+    FolderRows m_folders{m_rows};
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.
     QTimeZone m_zone;

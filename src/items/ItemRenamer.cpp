@@ -56,12 +56,6 @@ private:
     int m_fd;
 };
 
-// Only a folder, or a link that may stand for one, can be a step of a path.
-bool MayBeOnAPath(quint32 mode)
-{
-    return S_ISDIR(mode) || S_ISLNK(mode);
-}
-
 // The renames of one item inside its folder, each without replacing
 // anything. Every name it could not take back is noted.
 //
@@ -256,7 +250,7 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
         error = mover.MoveThroughTemporary(from, *to);
     QStringList leftBehind = mover.LeftBehind();
     if (error == 0 || !leftBehind.isEmpty())
-        Moved(item.folder, item.mode);
+        Moved(item);
     if (error != 0) {
         // The old path is the failure's own.
         leftBehind.removeAll(item.path);
@@ -319,10 +313,11 @@ long ItemRenamer::NameMax(const FileFolder& folder)
     return m_ops.NameMax(folder);
 }
 
-void ItemRenamer::Moved(const FileFolder& folder, quint32 mode)
+void ItemRenamer::Moved(const FoundItem& item)
 {
-    if (!MayBeOnAPath(mode))
+    if (!item.OnPaths())
         return;
+    const FileFolder& folder = item.folder;
     // The folder of the rename itself stays where it is.
     m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
                                 [&folder](const Open& open) { return open.folder.path != folder.path; }),

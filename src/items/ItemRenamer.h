@@ -59,10 +59,10 @@ private:
     Open* Folder(QByteArrayView path);
     bool StillAtItsPath(Open& open);
     long NameMax(const FileFolder& folder);
-    // After an item of mode was renamed in folder: a folder reached through
-    // it is no longer at its path, and every folder but this one is
+    // After item was renamed in its folder: a folder reached through it is
+    // no longer at its path, and every folder but the item's own is
     // forgotten (a path may reach the item by another spelling or link).
-    void Moved(const FileFolder& folder, quint32 mode);
+    void Moved(const FoundItem& item);
 
     IFileOps& m_ops;
     std::vector<Open> m_open; // the last used first

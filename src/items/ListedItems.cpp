@@ -114,6 +114,18 @@ bool ListedItems::ContainsPath(QStringView path) const
     });
 }
 
+QList<int> ListedItems::RowsAt(QStringView path) const
+{
+    const PathPieces wanted(path);
+    QList<int> rows;
+    m_paths.Any(wanted.Hash(), [&](int r) {
+        if (r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted)
+            rows.append(r);
+        return false;
+    });
+    return rows;
+}
+
 void ListedItems::Insert(const ItemRow& row, int number)
 {
     m_paths.Insert(PathPieces(row).Hash(), number);

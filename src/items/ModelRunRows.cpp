@@ -94,6 +94,11 @@ std::optional<ItemId> ModelRunRows::Id(int row) const
     return m_model.Row(row).id;
 }
 
+QList<int> ModelRunRows::RowsAt(const QString& path) const
+{
+    return m_model.RowsAt(path);
+}
+
 void ModelRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     m_model.SetOriginalName(row, name, item.Found() ? std::optional<ItemId>(item.id) : std::nullopt);
@@ -107,6 +112,11 @@ void ModelRunRows::RefreshIcon(int row, const FoundItem& item)
     const int icon = m_icons->IconFor(path, IconTypeOf(path, item.mode));
     if (icon >= 0)
         m_model.SetIcon(row, icon);
+}
+
+void ModelRunRows::FolderMoved(const QString& from, const QString& to)
+{
+    m_model.MoveFolder(from, to);
 }
 
 void ModelRunRows::SetRenames(const QStringList& names)

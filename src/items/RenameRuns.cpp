@@ -62,61 +62,6 @@ private:
     RenameRuns& m_runs;
 };
 
-// The rows by the path they rebuild to (Folder + "/" + Original name), exactly:
-// names that differ only in letter case are other items. The user may sort the
-// list while the undo processes events, so the rows found are checked against
-// the list, and the index is made afresh when the list has changed under it.
-class RenameRuns::RowsByPath
-{
-public:
-    explicit RowsByPath(const IRunRows& rows)
-        : m_rows(rows)
-    {
-    }
-
-    QList<int> Find(const QString& key)
-    {
-        if (m_count != m_rows.Count())
-            Build();
-        QList<int> found = m_index.value(key);
-        for (const int row : std::as_const(found)) {
-            if (row >= m_count || KeyOf(row) != key) {
-                Build();
-                return m_index.value(key);
-            }
-        }
-        return found;
-    }
-
-    // The rows found under from now rebuild to another path.
-    void Move(const QString& from, const QString& to)
-    {
-        if (from == to)
-            return;
-        const QList<int> moved = m_index.take(from);
-        m_index[to] += moved;
-    }
-
-private:
-    QString KeyOf(int row) const
-    {
-        return SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row));
-    }
-
-    void Build()
-    {
-        m_count = m_rows.Count();
-        m_index.clear();
-        m_index.reserve(m_count);
-        for (int row = 0; row < m_count; ++row)
-            m_index[KeyOf(row)].append(row);
-    }
-
-    const IRunRows& m_rows;
-    QHash<QString, QList<int>> m_index;
-    int m_count = -1;
-};
-
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state)
     : RenameRuns(rows, view, log, state, SystemFileOps::Instance())
 {
@@ -322,6 +267,10 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     // know of it whatever happens to the row.
     m_state.undo.push_back({m_rows.Folder(row), name, newName, item.id, item.isFolder});
     m_rows.SetOriginalName(row, newName, item);
+    // The rows of items inside a renamed folder find them where they are
+    // now, later rows of this run among them.
+    if (item.OnPaths())
+        m_rows.FolderMoved(path, outcome.newPath);
     m_rows.RefreshIcon(row, item);
 }
 
@@ -337,14 +286,13 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // the record while the undo runs: a renaming run cannot start meanwhile.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    RowsByPath rows(m_rows);
     ItemRenamer renamer(m_ops);
     std::vector<UndoStep>& record = m_state.undo;
     while (!record.empty()) {
         m_view.ProcessEvents();
         if (m_state.aborted)
             break;
-        UndoOne(record.back(), rows, renamer, errors);
+        UndoOne(record.back(), renamer, errors);
         record.pop_back();
         m_view.ProcessEvents();
         if (m_state.aborted)
@@ -354,7 +302,7 @@ void RenameRuns::UndoRecord(bool& errors)
         record.shrink_to_fit();
 }
 
-void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& renamer, bool& errors)
+void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors)
 {
     const QString newPath = SupMisc::MakeFullFolderAndName(step.folder, step.to);
     const FoundItem item = renamer.LookUp(ItemPath(newPath, step.isFolder));
@@ -376,9 +324,13 @@ void RenameRuns::UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& re
         LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
-    for (const int row : rows.Find(newPath))
+    const QString oldPath = SupMisc::MakeFullFolderAndName(step.folder, step.from);
+    // The rows are found by their paths wherever the user put them meanwhile
+    // (sorted, moved); a row in other letter case names another item.
+    for (const int row : m_rows.RowsAt(newPath))
         m_rows.SetOriginalName(row, step.from, item);
-    rows.Move(newPath, SupMisc::MakeFullFolderAndName(step.folder, step.from));
+    if (item.OnPaths())
+        m_rows.FolderMoved(newPath, oldPath);
 }
 
 // The item's path with the reason it was refused, when it has one; then

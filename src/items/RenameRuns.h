@@ -46,7 +46,6 @@ public:
 
 private:
     class ActiveRun;
-    class RowsByPath;
     struct Kind;
     static const Kind Renaming;
     static const Kind Undoing;
@@ -57,7 +56,7 @@ private:
     void RenameRows(bool onlySelected, bool& errors);
     void RenameRow(int row, ItemRenamer& renamer, bool& errors);
     void UndoRecord(bool& errors);
-    void UndoOne(const UndoStep& step, RowsByPath& rows, ItemRenamer& renamer, bool& errors);
+    void UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors);
     void LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason = {});
     void ReportErrors(const QString& text, const QString& offer);
 

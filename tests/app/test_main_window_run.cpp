@@ -7,12 +7,14 @@
 #include "ModalSteps.h"
 #include "PointerShape.h"
 
+#include "app/SavedList.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/IconOnDisk.h"
 #include "common/RunDoubles.h"
 #include "support/SupPrefs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -208,6 +210,73 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"b.txt"_s}));
 }
+
+struct FolderOrder
+{
+    const char* name;
+    bool folderFirst;
+};
+
+void PrintTo(const FolderOrder& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderAndItsFile : public RunWindowTest, public ::testing::WithParamInterface<FolderOrder>
+{
+protected:
+    // The list is kept for this test alone.
+    void TearDown() override
+    {
+        QFile::remove(Globals::SaveFileName());
+        SupPrefs::PutPref(u"Save"_s, QString());
+        RunWindowTest::TearDown();
+    }
+};
+
+// A folder and a file inside it, listed together and given a prefix: both
+// are renamed, the rows show where the items are, and the list saved at the
+// quit brings both back at the next start.
+TEST_P(FolderAndItsFile, AreRenamedAndListedWhereTheyAre)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(u"D"_s)));
+    ASSERT_TRUE(WriteFile(Path(u"D/b.txt"_s), "b"));
+    const QStringList items = GetParam().folderFirst ? QStringList{Path(u"D"_s), Path(u"D/b.txt"_s)}
+                                                     : QStringList{Path(u"D/b.txt"_s), Path(u"D"_s)};
+    for (const QString& item : items)
+        Window().AddItem(item);
+    ASSERT_EQ(Window().Items().Count(), 2);
+    TypePrefix(u"n_"_s);
+
+    ModalAnswerer none;
+    Window().DoItems(false);
+
+    EXPECT_TRUE(none.Messages().isEmpty());
+    EXPECT_EQ(ReadText(Path(u"n_D/n_b.txt"_s)), u"b"_s);
+    QStringList paths;
+    for (int r = 0; r < Window().Items().Count(); ++r)
+        paths.append(Window().Items().PathOf(r));
+    const QStringList renamed = GetParam().folderFirst ? QStringList{Path(u"n_D"_s), Path(u"n_D/n_b.txt"_s)}
+                                                       : QStringList{Path(u"n_D/n_b.txt"_s), Path(u"n_D"_s)};
+    EXPECT_EQ(paths, renamed);
+    const int fileRow = GetParam().folderFirst ? 1 : 0;
+    EXPECT_EQ(Window().Items().index(fileRow, ItemListModel::Folder).data().toString(), Path(u"n_D"_s));
+
+    SupPrefs::PutPref(u"Save"_s, u"True"_s);
+    Globals::SaveList();
+    MainWindow next;
+    next.LoadList(-1);
+    QStringList loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(next.Items().PathOf(r));
+    EXPECT_EQ(loaded, renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FolderAndItsFile,
+                         ::testing::Values(FolderOrder{"FolderFirst", true}, FolderOrder{"FileFirst", false}),
+                         [](const ::testing::TestParamInfo<FolderOrder>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(RunWindowTest, RenameSelectedRenamesTheSelectedRowsOnly)
 {

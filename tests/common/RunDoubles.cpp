@@ -41,6 +41,24 @@ void MemoryRunRows::RefreshIcon(int row, const FoundItem&)
         onRefreshIcon(row);
 }
 
+QList<int> MemoryRunRows::RowsAt(const QString& path) const
+{
+    QList<int> found;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (SupMisc::MakeFullFolderAndName(rows[r].folder, rows[r].originalName) == path)
+            found.append(int(r));
+    }
+    return found;
+}
+
+void MemoryRunRows::FolderMoved(const QString& from, const QString& to)
+{
+    for (MemoryRow& row : rows) {
+        if (row.folder == from || row.folder.startsWith(from + u'/'))
+            row.folder = to + row.folder.mid(from.size());
+    }
+}
+
 void RecordingRunView::ToolbarStatus()
 {
     m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.working));

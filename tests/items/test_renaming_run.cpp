@@ -706,6 +706,121 @@ TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
+struct FollowCase
+{
+    const char* name;
+    QStringList items; // "name/" a folder, else a file holding "<name>"
+    // The rows in list order: an item and its new name.
+    std::vector<std::pair<QString, QString>> rows;
+    // Afterwards: the files, path -> content, and each row's path.
+    QMap<QString, QString> files;
+    QStringList rowPaths;
+};
+
+std::ostream& operator<<(std::ostream& os, const FollowCase& c)
+{
+    return os << c.name;
+}
+
+class RowsFollowTheirFolder : public RenamingRunTest, public ::testing::WithParamInterface<FollowCase>
+{
+protected:
+    // Each row's path, relative to the test folder.
+    QStringList RowPaths() const
+    {
+        QStringList paths;
+        for (const MemoryRow& row : rows.rows)
+            paths.append((row.folder + u'/' + row.originalName).mid(dir.path().size() + 1));
+        return paths;
+    }
+};
+
+// The run renames a folder and items inside it, in whatever order they are
+// listed: each row finds its item where it is when its turn comes, and shows
+// where it is afterwards; the undo takes every item and row back.
+TEST_P(RowsFollowTheirFolder, RunAndUndo)
+{
+    const FollowCase& c = GetParam();
+    for (const QString& item : c.items) {
+        if (item.endsWith(u'/'))
+            ASSERT_TRUE(QDir().mkpath(Path(item)));
+        else
+            ASSERT_TRUE(WriteFile(Path(item), u'<' + item.toUtf8() + u'>'));
+    }
+    QStringList listed;
+    for (const auto& [item, rename] : c.rows) {
+        const qsizetype slash = item.lastIndexOf(u'/');
+        rows.rows.push_back({slash < 0 ? dir.path() : Path(item.left(slash)), item.mid(slash + 1), rename,
+                             false, ItemIdOf(Path(item))});
+        listed.append(item);
+    }
+    const auto before = Disk();
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    QMap<QString, QString> files;
+    for (auto it = c.files.cbegin(); it != c.files.cend(); ++it)
+        files.insert(it.key(), u'<' + it.value() + u'>');
+    QMap<QString, QString> disk = Disk();
+    disk.removeIf([](const auto& entry) { return entry.value() == u"folder"; });
+    for (QString& content : disk)
+        content.remove(QStringLiteral("file:"));
+    EXPECT_EQ(disk, files);
+    EXPECT_EQ(RowPaths(), c.rowPaths);
+    EXPECT_EQ(state.undo.size(), c.rows.size());
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(RowPaths(), listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsFollowTheirFolder,
+    ::testing::Values(
+        FollowCase{"FolderFirst",
+                   {QStringLiteral("D/"), QStringLiteral("D/b.txt")},
+                   {{QStringLiteral("D"), QStringLiteral("n_D")},
+                    {QStringLiteral("D/b.txt"), QStringLiteral("n_b.txt")}},
+                   {{QStringLiteral("n_D/n_b.txt"), QStringLiteral("D/b.txt")}},
+                   {QStringLiteral("n_D"), QStringLiteral("n_D/n_b.txt")}},
+        FollowCase{"FileFirst",
+                   {QStringLiteral("D/"), QStringLiteral("D/b.txt")},
+                   {{QStringLiteral("D/b.txt"), QStringLiteral("n_b.txt")},
+                    {QStringLiteral("D"), QStringLiteral("n_D")}},
+                   {{QStringLiteral("n_D/n_b.txt"), QStringLiteral("D/b.txt")}},
+                   {QStringLiteral("n_D/n_b.txt"), QStringLiteral("n_D")}},
+        FollowCase{"NestedOutermostFirst",
+                   {QStringLiteral("D/E/"), QStringLiteral("D/E/f"), QStringLiteral("D/g")},
+                   {{QStringLiteral("D"), QStringLiteral("n_D")},
+                    {QStringLiteral("D/E"), QStringLiteral("n_E")},
+                    {QStringLiteral("D/E/f"), QStringLiteral("n_f")},
+                    {QStringLiteral("D/g"), QStringLiteral("n_g")}},
+                   {{QStringLiteral("n_D/n_E/n_f"), QStringLiteral("D/E/f")},
+                    {QStringLiteral("n_D/n_g"), QStringLiteral("D/g")}},
+                   {QStringLiteral("n_D"), QStringLiteral("n_D/n_E"), QStringLiteral("n_D/n_E/n_f"),
+                    QStringLiteral("n_D/n_g")}},
+        FollowCase{"NestedMiddleFirst",
+                   {QStringLiteral("D/E/"), QStringLiteral("D/E/f")},
+                   {{QStringLiteral("D/E"), QStringLiteral("n_E")},
+                    {QStringLiteral("D/E/f"), QStringLiteral("n_f")},
+                    {QStringLiteral("D"), QStringLiteral("n_D")}},
+                   {{QStringLiteral("n_D/n_E/n_f"), QStringLiteral("D/E/f")}},
+                   {QStringLiteral("n_D/n_E"), QStringLiteral("n_D/n_E/n_f"), QStringLiteral("n_D")}},
+        // D becomes X and Y takes the name D before the row of D's b comes:
+        // that row renames D's b, now in X, and Y's b is left alone.
+        FollowCase{"FolderNameTakenByAnotherFolder",
+                   {QStringLiteral("D/"), QStringLiteral("D/b"), QStringLiteral("Y/"), QStringLiteral("Y/b")},
+                   {{QStringLiteral("D"), QStringLiteral("X")},
+                    {QStringLiteral("Y"), QStringLiteral("D")},
+                    {QStringLiteral("D/b"), QStringLiteral("b_renamed")}},
+                   {{QStringLiteral("X/b_renamed"), QStringLiteral("D/b")},
+                    {QStringLiteral("D/b"), QStringLiteral("Y/b")}},
+                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}}),
+    CaseName<FollowCase>);
+
 struct MovedFolderCase
 {
     const char* name;
@@ -722,9 +837,9 @@ class RenamedOnTheWay : public RenamingRunTest, public ::testing::WithParamInter
 };
 
 // The run renames a folder (or the link the rows reach it by) after it has
-// renamed an item inside it: a later row inside it names no item any more,
-// and is passed over, as its path says.
-TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
+// renamed an item inside it: a later row inside it takes the folder's new
+// path and finds its item there; the undo takes every row back.
+TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreFoundWhereTheyAre)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("d"))));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/z")), "<z>"));
@@ -738,13 +853,24 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
     AddRow(step, QStringLiteral("e"));
     rows.rows.push_back({Path(step), QStringLiteral("x"), QStringLiteral("y"), false});
 
+    const auto before = Disk();
     runs.DoItems(false);
 
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_EQ(ReadText(Path(QStringLiteral("%1/x").arg(GetParam().throughLink ? u"d" : u"e"))),
-              QStringLiteral("<x>"));
+    const QString inside = GetParam().throughLink ? QStringLiteral("d/") : QStringLiteral("e/");
+    EXPECT_EQ(ReadText(Path(inside + QStringLiteral("w"))), QStringLiteral("<z>"));
+    EXPECT_EQ(ReadText(Path(inside + QStringLiteral("y"))), QStringLiteral("<x>"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("y"));
+    EXPECT_EQ(rows.rows[0].folder, Path(QStringLiteral("e")));
+    EXPECT_EQ(rows.rows[2].folder, Path(QStringLiteral("e")));
+    EXPECT_EQ(Record().count(u'\n'), 5);
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), before);
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
-    EXPECT_EQ(Record().count(u'\n'), 3);
+    EXPECT_EQ(rows.rows[2].folder, Path(step));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,

@@ -89,6 +89,11 @@ struct ChainCase
     QList<std::pair<QString, QString>> rows;
 };
 
+std::ostream& operator<<(std::ostream& os, const ChainCase& c)
+{
+    return os << c.name;
+}
+
 class UndoChain : public UndoTest, public ::testing::WithParamInterface<ChainCase>
 {
 };
