@@ -52,4 +52,7 @@ public:
     // as for reaching a name inside it.
     virtual int OpenFolder(const QByteArray& path, int& fd) = 0;
     virtual void CloseFolder(int fd) = 0;
+    // The type of the file system mounted on device (an st_dev), as the
+    // mount table names it ("ext4", "fuse.fusefat"); "" when it names none.
+    virtual QByteArray FileSystemType(quint64 device) = 0;
 };

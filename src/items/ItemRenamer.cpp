@@ -14,6 +14,14 @@ namespace {
 
 constexpr int TemporaryNameAttempts = 100;
 
+// File systems whose driver loses what a folder holds when the folder is
+// renamed, whatever program renames it: the FUSE FAT driver empties it (fsck
+// then reclaims the clusters of its files).
+bool LosesRenamedFoldersContent(const QByteArray& type)
+{
+    return type == "fuse.fusefat";
+}
+
 // A file system that does not know the no-replace flag says so with one of
 // these; any other error is the rename's own.
 bool FlagRefused(int error)
@@ -238,6 +246,16 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
         return RenameOutcome::Failed(ENAMETOOLONG);
     if (!item.Found())
         return RenameOutcome::Failed(item.error);
+    if (item.isFolder) {
+        const QByteArray type = FileSystemType(item.id.device);
+        if (LosesRenamedFoldersContent(type))
+            return RenameOutcome::Failed(
+                EOPNOTSUPP, {},
+                QStringLiteral(
+                    "Not renamed: the driver of this file system (%1) loses what a folder holds when "
+                    "the folder is renamed.")
+                    .arg(QString::fromLatin1(type)));
+    }
 
     const QString newPath = item.path.left(slash + 1) + newName;
     const QByteArray& from = *item.name;
@@ -299,6 +317,16 @@ bool ItemRenamer::StillAtItsPath(Open& open)
         return false;
     open.checked.start();
     return true;
+}
+
+QByteArray ItemRenamer::FileSystemType(quint64 device)
+{
+    for (const auto& [known, type] : m_types) {
+        if (known == device)
+            return type;
+    }
+    m_types.emplace_back(device, m_ops.FileSystemType(device));
+    return m_types.back().second;
 }
 
 long ItemRenamer::NameMax(const FileFolder& folder)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // Looks items up and renames them inside their folders, for one renaming run
@@ -43,7 +44,9 @@ public:
     // the rename with its error. The item's own name succeeds without
     // touching it. When the item that bears newName is the item itself (a
     // change of letter case on a file system that ignores case), the rename
-    // goes through a temporary name in the same folder.
+    // goes through a temporary name in the same folder. A folder on a file
+    // system known to lose a renamed folder's content is not renamed: the
+    // outcome gives the reason.
     RenameOutcome Rename(const FoundItem& item, const QString& newName);
 
 private:
@@ -59,6 +62,8 @@ private:
     Open* Folder(QByteArrayView path);
     bool StillAtItsPath(Open& open);
     long NameMax(const FileFolder& folder);
+    // The mount table's type of the file system on device, asked once.
+    QByteArray FileSystemType(quint64 device);
     // After item was renamed in its folder: a folder reached through it is
     // no longer at its path, and every folder but the item's own is
     // forgotten (a path may reach the item by another spelling or link).
@@ -66,4 +71,5 @@ private:
 
     IFileOps& m_ops;
     std::vector<Open> m_open; // the last used first
+    std::vector<std::pair<quint64, QByteArray>> m_types;
 };

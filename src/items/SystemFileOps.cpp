@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SystemFileOps.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <climits>
 
@@ -12,6 +14,21 @@
 namespace {
 
 constexpr unsigned NoReplaceFlag = 1; // RENAME_NOREPLACE
+
+// The whole of a file that tells no size, as those of /proc do.
+QByteArray ReadAll(const char* path)
+{
+    QByteArray content;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, qsizetype(n));
+    ::close(fd);
+    return content;
+}
 
 int Result(int rc)
 {
@@ -112,4 +129,24 @@ int SystemFileOps::OpenFolder(const QByteArray& path, int& fd)
 void SystemFileOps::CloseFolder(int fd)
 {
     ::close(fd);
+}
+
+// A line of the mount table: "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 -
+// ext3 /dev/root rw": its third field the device, the field after the lone
+// "-" the type. The paths are never read.
+QByteArray SystemFileOps::FileSystemType(quint64 device)
+{
+    const QByteArray wanted = QByteArray::number(major(dev_t(device))) + ':'
+                              + QByteArray::number(minor(dev_t(device)));
+    const QByteArray table = ReadAll("/proc/self/mountinfo");
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || fields[2] != wanted)
+            continue;
+        for (qsizetype i = 3; i + 1 < fields.size(); ++i) {
+            if (fields[i] == "-")
+                return fields[i + 1];
+        }
+    }
+    return {};
 }

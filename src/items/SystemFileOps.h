@@ -19,4 +19,5 @@ public:
     long NameMax(const FileFolder& folder) override;
     int OpenFolder(const QByteArray& path, int& fd) override;
     void CloseFolder(int fd) override;
+    QByteArray FileSystemType(quint64 device) override;
 };

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <utility>
 #include <vector>
 
 // Doubles of the file-system calls a rename is made of, over a real folder:
@@ -52,6 +53,7 @@ public:
     long NameMax(const FileFolder& folder) override { return m_inner.NameMax(folder); }
     int OpenFolder(const QByteArray& path, int& fd) override { return m_inner.OpenFolder(path, fd); }
     void CloseFolder(int fd) override { m_inner.CloseFolder(fd); }
+    QByteArray FileSystemType(quint64 device) override { return m_inner.FileSystemType(device); }
 
 protected:
     IFileOps& m_inner;
@@ -80,6 +82,21 @@ public:
 private:
     int m_refusal;
     int m_linkRefusal;
+};
+
+// Plays a file system that the mount table names type, wherever an item is.
+class MountedAsOps final : public PassingOps
+{
+public:
+    MountedAsOps(IFileOps& inner, QByteArray type)
+        : PassingOps(inner)
+        , m_type(std::move(type))
+    {
+    }
+    QByteArray FileSystemType(quint64) override { return m_type; }
+
+private:
+    QByteArray m_type;
 };
 
 // Plays a file system that ignores letter case: a name finds the entry of

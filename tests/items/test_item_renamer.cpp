@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CaseName.h"
 #include "common/FileOpsDoubles.h"
 #include "common/OtherUser.h"
 #include "common/RunTestKit.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -710,6 +712,80 @@ TEST_F(SafeRenameTest, CheckedRenameWithAFailedLookupMovesNothing)
     EXPECT_EQ(SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops).error, EIO);
     EXPECT_EQ(SafeRename(Path(QStringLiteral("d")), QStringLiteral("b"), ops).error, EIO);
     EXPECT_EQ(FolderMap(dir.path()), before);
+}
+
+// ---- file systems that lose a renamed folder's content ------------------------
+
+struct MountCase
+{
+    const char* name;
+    const char* type; // as the mount table names the file system
+    QString item;     // made as MakeItems makes it, named "a"
+    bool refused;
+};
+
+std::ostream& operator<<(std::ostream& os, const MountCase& c)
+{
+    return os << c.name;
+}
+
+class MountTable : public SafeRenameTest, public ::testing::WithParamInterface<MountCase>
+{
+};
+
+// The file system is told by the mount table: a folder on the FUSE FAT
+// driver, which empties a folder that is renamed, is not renamed and the
+// outcome says why; anything else is renamed.
+TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
+{
+    const MountCase& c = GetParam();
+    ASSERT_TRUE(
+        MakeItems(dir.path(), {QStringLiteral("folder target"), QStringLiteral("file target/in"), c.item}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    MountedAsOps ops(system, c.type);
+
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+
+    if (c.refused) {
+        EXPECT_EQ(outcome.error, EOPNOTSUPP);
+        EXPECT_EQ(outcome.reason,
+                  QStringLiteral("Not renamed: the driver of this file system (%1) loses what a "
+                                 "folder holds when the folder is renamed.")
+                      .arg(QString::fromLatin1(c.type)));
+        EXPECT_EQ(FolderMap(dir.path()), before);
+    } else {
+        EXPECT_EQ(outcome.error, 0);
+        EXPECT_TRUE(outcome.reason.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MountTable,
+    ::testing::Values(MountCase{"FolderOnFuseFat", "fuse.fusefat", QStringLiteral("folder a"), true},
+                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), false},
+                      MountCase{"LinkToAFolderOnFuseFat", "fuse.fusefat", QStringLiteral("link a target"),
+                                false},
+                      MountCase{"FolderOnTheKernelsFat", "vfat", QStringLiteral("folder a"), false},
+                      MountCase{"FolderOnExfatThroughFuse", "fuse.exfat", QStringLiteral("folder a"), false},
+                      MountCase{"FolderOnAnUnknownFileSystem", "", QStringLiteral("folder a"), false}),
+    CaseName<MountCase>);
+
+// The mount table gives the type of the file system a folder is on; the
+// folder's name or path plays no part.
+TEST_F(SafeRenameTest, FileSystemIsToldByTheMountTableNotByThePath)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder fuse.fusefat"),
+                                       QStringLiteral("folder fusefat"), QStringLiteral("file fusefat/in")}));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &st), 0);
+    const QByteArray type = system.FileSystemType(quint64(st.st_dev));
+    EXPECT_FALSE(type.isEmpty());
+    EXPECT_NE(type, "fuse.fusefat");
+    EXPECT_TRUE(system.FileSystemType(~quint64(0)).isEmpty());
+    EXPECT_TRUE(SafeRename(Path(QStringLiteral("fusefat")), QStringLiteral("renamed")).Ok());
+    EXPECT_TRUE(SafeRename(Path(QStringLiteral("fuse.fusefat")), QStringLiteral("fat")).Ok());
+    EXPECT_EQ(ReadText(Path(QStringLiteral("renamed/in"))), QStringLiteral("<fusefat/in>"));
 }
 
 struct LookUpCase

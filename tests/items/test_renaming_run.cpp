@@ -665,6 +665,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LyingCase{"CheckedRenameWithoutLinks", EINVAL, EPERM, FailingOps::RenameCall}),
     CaseName<LyingCase>);
 
+// On the FUSE FAT driver, which empties a folder that is renamed, a folder
+// row fails with the reason in the fail log and nothing in it is touched;
+// the other rows are renamed.
+TEST_F(RenamingRunTest, FolderOnAFileSystemThatLosesItsContentIsNotRenamed)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
+    MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
+    RenameRuns onFat(rows, view, log, state, fat);
+
+    onFat.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("d"), QStringLiteral("folder")},
+                                              {QStringLiteral("d/in"), QStringLiteral("file:<in>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("d/"))
+                  + QStringLiteral("\nNot renamed: the driver of this file system (fuse.fusefat) "
+                                   "loses what a folder holds when the folder is renamed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
 // Each item is looked up once, through its folder opened once: the rename,
 // the row's item number and its icon take what that lookup found.
 TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
