@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ItemListModel.h"
 
+#include "items/SystemFileOps.h"
 #include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
@@ -38,7 +39,13 @@ const ItemRow& EmptyRow()
 } // namespace
 
 ItemListModel::ItemListModel(QObject* parent)
+    : ItemListModel(SystemFileOps::Instance(), parent)
+{
+}
+
+ItemListModel::ItemListModel(IFileOps& ops, QObject* parent)
     : RowDragModel(QStringLiteral("application/x-tessivar-item-rows"), parent)
+    , m_listed(m_rows, ops)
     , m_zone(QTimeZone::systemTimeZone())
 {
 }

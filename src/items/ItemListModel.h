@@ -35,10 +35,11 @@ struct ItemRow
     std::optional<ItemId> id = std::nullopt;
 };
 
-// The item list. Two rows never name the same item: the same file on disk
-// (the same ItemId as lstat tells it now), or, for an item no longer there,
-// byte-equal paths. Names that differ only in letter case are two items on a
-// file system that tells them apart, and both can be listed. The model keeps
+// The item list. Two rows never name the same item: the same entry on disk
+// (ListedItems), or, for an item no longer there, byte-equal paths. Names
+// that differ only in letter case are two items on a file system that tells
+// them apart, and two names of one file (hard links) are two entries: both
+// can be listed. The model keeps
 // the index of the listed items (ListedItems) true through every add,
 // removal, rename, reorder and sort, so the duplicate rule costs constant
 // time per added item.
@@ -52,6 +53,9 @@ public:
     enum Column { OriginalName, Rename, Size, Modified, Folder, ColumnCount };
 
     explicit ItemListModel(QObject* parent = nullptr);
+    // With the file-system calls of ops in place of the system's, for the
+    // look at the disk that tells whether two rows name one item.
+    explicit ItemListModel(IFileOps& ops, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -130,7 +134,7 @@ private:
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    ListedItems m_listed{m_rows};
+    ListedItems m_listed;
     FolderRows m_folders{m_rows};
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.

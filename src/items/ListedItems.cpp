@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ListedItems.h"
 
+#include "items/FoundItem.h"
+#include "items/IFileOps.h"
 #include "items/ItemListModel.h"
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
+#include "support/Text.h"
 
 namespace {
 
@@ -82,8 +86,20 @@ quint64 IdHash(const ItemId& id)
 
 } // namespace
 
-ListedItems::ListedItems(const std::vector<ItemRow>& rows)
+// The folder at path (its links followed, as a path through it follows
+// them); nothing when there is none.
+std::optional<ItemId> ListedItems::FolderId(const QString& path) const
+{
+    const std::optional<QByteArray> bytes = PathBytes::Encode(path + u'/');
+    struct stat st;
+    if (!bytes || m_ops.Lstat(FileFolder{}, *bytes, st) != 0)
+        return std::nullopt;
+    return ItemIdOf(st);
+}
+
+ListedItems::ListedItems(const std::vector<ItemRow>& rows, IFileOps& ops)
     : m_rows(rows)
+    , m_ops(ops)
 {
 }
 
@@ -98,12 +114,37 @@ bool ListedItems::Listed(const ItemRow& row, const std::vector<ItemRow>& pending
         return true;
     if (!row.id)
         return false;
-    // A row keeps the ItemId it was made with; its item may have gone since
-    // and the number been given to another item, so the disk tells.
     return m_ids.Any(IdHash(*row.id), [&](int r) {
         const ItemRow& other = rowAt(r);
-        return other.id == row.id && ItemIdOf(RowPath(other)) == row.id;
+        return other.id == row.id && SameEntry(other, row);
     });
+}
+
+bool ListedItems::SameEntry(const ItemRow& other, const ItemRow& row) const
+{
+    // A row keeps the ItemId it was made with; its item may have gone since
+    // and the number been given to another item, so the disk tells.
+    const FoundItem item = LookUpItem(RowPath(other), m_ops);
+    if (!item.Found() || item.id != *row.id)
+        return false;
+    if (other.folder != row.folder) {
+        const std::optional<ItemId> folder = FolderId(other.folder);
+        if (!folder || folder != FolderId(row.folder))
+            return false;
+    }
+    if (other.originalName == row.originalName)
+        return true;
+    // Two names of one file in one folder: two entries when the listing
+    // spells both, else one name is another spelling of the other.
+    const std::optional<QByteArray> folder = PathBytes::Encode(row.folder + u'/');
+    const std::optional<QByteArray> a = PathBytes::Encode(other.originalName);
+    const std::optional<QByteArray> b = PathBytes::Encode(row.originalName);
+    if (!folder || !a || !b)
+        return false;
+    const FileFolder listing{*folder};
+    if (m_ops.FindEntry(listing, *a) == 0 && m_ops.FindEntry(listing, *b) == 0)
+        return false;
+    return Text::SameText(other.originalName, row.originalName);
 }
 
 bool ListedItems::ContainsPath(QStringView path) const

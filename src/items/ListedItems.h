@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/ItemId.h"
 #include "items/RowIndex.h"
 
 #include <QList>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
+class IFileOps;
 struct ItemRow;
 
 // Which items the rows of the item list name: every row by its path and,
@@ -15,14 +18,22 @@ struct ItemRow;
 // rows, it tells in constant time whether an item is listed. It holds row
 // numbers, never copies of the paths; the rows themselves are those of the
 // list it serves.
+//
+// Two rows name one item when they are one entry on disk: the same folder
+// (its device and inode) and the same name as the folder's listing spells
+// it, so that a second spelling of a name on a file system that ignores
+// letter case, or a path through a linked folder, finds the row already
+// there; two names of one file (hard links) are two entries. A row whose
+// item is gone names it by its path's bytes alone.
 class ListedItems
 {
 public:
-    explicit ListedItems(const std::vector<ItemRow>& rows);
+    // ops looks at the disk when two rows may name one item.
+    ListedItems(const std::vector<ItemRow>& rows, IFileOps& ops);
 
     // Whether a row of the list, or of pending (rows numbered from the
     // list's end on, about to be appended), names the item of row: the same
-    // path, or the same item on disk as the disk tells it now.
+    // path, or the same entry on disk as the disk tells it now.
     bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
     // True when a row rebuilds to exactly path.
     bool ContainsPath(QStringView path) const;
@@ -42,7 +53,14 @@ public:
     void Clear();
 
 private:
+    // Whether the rows with one ItemId, other listed and row to be added,
+    // are one entry: other still names that item, in the same folder, under
+    // a name the folder's listing spells as row's does.
+    bool SameEntry(const ItemRow& other, const ItemRow& row) const;
+    std::optional<ItemId> FolderId(const QString& path) const;
+
     const std::vector<ItemRow>& m_rows;
+    IFileOps& m_ops;
     RowIndex m_paths; // every row by its path
     RowIndex m_ids;   // every row that has an ItemId by it
 };

@@ -251,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DuplicateCase{"SameNameInASubfolder", "a.txt", "sub/a.txt", false}),
     CaseName<DuplicateCase>);
 
-// Two paths of one item on disk give one row: through a linked folder, or a
-// second hard link; a link to a listed item is an item of its own.
+// Two paths of one entry on disk give one row: through a linked folder. A
+// second name of the file (a hard link) is an entry of its own, and a link
+// to a listed item is an item of its own.
 TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
 {
     const QString file = File(u"real/a.txt"_s);
@@ -264,7 +265,7 @@ TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
     Window().AddItem(Path(u"linked/a.txt"_s));
     Window().AddItem(Path(u"hard"_s));
     Window().AddItem(Path(u"link-to-a"_s));
-    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"link-to-a"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"hard"_s, u"link-to-a"_s}));
 }
 
 // --- The count line -----------------------------------------------------------

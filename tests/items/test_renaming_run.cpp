@@ -1226,6 +1226,7 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
     }
     model.SetRenames(renames);
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("late")), "<late>"));
+    ASSERT_EQ(::symlink(".", QFile::encodeName(Path(QStringLiteral("via"))).constData()), 0);
     ModelRunRows modelRows(model, nullptr, nullptr);
     RenameRuns modelRuns(modelRows, view, log, state);
     view.onEvents = [&](int event) {
@@ -1246,14 +1247,11 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
             held.insert(model.PathOf(r));
         for (const QString& name : Disk().keys() + QStringList{QStringLiteral("a"), QStringLiteral("f-new")})
             EXPECT_EQ(model.ContainsPath(Path(name)), held.contains(Path(name))) << name.toStdString();
-        // A second path to a listed item is no new item.
+        // A second path to a listed item, through a linked folder, is no
+        // new item.
         for (int r = 0; r < model.Count(); ++r) {
-            const QString twin = model.PathOf(r) + QStringLiteral("-twin");
-            ASSERT_EQ(
-                ::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()),
-                0);
+            const QString twin = Path(QStringLiteral("via/")) + model.Row(r).originalName;
             EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
-            ASSERT_TRUE(QFile::remove(twin));
         }
     };
     EXPECT_TRUE(view.messages.isEmpty());
