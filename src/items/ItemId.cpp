@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ItemId.h"
 
+#include "items/LongPath.h"
 #include "support/PathBytes.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,7 @@ std::optional<ItemId> ItemIdOf(const QString& path)
 {
     const std::optional<QByteArray> bytes = PathBytes::Encode(path);
     struct stat item;
-    if (!bytes || bytes->contains('\0') || ::lstat(bytes->constData(), &item) != 0)
+    if (!bytes || bytes->contains('\0') || LongPath::Lstat(*bytes, item) != 0)
         return std::nullopt;
     return ItemIdOf(item);
 }

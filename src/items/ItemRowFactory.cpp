@@ -2,6 +2,7 @@
 #include "items/ItemRowFactory.h"
 
 #include "items/ItemIcons.h"
+#include "items/LongPath.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
@@ -107,7 +108,8 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
     m_pathBytes.truncate(0);
     m_pathBytes.append(m_folderBytes).append('/').append(*nameBytes);
     struct stat item;
-    if (::lstat(m_pathBytes.constData(), &item) != 0)
+    // A path too long for one call is looked up from its folder.
+    if (LongPath::Lstat(m_pathBytes, item) != 0)
         return std::nullopt;
 
     ItemRow row;

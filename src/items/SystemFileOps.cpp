@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SystemFileOps.h"
 
+#include "items/LongPath.h"
+
 #include <QList>
 
 #include <cerrno>
@@ -74,6 +76,19 @@ int SystemFileOps::Unlink(const FileFolder& folder, const QByteArray& name)
 
 int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
 {
+    if (folder.fd == AT_FDCWD && folder.path.size() + name.size() >= PATH_MAX) {
+        // Too long for one call: the item is asked of its folder, opened a
+        // part at a time.
+        const QByteArray path = folder.path + name;
+        const qsizetype slash = path.lastIndexOf('/');
+        FileFolder opened{path.first(slash + 1), LongPath::OpenFolder(path.first(slash + 1))};
+        if (opened.fd < 0)
+            return errno;
+        const QByteArray last = path.sliced(slash + 1);
+        const int error = Lstat(opened, last.isEmpty() ? QByteArrayLiteral(".") : last, st);
+        ::close(opened.fd);
+        return error;
+    }
     struct statx found;
     if (::statx(folder.fd, At(folder, name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
                 STATX_TYPE | STATX_MODE | STATX_INO, &found)
@@ -88,11 +103,17 @@ int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struc
 
 int SystemFileOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
-    const int fd = folder.fd == AT_FDCWD ? ::open(folder.path.isEmpty() ? "." : folder.path.constData(),
-                                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                         : ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const int reached = folder.fd == AT_FDCWD
+                            ? LongPath::OpenFolder(folder.path.isEmpty() ? "." : folder.path)
+                            : folder.fd;
+    if (reached < 0)
         return errno;
+    const int fd = ::openat(reached, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int opened = errno;
+    if (reached != folder.fd)
+        ::close(reached);
+    if (fd < 0)
+        return opened;
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
         const int error = errno;
@@ -122,7 +143,7 @@ long SystemFileOps::NameMax(const FileFolder& folder)
 
 int SystemFileOps::OpenFolder(const QByteArray& path, int& fd)
 {
-    fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fd = LongPath::OpenFolder(path);
     return fd < 0 ? errno : 0;
 }
 

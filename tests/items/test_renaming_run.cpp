@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseName.h"
+#include "common/DeepTree.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FileOpsDoubles.h"
 #include "common/FileSizeLimit.h"
@@ -1061,6 +1062,30 @@ TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
+// An item deeper than the system takes in one path is renamed and given its
+// name back all the same: its folder is reached a part at a time.
+TEST_F(RenamingRunTest, ItemDeeperThanOnePathReachesIsRenamedAndUndone)
+{
+    const DeepTree tree(dir.path());
+    ASSERT_TRUE(tree.IsValid());
+    ASSERT_TRUE(tree.MakeFile("deep.txt", "<deep>"));
+    const QString path = tree.Bottom() + QStringLiteral("/deep.txt");
+    rows.rows.push_back(
+        {tree.Bottom(), QStringLiteral("deep.txt"), QStringLiteral("renamed.txt"), false, ItemIdOf(path)});
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(tree.Content("renamed.txt"), QByteArray("<deep>"));
+    EXPECT_FALSE(tree.Holds("deep.txt"));
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(tree.Content("deep.txt"), QByteArray("<deep>"));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("deep.txt"));
 }
 
 TEST_F(RenamingRunTest, TargetCreatedDuringTheRunIsNotReplaced)
