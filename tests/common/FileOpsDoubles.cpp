@@ -79,6 +79,14 @@ bool CaseBlindOps::Taken(const FileFolder& folder, const QByteArray& name)
     return m_inner.Lstat(folder, Resolve(folder, name), st) == 0;
 }
 
+int LyingOps::Answer(int error, int lie)
+{
+    if (error != 0 || int(m_random.bounded(100)) >= m_percent)
+        return error;
+    ++m_lies;
+    return lie;
+}
+
 FailingOps& FailingOps::Fail(Kind kind, int error, int nth, const QByteArray& pathEnd)
 {
     m_rules.push_back({kind, error, nth, pathEnd, false});

@@ -5,6 +5,9 @@
 #include "items/SystemFileOps.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
+
+#include <cerrno>
 
 #include <utility>
 #include <vector>
@@ -121,6 +124,46 @@ private:
     bool Taken(const FileFolder& folder, const QByteArray& name);
 
     bool m_inodePerSpelling;
+};
+
+// Plays a network or FUSE file system that now and then reports an error
+// for a call that went through: each call that changes the disk and
+// succeeds answers EIO instead (ENOENT for an unlink, as NFS answers a
+// REMOVE it repeated), with the chance percent, drawn from seed.
+class LyingOps final : public PassingOps
+{
+public:
+    LyingOps(IFileOps& inner, quint32 seed, int percent)
+        : PassingOps(inner)
+        , m_random(seed)
+        , m_percent(percent)
+    {
+    }
+    int RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.RenameNoReplace(folder, from, to), EIO);
+    }
+    int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.Rename(folder, from, to), EIO);
+    }
+    int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.Link(folder, from, to), EIO);
+    }
+    int Unlink(const FileFolder& folder, const QByteArray& name) override
+    {
+        return Answer(m_inner.Unlink(folder, name), ENOENT);
+    }
+    // The calls that went through and reported an error so far.
+    int Lies() const { return m_lies; }
+
+private:
+    int Answer(int error, int lie);
+
+    QRandomGenerator m_random;
+    int m_percent;
+    int m_lies = 0;
 };
 
 // Passes every call on to inner, but fails the calls that a rule names:
