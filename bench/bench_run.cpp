@@ -115,7 +115,8 @@ std::optional<Medians> Measure(int items, int rounds)
     EventsView view;
     SystemClock clock;
     FailLog log(clock);
-    RenameRuns runs(rows, view, log);
+    RunState state;
+    RenameRuns runs(rows, view, log, state);
 
     std::vector<double> run;
     std::vector<double> undo;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Many randomized renaming runs and undos on real temporary folders, each
-// checked against a model of the disk, on the ordinary file system and on an
-// exFAT volume mounted through FUSE. Nothing may be lost.
+// checked against a model of the disk, on the ordinary file system, on the
+// ordinary file system played as one that reports an error for some of the
+// calls that went through (a network or FUSE file system), and on an exFAT
+// volume mounted through FUSE. Nothing may be lost.
 //   bench_run_stress [--trials N] [--seed S]
 #include "common/FuseVolume.h"
 #include "common/RunTrial.h"
@@ -24,21 +26,23 @@ struct Totals
     long long mismatched = 0;
     long long fromEngine = 0;
     long long refused = 0;
+    long long lies = 0;
 };
 
 Totals RunTrials(const char* where, long long trials, unsigned long long seed, const QString& folder,
-                 const VolumeTraits& traits)
+                 const VolumeTraits& traits, bool lying = false)
 {
     QElapsedTimer timer;
     timer.start();
     Totals totals;
     for (long long trial = 0; trial < trials; ++trial) {
-        const TrialResult result = RunRandomTrial(seed + quint64(trial), folder, traits);
+        const TrialResult result = RunRandomTrial(seed + quint64(trial), folder, traits, lying);
         totals.items += result.items;
         totals.renamed += result.renamed;
         totals.lost += result.lost;
         totals.fromEngine += result.fromEngine ? 1 : 0;
         totals.refused += result.refused ? 1 : 0;
+        totals.lies += result.lies;
         if (!result.problems.isEmpty()) {
             ++totals.mismatched;
             if (totals.mismatched <= 5)
@@ -51,6 +55,8 @@ Totals RunTrials(const char* where, long long trials, unsigned long long seed, c
     std::printf("  %lld items made, %lld renamed by the runs\n", totals.items, totals.renamed);
     std::printf("  %lld trials took their names from random rules of the rename engine\n", totals.fromEngine);
     std::printf("  %lld trials refused by the duplicate check\n", totals.refused);
+    if (lying)
+        std::printf("  %lld calls went through and reported an error\n", totals.lies);
     std::printf("  %lld trials differed from the model, %lld items lost, doubled or moved\n",
                 totals.mismatched, totals.lost);
     return totals;
@@ -77,6 +83,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 
     const Totals ordinary = RunTrials("in the temporary folder", trials, seed, {}, {});
+    const Totals lying = RunTrials("where calls that went through report an error", trials, seed, {}, {},
+                                   true);
     const FuseVolume volume(VolumeKind::Exfat, 64);
     if (!volume.IsMounted()) {
         std::printf("cannot mount an exFAT volume: %s\n", qPrintable(volume.Reason()));
@@ -87,9 +95,11 @@ int main(int argc, char** argv)
 
     std::printf("FIGURE R1_trials %lld trials\n", trials);
     std::printf("FIGURE R1_lost %lld items\n", ordinary.lost);
+    std::printf("FIGURE R1_lying_trials %lld trials\n", trials);
+    std::printf("FIGURE R1_lying_lost %lld items\n", lying.lost);
     std::printf("FIGURE R1_fuse_trials %lld trials\n", trials);
     std::printf("FIGURE R1_fuse_lost %lld items\n", fuse.lost);
-    const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && fuse.lost == 0
-                       && fuse.mismatched == 0;
+    const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && lying.lost == 0
+                       && lying.mismatched == 0 && fuse.lost == 0 && fuse.mismatched == 0;
     return clean ? 0 : 1;
 }

@@ -8,9 +8,8 @@
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
 #include "app/UnansweredWindows.h"
+#include "items/ItemOnDisk.h"
 #include "items/ItemRowFactory.h"
-#include "items/RunState.h"
-#include "items/SafeRename.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
 
@@ -168,8 +167,6 @@ void App::Event_Open()
             defaults.append({preference.key.toString(), preference.value.toString()});
         SupPrefs::PutPrefs(defaults);
     }
-    Globals::Working = false;
-    Globals::Aborted = false;
     const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
     if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
         SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
@@ -188,7 +185,7 @@ void App::Event_OpenDocument(MainWindow& window, const QString& path)
 void App::OpenDocuments(MainWindow& window, const QStringList& paths)
 {
     // During a run no row is added and each document refreshes the toolbar.
-    if (Globals::Working) {
+    if (window.RunStatus().working) {
         for (const QString& path : paths)
             Event_OpenDocument(window, path);
         return;

@@ -7,6 +7,7 @@
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
 #include "items/RenameRuns.h"
+#include "items/RunState.h"
 #include "items/RunView.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
@@ -126,6 +127,10 @@ public:
     ItemIcons& RowIcons() { return m_rowIcons; }
 
     // Renaming run, undo and fail log (MainWindowRun.cpp)
+
+    // Whether a run or an undo is under way, and what the last run did.
+    const RunState& RunStatus() const { return m_runState; }
+    RunState& RunStatus() { return m_runState; }
 
     // The renaming run over every row, or over the selected rows only. Does
     // nothing while a run or an undo is under way or when the list is empty;
@@ -389,6 +394,7 @@ private:
     RenameRuns& Runs();
 
     FailLog m_failLog{m_clock};
+    RunState m_runState;
     std::unique_ptr<ModelRunRows> m_runRows;
     std::unique_ptr<RenameRuns> m_runs;
 

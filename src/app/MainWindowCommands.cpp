@@ -7,19 +7,18 @@
 #include "app/CommandStates.h"
 #include "app/CopyKinds.h"
 #include "items/ItemListModel.h"
-#include "items/RunState.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
 
 bool MainWindow::RunWorking() const
 {
-    return Globals::Working;
+    return m_runState.working;
 }
 
 bool MainWindow::CanUndo() const
 {
-    return !Globals::UndoFileNames.isEmpty();
+    return !m_runState.undo.empty();
 }
 
 int MainWindow::ListIndex() const

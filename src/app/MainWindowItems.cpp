@@ -10,9 +10,8 @@
 #include "app/MessageBoxes.h"
 #include "items/ClipText.h"
 #include "items/ItemListModel.h"
+#include "items/ItemOnDisk.h"
 #include "items/ModelRunRows.h"
-#include "items/RunState.h"
-#include "items/SafeRename.h"
 #include "support/Desktop.h"
 #include "support/Folders.h"
 #include "support/SupMisc.h"
@@ -48,7 +47,7 @@ void MainWindow::Listbox1_Open()
     ListboxView* list = ItemList();
     list->SetAcceptFileDrop(true);
     // A run reads its rows by number: they keep their places while it works.
-    list->SetReorderAllowed([] { return !Globals::Working; });
+    list->SetReorderAllowed([this] { return !m_runState.working; });
     // The list sorts when a heading is clicked and at no other time, so the
     // view's own sorting, which sorts at once and on every change, stays off.
     list->setSortingEnabled(false);
@@ -69,7 +68,7 @@ void MainWindow::AddItem(const QString& path)
 
 int MainWindow::AddItemBatch(const QStringList& paths)
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return 0;
     std::vector<ItemRow> rows = m_rowFactory.MakeRows(paths);
     const int named = int(rows.size());
@@ -183,7 +182,7 @@ void MainWindow::Listbox1_DoubleClick()
 
 void MainWindow::Listbox1_SortColumn(int column)
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     // A click on the heading sorted by last turns the order round.
     m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder

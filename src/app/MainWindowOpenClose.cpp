@@ -6,7 +6,6 @@
 #include "app/App.h"
 #include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
-#include "items/RunState.h"
 #include "rules/RuleSetFiles.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
@@ -98,12 +97,12 @@ void MainWindow::Event_Activate()
 
 bool MainWindow::Event_CancelClose(bool)
 {
-    return Globals::Working;
+    return m_runState.working;
 }
 
 void MainWindow::Event_Close()
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     // Every road out of the program comes here once, and each file is
     // written once, whole; a new preferences file gets its keys in the order
@@ -125,7 +124,7 @@ void MainWindow::Event_Close()
 
 void MainWindow::DoQuit()
 {
-    if (Globals::Working)
+    if (m_runState.working)
         return;
     // Acted on once the current event has been handled, as the Quit command;
     // its closing step saves.

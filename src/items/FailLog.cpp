@@ -64,6 +64,11 @@ void FailLog::Log(const QString& text)
     Write(text + u'\n');
 }
 
+void FailLog::Log(const QString& text, const QString& reason)
+{
+    Log(text + u'\n' + reason);
+}
+
 void FailLog::LogClose()
 {
     if (!m_logging || !m_stream)

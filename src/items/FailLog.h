@@ -35,6 +35,9 @@ public:
     void LogOpen();
     // With logging on: writes text and an empty line.
     void Log(const QString& text);
+    // With logging on: writes text, the reason on a line of its own, and an
+    // empty line.
+    void Log(const QString& text, const QString& reason);
     // With logging on: closes the file. A log that names a failure stays on
     // and is kept; any other is deleted.
     void LogClose();

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct stat;
+
 // Which item on disk a path names: its device and inode number, as lstat
 // gives them for the item itself (a symbolic link is its own item). Two paths
 // name the same item when they give the same ItemId: another spelling of a
@@ -23,6 +25,9 @@ inline size_t qHash(const ItemId& id, size_t seed = 0)
 {
     return qHashMulti(seed, id.device, id.inode);
 }
+
+// The ItemId that st tells of.
+ItemId ItemIdOf(const struct stat& st);
 
 // The ItemId of the item at path (a PathBytes text); nothing when there is
 // none.

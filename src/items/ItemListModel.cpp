@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ItemListModel.h"
 
+#include "items/SystemFileOps.h"
 #include "support/PathBytes.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
@@ -18,75 +19,6 @@ namespace {
 QString RowPath(const ItemRow& row)
 {
     return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
-}
-
-// A path as the pieces it is made of: a row's folder, "/" unless the folder
-// ends with one, and its name. A path given whole is its own single piece.
-struct PathPieces
-{
-    QStringView folder;
-    bool slash = false;
-    QStringView name;
-
-    explicit PathPieces(QStringView path)
-        : name(path)
-    {
-    }
-    explicit PathPieces(const ItemRow& row)
-        : folder(row.folder)
-        , slash(!row.folder.endsWith(u'/'))
-        , name(row.originalName)
-    {
-    }
-
-    qsizetype Size() const { return folder.size() + (slash ? 1 : 0) + name.size(); }
-    QChar At(qsizetype i) const
-    {
-        if (i < folder.size())
-            return folder[i];
-        i -= folder.size();
-        if (slash) {
-            if (i == 0)
-                return QChar(u'/');
-            --i;
-        }
-        return name[i];
-    }
-
-    // The same path, whatever the pieces.
-    bool operator==(const PathPieces& other) const
-    {
-        if (Size() != other.Size())
-            return false;
-        if (slash == other.slash && folder == other.folder)
-            return name == other.name;
-        for (qsizetype i = 0; i < Size(); ++i) {
-            if (At(i) != other.At(i))
-                return false;
-        }
-        return true;
-    }
-
-    // A hash of the path's characters, whatever the pieces: FNV-1a over the
-    // UTF-16 units, which the index mixes further.
-    quint64 Hash() const
-    {
-        quint64 h = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
-        const auto add = [&h](QStringView part) {
-            for (const QChar c : part)
-                h = (h ^ c.unicode()) * 0x100000001b3ULL;
-        };
-        add(folder);
-        if (slash)
-            add(u"/");
-        add(name);
-        return h;
-    }
-};
-
-quint64 IdHash(const ItemId& id)
-{
-    return qHash(id, QHashSeed::globalSeed());
 }
 
 // For order (new place -> old row), the new place of every old row.
@@ -107,7 +39,13 @@ const ItemRow& EmptyRow()
 } // namespace
 
 ItemListModel::ItemListModel(QObject* parent)
+    : ItemListModel(SystemFileOps::Instance(), parent)
+{
+}
+
+ItemListModel::ItemListModel(IFileOps& ops, QObject* parent)
     : RowDragModel(QStringLiteral("application/x-tessivar-item-rows"), parent)
+    , m_listed(m_rows, ops)
     , m_zone(QTimeZone::systemTimeZone())
 {
 }
@@ -222,7 +160,8 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
     turn(m_rows.begin());
     turn(order.begin());
     const std::vector<int> newRowOf = Inverse(order);
-    RenumberIndex(newRowOf);
+    m_listed.Renumber(newRowOf);
+    m_folders.Rebuild();
     endMoveRows();
     return true;
 }
@@ -252,9 +191,12 @@ QString ItemListModel::PathOf(int row) const
 
 bool ItemListModel::ContainsPath(const QString& path) const
 {
-    const PathPieces wanted(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
-    return m_paths.Any(wanted.Hash(),
-                       [&](int r) { return ValidRow(r) && PathPieces(m_rows[size_t(r)]) == wanted; });
+    return m_listed.ContainsPath(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
+}
+
+QList<int> ItemListModel::RowsAt(const QString& path) const
+{
+    return m_listed.RowsAt(path);
 }
 
 bool ItemListModel::AppendRow(ItemRow row)
@@ -269,15 +211,15 @@ int ItemListModel::AppendRows(std::vector<ItemRow> rows)
     // The rows kept move to the front of rows; while they wait there, the
     // index numbers them as the rows they are about to become.
     const int first = Count();
-    m_paths.Reserve(qsizetype(first) + qsizetype(rows.size()));
-    m_ids.Reserve(qsizetype(first) + qsizetype(rows.size()));
+    m_listed.Reserve(qsizetype(first) + qsizetype(rows.size()));
     size_t kept = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (Listed(rows[i], rows))
+        if (m_listed.Listed(rows[i], rows))
             continue;
         if (kept != i)
             rows[kept] = std::move(rows[i]);
-        IndexRow(rows[kept], first + int(kept));
+        m_listed.Insert(rows[kept], first + int(kept));
+        m_folders.Append(rows[kept], first + int(kept));
         ++kept;
     }
     if (kept == 0)
@@ -355,11 +297,8 @@ void ItemListModel::RenamesChanged(int first, int last)
 
 void ItemListModel::SetRename(int row, const QString& name)
 {
-    if (!ValidRow(row) || m_rows[size_t(row)].rename == name)
-        return;
-    m_rows[size_t(row)].rename = name;
-    const QModelIndex cell = index(row, Rename);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    if (PutRename(row, name))
+        RenamesChanged(row, row);
 }
 
 void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<ItemId> id)
@@ -367,12 +306,30 @@ void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
-    UnindexRow(r, row);
+    m_listed.Erase(r, row);
     r.originalName = name;
     r.id = id;
-    IndexRow(r, row);
+    m_listed.Insert(r, row);
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void ItemListModel::MoveFolder(const QString& from, const QString& to)
+{
+    int first = Count();
+    int last = -1;
+    m_folders.Move(from, to, [&](int row, const QString& folder) {
+        ItemRow& r = m_rows[size_t(row)];
+        m_listed.Erase(r, row);
+        r.folder = folder;
+        m_listed.Insert(r, row);
+        first = std::min(first, row);
+        last = std::max(last, row);
+    });
+    // The Folder cell and the name's tip show the folder.
+    if (last >= 0)
+        Q_EMIT dataChanged(index(first, OriginalName), index(last, Folder),
+                           {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ItemListModel::SetIcon(int row, int icon)
@@ -414,15 +371,19 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
     beginRemoveRows({}, first, first + k - 1);
     if (first + k == n) {
-        for (int r = first; r < n; ++r)
-            UnindexRow(m_rows[size_t(r)], r);
+        for (int r = n - 1; r >= first; --r) {
+            m_listed.Erase(m_rows[size_t(r)], r);
+            m_folders.Remove(m_rows[size_t(r)], r);
+        }
+        m_rows.erase(m_rows.begin() + first, m_rows.end());
     } else {
         std::vector<int> newRowOf(m_rows.size());
         for (int r = 0; r < n; ++r)
             newRowOf[size_t(r)] = r < first ? r : r < first + k ? -1 : r - k;
-        RenumberIndex(newRowOf);
+        m_listed.Renumber(newRowOf);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
+        m_folders.Rebuild();
     }
-    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
     endRemoveRows();
 }
 
@@ -432,8 +393,8 @@ void ItemListModel::Clear()
         return;
     beginRemoveRows({}, 0, Count() - 1);
     m_rows.clear();
-    m_paths.Clear();
-    m_ids.Clear();
+    m_listed.Clear();
+    m_folders.Clear();
     endRemoveRows();
 }
 
@@ -441,45 +402,6 @@ int ItemListModel::AddIcon(const QIcon& icon)
 {
     m_icons.append(icon);
     return int(m_icons.size()) - 1;
-}
-
-bool ItemListModel::Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const
-{
-    const int first = Count();
-    const auto rowAt = [&](int r) -> const ItemRow& {
-        return r < first ? m_rows[size_t(r)] : pending[size_t(r - first)];
-    };
-    const PathPieces path(row);
-    if (m_paths.Any(path.Hash(), [&](int r) { return PathPieces(rowAt(r)) == path; }))
-        return true;
-    if (!row.id)
-        return false;
-    // A row keeps the ItemId it was made with; its item may have gone since
-    // and the number been given to another item, so the disk tells.
-    return m_ids.Any(IdHash(*row.id), [&](int r) {
-        const ItemRow& other = rowAt(r);
-        return other.id == row.id && ItemIdOf(RowPath(other)) == row.id;
-    });
-}
-
-void ItemListModel::IndexRow(const ItemRow& row, int number)
-{
-    m_paths.Insert(PathPieces(row).Hash(), number);
-    if (row.id)
-        m_ids.Insert(IdHash(*row.id), number);
-}
-
-void ItemListModel::UnindexRow(const ItemRow& row, int number)
-{
-    m_paths.Erase(PathPieces(row).Hash(), number);
-    if (row.id)
-        m_ids.Erase(IdHash(*row.id), number);
-}
-
-void ItemListModel::RenumberIndex(const std::vector<int>& newRowOf)
-{
-    m_paths.Renumber(newRowOf);
-    m_ids.Renumber(newRowOf);
 }
 
 void ItemListModel::Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint)
@@ -491,7 +413,8 @@ void ItemListModel::Permute(const std::vector<int>& order, QAbstractItemModel::L
         reordered.push_back(std::move(m_rows[size_t(old)]));
     m_rows.swap(reordered);
     const std::vector<int> newRowOf = Inverse(order);
-    RenumberIndex(newRowOf);
+    m_listed.Renumber(newRowOf);
+    m_folders.Rebuild();
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;

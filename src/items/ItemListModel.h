@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/FolderRows.h"
 #include "items/ItemId.h"
+#include "items/ListedItems.h"
 #include "items/RowDragModel.h"
-#include "items/RowIndex.h"
 
 #include <QIcon>
 #include <QString>
@@ -34,15 +35,14 @@ struct ItemRow
     std::optional<ItemId> id = std::nullopt;
 };
 
-// The item list. Two rows never name the same item: the same file on disk
-// (the same ItemId as lstat tells it now), or, for an item no longer there,
-// byte-equal paths. Names that differ only in letter case are two items on a
-// file system that tells them apart, and both can be listed. The model keeps
-// an index of the listed paths and items, true through every add, removal,
-// rename, reorder and sort, so the duplicate rule costs constant time per
-// added item. It holds row numbers, never copies of the paths. The disk is
-// asked again only when an added item's ItemId is one a row was made with,
-// to tell whether that row still names it.
+// The item list. Two rows never name the same item: the same entry on disk
+// (ListedItems), or, for an item no longer there, byte-equal paths. Names
+// that differ only in letter case are two items on a file system that tells
+// them apart, and two names of one file (hard links) are two entries: both
+// can be listed. The model keeps
+// the index of the listed items (ListedItems) true through every add,
+// removal, rename, reorder and sort, so the duplicate rule costs constant
+// time per added item.
 //
 // Rows are reordered by dragging them inside the list (RowDragModel).
 class ItemListModel : public RowDragModel
@@ -53,6 +53,9 @@ public:
     enum Column { OriginalName, Rename, Size, Modified, Folder, ColumnCount };
 
     explicit ItemListModel(QObject* parent = nullptr);
+    // With the file-system calls of ops in place of the system's, for the
+    // look at the disk that tells whether two rows name one item.
+    explicit ItemListModel(IFileOps& ops, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,6 +85,8 @@ public:
     // True when a row already rebuilds to exactly path, after one trailing
     // "/" of a folder's path is dropped.
     bool ContainsPath(const QString& path) const;
+    // The rows that rebuild to exactly path, found through the index.
+    QList<int> RowsAt(const QString& path) const;
 
     // Appends the row unless a row already names its item; false when
     // refused.
@@ -92,19 +97,25 @@ public:
     int AppendRows(std::vector<ItemRow> rows);
 
     // Out-of-range rows are passed over by the setters below.
-    void SetRenames(const QStringList& names); // one change signal for the column
-    void SetRename(int row, const QString& name);
-    // The row's "Rename" cell without a change signal, for a whole column
-    // written row by row: RenamesChanged then tells of the rows changed. A
-    // cell whose text is its own keeps it and is written over where it has
-    // room, else it shares name's text where it can; true when the cell
-    // changed.
+    //
+    // The "Rename" column is written one way, PutRename, and its change told
+    // one way, RenamesChanged: a cell written without a change signal, for a
+    // whole column written row by row, and then one signal over the rows
+    // changed. A cell whose text is its own keeps it and is written over
+    // where it has room, else it shares name's text where it can; true when
+    // the cell changed. SetRenames and SetRename write and tell at once.
     bool PutRename(int row, QStringView name);
     bool PutRename(int row, const QString& name);
     void RenamesChanged(int first, int last);
+    void SetRenames(const QStringList& names); // one change signal for the column
+    void SetRename(int row, const QString& name);
     // After the row's item was renamed: id is its ItemId as the renaming run
     // found it just before the rename, which keeps it.
     void SetOriginalName(int row, const QString& name, std::optional<ItemId> id);
+    // After the folder at path from was renamed to path to: every row of an
+    // item inside it, at any depth, takes the folder's new path, in time
+    // linear in the number of those rows.
+    void MoveFolder(const QString& from, const QString& to);
     void SetIcon(int row, int icon);
 
     // Removes the rows given by number (any order, repeats and numbers out
@@ -117,25 +128,14 @@ public:
 
 private:
     bool ValidRow(int row) const { return row >= 0 && row < Count(); }
-    // Whether a listed row, or a row of pending (rows numbered from Count()
-    // on, about to be appended), names the item of row.
-    bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
-    // The index of listed paths and items: row is entered under its path
-    // and its ItemId, and taken out again. Every change of a row's name,
-    // folder or ItemId goes through UnindexRow and IndexRow around it.
-    void IndexRow(const ItemRow& row, int number);
-    void UnindexRow(const ItemRow& row, int number);
-    // After the rows moved: every row's number in the index becomes
-    // newRowOf[old number], -1 taking the row out.
-    void RenumberIndex(const std::vector<int>& newRowOf);
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
-    RowIndex m_paths; // every row by its path
-    RowIndex m_ids;   // every row that has an ItemId by it
+    ListedItems m_listed;
+    FolderRows m_folders{m_rows};
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.
     QTimeZone m_zone;

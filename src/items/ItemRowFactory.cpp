@@ -2,6 +2,7 @@
 #include "items/ItemRowFactory.h"
 
 #include "items/ItemIcons.h"
+#include "items/LongPath.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
@@ -107,14 +108,15 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
     m_pathBytes.truncate(0);
     m_pathBytes.append(m_folderBytes).append('/').append(*nameBytes);
     struct stat item;
-    if (::lstat(m_pathBytes.constData(), &item) != 0)
+    // A path too long for one call is looked up from its folder.
+    if (LongPath::Lstat(m_pathBytes, item) != 0)
         return std::nullopt;
 
     ItemRow row;
     row.originalName = std::move(name);
     row.rename = row.originalName;
     row.folder = m_folder;
-    row.id = ItemId{quint64(item.st_dev), quint64(item.st_ino)};
+    row.id = ItemIdOf(item);
     if (!S_ISDIR(item.st_mode))
         row.length = qint64(item.st_size);
     row.modified = qint64(item.st_mtim.tv_sec) * 1000 + item.st_mtim.tv_nsec / 1000000;

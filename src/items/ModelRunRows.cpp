@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/ModelRunRows.h"
 
+#include "items/FoundItem.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
-#include "items/SafeRename.h"
 
 #include <algorithm>
 
@@ -89,12 +89,22 @@ bool ModelRunRows::Selected(int row) const
     return m_selected[size_t(row)] != 0;
 }
 
-void ModelRunRows::SetOriginalName(int row, const QString& name, const ItemLookup& item)
+std::optional<ItemId> ModelRunRows::Id(int row) const
+{
+    return m_model.Row(row).id;
+}
+
+QList<int> ModelRunRows::RowsAt(const QString& path) const
+{
+    return m_model.RowsAt(path);
+}
+
+void ModelRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     m_model.SetOriginalName(row, name, item.Found() ? std::optional<ItemId>(item.id) : std::nullopt);
 }
 
-void ModelRunRows::RefreshIcon(int row, const ItemLookup& item)
+void ModelRunRows::RefreshIcon(int row, const FoundItem& item)
 {
     if (m_icons == nullptr || row < 0 || row >= m_model.Count() || !item.Found())
         return;
@@ -102,6 +112,11 @@ void ModelRunRows::RefreshIcon(int row, const ItemLookup& item)
     const int icon = m_icons->IconFor(path, IconTypeOf(path, item.mode));
     if (icon >= 0)
         m_model.SetIcon(row, icon);
+}
+
+void ModelRunRows::FolderMoved(const QString& from, const QString& to)
+{
+    m_model.MoveFolder(from, to);
 }
 
 void ModelRunRows::SetRenames(const QStringList& names)

@@ -40,8 +40,11 @@ public:
     QString OriginalName(int row) const override;
     QString Rename(int row) const override;
     bool Selected(int row) const override;
-    void SetOriginalName(int row, const QString& name, const ItemLookup& item) override;
-    void RefreshIcon(int row, const ItemLookup& item) override;
+    std::optional<ItemId> Id(int row) const override;
+    QList<int> RowsAt(const QString& path) const override;
+    void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
+    void RefreshIcon(int row, const FoundItem& item) override;
+    void FolderMoved(const QString& from, const QString& to) override;
     void SetRenames(const QStringList& names) override;
 
 private:

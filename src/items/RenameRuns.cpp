@@ -2,10 +2,11 @@
 #include "items/RenameRuns.h"
 
 #include "items/FailLog.h"
+#include "items/ItemRenamer.h"
 #include "items/RunRows.h"
 #include "items/RunState.h"
 #include "items/RunView.h"
-#include "items/SafeRename.h"
+#include "items/SystemFileOps.h"
 #include "support/SupMisc.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -19,12 +20,17 @@
 
 namespace {
 
-const QChar LineEnd = u'\n';
-
 bool LoggingPreference()
 {
     return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
 }
+
+// What the fail log says under an item that was refused for a reason of its
+// own, rather than for an error of the file system.
+const char16_t NotTheListedItem[] =
+    u"Not renamed: another item has taken the place of the listed one since it was listed.";
+const char16_t NotTheRenamedItem[] =
+    u"Not renamed back: another item has taken the place of the one that was renamed.";
 
 // A folder's own path ends with "/".
 QString ItemPath(const QString& path, bool isFolder)
@@ -32,32 +38,10 @@ QString ItemPath(const QString& path, bool isFolder)
     return isFolder ? path + u'/' : path;
 }
 
-// A name may hold a line break, which would split its path over two lines of
-// the undo record and pair every later line with the wrong one. No path holds
-// a NUL, so it stands for the line break inside a line.
-void AppendRecordLine(QString& record, const QString& path, bool isFolder)
-{
-    const qsizetype start = record.size();
-    record += path;
-    if (isFolder)
-        record += u'/';
-    std::replace(record.begin() + start, record.end(), LineEnd, QChar(u'\0'));
-}
-
-QString PathOfLine(QStringView line)
-{
-    return line.toString().replace(QChar(u'\0'), LineEnd);
-}
-
-QString WithoutFolderSlash(const QString& path)
-{
-    return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
-}
-
 } // namespace
 
 // Marks this object busy for the length of a run. Whatever happens inside,
-// Globals::Working never stays set once the run is left.
+// the state's working flag never stays set once the run is left.
 class RenameRuns::ActiveRun
 {
 public:
@@ -69,7 +53,7 @@ public:
     ~ActiveRun()
     {
         m_runs.m_active = false;
-        Globals::Working = false;
+        m_runs.m_state.working = false;
     }
     ActiveRun(const ActiveRun&) = delete;
     ActiveRun& operator=(const ActiveRun&) = delete;
@@ -78,77 +62,38 @@ private:
     RenameRuns& m_runs;
 };
 
-// The rows by the path they rebuild to (Folder + "/" + Original name), exactly:
-// names that differ only in letter case are other items. The user may sort the
-// list while the undo processes events, so the rows found are checked against
-// the list, and the index is made afresh when the list has changed under it.
-class RenameRuns::RowsByPath
-{
-public:
-    explicit RowsByPath(const IRunRows& rows)
-        : m_rows(rows)
-    {
-    }
-
-    QList<int> Find(const QString& key)
-    {
-        if (m_count != m_rows.Count())
-            Build();
-        QList<int> found = m_index.value(key);
-        for (const int row : std::as_const(found)) {
-            if (row >= m_count || KeyOf(row) != key) {
-                Build();
-                return m_index.value(key);
-            }
-        }
-        return found;
-    }
-
-    // The rows found under from now rebuild to another path.
-    void Move(const QString& from, const QString& to)
-    {
-        if (from == to)
-            return;
-        const QList<int> moved = m_index.take(from);
-        m_index[to] += moved;
-    }
-
-private:
-    QString KeyOf(int row) const
-    {
-        return SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.OriginalName(row));
-    }
-
-    void Build()
-    {
-        m_count = m_rows.Count();
-        m_index.clear();
-        m_index.reserve(m_count);
-        for (int row = 0; row < m_count; ++row)
-            m_index[KeyOf(row)].append(row);
-    }
-
-    const IRunRows& m_rows;
-    QHash<QString, QList<int>> m_index;
-    int m_count = -1;
-};
-
-RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log)
-    : RenameRuns(rows, view, log, SystemFileOps::Instance())
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state)
+    : RenameRuns(rows, view, log, state, SystemFileOps::Instance())
 {
 }
 
-RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, IFileOps& ops)
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops)
     : m_rows(rows)
     , m_view(view)
     , m_log(log)
+    , m_state(state)
     , m_ops(ops)
 {
 }
 
+// What sets the renaming run and the undo apart at their start and end.
+struct RenameRuns::Kind
+{
+    const char16_t* errors; // the message at the end when an item failed
+    const char16_t* offer;  // what follows it when the fail log can be viewed
+    // The renaming run hides the list's horizontal scroll bar meanwhile,
+    // clears the stop at its end and shows the count.
+    bool renaming;
+};
+
+const RenameRuns::Kind RenameRuns::Renaming{u"There were errors during the renaming.",
+                                            u" Do you want to view the fail log?", true};
+const RenameRuns::Kind RenameRuns::Undoing{u"There were errors during the undoing.",
+                                           u" Do you want to view the error log?", false};
+
 void RenameRuns::DoItems(bool onlySelected)
 {
-    if (Globals::Working || m_active)
+    if (m_state.working || m_active)
         return;
     if (m_rows.Count() == 0)
         return;
@@ -156,60 +101,47 @@ void RenameRuns::DoItems(bool onlySelected)
         m_view.ErrorMsg(QStringLiteral("The rename column has duplicate entries, this must be corrected."));
         return;
     }
-
-    const ActiveRun active(*this);
-    bool errors = false;
-    // A failure outside the rename itself (the list, the icon) stops the loop
-    // and counts as an error; the end steps run in every case.
-    try {
-        Globals::Aborted = false;
-        Globals::Working = true;
-        m_view.ToolbarStatus();
-        m_view.SetHorizontalScrollBar(false);
-        Globals::UndoFileNames.clear();
-        m_log.SetLogging(LoggingPreference());
-        m_log.LogOpen();
-        RenameRows(onlySelected, errors);
-    } catch (...) {
-        errors = true;
-    }
-
-    m_log.LogClose();
-    if (errors)
-        ReportErrors(QStringLiteral("There were errors during the renaming."),
-                     QStringLiteral(" Do you want to view the fail log?"));
-    m_view.SetHorizontalScrollBar(true);
-    Globals::Working = false;
-    Globals::Aborted = false;
-    m_view.ToolbarStatus();
-    m_view.UpdateCount();
+    Bracket(Renaming, [&](bool& errors) { RenameRows(onlySelected, errors); });
 }
 
 void RenameRuns::UndoItems()
 {
-    if (Globals::Working || m_active || Globals::UndoFileNames.isEmpty())
+    if (m_state.working || m_active || m_state.undo.empty())
         return;
+    Bracket(Undoing, [&](bool& errors) { UndoRecord(errors); });
+}
 
+// The start and the end that the run and the undo share. A failure outside
+// a rename itself (the list, the icon) stops the loop and counts as an
+// error; the end steps run in every case.
+void RenameRuns::Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps)
+{
     const ActiveRun active(*this);
     bool errors = false;
     try {
+        m_state.aborted = false;
+        m_state.working = true;
+        m_view.ToolbarStatus();
+        if (kind.renaming)
+            m_view.SetHorizontalScrollBar(false);
         m_log.SetLogging(LoggingPreference());
         m_log.LogOpen();
-        Globals::Aborted = false;
-        Globals::Working = true;
-        m_view.ToolbarStatus();
-        UndoRecord(errors);
+        steps(errors);
     } catch (...) {
         errors = true;
     }
 
     m_log.LogClose();
     if (errors)
-        ReportErrors(QStringLiteral("There were errors during the undoing."),
-                     QStringLiteral(" Do you want to view the error log?"));
-    Globals::Working = false;
-    Globals::UndoFileNames.clear();
+        ReportErrors(QString::fromUtf16(kind.errors), QString::fromUtf16(kind.offer));
+    if (kind.renaming)
+        m_view.SetHorizontalScrollBar(true);
+    m_state.working = false;
+    if (kind.renaming)
+        m_state.aborted = false;
     m_view.ToolbarStatus();
+    if (kind.renaming)
+        m_view.UpdateCount();
 }
 
 void RenameRuns::ResetItems(IRenameColumn& column) const
@@ -226,8 +158,8 @@ void RenameRuns::ResetItems(IRenameColumn& column) const
 
 void RenameRuns::AbortRenaming()
 {
-    Globals::Aborted = true;
-    Globals::Working = false;
+    m_state.aborted = true;
+    m_state.working = false;
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a
@@ -263,22 +195,22 @@ bool RenameRuns::HasDuplicateRenames() const
     return false;
 }
 
-// Room for the undo record of every row taking part, its old name taken to be
-// as long as its new one: the record is not copied again and again as it
-// grows.
+// Room for the undo record of every row taking part: the record is not
+// copied again and again as it grows.
 void RenameRuns::ReserveRecord(bool onlySelected) const
 {
-    qsizetype size = 0;
+    size_t steps = 0;
     const int count = m_rows.Count();
     for (int row = 0; row < count; ++row) {
         if (!onlySelected || m_rows.Selected(row))
-            size += 2 * (m_rows.Folder(row).size() + m_rows.Rename(row).size() + 3);
+            ++steps;
     }
-    Globals::UndoFileNames.reserve(size);
+    m_state.undo.reserve(steps);
 }
 
 void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 {
+    m_state.undo.clear();
     ReserveRecord(onlySelected);
     ItemRenamer renamer(m_ops);
     // The user keeps working while the events are handled: the count is read
@@ -287,13 +219,13 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
         if (!onlySelected || m_rows.Selected(row))
             RenameRow(row, renamer, errors);
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
     }
     // The room of rows passed over, failed or not reached is given back.
-    QString& record = Globals::UndoFileNames;
+    std::vector<UndoStep>& record = m_state.undo;
     if (record.capacity() - record.size() > record.size() / 4)
-        record.squeeze();
+        record.shrink_to_fit();
 }
 
 // The item is looked up once: the rename, the row's item number and its icon
@@ -305,7 +237,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     if (name.isEmpty())
         return;
     const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
-    const ItemLookup item = renamer.LookUp(path);
+    const FoundItem item = renamer.LookUp(path);
     if (item.Missing())
         return;
     const QString newName = m_rows.Rename(row);
@@ -316,78 +248,99 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
         LogFailure(path, {});
         return;
     }
+    // What the path names now may not be what the row was made with: the
+    // run itself moves folders, and other programs work meanwhile.
+    const std::optional<ItemId> id = m_rows.Id(row);
+    if (id && *id != item.id) {
+        errors = true;
+        LogFailure(ItemPath(path, item.isFolder), {}, QString::fromUtf16(NotTheListedItem));
+        return;
+    }
 
     const RenameOutcome outcome = renamer.Rename(item, newName);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind);
+        LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
     // The record comes first: once the item has its new name, the undo must
     // know of it whatever happens to the row.
-    QString& record = Globals::UndoFileNames;
-    if (!record.isEmpty())
-        record += LineEnd;
-    AppendRecordLine(record, outcome.newPath, item.isFolder);
-    record += LineEnd;
-    AppendRecordLine(record, path, item.isFolder);
+    m_state.undo.push_back({m_rows.Folder(row), name, newName, item.id, item.isFolder});
     m_rows.SetOriginalName(row, newName, item);
+    // The rows of items inside a renamed folder find them where they are
+    // now, later rows of this run among them.
+    if (item.OnPaths())
+        m_rows.FolderMoved(path, outcome.newPath);
     m_rows.RefreshIcon(row, item);
 }
 
 // The last rename is undone first, as every undo does: a run that renamed b
 // to c and then a to b gives b back before it needs the name a, and a file
 // renamed inside a folder that was renamed afterwards is found again once the
-// folder has its old name. The events are handled after each of the two
-// lines of a pair.
+// folder has its old name. The events are handled before and after each
+// step.
+//
+// A step leaves the record once it is handled, undone or failed: an undo
+// that is stopped, or ends early, leaves the steps not yet undone in the
+// record, and the next Undo goes on where it stopped. Nothing else changes
+// the record while the undo runs: a renaming run cannot start meanwhile.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    // The lines are read from a copy of their own, which nothing done while
-    // the events are handled can change.
-    const QString record = Globals::UndoFileNames;
-    const QList<QStringView> lines = QStringView(record).split(LineEnd);
-    RowsByPath rows(m_rows);
     ItemRenamer renamer(m_ops);
-    for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
-        const QString newPath = PathOfLine(lines[2 * pair]);
+    std::vector<UndoStep>& record = m_state.undo;
+    while (!record.empty()) {
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
-        UndoPair(newPath, PathOfLine(lines[2 * pair + 1]), rows, renamer, errors);
+        UndoOne(record.back(), renamer, errors);
+        record.pop_back();
         m_view.ProcessEvents();
-        if (Globals::Aborted)
+        if (m_state.aborted)
             break;
     }
+    if (record.empty())
+        record.shrink_to_fit();
 }
 
-void RenameRuns::UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows,
-                          ItemRenamer& renamer, bool& errors)
+void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors)
 {
-    const ItemLookup item = renamer.LookUp(newPath);
+    const QString newPath = SupMisc::MakeFullFolderAndName(step.folder, step.to);
+    const FoundItem item = renamer.LookUp(ItemPath(newPath, step.isFolder));
     if (item.Missing())
         return;
     if (!item.Found()) {
         errors = true;
-        LogFailure(newPath, {});
+        LogFailure(ItemPath(newPath, step.isFolder), {});
         return;
     }
-    const QString oldName = SupMisc::GetFileName(oldPath);
-    const RenameOutcome outcome = renamer.Rename(item, oldName);
+    if (item.id != step.id) {
+        errors = true;
+        LogFailure(ItemPath(newPath, step.isFolder), {}, QString::fromUtf16(NotTheRenamedItem));
+        return;
+    }
+    const RenameOutcome outcome = renamer.Rename(item, step.from);
     if (!outcome.Ok()) {
         errors = true;
-        LogFailure(newPath, outcome.leftBehind);
+        LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
-    const QString key = WithoutFolderSlash(newPath);
-    for (const int row : rows.Find(key))
-        m_rows.SetOriginalName(row, oldName, item);
-    rows.Move(key, WithoutFolderSlash(oldPath));
+    const QString oldPath = SupMisc::MakeFullFolderAndName(step.folder, step.from);
+    // The rows are found by their paths wherever the user put them meanwhile
+    // (sorted, moved); a row in other letter case names another item.
+    for (const int row : m_rows.RowsAt(newPath))
+        m_rows.SetOriginalName(row, step.from, item);
+    if (item.OnPaths())
+        m_rows.FolderMoved(newPath, oldPath);
 }
 
-// The item's path, then every other name it was left under.
-void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind)
+// The item's path with the reason it was refused, when it has one; then
+// every other name it was left under.
+void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason)
 {
-    m_log.Log(path);
+    if (reason.isEmpty())
+        m_log.Log(path);
+    else
+        m_log.Log(path, reason);
     for (const QString& other : leftBehind)
         m_log.Log(other);
 }

@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FailLog;
 class IFileOps;
 class ItemRenamer;
 class IRenameColumn;
 class IRunRows;
 class IRunView;
+struct RunState;
+struct UndoStep;
 
 // The renaming run, its undo and the reset of the "Rename" column, over the
 // rows of the item list. Items are renamed only by ItemRenamer: nothing on
@@ -18,17 +22,19 @@ class IRunView;
 class RenameRuns
 {
 public:
-    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log);
+    // The runs share state with the window they run in.
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state);
     // With the file-system calls of ops in place of the system's.
-    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, IFileOps& ops);
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops);
 
     // Gives each row's item (every row, or the selected ones) its "Rename"
     // cell as its name, unless two rows would get the same path. Records every
-    // rename in Globals::UndoFileNames and logs every failure.
+    // rename in the state's undo record and logs every failure.
     void DoItems(bool onlySelected);
 
-    // Gives the items of Globals::UndoFileNames their old names back, the
-    // last renamed first, and empties the record.
+    // Gives the items of the undo record their old names back, the last
+    // renamed first, taking each step out of the record once it is handled:
+    // a stopped undo leaves the steps not yet undone.
     void UndoItems();
 
     // Every row's "Rename" cell := its "Original name" cell.
@@ -36,27 +42,30 @@ public:
 
     // The stop command of the run and the undo: they stop after the current
     // item.
-    static void AbortRenaming();
+    void AbortRenaming();
 
 private:
     class ActiveRun;
-    class RowsByPath;
+    struct Kind;
+    static const Kind Renaming;
+    static const Kind Undoing;
 
+    void Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps);
     bool HasDuplicateRenames() const;
     void ReserveRecord(bool onlySelected) const;
     void RenameRows(bool onlySelected, bool& errors);
     void RenameRow(int row, ItemRenamer& renamer, bool& errors);
     void UndoRecord(bool& errors);
-    void UndoPair(const QString& newPath, const QString& oldPath, RowsByPath& rows, ItemRenamer& renamer,
-                  bool& errors);
-    void LogFailure(const QString& path, const QStringList& leftBehind);
+    void UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors);
+    void LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason = {});
     void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;
     IRunView& m_view;
     FailLog& m_log;
+    RunState& m_state;
     IFileOps& m_ops;
-    // A run or undo of this object is under way. Globals::Working is cleared
+    // A run or undo of this object is under way. The state's working flag is cleared
     // at once by the stop command, while the loop still finishes its item; a
     // second run started from the event processing in that moment would
     // interleave with the first.

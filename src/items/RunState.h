@@ -1,20 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/ItemId.h"
+
 #include <QString>
 
-// The state every renaming run and undo shares, for the life of the process.
-namespace Globals {
+#include <vector>
 
-// A renaming run or an undo is in progress; commands refuse to act meanwhile.
-extern bool Working;
+// One rename of a renaming run, as its undo takes it back: the item named
+// `to` in `folder` gets its name `from` again, provided it is still the item
+// the run renamed.
+struct UndoStep
+{
+    QString folder; // the path of the item's folder, without a trailing "/"
+    QString from;   // the item's name before the run
+    QString to;     // its name after the run
+    ItemId id;      // the item the run renamed
+    bool isFolder = false;
 
-// The user asked the current run to stop.
-extern bool Aborted;
+    friend bool operator==(const UndoStep&, const UndoStep&) = default;
+};
 
-// The undo record of the last renaming run: per renamed item its new path and
-// then its old path, one per line ("\n"), in run order; a folder's paths end
-// with "/". Empty when there is nothing to undo.
-extern QString UndoFileNames;
-
-} // namespace Globals
+// The state a renaming run and an undo share with the window they run in:
+// whether one is under way, whether the user asked it to stop, and what the
+// last run did.
+struct RunState
+{
+    // A renaming run or an undo is in progress; commands refuse to act
+    // meanwhile.
+    bool working = false;
+    // The user asked the current run to stop.
+    bool aborted = false;
+    // The undo record of the last renaming run, its steps in run order;
+    // empty when there is nothing to undo.
+    std::vector<UndoStep> undo;
+};

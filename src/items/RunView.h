@@ -9,7 +9,7 @@ class IRunView
 {
 public:
     virtual ~IRunView() = default;
-    // Enables the toolbar and the rule tabs afresh from Globals::Working.
+    // Enables the toolbar and the rule tabs afresh from the run state.
     virtual void ToolbarStatus() = 0;
     // Shows or hides the item list's horizontal scroll bar.
     virtual void SetHorizontalScrollBar(bool on) = 0;

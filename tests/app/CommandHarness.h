@@ -12,7 +12,6 @@
 #include "app/MenuBar1.h"
 #include "app/Toolbar1.h"
 #include "common/FakeDesktop.h"
-#include "items/RunState.h"
 #include "support/SupPrefs.h"
 
 #include <QApplication>
@@ -99,21 +98,10 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
         SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("False"));
         MainWindowTest::SetUp();
         // Wide enough for every toolbar item to stand on the toolbar itself.
         GrowBy(QSize(500, 0));
-    }
-
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -179,8 +167,11 @@ public:
             names.append(QStringLiteral("file%1.txt").arg(r));
         AddFiles(names);
         Select(state.selected);
-        Globals::UndoFileNames = state.undo ? QStringLiteral("/a/new\n/a/old") : QString();
-        Globals::Working = state.working;
+        Window().RunStatus().undo.clear();
+        if (state.undo)
+            Window().RunStatus().undo.push_back(
+                {QStringLiteral("/a"), QStringLiteral("old"), QStringLiteral("new"), {}, false});
+        Window().RunStatus().working = state.working;
     }
 
     // A prefix rule in force: every row's "Rename" cell gets the prefix.
@@ -308,10 +299,10 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                   }};
         break;
     case Command::Stop:
-        effect = {[](T&) { Globals::Working = true; },
-                  [](T&) {
-                      EXPECT_FALSE(Globals::Working);
-                      EXPECT_TRUE(Globals::Aborted);
+        effect = {[](T& t) { t.Window().RunStatus().working = true; },
+                  [](T& t) {
+                      EXPECT_FALSE(t.Window().RunStatus().working);
+                      EXPECT_TRUE(t.Window().RunStatus().aborted);
                   }};
         break;
     case Command::GoTo:
@@ -350,11 +341,11 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                       t.PrefixRule(QStringLiteral("new_"));
                       t.Window().DoItems(false);
                       ASSERT_EQ(t.OnDisk(), QStringList({QStringLiteral("new_a.txt")}));
-                      ASSERT_FALSE(Globals::UndoFileNames.isEmpty());
+                      ASSERT_FALSE(t.Window().RunStatus().undo.empty());
                   },
                   [](T& t) {
                       EXPECT_EQ(t.OnDisk(), QStringList({QStringLiteral("a.txt")}));
-                      EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+                      EXPECT_TRUE(t.Window().RunStatus().undo.empty());
                   }};
         break;
     case Command::ClearOptions:

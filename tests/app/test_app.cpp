@@ -10,7 +10,6 @@
 #include "common/FolderEvents.h"
 #include "common/RawTree.h"
 #include "items/ItemListModel.h"
-#include "items/RunState.h"
 #include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +44,6 @@ class AppOpenTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ClearHome(); }
-    void TearDown() override
-    {
-        Globals::Working = false;
-        Globals::Aborted = false;
-    }
 };
 
 TEST_F(AppOpenTest, FirstRunWritesTheTenDefaultsInOrderAndShowsTheNoticeOnce)
@@ -94,16 +88,6 @@ TEST_F(AppOpenTest, ExistingPreferencesGetNoDefaults)
     App::Event_Open();
     EXPECT_EQ(PrefsLines(), (QStringList{QStringLiteral("W=700"), QStringLiteral("ShowNotice=False")}));
     EXPECT_TRUE(none.Seen().isEmpty());
-}
-
-TEST_F(AppOpenTest, ClearsTheRunFlags)
-{
-    WritePrefs({QStringLiteral("ShowNotice=False")});
-    Globals::Working = true;
-    Globals::Aborted = true;
-    App::Event_Open();
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
 }
 
 struct NoticeCase
@@ -185,7 +169,7 @@ protected:
 
     void TearDown() override
     {
-        Globals::Working = false;
+        m_window->RunStatus().working = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -357,7 +341,8 @@ TEST_P(DocumentRefreshTest, TheToolbarIsRefreshedWhenADocumentNamedAnItem)
         m_window->AddItem(a);
     m_window->ToolbarStatus();
     // An undo record that the toolbar has not been told of shows a refresh.
-    Globals::UndoFileNames = QStringLiteral("/x");
+    m_window->RunStatus().undo.push_back(
+        {QStringLiteral("/"), QStringLiteral("y"), QStringLiteral("x"), {}, false});
     auto* undo = m_window->Control(u"Toolbar11")->findChild<QAction*>(QStringLiteral("btnUndo"));
     ASSERT_NE(undo, nullptr);
     ASSERT_FALSE(undo->isEnabled());
@@ -366,7 +351,6 @@ TEST_P(DocumentRefreshTest, TheToolbarIsRefreshedWhenADocumentNamedAnItem)
         paths.append(name.startsWith(u'/') ? name : m_folder.filePath(name));
     App::OpenDocuments(*m_window, paths);
     EXPECT_EQ(undo->isEnabled(), c.refreshed);
-    Globals::UndoFileNames.clear();
 }
 
 // clang-format off
@@ -386,9 +370,9 @@ TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
     const QString other = Make(QStringLiteral("b.txt"));
     App::Event_OpenDocument(*m_window, file);
     App::Event_OpenDocument(*m_window, file);
-    Globals::Working = true;
+    m_window->RunStatus().working = true;
     App::Event_OpenDocument(*m_window, other);
-    Globals::Working = false;
+    m_window->RunStatus().working = false;
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), QStringList{QStringLiteral("a.txt")});
 }
 
@@ -407,6 +391,15 @@ TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
     EXPECT_EQ(OriginalNamesOf(m_window->Items()),
               (QStringList{QStringLiteral("saved.txt"), QStringLiteral("handed.txt")}));
     EXPECT_TRUE(m_window->isVisible());
+}
+
+// The run state belongs to the window: the program opens with no run under
+// way and no stop asked for.
+TEST_F(AppDocumentTest, OpensWithTheRunFlagsClear)
+{
+    App::Open(*m_window, {});
+    EXPECT_FALSE(m_window->RunStatus().working);
+    EXPECT_FALSE(m_window->RunStatus().aborted);
 }
 
 TEST_F(AppDocumentTest, FirstRunDefaultsComeBeforeTheWindowRecordsItsRuleSet)
@@ -434,7 +427,7 @@ TEST_F(AppDocumentTest, QuitDuringARunLeavesTheWindowOpen)
 {
     App::Open(*m_window, {});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    Globals::Working = true;
+    m_window->RunStatus().working = true;
     App::Quit();
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(SupPrefs::GetPref(QStringLiteral("X")).isEmpty());

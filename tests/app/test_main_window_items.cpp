@@ -16,7 +16,6 @@
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
 #include "items/ModelRunRows.h"
-#include "items/RunState.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 
@@ -69,14 +68,21 @@ public:
     QList<QWidget*> parents;
 };
 
-// Runs the Working flag for one scope, as a run does.
+// Sets the window's working flag for one scope, as a run does.
 class WorkingScope
 {
 public:
-    WorkingScope() { Globals::Working = true; }
-    ~WorkingScope() { Globals::Working = false; }
+    explicit WorkingScope(MainWindow& window)
+        : m_state(window.RunStatus())
+    {
+        m_state.working = true;
+    }
+    ~WorkingScope() { m_state.working = false; }
     WorkingScope(const WorkingScope&) = delete;
     WorkingScope& operator=(const WorkingScope&) = delete;
+
+private:
+    RunState& m_state;
 };
 
 class ItemListTest : public MainWindowTest
@@ -86,13 +92,6 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        Globals::Working = false;
-    }
-
-    void TearDown() override
-    {
-        Globals::Working = false;
-        MainWindowTest::TearDown();
     }
 
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
@@ -184,7 +183,7 @@ TEST_F(ItemListTest, NothingIsAddedWhileARunIsUnderWay)
     const QString path = File(u"a.txt"_s);
     Count()->setText(u"untouched"_s);
     {
-        const WorkingScope working;
+        const WorkingScope working(Window());
         Window().AddItem(path);
     }
     EXPECT_EQ(Model().Count(), 0);
@@ -252,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DuplicateCase{"SameNameInASubfolder", "a.txt", "sub/a.txt", false}),
     CaseName<DuplicateCase>);
 
-// Two paths of one item on disk give one row: through a linked folder, or a
-// second hard link; a link to a listed item is an item of its own.
+// Two paths of one entry on disk give one row: through a linked folder. A
+// second name of the file (a hard link) is an entry of its own, and a link
+// to a listed item is an item of its own.
 TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
 {
     const QString file = File(u"real/a.txt"_s);
@@ -265,7 +265,7 @@ TEST_F(ItemListTest, AnItemIsListedOnceWhateverPathNamesIt)
     Window().AddItem(Path(u"linked/a.txt"_s));
     Window().AddItem(Path(u"hard"_s));
     Window().AddItem(Path(u"link-to-a"_s));
-    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"link-to-a"_s}));
+    EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"hard"_s, u"link-to-a"_s}));
 }
 
 // --- The count line -----------------------------------------------------------
@@ -741,7 +741,7 @@ TEST_F(Drops, ADropDuringARunAddsNothingButRefreshes)
     const QString a = File(u"a.txt"_s);
     Count()->setText(u"stale"_s);
     {
-        const WorkingScope working;
+        const WorkingScope working(Window());
         ASSERT_TRUE(Drop({Url(a)}));
     }
     EXPECT_EQ(Model().Count(), 0);
@@ -816,7 +816,7 @@ TEST_F(Sorting, NoSortWhileARunIsUnderWay)
 {
     AddFiles({u"b.txt"_s, u"a.txt"_s});
     {
-        const WorkingScope working;
+        const WorkingScope working(Window());
         ClickHeading(ItemListModel::OriginalName);
         EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s, u"a.txt"_s}));
     }
@@ -896,7 +896,7 @@ TEST_F(Reordering, SelectedRowsCanBeDraggedWithinTheListButNotDuringARun)
     Select({1});
     EXPECT_TRUE(DragFrom(1));
     Select({1});
-    const WorkingScope working;
+    const WorkingScope working(Window());
     EXPECT_FALSE(DragFrom(1));
 }
 

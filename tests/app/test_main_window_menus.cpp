@@ -274,11 +274,11 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
     AddFiles({u"a.txt"_s, u"b.txt"_s});
     Select({0});
     Window().HandleMenuStatus();
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Globals::Working = false;
+    Window().RunStatus().working = false;
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
 }
@@ -309,9 +309,9 @@ TEST_F(ShortcutTest, DeleteElsewhereOrDuringARunRemovesNoRow)
     Press(Get<QWidget>(u"lbList"_s), Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     Press(List(), Qt::Key_Delete, Qt::NoModifier);
-    Globals::Working = false;
+    Window().RunStatus().working = false;
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
@@ -359,7 +359,7 @@ TEST_F(ShortcutTest, UndoKeyUndoesTheRunButATextFieldKeepsItsOwnUndo)
     Press(field, Qt::Key_Z);
     EXPECT_NE(field->text(), u"ab"_s);
     EXPECT_EQ(OnDisk(), QStringList({u"new_a.txt"_s}));
-    EXPECT_FALSE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(Window().RunStatus().undo.empty());
 
     // Anywhere else it is the renaming undo.
     Press(List(), Qt::Key_Z);
@@ -396,7 +396,7 @@ TEST_F(MenusTest, QuitItemClosesTheWindowThroughItsClosingStep)
 TEST_F(MenusTest, QuitItemChosenDuringARunLeavesTheWindowOpen)
 {
     // Chosen from a menu opened before the run began.
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { MenuItem(u"FileQuit"_s)->trigger(); }));
     EXPECT_TRUE(Window().isVisible());
 }
@@ -406,11 +406,11 @@ TEST_F(ShortcutTest, QuitDuringARunDoesNothing)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     Press(List(), Qt::Key_Q);
     EXPECT_EQ(quits.size(), 0);
     EXPECT_TRUE(Window().isVisible());
-    Globals::Working = false;
+    Window().RunStatus().working = false;
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
 

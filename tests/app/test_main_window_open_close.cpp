@@ -11,7 +11,6 @@
 #include "common/FileSizeLimit.h"
 #include "common/FolderEvents.h"
 #include "items/ItemListModel.h"
-#include "items/RunState.h"
 #include "support/SupOptions.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +69,8 @@ protected:
 
     void TearDown() override
     {
-        Globals::Working = false;
+        if (m_window)
+            m_window->RunStatus().working = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -282,7 +282,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     AddFiles(1);
     const QStringList before = PrefsLines();
     QFile::remove(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
-    Globals::Working = true;
+    window.RunStatus().working = true;
     EXPECT_TRUE(window.Event_CancelClose(false));
     EXPECT_FALSE(CloseBox());
     EXPECT_TRUE(window.isVisible());
@@ -294,7 +294,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
     EXPECT_FALSE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
 
-    Globals::Working = false;
+    window.RunStatus().working = false;
     EXPECT_FALSE(window.Event_CancelClose(true));
     EXPECT_TRUE(CloseBox());
     EXPECT_TRUE(QFileInfo::exists(ListFile()));

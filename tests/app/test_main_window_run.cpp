@@ -7,13 +7,14 @@
 #include "ModalSteps.h"
 #include "PointerShape.h"
 
+#include "app/SavedList.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/IconOnDisk.h"
 #include "common/RunDoubles.h"
-#include "items/RunState.h"
 #include "support/SupPrefs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,9 +52,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_tmp.isValid());
         SetLogging(true);
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
         MainWindowTest::SetUp();
     }
 
@@ -61,9 +59,6 @@ protected:
     {
         m_hook = {};
         MainWindowTest::TearDown();
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
 
     static void SetLogging(bool on) { SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s); }
@@ -118,19 +113,19 @@ protected:
     QStringList LogFiles() const { return FailLogFiles(m_tmp.path()); }
 
     // Each undo pair, new path then old path, as one text.
-    static QStringList UndoPairs()
+    QStringList UndoPairs()
     {
-        const QStringList lines = Globals::UndoFileNames.split(u'\n');
+        const QStringList lines = RecordText(Window().RunStatus().undo).split(u'\n');
         QStringList pairs;
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
             pairs.append(lines[i] + u" <- "_s + lines[i + 1]);
         return pairs;
     }
 
-    static void ExpectIdle()
+    void ExpectIdle()
     {
-        EXPECT_FALSE(Globals::Working);
-        EXPECT_FALSE(Globals::Aborted);
+        EXPECT_FALSE(Window().RunStatus().working);
+        EXPECT_FALSE(Window().RunStatus().aborted);
     }
 
     QTemporaryDir m_dir;
@@ -155,7 +150,7 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
     bool sawRunning = false;
     Qt::ScrollBarPolicy duringRun = Qt::ScrollBarAsNeeded;
     AfterFirstRow([&] {
-        sawRunning = Globals::Working;
+        sawRunning = Window().RunStatus().working;
         duringRun = List()->horizontalScrollBarPolicy();
     });
     ModalAnswerer none;
@@ -207,14 +202,81 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     EXPECT_EQ(OriginalNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
     // The preview stays, so the same renaming can run again.
     EXPECT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(Window().RunStatus().undo.empty());
+    EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(none.Messages().isEmpty());
 
     // Nothing is left to undo.
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"b.txt"_s}));
 }
+
+struct FolderOrder
+{
+    const char* name;
+    bool folderFirst;
+};
+
+void PrintTo(const FolderOrder& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderAndItsFile : public RunWindowTest, public ::testing::WithParamInterface<FolderOrder>
+{
+protected:
+    // The list is kept for this test alone.
+    void TearDown() override
+    {
+        QFile::remove(Globals::SaveFileName());
+        SupPrefs::PutPref(u"Save"_s, QString());
+        RunWindowTest::TearDown();
+    }
+};
+
+// A folder and a file inside it, listed together and given a prefix: both
+// are renamed, the rows show where the items are, and the list saved at the
+// quit brings both back at the next start.
+TEST_P(FolderAndItsFile, AreRenamedAndListedWhereTheyAre)
+{
+    ASSERT_TRUE(QDir().mkdir(Path(u"D"_s)));
+    ASSERT_TRUE(WriteFile(Path(u"D/b.txt"_s), "b"));
+    const QStringList items = GetParam().folderFirst ? QStringList{Path(u"D"_s), Path(u"D/b.txt"_s)}
+                                                     : QStringList{Path(u"D/b.txt"_s), Path(u"D"_s)};
+    for (const QString& item : items)
+        Window().AddItem(item);
+    ASSERT_EQ(Window().Items().Count(), 2);
+    TypePrefix(u"n_"_s);
+
+    ModalAnswerer none;
+    Window().DoItems(false);
+
+    EXPECT_TRUE(none.Messages().isEmpty());
+    EXPECT_EQ(ReadText(Path(u"n_D/n_b.txt"_s)), u"b"_s);
+    QStringList paths;
+    for (int r = 0; r < Window().Items().Count(); ++r)
+        paths.append(Window().Items().PathOf(r));
+    const QStringList renamed = GetParam().folderFirst ? QStringList{Path(u"n_D"_s), Path(u"n_D/n_b.txt"_s)}
+                                                       : QStringList{Path(u"n_D/n_b.txt"_s), Path(u"n_D"_s)};
+    EXPECT_EQ(paths, renamed);
+    const int fileRow = GetParam().folderFirst ? 1 : 0;
+    EXPECT_EQ(Window().Items().index(fileRow, ItemListModel::Folder).data().toString(), Path(u"n_D"_s));
+
+    SupPrefs::PutPref(u"Save"_s, u"True"_s);
+    Window().SaveList();
+    MainWindow next;
+    next.LoadList(-1);
+    QStringList loaded;
+    for (int r = 0; r < next.Items().Count(); ++r)
+        loaded.append(next.Items().PathOf(r));
+    EXPECT_EQ(loaded, renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FolderAndItsFile,
+                         ::testing::Values(FolderOrder{"FolderFirst", true}, FolderOrder{"FileFirst", false}),
+                         [](const ::testing::TestParamInfo<FolderOrder>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(RunWindowTest, RenameSelectedRenamesTheSelectedRowsOnly)
 {
@@ -240,7 +302,7 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     Get<QCheckBox>(u"cbRemoveFirst"_s)->click();
     QTest::keyClicks(Get<QLineEdit>(u"edRemoveFirst"_s), u"1"_s);
     ASSERT_EQ(Renames(), (QStringList{u"a"_s, u"a"_s, u""_s}));
-    Globals::UndoFileNames = u"/earlier/new\n/earlier/old"_s;
+    Window().RunStatus().undo = RecordOf({u"/earlier/new"_s, u"/earlier/old"_s});
     const auto before = Disk();
 
     ModalAnswerer answers({u"btnOk"_s});
@@ -249,7 +311,7 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     EXPECT_EQ(answers.Messages(), QStringList{kDuplicates});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(OriginalNames(), (QStringList{u"1a"_s, u"2a"_s, u"b"_s}));
-    EXPECT_EQ(Globals::UndoFileNames, u"/earlier/new\n/earlier/old"_s);
+    EXPECT_EQ(RecordText(Window().RunStatus().undo), u"/earlier/new\n/earlier/old"_s);
     EXPECT_TRUE(LogFiles().isEmpty());
     ExpectIdle();
 }
@@ -283,12 +345,12 @@ TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
 
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    Globals::UndoFileNames = Path(u"a"_s) + u'\n' + Path(u"old"_s);
-    Globals::Working = true;
+    Window().RunStatus().undo = RecordOf({Path(u"a"_s), Path(u"old"_s)});
+    Window().RunStatus().working = true;
     Window().DoItems(false);
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));
-    EXPECT_EQ(Globals::UndoFileNames, Path(u"a"_s) + u'\n' + Path(u"old"_s));
+    EXPECT_EQ(RecordText(Window().RunStatus().undo), Path(u"a"_s) + u'\n' + Path(u"old"_s));
     EXPECT_TRUE(LogFiles().isEmpty());
     EXPECT_TRUE(none.Messages().isEmpty());
 }
@@ -313,7 +375,7 @@ TEST_F(RunWindowTest, StopAfterTheFirstRowLeavesTheOthersUntouched)
     ExpectIdle();
 }
 
-TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
+TEST_F(RunWindowTest, StopDuringAnUndoKeepsTheRestToUndo)
 {
     for (const QString& name : {u"a"_s, u"b"_s})
         AddFile(name);
@@ -329,9 +391,15 @@ TEST_F(RunWindowTest, StopDuringAnUndoLosesTheRestOfTheRecord)
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(UndoPairs(), QStringList{Path(u"x_a"_s) + u" <- "_s + Path(u"a"_s)});
+    EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(none.Messages().isEmpty());
+
+    // Undo goes on where it stopped.
+    Window().UndoItems();
+    EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s, u"b"_s, u"b"_s}));
+    EXPECT_EQ(OriginalNames(), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_TRUE(Window().RunStatus().undo.empty());
 }
 
 // --- Failures and the fail log -----------------------------------------------
@@ -459,7 +527,7 @@ TEST_F(RunWindowTest, UndoFailureOffersTheLog)
     EXPECT_EQ(LogFiles(), QStringList{Window().LogFile()});
     EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n"_s + Path(u"x_a"_s) + u"\n\n"_s));
     EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Window().RunStatus().working);
 }
 
 // A run that logs no failure leaves no log behind.

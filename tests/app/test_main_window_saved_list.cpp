@@ -7,6 +7,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/SavedList.h"
+#include "common/DeepTree.h"
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
@@ -278,6 +279,25 @@ TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
     for (int r = 0; r < next.Items().Count(); ++r)
         loaded.append(next.Items().PathOf(r));
     EXPECT_EQ(loaded, paths);
+}
+
+// A row whose path is longer than the system takes in one call (a folder
+// above it was renamed to a longer name in the session) comes back at the
+// next start, and is saved again at the quit after.
+TEST_F(SavedList, PathsLongerThanOneCallTakesComeBack)
+{
+    const DeepTree tree(m_dir.path());
+    ASSERT_TRUE(tree.IsValid());
+    ASSERT_TRUE(tree.MakeFile("deep.txt", "deep"));
+    const QString deep = tree.Bottom() + u"/deep.txt"_s;
+    const QString plain = MakeFile(u"plain.txt"_s);
+    SaveLines(deep + u'\n' + plain + u'\n');
+
+    Window().LoadList(0);
+
+    EXPECT_EQ(ListedPaths(), (QStringList{deep, plain}));
+    Window().SaveList();
+    EXPECT_EQ(Bytes(Globals::SaveFileName()), deep.toUtf8() + '\n' + plain.toUtf8() + '\n');
 }
 
 // --- What a load takes from the file ------------------------------------------------

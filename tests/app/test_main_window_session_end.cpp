@@ -14,7 +14,6 @@
 #include "common/FakeDesktop.h"
 #include "common/FolderEvents.h"
 #include "common/RunDoubles.h"
-#include "items/RunState.h"
 #include "support/Folders.h"
 #include "support/SupPrefs.h"
 
@@ -108,9 +107,6 @@ protected:
         ClearHome();
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_tmp.isValid());
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
         WritePrefs({u"ShowNotice=False"_s, u"Save=True"_s, u"Logging=True"_s});
     }
 
@@ -118,9 +114,6 @@ protected:
     {
         FlushQueuedQuit();
         m_window.reset();
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
 
     // A start of the program with the files a and b listed, the Add rule's
@@ -366,8 +359,8 @@ TEST_P(SessionEndDuringARun, StopsAtTheNextItemSavesAndCloses)
     for (qsizetype i = 0; i + 1 < c.onDisk.size(); i += 2)
         disk.insert(c.onDisk[i], u"file:"_s + c.onDisk[i + 1]);
     EXPECT_EQ(Disk(), disk);
-    EXPECT_EQ(Globals::UndoFileNames.split(u'\n', Qt::SkipEmptyParts).size() / 2, c.recorded);
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(qsizetype(window.RunStatus().undo.size()), c.recorded);
+    EXPECT_FALSE(window.RunStatus().working);
     ExpectSavedAsAQuit(c.saved);
     EXPECT_TRUE(m_desktop.Calls().empty()) << "the fail log was not opened";
 }

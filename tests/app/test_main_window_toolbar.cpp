@@ -134,10 +134,10 @@ TEST_F(ToolbarTest, SelectingAndDeselectingARowRefreshesTheToolbar)
 TEST_F(ToolbarTest, AbortKeepsTheRunningStateUntilTheToolbarIsRefreshed)
 {
     AddFiles({u"a.txt"_s});
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     Window().ToolbarStatus();
     QTest::mouseClick(ToolButton(u"btnStop"_s), Qt::LeftButton);
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(Window().RunStatus().working);
     EXPECT_TRUE(ToolItem(u"btnStop"_s)->isEnabled());
     EXPECT_FALSE(ToolItem(u"btnAdd"_s)->isEnabled());
     EXPECT_FALSE(Get<QTabWidget>(u"TabPanel1"_s)->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(ToolbarTest, QuitRunsTheQuitRoutineWhichClosesTheWindowThroughItsClosingS
 
 TEST_F(ToolbarTest, QuitDuringARunLeavesTheWindowOpen)
 {
-    Globals::Working = true;
+    Window().RunStatus().working = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { Window().Toolbar11_Action(ToolItem(u"btnQuit"_s)); }));
     EXPECT_TRUE(Window().isVisible());
 }
@@ -330,7 +330,7 @@ TEST_F(ToolbarTest, ACommandRefreshesNothingOfItsOwn)
     AddFiles({u"a.txt"_s});
     Window().ToolbarStatus();
     // A state the toolbar has not been told of yet.
-    Globals::UndoFileNames = u"/a/new\n/a/old"_s;
+    Window().RunStatus().undo.push_back({u"/a"_s, u"old"_s, u"new"_s, {}, false});
     QTest::mouseClick(ToolButton(u"btnReset"_s), Qt::LeftButton);
     QTest::mouseClick(ToolButton(u"btnPreview"_s), Qt::LeftButton);
     EXPECT_FALSE(ToolItem(u"btnUndo"_s)->isEnabled());

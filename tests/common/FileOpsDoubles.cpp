@@ -79,9 +79,23 @@ bool CaseBlindOps::Taken(const FileFolder& folder, const QByteArray& name)
     return m_inner.Lstat(folder, Resolve(folder, name), st) == 0;
 }
 
+int LyingOps::Answer(int error, int lie)
+{
+    if (error != 0 || int(m_random.bounded(100)) >= m_percent)
+        return error;
+    ++m_lies;
+    return lie;
+}
+
 FailingOps& FailingOps::Fail(Kind kind, int error, int nth, const QByteArray& pathEnd)
 {
-    m_rules.push_back({kind, error, nth, pathEnd});
+    m_rules.push_back({kind, error, nth, pathEnd, false});
+    return *this;
+}
+
+FailingOps& FailingOps::Lie(Kind kind, int error, int nth, const QByteArray& pathEnd)
+{
+    m_rules.push_back({kind, error, nth, pathEnd, true});
     return *this;
 }
 
@@ -92,58 +106,67 @@ int FailingOps::Calls(Kind kind, const QByteArray& pathEnd) const
     }));
 }
 
-int FailingOps::Fails(Kind kind, const QByteArray& path)
+const FailingOps::Rule* FailingOps::Fails(Kind kind, const QByteArray& path)
 {
     m_calls.emplace_back(kind, path);
-    int error = 0;
+    const Rule* failing = nullptr;
     for (Rule& rule : m_rules) {
         if (rule.kind != kind || !path.endsWith(rule.pathEnd))
             continue;
         ++rule.calls;
-        if (error == 0 && (rule.nth == 0 || rule.calls == rule.nth))
-            error = rule.error;
+        if (failing == nullptr && (rule.nth == 0 || rule.calls == rule.nth))
+            failing = &rule;
     }
-    return error;
+    return failing;
+}
+
+template <typename Call>
+int FailingOps::Answer(Kind kind, const QByteArray& path, Call call)
+{
+    const Rule* rule = Fails(kind, path);
+    if (rule == nullptr)
+        return call();
+    // A call that went through answers the rule's error; one that failed
+    // of itself keeps its own.
+    if (rule->takesEffect) {
+        const int error = call();
+        return error == 0 ? rule->error : error;
+    }
+    return rule->error;
 }
 
 int FailingOps::RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(RenameNoReplaceCall, folder.path + from);
-    return error != 0 ? error : m_inner.RenameNoReplace(folder, from, to);
+    return Answer(RenameNoReplaceCall, folder.path + from,
+                  [&] { return m_inner.RenameNoReplace(folder, from, to); });
 }
 
 int FailingOps::Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(RenameCall, folder.path + from);
-    return error != 0 ? error : m_inner.Rename(folder, from, to);
+    return Answer(RenameCall, folder.path + from, [&] { return m_inner.Rename(folder, from, to); });
 }
 
 int FailingOps::Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to)
 {
-    const int error = Fails(LinkCall, folder.path + from);
-    return error != 0 ? error : m_inner.Link(folder, from, to);
+    return Answer(LinkCall, folder.path + from, [&] { return m_inner.Link(folder, from, to); });
 }
 
 int FailingOps::Unlink(const FileFolder& folder, const QByteArray& name)
 {
-    const int error = Fails(UnlinkCall, folder.path + name);
-    return error != 0 ? error : m_inner.Unlink(folder, name);
+    return Answer(UnlinkCall, folder.path + name, [&] { return m_inner.Unlink(folder, name); });
 }
 
 int FailingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
 {
-    const int error = Fails(LstatCall, folder.path + name);
-    return error != 0 ? error : m_inner.Lstat(folder, name, st);
+    return Answer(LstatCall, folder.path + name, [&] { return m_inner.Lstat(folder, name, st); });
 }
 
 int FailingOps::FindEntry(const FileFolder& folder, const QByteArray& name)
 {
-    const int error = Fails(FindEntryCall, folder.path + name);
-    return error != 0 ? error : m_inner.FindEntry(folder, name);
+    return Answer(FindEntryCall, folder.path + name, [&] { return m_inner.FindEntry(folder, name); });
 }
 
 int FailingOps::OpenFolder(const QByteArray& path, int& fd)
 {
-    const int error = Fails(OpenFolderCall, path);
-    return error != 0 ? error : m_inner.OpenFolder(path, fd);
+    return Answer(OpenFolderCall, path, [&] { return m_inner.OpenFolder(path, fd); });
 }

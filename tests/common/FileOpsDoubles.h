@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "items/SafeRename.h"
+#include "items/ItemRenamer.h"
+#include "items/SystemFileOps.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
 
+#include <cerrno>
+
+#include <utility>
 #include <vector>
 
 // Doubles of the file-system calls a rename is made of, over a real folder:
@@ -51,6 +56,7 @@ public:
     long NameMax(const FileFolder& folder) override { return m_inner.NameMax(folder); }
     int OpenFolder(const QByteArray& path, int& fd) override { return m_inner.OpenFolder(path, fd); }
     void CloseFolder(int fd) override { m_inner.CloseFolder(fd); }
+    QByteArray FileSystemType(quint64 device) override { return m_inner.FileSystemType(device); }
 
 protected:
     IFileOps& m_inner;
@@ -81,6 +87,21 @@ private:
     int m_linkRefusal;
 };
 
+// Plays a file system that the mount table names type, wherever an item is.
+class MountedAsOps final : public PassingOps
+{
+public:
+    MountedAsOps(IFileOps& inner, QByteArray type)
+        : PassingOps(inner)
+        , m_type(std::move(type))
+    {
+    }
+    QByteArray FileSystemType(quint64) override { return m_type; }
+
+private:
+    QByteArray m_type;
+};
+
 // Plays a file system that ignores letter case: a name finds the entry of
 // its folder that equals it regardless of case. With inodePerSpelling, each
 // spelling of a name has an inode number of its own, as FUSE file systems
@@ -105,7 +126,49 @@ private:
     bool m_inodePerSpelling;
 };
 
-// Passes every call on to inner, but fails the calls that a rule names.
+// Plays a network or FUSE file system that now and then reports an error
+// for a call that went through: each call that changes the disk and
+// succeeds answers EIO instead (ENOENT for an unlink, as NFS answers a
+// REMOVE it repeated), with the chance percent, drawn from seed.
+class LyingOps final : public PassingOps
+{
+public:
+    LyingOps(IFileOps& inner, quint32 seed, int percent)
+        : PassingOps(inner)
+        , m_random(seed)
+        , m_percent(percent)
+    {
+    }
+    int RenameNoReplace(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.RenameNoReplace(folder, from, to), EIO);
+    }
+    int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.Rename(folder, from, to), EIO);
+    }
+    int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override
+    {
+        return Answer(m_inner.Link(folder, from, to), EIO);
+    }
+    int Unlink(const FileFolder& folder, const QByteArray& name) override
+    {
+        return Answer(m_inner.Unlink(folder, name), ENOENT);
+    }
+    // The calls that went through and reported an error so far.
+    int Lies() const { return m_lies; }
+
+private:
+    int Answer(int error, int lie);
+
+    QRandomGenerator m_random;
+    int m_percent;
+    int m_lies = 0;
+};
+
+// Passes every call on to inner, but fails the calls that a rule names:
+// without effect, or, as network and FUSE file systems may, after the call
+// took effect.
 class FailingOps final : public PassingOps
 {
 public:
@@ -127,6 +190,9 @@ public:
     // ("": any) fail with error: the nth of them (counting from 1), or every
     // one when nth is 0.
     FailingOps& Fail(Kind kind, int error, int nth = 0, const QByteArray& pathEnd = {});
+    // The same, but the calls take effect before they report error: a call
+    // that fails of itself keeps its own error.
+    FailingOps& Lie(Kind kind, int error, int nth = 0, const QByteArray& pathEnd = {});
     // The calls of kind so far whose path ends with pathEnd.
     int Calls(Kind kind, const QByteArray& pathEnd = {}) const;
 
@@ -145,10 +211,14 @@ private:
         int error;
         int nth;
         QByteArray pathEnd;
+        bool takesEffect;
         int calls = 0;
     };
-    // The error of the first rule that fails this call, or 0.
-    int Fails(Kind kind, const QByteArray& path);
+    // The first rule that fails this call, or none.
+    const Rule* Fails(Kind kind, const QByteArray& path);
+    // The call's answer: made by call unless a rule fails it first.
+    template <typename Call>
+    int Answer(Kind kind, const QByteArray& path, Call call);
 
     std::vector<Rule> m_rules;
     std::vector<std::pair<Kind, QByteArray>> m_calls;

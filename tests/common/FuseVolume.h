@@ -25,7 +25,7 @@ struct VolumeTraits
     // loses the file that was to be renamed to it.
     bool asciiOnly = false;
     // A folder keeps what it holds when it is renamed: fusefat loses it,
-    // whatever program renames the folder.
+    // whatever program renames the folder (this program refuses to).
     bool renamedFoldersKeepContent = true;
     // Characters no name may hold (besides "/" and the control characters
     // where controlCharacters is false).

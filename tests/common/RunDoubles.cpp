@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunDoubles.h"
 
-#include "items/RunState.h"
+#include "items/FoundItem.h"
+#include "support/SupMisc.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,14 +25,15 @@ QString LinkTarget(const QString& path)
 
 } // namespace
 
-void MemoryRunRows::SetOriginalName(int row, const QString& name, const ItemLookup&)
+void MemoryRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     rows.at(size_t(row)).originalName = name;
+    rows.at(size_t(row)).id = item.Found() ? std::optional<ItemId>(item.id) : std::nullopt;
     if (m_calls)
         m_calls->append(QStringLiteral("SetOriginalName %1 %2").arg(row).arg(name));
 }
 
-void MemoryRunRows::RefreshIcon(int row, const ItemLookup&)
+void MemoryRunRows::RefreshIcon(int row, const FoundItem&)
 {
     if (m_calls)
         m_calls->append(QStringLiteral("RefreshIcon %1").arg(row));
@@ -39,9 +41,27 @@ void MemoryRunRows::RefreshIcon(int row, const ItemLookup&)
         onRefreshIcon(row);
 }
 
+QList<int> MemoryRunRows::RowsAt(const QString& path) const
+{
+    QList<int> found;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (SupMisc::MakeFullFolderAndName(rows[r].folder, rows[r].originalName) == path)
+            found.append(int(r));
+    }
+    return found;
+}
+
+void MemoryRunRows::FolderMoved(const QString& from, const QString& to)
+{
+    for (MemoryRow& row : rows) {
+        if (row.folder == from || row.folder.startsWith(from + u'/'))
+            row.folder = to + row.folder.mid(from.size());
+    }
+}
+
 void RecordingRunView::ToolbarStatus()
 {
-    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.working));
 }
 
 void RecordingRunView::SetHorizontalScrollBar(bool on)
@@ -60,19 +80,43 @@ void RecordingRunView::ProcessEvents()
 void RecordingRunView::ErrorMsg(const QString& text)
 {
     messages.append(text);
-    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(m_state.working));
 }
 
 bool RecordingRunView::AskUser(const QString& text)
 {
     messages.append(text);
-    m_calls->append(QStringLiteral("AskUser working=%1").arg(Globals::Working));
+    m_calls->append(QStringLiteral("AskUser working=%1").arg(m_state.working));
     return answer;
 }
 
 void RecordingRunView::UpdateCount()
 {
     m_calls->append(QStringLiteral("UpdateCount"));
+}
+
+QString RecordText(const std::vector<UndoStep>& record)
+{
+    QStringList lines;
+    for (const UndoStep& step : record) {
+        const QString slash = step.isFolder ? QStringLiteral("/") : QString();
+        lines << SupMisc::MakeFullFolderAndName(step.folder, step.to) + slash
+              << SupMisc::MakeFullFolderAndName(step.folder, step.from) + slash;
+    }
+    return lines.join(u'\n');
+}
+
+std::vector<UndoStep> RecordOf(const QStringList& lines)
+{
+    std::vector<UndoStep> record;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const bool isFolder = lines[i].size() > 1 && lines[i].endsWith(u'/');
+        const QString after = isFolder ? lines[i].chopped(1) : lines[i];
+        const QString before = isFolder ? lines[i + 1].chopped(1) : lines[i + 1];
+        record.push_back({after.left(after.lastIndexOf(u'/')), SupMisc::GetFileName(before),
+                          SupMisc::GetFileName(after), ItemId{}, isFolder});
+    }
+    return record;
 }
 
 QMap<QString, QString> FolderMap(const QString& folder)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "items/RunRows.h"
+#include "items/RunState.h"
 #include "items/RunView.h"
 #include "support/Clock.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -23,6 +25,7 @@ struct MemoryRow
     QString originalName;
     QString rename;
     bool selected = false;
+    std::optional<ItemId> id = std::nullopt; // as a row made from the disk has it
 };
 
 // Rows held in memory. Writes are noted in the shared call list, so a test
@@ -40,8 +43,11 @@ public:
     QString OriginalName(int row) const override { return rows.at(size_t(row)).originalName; }
     QString Rename(int row) const override { return rows.at(size_t(row)).rename; }
     bool Selected(int row) const override { return rows.at(size_t(row)).selected; }
-    void SetOriginalName(int row, const QString& name, const ItemLookup& item) override;
-    void RefreshIcon(int row, const ItemLookup& item) override;
+    std::optional<ItemId> Id(int row) const override { return rows.at(size_t(row)).id; }
+    QList<int> RowsAt(const QString& path) const override;
+    void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
+    void RefreshIcon(int row, const FoundItem& item) override;
+    void FolderMoved(const QString& from, const QString& to) override;
 
     std::vector<MemoryRow> rows;
     // Called by RefreshIcon, so that a test can make a row step fail.
@@ -56,8 +62,10 @@ private:
 class RecordingRunView final : public IRunView
 {
 public:
-    explicit RecordingRunView(QStringList* calls)
+    // Notes whether state says a run is under way at each call.
+    RecordingRunView(QStringList* calls, const RunState& state)
         : m_calls(calls)
+        , m_state(state)
     {
     }
 
@@ -75,6 +83,7 @@ public:
 
 private:
     QStringList* m_calls;
+    const RunState& m_state;
 };
 
 class RecordingColumn final : public IRenameColumn
@@ -96,6 +105,15 @@ public:
 private:
     QDateTime m_now;
 };
+
+// The undo record as text: per step the item's path after the run, a line
+// break and its path before, the paths of a folder ending with "/"; the
+// steps in their order, joined by line breaks.
+QString RecordText(const std::vector<UndoStep>& record);
+
+// The steps of a record whose paths after and before the run lines gives in
+// turn, as RecordText writes them. The items' identities are left empty.
+std::vector<UndoStep> RecordOf(const QStringList& lines);
 
 // What a folder holds, path relative to it -> what the item is: "file:" and
 // its content, "link:" and its target, "folder" (its content listed under its

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunTestKit.h"
 
-#include "items/RunState.h"
 #include "support/SupPrefs.h"
 
 #include <QDir>
@@ -18,16 +17,6 @@ void RunFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(tmp.isValid());
     SetLogging(QStringLiteral("True"));
-    Globals::Working = false;
-    Globals::Aborted = false;
-    Globals::UndoFileNames.clear();
-}
-
-void RunFixture::TearDown()
-{
-    Globals::Working = false;
-    Globals::Aborted = false;
-    Globals::UndoFileNames.clear();
 }
 
 void RunFixture::AddFile(const QString& name, const QString& rename, bool selected)
@@ -44,7 +33,8 @@ void RunFixture::AddFolder(const QString& name, const QString& rename)
 
 void RunFixture::AddRow(const QString& name, const QString& rename, bool selected)
 {
-    rows.rows.push_back({dir.path(), name, rename, selected});
+    // A row of an item on disk knows it, as one made by the list does.
+    rows.rows.push_back({dir.path(), name, rename, selected, ItemIdOf(Path(name))});
 }
 
 QString RunFixture::LogEntries() const

@@ -2,8 +2,10 @@
 #include "common/RunTrial.h"
 
 #include "common/EnvironmentGuard.h"
+#include "common/FileOpsDoubles.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
+#include "items/ItemId.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
 #include "rules/RenameEngine.h"
@@ -21,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +38,11 @@ struct Item
 
 const std::array<QString, 2> FolderNames = {QStringLiteral("one"), QStringLiteral("two")};
 constexpr int NameMax = 255;
+
+const QString NotTheListedItem = QStringLiteral(
+    "Not renamed: another item has taken the place of the listed one since it was listed.");
+const QString NotTheRenamedItem = QStringLiteral(
+    "Not renamed back: another item has taken the place of the one that was renamed.");
 
 QString FileSignature(int id)
 {
@@ -57,12 +65,6 @@ bool Invalid(const QString& name)
            || name.toUtf8().size() > NameMax || QFile::decodeName(QFile::encodeName(name)) != name;
 }
 
-// The undo record keeps a line break inside a path as a NUL.
-QString RecordLine(QString path)
-{
-    return path.replace(u'\n', QChar(u'\0'));
-}
-
 QString Expected(const QString& what, const QString& expected, const QString& actual)
 {
     auto show = [](QString s) {
@@ -75,11 +77,12 @@ QString Expected(const QString& what, const QString& expected, const QString& ac
 class Trial
 {
 public:
-    Trial(quint64 seed, const QString& folder, const VolumeTraits& traits)
+    Trial(quint64 seed, const QString& folder, const VolumeTraits& traits, bool lying)
         : m_rng(quint32(seed)) // the generator takes 32 bits of seed
         , m_dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/trial-XXXXXX")
                                  : folder + QStringLiteral("/trial-XXXXXX"))
         , m_traits(traits)
+        , m_lying(lying)
     {
     }
 
@@ -100,8 +103,21 @@ private:
     bool HasDuplicates() const;
 
     void ModelRun();
-    void ModelUndo(const QStringList& lines);
+    // The number of the record's pairs that are left to undo.
+    qsizetype ModelUndo(const QStringList& lines);
     void ModelEvent(int event);
+    // What another program does while the events are handled: it moves an
+    // item away and puts a new file under its name.
+    struct Replacement
+    {
+        int event = 0; // of the run or the undo; 0: none
+        int folder = 0;
+        QString name;  // the item's name, which the new file takes
+        QString moved; // where the item goes
+        int newItem = -1;
+    };
+    void Replace(Replacement& replacement, const QString& folder, const QString& name);
+    void ModelReplacement(const Replacement& replacement, int event);
     bool ModelRename(int f, const QString& from, const QString& to);
     // The name in the model of folder f that name finds: itself, or on a
     // file system that ignores case, a name that differs in case; "" if none.
@@ -116,15 +132,19 @@ private:
     QRandomGenerator m_rng;
     QTemporaryDir m_dir;
     VolumeTraits m_traits;
+    bool m_lying;
     int m_counter = 0;
     std::vector<Item> m_items;
     std::array<QMap<QString, int>, 2> m_names; // the model of each folder: name -> item
     std::vector<MemoryRow> m_modelRows;
+    std::vector<int> m_rowItems; // the item each row was made with; -1 for none
 
     QStringList m_calls;
+    RunState m_state;
     MemoryRunRows m_rows;
-    RecordingRunView m_view{&m_calls};
+    RecordingRunView m_view{&m_calls, m_state};
     QStringList m_expectedRecord;
+    std::vector<int> m_recordItems; // the item of each pair of the record
     QString m_expectedLog;
     bool m_errors = false;
 
@@ -133,7 +153,12 @@ private:
     int m_intruderEvent = 0; // the event in which an item appears at a row's new name
     int m_intruderRow = -1;
     bool m_intruderMade = false; // the events hook made it on disk
+    int m_intruderItem = -1;
     bool m_intruderModelled = false;
+    int m_replaceRow = -1; // the row whose item is replaced in the run
+    Replacement m_runReplacement;
+    QString m_undoReplacePath; // the new path of the undo step whose item is replaced
+    Replacement m_undoReplacement;
 
     TrialResult m_result;
 };
@@ -341,19 +366,56 @@ bool Trial::ModelRename(int f, const QString& from, const QString& to)
     return true;
 }
 
+// As the events hook does: the intruder first, then the replacement.
 void Trial::ModelEvent(int event)
 {
-    if (event != m_intruderEvent || m_intruderRow < 0)
+    if (event == m_intruderEvent && m_intruderRow >= 0) {
+        const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
+        const int f = row.folder == FolderPath(0) ? 0 : 1;
+        if (!Refused(row.rename) && Holder(f, row.rename).isEmpty()) {
+            // The item the events hook made on disk.
+            m_intruderModelled = true;
+            if (m_intruderItem >= 0)
+                m_names[size_t(f)].insert(row.rename, m_intruderItem);
+        }
+    }
+    ModelReplacement(m_runReplacement, event);
+}
+
+// Another program moves the item at name in folder away to a fresh name,
+// checked free first, and makes a new file under name.
+void Trial::Replace(Replacement& replacement, const QString& folder, const QString& name)
+{
+    const int f = folder == FolderPath(0) ? 0 : 1;
+    const QString moved = FreshName(f);
+    const QByteArray from = QFile::encodeName(folder + u'/' + name);
+    const QByteArray to = QFile::encodeName(folder + u'/' + moved);
+    struct stat st;
+    if (::lstat(from.constData(), &st) != 0 || ::lstat(to.constData(), &st) == 0
+        || ::rename(from.constData(), to.constData()) != 0)
         return;
-    const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
-    const int f = row.folder == FolderPath(0) ? 0 : 1;
-    if (Refused(row.rename) || !Holder(f, row.rename).isEmpty())
-        return;
-    // The same item appears on disk from the events hook.
-    m_intruderModelled = true;
     const int id = int(m_items.size());
     m_items.push_back({f, Kind::File});
-    m_names[size_t(f)].insert(row.rename, id);
+    if (!WriteFile(folder + u'/' + name, QStringLiteral("content-%1").arg(id).toUtf8()))
+        m_result.problems << QStringLiteral("cannot make the new file of a replacement");
+    replacement.folder = f;
+    replacement.name = name;
+    replacement.moved = moved;
+    replacement.newItem = id;
+}
+
+void Trial::ModelReplacement(const Replacement& replacement, int event)
+{
+    if (event != replacement.event || replacement.newItem < 0)
+        return;
+    QMap<QString, int>& names = m_names[size_t(replacement.folder)];
+    const QString holder = Holder(replacement.folder, replacement.name);
+    if (holder.isEmpty()) {
+        m_result.problems << QStringLiteral("a replaced item is not in the model");
+        return;
+    }
+    names.insert(replacement.moved, names.take(holder));
+    names.insert(replacement.name, replacement.newItem);
 }
 
 void Trial::ModelRun()
@@ -364,11 +426,16 @@ void Trial::ModelRun()
         const QMap<QString, int>& names = m_names[size_t(f)];
         const QString holder = Holder(f, row.originalName);
         if ((!m_onlySelected || row.selected) && !holder.isEmpty() && !row.rename.isEmpty()) {
-            const bool isFolder = m_items[size_t(names.value(holder))].kind == Kind::Folder;
+            const int item = names.value(holder);
+            const bool isFolder = m_items[size_t(item)].kind == Kind::Folder;
             const QString slash = isFolder ? QStringLiteral("/") : QString();
             const QString oldPath = row.folder + u'/' + row.originalName + slash;
-            if (ModelRename(f, holder, row.rename)) {
-                m_expectedRecord << RecordLine(row.folder + u'/' + row.rename + slash) << RecordLine(oldPath);
+            if (m_rowItems[r] >= 0 && m_rowItems[r] != item) {
+                m_errors = true;
+                m_expectedLog += oldPath + u'\n' + NotTheListedItem + QStringLiteral("\n\n");
+            } else if (ModelRename(f, holder, row.rename)) {
+                m_expectedRecord << row.folder + u'/' + row.rename + slash << oldPath;
+                m_recordItems.push_back(item);
                 row.originalName = row.rename;
                 ++m_result.renamed;
             } else {
@@ -382,16 +449,17 @@ void Trial::ModelRun()
     }
 }
 
-// The pairs of the record, the last renamed first; the events come after
-// each of a pair's two lines.
-void Trial::ModelUndo(const QStringList& lines)
+// The pairs of the record, the last renamed first; the events come before
+// and after each pair. A stop leaves the pairs not yet handled.
+qsizetype Trial::ModelUndo(const QStringList& lines)
 {
     int event = 0;
     for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
-        if (++event == m_abortEvent)
-            break;
-        const QString newPath = QString(lines[2 * pair]).replace(QChar(u'\0'), u'\n');
-        const QString oldPath = QString(lines[2 * pair + 1]).replace(QChar(u'\0'), u'\n');
+        ModelReplacement(m_undoReplacement, ++event);
+        if (event == m_abortEvent)
+            return pair + 1;
+        const QString& newPath = lines[2 * pair];
+        const QString& oldPath = lines[2 * pair + 1];
         const bool wantsFolder = newPath.endsWith(u'/');
         const QString path = wantsFolder ? newPath.chopped(1) : newPath;
         const int f = path.startsWith(FolderPath(0) + u'/') ? 0 : 1;
@@ -400,7 +468,10 @@ void Trial::ModelUndo(const QStringList& lines)
         const QMap<QString, int>& names = m_names[size_t(f)];
         const bool found = !holder.isEmpty()
                            && (!wantsFolder || m_items[size_t(names.value(holder))].kind == Kind::Folder);
-        if (found) {
+        if (found && names.value(holder) != m_recordItems[size_t(pair)]) {
+            m_errors = true;
+            m_expectedLog += newPath + u'\n' + NotTheRenamedItem + QStringLiteral("\n\n");
+        } else if (found) {
             if (ModelRename(f, holder, oldName)) {
                 for (MemoryRow& row : m_modelRows) {
                     if (row.folder + u'/' + row.originalName == path)
@@ -411,9 +482,11 @@ void Trial::ModelUndo(const QStringList& lines)
                 m_expectedLog += newPath + QStringLiteral("\n\n");
             }
         }
-        if (++event == m_abortEvent)
-            break;
+        ModelReplacement(m_undoReplacement, ++event);
+        if (event == m_abortEvent)
+            return pair;
     }
+    return 0;
 }
 
 QMap<QString, QString> Trial::ExpectedDisk() const
@@ -504,7 +577,7 @@ void Trial::Check(const QString& step)
             m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r),
                                           m_modelRows[r].originalName, m_rows.rows[r].originalName);
     }
-    if (Globals::Working)
+    if (m_state.working)
         m_result.problems << step + QStringLiteral(": still working");
 }
 
@@ -522,9 +595,6 @@ TrialResult Trial::Run()
     const QString preference = logging ? QStringLiteral("True") : QStringLiteral("False");
     if (SupPrefs::GetPref(QStringLiteral("Logging")) != preference)
         SupPrefs::PutPref(QStringLiteral("Logging"), preference);
-    Globals::Working = false;
-    Globals::Aborted = false;
-    Globals::UndoFileNames.clear();
 
     // Items: listed ones get rows, the others only take names.
     std::vector<std::pair<int, QString>> listed;
@@ -555,11 +625,16 @@ TrialResult Trial::Run()
     m_result.items = int(m_items.size());
     for (size_t i = listed.size(); i > 1; --i)
         std::swap(listed[i - 1], listed[size_t(Pick(int(i)))]);
-    for (const auto& [f, name] : listed)
-        m_modelRows.push_back({FolderPath(f), name, QString(), Chance(70)});
-    for (int ghost = Pick(3); ghost > 0; --ghost)
+    for (const auto& [f, name] : listed) {
+        m_modelRows.push_back(
+            {FolderPath(f), name, QString(), Chance(70), ItemIdOf(FolderPath(f) + u'/' + name)});
+        m_rowItems.push_back(m_names[size_t(f)].value(name));
+    }
+    for (int ghost = Pick(3); ghost > 0; --ghost) {
         m_modelRows.push_back(
             {FolderPath(Pick(2)), QStringLiteral("ghost%1").arg(++m_counter), QStringLiteral("g"), true});
+        m_rowItems.push_back(-1);
+    }
 
     // New names from the rename engine's rules or drawn one by one, then a
     // cycle among some rows of each folder: they swap or rotate their
@@ -600,22 +675,51 @@ TrialResult Trial::Run()
         m_intruderRow = Pick(int(m_modelRows.size()));
         m_intruderEvent = 1 + Pick(m_intruderRow + 1);
     }
+    // Another program replaces the item of a row the run has not come to.
+    if (Chance(25)) {
+        const int rows = int(m_modelRows.size());
+        m_runReplacement.event = 1 + Pick(rows);
+        if (m_runReplacement.event < rows)
+            m_replaceRow = m_runReplacement.event + Pick(rows - m_runReplacement.event);
+    }
     m_rows.rows = m_modelRows;
 
+    // A file system that reports an error for some calls that went through,
+    // with the no-replace flag, without it, or without hard links as well.
+    FlagRefusingOps refusing(EINVAL, Chance(50) ? EPERM : 0);
+    const bool flagRefused = Chance(67);
+    LyingOps lyingOps(flagRefused ? static_cast<IFileOps&>(refusing) : SystemFileOps::Instance(),
+                      quint32(m_rng.generate()), 30);
+    IFileOps& ops = m_lying ? static_cast<IFileOps&>(lyingOps) : SystemFileOps::Instance();
+
     FailLog log(clock);
-    RenameRuns runs(m_rows, m_view, log);
+    RenameRuns runs(m_rows, m_view, log, m_state, ops);
+    bool undoing = false;
     m_view.onEvents = [&](int event) {
-        if (event == m_intruderEvent && m_intruderRow >= 0) {
+        if (!undoing && event == m_intruderEvent && m_intruderRow >= 0) {
             const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
             const QString rename = m_rows.rows[size_t(m_intruderRow)].rename;
             // Made only where the name is free: the file is created
             // exclusively.
+            const int id = int(m_items.size());
             if (!Refused(rename))
                 m_intruderMade = WriteFile(row.folder + u'/' + rename,
-                                           QStringLiteral("content-%1").arg(m_items.size()).toUtf8());
+                                           QStringLiteral("content-%1").arg(id).toUtf8());
+            if (m_intruderMade) {
+                m_items.push_back({row.folder == FolderPath(0) ? 0 : 1, Kind::File});
+                m_intruderItem = id;
+            }
+        }
+        if (!undoing && event == m_runReplacement.event && m_replaceRow >= 0) {
+            const MemoryRow& row = m_rows.rows[size_t(m_replaceRow)];
+            Replace(m_runReplacement, row.folder, row.originalName);
+        }
+        if (undoing && event == m_undoReplacement.event) {
+            const qsizetype slash = m_undoReplacePath.lastIndexOf(u'/');
+            Replace(m_undoReplacement, m_undoReplacePath.left(slash), m_undoReplacePath.mid(slash + 1));
         }
         if (event == m_abortEvent)
-            RenameRuns::AbortRenaming();
+            runs.AbortRenaming();
     };
 
     const QMap<QString, QString> initialDisk = ExpectedDisk();
@@ -636,8 +740,9 @@ TrialResult Trial::Run()
                                  .arg(m_intruderModelled);
     const bool runFailed = m_errors;
     const QString expectedRecord = m_expectedRecord.join(u'\n');
-    if (Globals::UndoFileNames != expectedRecord)
-        m_result.problems << Expected(QStringLiteral("record"), expectedRecord, Globals::UndoFileNames);
+    const QString record = RecordText(m_state.undo);
+    if (record != expectedRecord)
+        m_result.problems << Expected(QStringLiteral("record"), expectedRecord, record);
     if (!refused) {
         const QString offer = QStringLiteral(
             "There were errors during the renaming. Do you want to view the fail log?");
@@ -656,7 +761,8 @@ TrialResult Trial::Run()
     if (FailLogFiles(logFolder).size() != runLogs)
         m_result.problems << QStringLiteral("run: %1 fail logs kept").arg(FailLogFiles(logFolder).size());
 
-    // The undo, stopped at a random line now and then.
+    // The undo, stopped at a random line now and then; another program may
+    // replace the item of a step it has not come to.
     m_view.messages.clear();
     m_view.events = 0;
     m_errors = false;
@@ -664,11 +770,26 @@ TrialResult Trial::Run()
     m_intruderRow = -1;
     m_abortEvent = Chance(20) ? 1 + Pick(qMax(1, int(m_expectedRecord.size()))) : 0;
     const QStringList lines = m_expectedRecord;
+    const int pairs = int(lines.size() / 2);
+    if (pairs > 0 && Chance(25)) {
+        // Before or after a step: the steps handled so far are event / 2.
+        const int event = 1 + Pick(2 * pairs);
+        const int left = pairs - event / 2;
+        if (left > 0) {
+            m_undoReplacePath = lines[2 * Pick(left)];
+            if (m_undoReplacePath.endsWith(u'/'))
+                m_undoReplacePath.chop(1);
+            m_undoReplacement.event = event;
+        }
+    }
+    undoing = true;
     runs.UndoItems();
-    ModelUndo(lines);
+    const qsizetype left = ModelUndo(lines);
     Check(QStringLiteral("undo"));
-    if (!Globals::UndoFileNames.isEmpty())
-        m_result.problems << QStringLiteral("undo record not emptied");
+    const QString leftToUndo = lines.mid(0, 2 * left).join(u'\n');
+    if (RecordText(m_state.undo) != leftToUndo)
+        m_result.problems << Expected(QStringLiteral("record after the undo"), leftToUndo,
+                                      RecordText(m_state.undo));
     const QString offer = QStringLiteral(
         "There were errors during the undoing. Do you want to view the error log?");
     const QString error = QStringLiteral("There were errors during the undoing.");
@@ -690,21 +811,22 @@ TrialResult Trial::Run()
     // An undo after a run without failures gives every item its old name
     // back, unless it was stopped or another item took a name meanwhile.
     const bool undoStopped = m_abortEvent != 0 && !lines.isEmpty();
-    if (!runFailed && !m_intruderMade && !undoStopped) {
+    const bool replaced = m_runReplacement.newItem >= 0 || m_undoReplacement.newItem >= 0;
+    if (!runFailed && !m_intruderMade && !undoStopped && !replaced) {
         if (m_errors)
             m_result.problems << QStringLiteral("the undo of a run without failures failed");
         if (ActualDisk() != initialDisk)
             m_result.problems << QStringLiteral(
                 "the undo of a run without failures did not restore every name");
     }
-    Globals::Aborted = false;
+    m_result.lies = lyingOps.Lies();
     return m_result;
 }
 
 } // namespace
 
-TrialResult RunRandomTrial(quint64 seed, const QString& folder, const VolumeTraits& traits)
+TrialResult RunRandomTrial(quint64 seed, const QString& folder, const VolumeTraits& traits, bool lying)
 {
-    Trial trial(seed, folder, traits);
+    Trial trial(seed, folder, traits, lying);
     return trial.Run();
 }

@@ -81,6 +81,18 @@ TEST_F(FailLogTest, EachFailureFollowedByAnEmptyLine)
               Header() + QStringLiteral("\n/home/ann/one.txt\n\n/home/ann/Ünïcødé 🎉/\n\n"));
 }
 
+// A failure refused for a reason of its own has the reason under its path.
+TEST_F(FailLogTest, ReasonStandsOnTheLineAfterThePath)
+{
+    log.SetLogging(true);
+    log.LogOpen();
+    log.Log(QStringLiteral("/home/ann/one.txt"), QStringLiteral("Not renamed: why."));
+    log.Log(QStringLiteral("/home/ann/two.txt"));
+    log.LogClose();
+    EXPECT_EQ(ReadText(log.LogFile()),
+              Header() + QStringLiteral("\n/home/ann/one.txt\nNot renamed: why.\n\n/home/ann/two.txt\n\n"));
+}
+
 // A name in a legacy encoding is written with its own bytes, so the log
 // names the item exactly as the disk does.
 TEST_F(FailLogTest, NamesThatAreNotUtf8KeepTheirBytes)

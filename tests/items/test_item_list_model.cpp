@@ -451,6 +451,110 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
     }
 }
 
+// After the run renamed a folder, the rows of the items inside it, at any
+// depth, take its new path: their Folder cells, their tips and the index.
+TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
+{
+    ItemListModel model;
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d"), QStringLiteral("a"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QString(), QStringLiteral("d"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d/e/f"), QStringLiteral("c"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/dx"), QStringLiteral("d"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d/e"), QStringLiteral("b"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d-e"), QStringLiteral("e"))));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.MoveFolder(QStringLiteral("/d"), QStringLiteral("/n"));
+
+    QStringList paths;
+    for (int r = 0; r < model.Count(); ++r)
+        paths.append(model.PathOf(r));
+    EXPECT_EQ(paths,
+              (QStringList{QStringLiteral("/n/a"), QStringLiteral("/d"), QStringLiteral("/n/e/f/c"),
+                           QStringLiteral("/dx/d"), QStringLiteral("/n/e/b"), QStringLiteral("/d-e/e")}));
+    EXPECT_EQ(model.index(4, ItemListModel::Folder).data().toString(), QStringLiteral("/n/e"));
+    EXPECT_EQ(model.index(4, ItemListModel::OriginalName).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("/n/e"));
+    ASSERT_EQ(changed.size(), 1);
+    const QModelIndex top = changed[0][0].value<QModelIndex>();
+    const QModelIndex bottom = changed[0][1].value<QModelIndex>();
+    EXPECT_LE(top.row(), 0);
+    EXPECT_GE(bottom.row(), 4);
+    EXPECT_EQ(bottom.column(), int(ItemListModel::Folder));
+    EXPECT_TRUE(model.ContainsPath(QStringLiteral("/n/e/f/c")));
+    EXPECT_FALSE(model.ContainsPath(QStringLiteral("/d/e/f/c")));
+    EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d/e"), QStringLiteral("b"))));
+
+    // Rows sorted, added and removed since are found all the same.
+    model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/n/e"), QStringLiteral("g"))));
+    model.RemoveRowsAt({0});
+    model.MoveFolder(QStringLiteral("/n/e"), QStringLiteral("/n/E"));
+    QSet<QString> moved;
+    for (int r = 0; r < model.Count(); ++r)
+        moved.insert(model.PathOf(r));
+    EXPECT_EQ(moved, (QSet<QString>{QStringLiteral("/n/a"), QStringLiteral("/d"), QStringLiteral("/n/E/f/c"),
+                                    QStringLiteral("/dx/d"), QStringLiteral("/n/E/b"),
+                                    QStringLiteral("/d/e/b"), QStringLiteral("/n/E/g")}));
+
+    // A folder nothing is listed in changes nothing.
+    changed.clear();
+    model.MoveFolder(QStringLiteral("/nothing"), QStringLiteral("/else"));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+// Through any mix of adds, removals, moves, sorts and renames, the rows a
+// folder's move reaches are exactly those a look at every row finds, and the
+// index stays true.
+TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
+{
+    ItemListModel model;
+    QRandomGenerator random(11);
+    const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/a/s"), QStringLiteral("/a/s/t"),
+                                 QStringLiteral("/b"), QStringLiteral("/b/s"), QStringLiteral("/ab")};
+    const auto pick = [&] { return folders[qsizetype(random.bounded(int(folders.size())))]; };
+    for (int step = 0; step < 800; ++step) {
+        const int n = model.Count();
+        switch (random.bounded(6)) {
+        case 0: {
+            std::vector<ItemRow> batch;
+            for (int k = int(random.bounded(4)); k >= 0; --k)
+                batch.push_back(MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))));
+            model.AppendRows(std::move(batch));
+            break;
+        }
+        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
+        case 2:
+            if (n > 1)
+                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
+            break;
+        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
+        case 4:
+            if (n > 0)
+                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(6)),
+                                      std::nullopt);
+            break;
+        default: {
+            const QString from = pick();
+            const QString to = pick();
+            QStringList expected;
+            for (int r = 0; r < n; ++r) {
+                const QString& folder = model.Row(r).folder;
+                const bool inside = folder == from || folder.startsWith(from + u'/');
+                expected.append((inside ? to + folder.mid(from.size()) : folder) + u'/'
+                                + model.Row(r).originalName);
+            }
+            model.MoveFolder(from, to);
+            for (int r = 0; r < n; ++r)
+                ASSERT_EQ(model.PathOf(r), expected[r]) << "step " << step << " row " << r;
+            break;
+        }
+        }
+        for (int r = 0; r < model.Count(); ++r)
+            ASSERT_TRUE(model.ContainsPath(model.PathOf(r))) << "step " << step;
+    }
+}
+
 struct RenamesCase
 {
     std::string name;

@@ -3,6 +3,7 @@
 // renaming run and its undo: names made of blanks, names that are not valid
 // UTF-8, and names that differ only in letter case.
 #include "common/CaseName.h"
+#include "common/FileOpsDoubles.h"
 #include "common/RawTree.h"
 #include "common/RunTestKit.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 
@@ -70,7 +72,7 @@ protected:
     ItemListModel model;
     ItemRowFactory factory;
     ModelRunRows modelRows{model, nullptr, nullptr};
-    RenameRuns modelRuns{modelRows, view, log};
+    RenameRuns modelRuns{modelRows, view, log, state};
 };
 
 // ---- names made of blanks ----------------------------------------------------
@@ -296,7 +298,7 @@ TEST_F(ItemPathsTest, UndoLeavesTheRowOfATwinInOtherCaseAlone)
     QItemSelectionModel selection(&model);
     selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ModelRunRows selectedRows(model, &selection, nullptr);
-    RenameRuns selectedRuns(selectedRows, view, log);
+    RenameRuns selectedRuns(selectedRows, view, log, state);
 
     selectedRuns.DoItems(true);
     EXPECT_EQ(Disk(), (Tree{{"PHOTO.JPG", "file:b"}, {"photo.jpg", "file:twin"}}));
@@ -338,7 +340,7 @@ TEST_F(ItemPathsTest, AnItemRenamedElsewhereIsListedUnderItsNewName)
 }
 
 // A renamed row takes the item number the run found for its item, and a
-// second path to that item is refused.
+// second path to that item (through a linked folder) is refused.
 TEST_F(ItemPathsTest, ARenamedRowKnowsItsItemAgain)
 {
     ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
@@ -346,28 +348,116 @@ TEST_F(ItemPathsTest, ARenamedRowKnowsItsItemAgain)
     ASSERT_EQ(::unlink((Base() + "a").constData()), 0);
     ASSERT_TRUE(RawTree::MakeFile(Base() + "z", "z"));
     model.SetOriginalName(0, QStringLiteral("z"), ItemIdOf(PathText("z")));
-    ASSERT_EQ(::link((Base() + "z").constData(), (Base() + "hard").constData()), 0);
-    EXPECT_FALSE(List("hard"));
+    ASSERT_EQ(::symlink(".", (Base() + "via").constData()), 0);
+    EXPECT_FALSE(List("via/z"));
     model.RemoveRowsAt({0});
-    EXPECT_TRUE(List("hard"));
+    EXPECT_TRUE(List("via/z"));
+}
+
+// ---- two names of one file -------------------------------------------------------
+
+struct HardLinkCase
+{
+    std::string name;
+    QByteArray first;  // the file, made first
+    QByteArray second; // its second name (a hard link)
+};
+
+class TwoNamesOfOneFile : public ItemPathsTest, public ::testing::WithParamInterface<HardLinkCase>
+{
+};
+
+// A renamer renames names: two names of one file are two entries the user
+// can list, and a run renames both, and its undo both back.
+TEST_P(TwoNamesOfOneFile, AreTwoRowsAndBothAreRenamed)
+{
+    const HardLinkCase& c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(PathText("a")) && QDir().mkpath(PathText("b")));
+    ASSERT_TRUE(RawTree::MakeFile(Base() + c.first, "shared"));
+    ASSERT_EQ(::link((Base() + c.first).constData(), (Base() + c.second).constData()), 0);
+    ASSERT_TRUE(List(c.first));
+    EXPECT_TRUE(List(c.second));
+    EXPECT_FALSE(List(c.second));
+    ASSERT_EQ(model.Count(), 2);
+    const Tree before = Disk();
+
+    model.SetRenames({QStringLiteral("first-renamed"), QStringLiteral("second-renamed")});
+    modelRuns.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    const QByteArray firstFolder = c.first.left(c.first.lastIndexOf('/') + 1);
+    const QByteArray secondFolder = c.second.left(c.second.lastIndexOf('/') + 1);
+    EXPECT_EQ(Disk(), (Tree{{"a", "folder"},
+                            {"b", "folder"},
+                            {firstFolder + "first-renamed", "file:shared"},
+                            {secondFolder + "second-renamed", "file:shared"}}));
+    struct stat st;
+    ASSERT_EQ(::lstat((Base() + secondFolder + "second-renamed").constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2U);
+
+    modelRuns.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoNamesOfOneFile,
+                         ::testing::Values(HardLinkCase{"InTwoFolders", "a/x.txt", "b/y.txt"},
+                                           HardLinkCase{"InOneFolder", "a/x.txt", "a/y.txt"},
+                                           HardLinkCase{"InOneFolderInOtherCase", "a/x.txt", "a/X.TXT"}),
+                         CaseName<HardLinkCase>);
+
+// On a file system that ignores letter case (played by a double), another
+// spelling of a listed name reaches the same entry: it is no new row. A
+// second name of the file is still an entry of its own.
+TEST_F(ItemPathsTest, AnotherSpellingOnAFileSystemThatIgnoresCaseIsOneRow)
+{
+    CaseBlindOps blind(SystemFileOps::Instance());
+    ItemListModel blindModel(blind);
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "photo.jpg", "photo"));
+    ASSERT_EQ(::link((Base() + "photo.jpg").constData(), (Base() + "copy.jpg").constData()), 0);
+    ASSERT_TRUE(blindModel.AppendRow(*factory.Make(PathText("photo.jpg"))));
+
+    // The row the file system's second spelling would give.
+    ItemRow spelled = *factory.Make(PathText("photo.jpg"));
+    spelled.originalName = QStringLiteral("PHOTO.JPG");
+    spelled.rename = spelled.originalName;
+    EXPECT_FALSE(blindModel.AppendRow(spelled));
+    EXPECT_TRUE(blindModel.AppendRow(*factory.Make(PathText("copy.jpg"))));
+    EXPECT_EQ(blindModel.Count(), 2);
+}
+
+// A row whose item is gone names it by its path's bytes alone.
+TEST_F(ItemPathsTest, AGonePathIsComparedByItsBytes)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "gone", "gone"));
+    ASSERT_TRUE(List("gone"));
+    ASSERT_EQ(::unlink((Base() + "gone").constData()), 0);
+    ItemRow same;
+    same.folder = dir.path();
+    same.originalName = QStringLiteral("gone");
+    EXPECT_FALSE(model.AppendRow(same));
+    ItemRow otherCase = same;
+    otherCase.originalName = QStringLiteral("GONE");
+    EXPECT_TRUE(model.AppendRow(otherCase));
 }
 
 TEST_F(ItemPathsTest, RemovedRowsAndMovesKeepTheItemsIndexTrue)
 {
+    ASSERT_EQ(::symlink(".", (Base() + "via").constData()), 0);
     for (const QByteArray& name : {QByteArray("a"), QByteArray("b"), QByteArray("c")}) {
         ASSERT_TRUE(RawTree::MakeFile(Base() + name, name));
-        ASSERT_EQ(::link((Base() + name).constData(), (Base() + name + "-hard").constData()), 0);
         ASSERT_TRUE(List(name));
     }
     ASSERT_TRUE(model.moveRows({}, 0, 1, {}, 3));
     model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
     for (const QByteArray& name : {QByteArray("a"), QByteArray("b"), QByteArray("c")})
-        EXPECT_FALSE(List(name + "-hard")) << name.constData();
+        EXPECT_FALSE(List("via/" + name)) << name.constData();
     model.RemoveRowsAt({0});
-    EXPECT_TRUE(List("c-hard"));
-    EXPECT_FALSE(List("a-hard"));
+    EXPECT_TRUE(List("via/c"));
+    EXPECT_FALSE(List("via/a"));
     model.Clear();
-    EXPECT_TRUE(List("a-hard"));
+    EXPECT_TRUE(List("via/a"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "FakeIconProvider.h"
 #include "common/CaseName.h"
+#include "common/DeepTree.h"
 #include "common/EnvironmentGuard.h"
 #include "common/RawTree.h"
 
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,6 +203,33 @@ TEST_F(ItemRowFactoryTest, NothingForWhatDoesNotExistOrHasNoName)
     // A regular file standing where a folder is expected.
     const QString file = WriteFile(QStringLiteral("plain"), 3);
     EXPECT_FALSE(m_factory.Make(file + QStringLiteral("/inside")));
+}
+
+// A path longer than the system takes in one call (a folder above it was
+// renamed to a longer name) is looked up from its folder: the item is listed,
+// once, and its folder too.
+TEST_F(ItemRowFactoryTest, ItemDeeperThanOneCallReachesIsListed)
+{
+    const DeepTree tree(m_dir.path());
+    ASSERT_TRUE(tree.IsValid());
+    ASSERT_TRUE(tree.MakeFile("deep.txt", "12345"));
+    const QString path = tree.Bottom() + QStringLiteral("/deep.txt");
+    ASSERT_GT(QFile::encodeName(path).size(), PATH_MAX);
+
+    const std::optional<ItemRow> row = m_factory.Make(path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->originalName, QStringLiteral("deep.txt"));
+    EXPECT_EQ(row->folder, tree.Bottom());
+    EXPECT_EQ(row->length, 5);
+    EXPECT_TRUE(row->id);
+    EXPECT_EQ(ItemIdOf(path), row->id);
+    EXPECT_TRUE(ItemRowFactory::NamesAsWritten(path));
+
+    ItemListModel model;
+    EXPECT_TRUE(model.AppendRow(*row));
+    EXPECT_FALSE(model.AppendRow(*m_factory.Make(path)));
+    EXPECT_TRUE(model.AppendRow(*m_factory.Make(tree.Bottom())));
+    EXPECT_EQ(model.Count(), 2);
 }
 
 TEST_F(ItemRowFactoryTest, ItemDirectlyUnderTheRootHasAnEmptyFolder)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "items/FoundItem.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
-#include "items/SafeRename.h"
+#include "items/SystemFileOps.h"
 
 #include "FakeIconProvider.h"
 #include "common/IconOnDisk.h"
@@ -140,7 +141,7 @@ TEST_F(ModelRunRowsTest, NoSelectionModelMeansNothingSelected)
 TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
 {
     ModelRunRows rows(m_model, m_selection.get(), nullptr);
-    ItemLookup item;
+    FoundItem item;
     item.id = ItemId{7, 42};
     rows.SetOriginalName(0, QStringLiteral("renamed"), item);
     EXPECT_EQ(m_model.Row(0).originalName, QStringLiteral("renamed"));
@@ -221,7 +222,7 @@ TEST(ModelRunRowsIcons, RefreshIconTakesTheTypeTheLookupFound)
     ASSERT_GE(textIcon, 0);
 
     ModelRunRows rows(model, nullptr, &icons);
-    const ItemLookup item = LookUpItem(text, SystemFileOps::Instance());
+    const FoundItem item = LookUpItem(text, SystemFileOps::Instance());
     ASSERT_TRUE(item.Found());
     const QString pdf = dir.path() + QStringLiteral("/notes.pdf");
     ASSERT_TRUE(QFile::rename(text, pdf));
@@ -233,7 +234,7 @@ TEST(ModelRunRowsIcons, RefreshIconTakesTheTypeTheLookupFound)
     // The type is the lookup's, not read from the disk again: the item gone
     // meanwhile still gets the icon of what the lookup found.
     ASSERT_TRUE(QFile::remove(pdf));
-    ItemLookup folder = item;
+    FoundItem folder = item;
     folder.mode = S_IFDIR | 0755;
     rows.RefreshIcon(0, folder);
     EXPECT_EQ(model.Row(0).icon, icons.IconFor(pdf, IconTypeOf(pdf, S_IFDIR)));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseName.h"
+#include "common/DeepTree.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FileOpsDoubles.h"
 #include "common/FileSizeLimit.h"
@@ -11,7 +12,6 @@
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
-#include "items/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
-    Globals::UndoFileNames = QStringLiteral("/old\n/record");
+    state.undo = RecordOf({QStringLiteral("/old"), QStringLiteral("/record")});
 
     runs.DoItems(false);
 
@@ -54,14 +54,14 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames,
+    EXPECT_EQ(Record(),
               Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("y")),
                      Path(QStringLiteral("b")), Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
     // The "Rename" cells are not recomputed.
     EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     // A run without failures leaves no log behind.
     EXPECT_FALSE(log.Logging());
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
@@ -69,23 +69,23 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
 
 TEST_F(RenamingRunTest, EmptyListDoesNothing)
 {
-    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
-    Globals::Aborted = true;
+    state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
+    state.aborted = true;
     runs.DoItems(false);
     runs.DoItems(true);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
-    EXPECT_TRUE(Globals::Aborted);
+    EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
+    EXPECT_TRUE(state.aborted);
     EXPECT_TRUE(log.LogFile().isEmpty());
 }
 
 TEST_F(RenamingRunTest, DoesNothingWhileWorking)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    Globals::Working = true;
+    state.working = true;
     runs.DoItems(false);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(Globals::Working);
+    EXPECT_TRUE(state.working);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
@@ -112,7 +112,7 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     const DuplicateCase& c = GetParam();
     for (qsizetype i = 0; i < c.names.size(); ++i)
         AddFile(c.names[i], c.renames[i], c.selected.value(i));
-    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
     const auto before = Disk();
 
     runs.DoItems(c.onlySelected);
@@ -121,8 +121,8 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     EXPECT_EQ(view.messages, QStringList{QStringLiteral(
                                  "The rename column has duplicate entries, this must be corrected.")});
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
+    EXPECT_FALSE(state.working);
     EXPECT_TRUE(log.LogFile().isEmpty());
     EXPECT_EQ(rows.rows[0].originalName, c.names[0]);
 }
@@ -247,7 +247,7 @@ TEST_F(RenamingRunTest, SwapOfTakenNamesFailsWithoutLoss)
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b"))
                                 + QStringLiteral("\n\n"));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEach)
@@ -266,9 +266,9 @@ TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEa
 TEST_F(RenamingRunTest, RenameSelectedWithNoneSelectedStillEmptiesTheRecord)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(true);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(view.events, 1);
 }
@@ -278,11 +278,11 @@ TEST_F(RenamingRunTest, MissingItemsAndEmptyNamesArePassedOverSilently)
     AddRow(QStringLiteral("gone"), QStringLiteral("x"));
     AddFile(QStringLiteral("a"), QString());
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(false);
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(view.events, 3);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), QString());
 }
 
@@ -295,16 +295,16 @@ TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
         {Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
     runs.DoItems(false);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(RenamingRunTest, AllItemsMissingStillEmptiesTheRecord)
 {
     AddRow(QStringLiteral("gone1"), QStringLiteral("x"));
     AddRow(QStringLiteral("gone2"), QStringLiteral("y"));
-    Globals::UndoFileNames = QStringLiteral("/previous\n/run");
+    state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
     runs.DoItems(false);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
@@ -320,7 +320,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
     EXPECT_EQ(ReadText(Path(QStringLiteral("taken"))), QStringLiteral("<taken>"));
     EXPECT_EQ(ReadText(Path(QStringLiteral("a"))), QStringLiteral("<a>"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_EQ(calls.mid(calls.size() - 5),
@@ -328,7 +328,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
                            QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     EXPECT_TRUE(desktop.Calls().empty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(state.working);
 }
 
 TEST_F(RenamingRunTest, YesOpensTheFailLog)
@@ -395,7 +395,7 @@ TEST_F(RenamingRunTest, SameNameIsRecorded)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("a"));
     runs.DoItems(false);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_TRUE(calls.contains(QStringLiteral("SetOriginalName 0 a")));
 }
@@ -407,7 +407,7 @@ TEST_F(RenamingRunTest, FolderPathsEndWithSlash)
     AddFolder(QStringLiteral("f"), QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("taken"))));
     runs.DoItems(false);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
     EXPECT_EQ(ReadText(Path(QStringLiteral("e/inside"))), QStringLiteral("<inside>"));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("f/")) + QStringLiteral("\n\n"));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("f"))).isDir());
@@ -421,7 +421,7 @@ TEST_F(RenamingRunTest, SymlinkIsRenamedItself)
     runs.DoItems(false);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("target"), QStringLiteral("file:<target>")},
                                               {QStringLiteral("renamed"), QStringLiteral("link:target")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
 }
 
 // A name is never taken as a path: each of these fails, and nothing leaves
@@ -445,7 +445,7 @@ TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
     runs.DoItems(false);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(LogEntries(), expectedLog);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
 }
 
@@ -493,7 +493,7 @@ TEST_F(RenamingRunTest, LookupThatFailsIsAFailureNotAnAbsence)
     runs.DoItems(false);
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("loop/a")) + QStringLiteral("\n\n"));
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 struct InjectedCase
@@ -528,7 +528,7 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
     FlagRefusingOps refusing(EINVAL, c.noHardLinks ? EPERM : 0);
     FailingOps ops(refusing);
     ops.Fail(c.kind, c.error, c.nth, c.pathEnd);
-    RenameRuns failing(rows, view, log, ops);
+    RenameRuns failing(rows, view, log, state, ops);
 
     failing.DoItems(false);
 
@@ -542,7 +542,7 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
         EXPECT_EQ(Disk().value(name), name == u"y" ? QStringLiteral("file:<b>") : QStringLiteral("file:<a>"))
             << name.toStdString();
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
@@ -606,6 +606,91 @@ INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
                                                         {QStringLiteral("a"), QStringLiteral("y")}}),
                          CaseName<InjectedCase>);
 
+struct LyingCase
+{
+    const char* name;
+    int flagRefusal;       // 0: the no-replace flag is known
+    int linkRefusal;       // 0: hard links are made
+    FailingOps::Kind kind; // every call of this kind goes through and reports an error
+};
+
+std::ostream& operator<<(std::ostream& os, const LyingCase& c)
+{
+    return os << c.name;
+}
+
+class LyingFileSystem : public RenamingRunTest, public ::testing::WithParamInterface<LyingCase>
+{
+};
+
+// A network or FUSE file system that reports an error for calls that went
+// through: the run and its undo end as they would have on a file system that
+// answers truly, and nothing is lost on the way.
+TEST_P(LyingFileSystem, RunAndUndoLoseNothing)
+{
+    const LyingCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    const auto before = Disk();
+    FlagRefusingOps refusing(c.flagRefusal, c.linkRefusal);
+    FailingOps ops(c.flagRefusal != 0 ? static_cast<IFileOps&>(refusing) : SystemFileOps::Instance());
+    ops.Lie(c.kind, c.kind == FailingOps::UnlinkCall ? ENOENT : EIO);
+    RenameRuns lying(rows, view, log, state, ops);
+
+    lying.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("e"), QStringLiteral("folder")},
+                                              {QStringLiteral("e/in"), QStringLiteral("file:<in>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(Record(),
+              Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("e/")),
+                     Path(QStringLiteral("d/")), Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+
+    lying.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LyingFileSystem,
+    ::testing::Values(LyingCase{"Rename", 0, 0, FailingOps::RenameNoReplaceCall},
+                      LyingCase{"LinkWithoutTheFlag", EINVAL, 0, FailingOps::LinkCall},
+                      LyingCase{"UnlinkWithoutTheFlag", EINVAL, 0, FailingOps::UnlinkCall},
+                      LyingCase{"CheckedRenameForAFolder", EINVAL, 0, FailingOps::RenameCall},
+                      LyingCase{"CheckedRenameWithoutLinks", EINVAL, EPERM, FailingOps::RenameCall}),
+    CaseName<LyingCase>);
+
+// On the FUSE FAT driver, which empties a folder that is renamed, a folder
+// row fails with the reason in the fail log and nothing in it is touched;
+// the other rows are renamed.
+TEST_F(RenamingRunTest, FolderOnAFileSystemThatLosesItsContentIsNotRenamed)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
+    MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
+    RenameRuns onFat(rows, view, log, state, fat);
+
+    onFat.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("d"), QStringLiteral("folder")},
+                                              {QStringLiteral("d/in"), QStringLiteral("file:<in>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("d/"))
+                  + QStringLiteral("\nNot renamed: the driver of this file system (fuse.fusefat) "
+                                   "loses what a folder holds when the folder is renamed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
 // Each item is looked up once, through its folder opened once: the rename,
 // the row's item number and its icon take what that lookup found.
 TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
@@ -613,7 +698,7 @@ TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     FailingOps ops(SystemFileOps::Instance());
-    RenameRuns counted(rows, view, log, ops);
+    RenameRuns counted(rows, view, log, state, ops);
 
     counted.DoItems(false);
 
@@ -634,18 +719,133 @@ TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     FailingOps ops(SystemFileOps::Instance());
     ops.Fail(FailingOps::OpenFolderCall, EMFILE);
-    RenameRuns failing(rows, view, log, ops);
+    RenameRuns failing(rows, view, log, state, ops);
 
     failing.DoItems(false);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("taken"), QStringLiteral("file:<taken>")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
     failing.UndoItems();
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
+
+struct FollowCase
+{
+    const char* name;
+    QStringList items; // "name/" a folder, else a file holding "<name>"
+    // The rows in list order: an item and its new name.
+    std::vector<std::pair<QString, QString>> rows;
+    // Afterwards: the files, path -> content, and each row's path.
+    QMap<QString, QString> files;
+    QStringList rowPaths;
+};
+
+std::ostream& operator<<(std::ostream& os, const FollowCase& c)
+{
+    return os << c.name;
+}
+
+class RowsFollowTheirFolder : public RenamingRunTest, public ::testing::WithParamInterface<FollowCase>
+{
+protected:
+    // Each row's path, relative to the test folder.
+    QStringList RowPaths() const
+    {
+        QStringList paths;
+        for (const MemoryRow& row : rows.rows)
+            paths.append((row.folder + u'/' + row.originalName).mid(dir.path().size() + 1));
+        return paths;
+    }
+};
+
+// The run renames a folder and items inside it, in whatever order they are
+// listed: each row finds its item where it is when its turn comes, and shows
+// where it is afterwards; the undo takes every item and row back.
+TEST_P(RowsFollowTheirFolder, RunAndUndo)
+{
+    const FollowCase& c = GetParam();
+    for (const QString& item : c.items) {
+        if (item.endsWith(u'/'))
+            ASSERT_TRUE(QDir().mkpath(Path(item)));
+        else
+            ASSERT_TRUE(WriteFile(Path(item), u'<' + item.toUtf8() + u'>'));
+    }
+    QStringList listed;
+    for (const auto& [item, rename] : c.rows) {
+        const qsizetype slash = item.lastIndexOf(u'/');
+        rows.rows.push_back({slash < 0 ? dir.path() : Path(item.left(slash)), item.mid(slash + 1), rename,
+                             false, ItemIdOf(Path(item))});
+        listed.append(item);
+    }
+    const auto before = Disk();
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    QMap<QString, QString> files;
+    for (auto it = c.files.cbegin(); it != c.files.cend(); ++it)
+        files.insert(it.key(), u'<' + it.value() + u'>');
+    QMap<QString, QString> disk = Disk();
+    disk.removeIf([](const auto& entry) { return entry.value() == u"folder"; });
+    for (QString& content : disk)
+        content.remove(QStringLiteral("file:"));
+    EXPECT_EQ(disk, files);
+    EXPECT_EQ(RowPaths(), c.rowPaths);
+    EXPECT_EQ(state.undo.size(), c.rows.size());
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(RowPaths(), listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsFollowTheirFolder,
+    ::testing::Values(
+        FollowCase{"FolderFirst",
+                   {QStringLiteral("D/"), QStringLiteral("D/b.txt")},
+                   {{QStringLiteral("D"), QStringLiteral("n_D")},
+                    {QStringLiteral("D/b.txt"), QStringLiteral("n_b.txt")}},
+                   {{QStringLiteral("n_D/n_b.txt"), QStringLiteral("D/b.txt")}},
+                   {QStringLiteral("n_D"), QStringLiteral("n_D/n_b.txt")}},
+        FollowCase{"FileFirst",
+                   {QStringLiteral("D/"), QStringLiteral("D/b.txt")},
+                   {{QStringLiteral("D/b.txt"), QStringLiteral("n_b.txt")},
+                    {QStringLiteral("D"), QStringLiteral("n_D")}},
+                   {{QStringLiteral("n_D/n_b.txt"), QStringLiteral("D/b.txt")}},
+                   {QStringLiteral("n_D/n_b.txt"), QStringLiteral("n_D")}},
+        FollowCase{"NestedOutermostFirst",
+                   {QStringLiteral("D/E/"), QStringLiteral("D/E/f"), QStringLiteral("D/g")},
+                   {{QStringLiteral("D"), QStringLiteral("n_D")},
+                    {QStringLiteral("D/E"), QStringLiteral("n_E")},
+                    {QStringLiteral("D/E/f"), QStringLiteral("n_f")},
+                    {QStringLiteral("D/g"), QStringLiteral("n_g")}},
+                   {{QStringLiteral("n_D/n_E/n_f"), QStringLiteral("D/E/f")},
+                    {QStringLiteral("n_D/n_g"), QStringLiteral("D/g")}},
+                   {QStringLiteral("n_D"), QStringLiteral("n_D/n_E"), QStringLiteral("n_D/n_E/n_f"),
+                    QStringLiteral("n_D/n_g")}},
+        FollowCase{"NestedMiddleFirst",
+                   {QStringLiteral("D/E/"), QStringLiteral("D/E/f")},
+                   {{QStringLiteral("D/E"), QStringLiteral("n_E")},
+                    {QStringLiteral("D/E/f"), QStringLiteral("n_f")},
+                    {QStringLiteral("D"), QStringLiteral("n_D")}},
+                   {{QStringLiteral("n_D/n_E/n_f"), QStringLiteral("D/E/f")}},
+                   {QStringLiteral("n_D/n_E"), QStringLiteral("n_D/n_E/n_f"), QStringLiteral("n_D")}},
+        // D becomes X and Y takes the name D before the row of D's b comes:
+        // that row renames D's b, now in X, and Y's b is left alone.
+        FollowCase{"FolderNameTakenByAnotherFolder",
+                   {QStringLiteral("D/"), QStringLiteral("D/b"), QStringLiteral("Y/"), QStringLiteral("Y/b")},
+                   {{QStringLiteral("D"), QStringLiteral("X")},
+                    {QStringLiteral("Y"), QStringLiteral("D")},
+                    {QStringLiteral("D/b"), QStringLiteral("b_renamed")}},
+                   {{QStringLiteral("X/b_renamed"), QStringLiteral("D/b")},
+                    {QStringLiteral("D/b"), QStringLiteral("Y/b")}},
+                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}}),
+    CaseName<FollowCase>);
 
 struct MovedFolderCase
 {
@@ -663,9 +863,9 @@ class RenamedOnTheWay : public RenamingRunTest, public ::testing::WithParamInter
 };
 
 // The run renames a folder (or the link the rows reach it by) after it has
-// renamed an item inside it: a later row inside it names no item any more,
-// and is passed over, as its path says.
-TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
+// renamed an item inside it: a later row inside it takes the folder's new
+// path and finds its item there; the undo takes every row back.
+TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreFoundWhereTheyAre)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("d"))));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/z")), "<z>"));
@@ -679,13 +879,24 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreNoLongerFound)
     AddRow(step, QStringLiteral("e"));
     rows.rows.push_back({Path(step), QStringLiteral("x"), QStringLiteral("y"), false});
 
+    const auto before = Disk();
     runs.DoItems(false);
 
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_EQ(ReadText(Path(QStringLiteral("%1/x").arg(GetParam().throughLink ? u"d" : u"e"))),
-              QStringLiteral("<x>"));
+    const QString inside = GetParam().throughLink ? QStringLiteral("d/") : QStringLiteral("e/");
+    EXPECT_EQ(ReadText(Path(inside + QStringLiteral("w"))), QStringLiteral("<z>"));
+    EXPECT_EQ(ReadText(Path(inside + QStringLiteral("y"))), QStringLiteral("<x>"));
+    EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("y"));
+    EXPECT_EQ(rows.rows[0].folder, Path(QStringLiteral("e")));
+    EXPECT_EQ(rows.rows[2].folder, Path(QStringLiteral("e")));
+    EXPECT_EQ(Record().count(u'\n'), 5);
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_EQ(Disk(), before);
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
-    EXPECT_EQ(Globals::UndoFileNames.count(u'\n'), 3);
+    EXPECT_EQ(rows.rows[2].folder, Path(step));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
@@ -719,8 +930,7 @@ TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
                                               {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames,
-              Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
 }
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
@@ -766,8 +976,8 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     bool workingAfterStop = true;
     view.onEvents = [&](int event) {
         if (event == 1) {
-            RenameRuns::AbortRenaming();
-            workingAfterStop = Globals::Working;
+            runs.AbortRenaming();
+            workingAfterStop = state.working;
         }
     };
     runs.DoItems(false);
@@ -776,12 +986,12 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
@@ -790,7 +1000,7 @@ TEST_F(RenamingRunTest, StopAfterAFailureStillReportsIt)
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    view.onEvents = [](int) { RenameRuns::AbortRenaming(); };
+    view.onEvents = [this](int) { runs.AbortRenaming(); };
     runs.DoItems(false);
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
@@ -800,7 +1010,7 @@ TEST_F(RenamingRunTest, StoppedRunClearsAStaleStopAtItsStart)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
-    Globals::Aborted = true;
+    state.aborted = true;
     runs.DoItems(false);
     EXPECT_EQ(view.events, 2);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
@@ -819,6 +1029,63 @@ TEST_F(RenamingRunTest, ItemDeletedDuringTheRunIsPassedOver)
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
+}
+
+// Another program moves a listed item away and puts another one under its
+// path before the run reaches its row: the row fails with a line that says
+// why, and neither item is renamed.
+TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFolder(QStringLiteral("c"), QStringLiteral("z"));
+    view.onEvents = [&](int event) {
+        if (event != 1)
+            return;
+        ASSERT_TRUE(QFile::rename(Path(QStringLiteral("b")), Path(QStringLiteral("b-moved"))));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("b")), "<another b>"));
+        ASSERT_TRUE(QDir().rename(Path(QStringLiteral("c")), Path(QStringLiteral("c-moved"))));
+        ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("c"))));
+    };
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<another b>")},
+                                              {QStringLiteral("b-moved"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("folder")},
+                                              {QStringLiteral("c-moved"), QStringLiteral("folder")}}));
+    const QString reason = QStringLiteral(
+        "Not renamed: another item has taken the place of the listed one since it was listed.");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + u'\n' + reason + QStringLiteral("\n\n")
+                                + Path(QStringLiteral("c/")) + u'\n' + reason + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+}
+
+// An item deeper than the system takes in one path is renamed and given its
+// name back all the same: its folder is reached a part at a time.
+TEST_F(RenamingRunTest, ItemDeeperThanOnePathReachesIsRenamedAndUndone)
+{
+    const DeepTree tree(dir.path());
+    ASSERT_TRUE(tree.IsValid());
+    ASSERT_TRUE(tree.MakeFile("deep.txt", "<deep>"));
+    const QString path = tree.Bottom() + QStringLiteral("/deep.txt");
+    rows.rows.push_back(
+        {tree.Bottom(), QStringLiteral("deep.txt"), QStringLiteral("renamed.txt"), false, ItemIdOf(path)});
+
+    runs.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(tree.Content("renamed.txt"), QByteArray("<deep>"));
+    EXPECT_FALSE(tree.Holds("deep.txt"));
+
+    runs.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(tree.Content("deep.txt"), QByteArray("<deep>"));
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("deep.txt"));
 }
 
 TEST_F(RenamingRunTest, TargetCreatedDuringTheRunIsNotReplaced)
@@ -865,10 +1132,10 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
     runs.DoItems(false);
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_FALSE(Globals::Aborted);
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
     // The item was renamed before the row step failed: the undo knows of it.
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{RenameErrors});
@@ -876,7 +1143,7 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     runs.DoItems(false);
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_FALSE(state.working);
 }
 
 TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
@@ -890,11 +1157,11 @@ TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
     runs.DoItems(false);
     EXPECT_EQ(view.events, 2);
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
-                                             Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                               Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 }
 
-// The stop clears Globals::Working at once while the loop still finishes its
+// The stop clears the working flag at once while the loop still finishes its
 // row; a run or an undo started in that moment must not interleave with it.
 TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
 {
@@ -902,7 +1169,7 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     view.onEvents = [&](int event) {
         if (event == 1) {
-            RenameRuns::AbortRenaming();
+            runs.AbortRenaming();
             runs.DoItems(false);
             runs.UndoItems();
         }
@@ -912,7 +1179,7 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
 
 TEST_F(RenamingRunTest, RunAgainAfterItEnded)
@@ -922,7 +1189,7 @@ TEST_F(RenamingRunTest, RunAgainAfterItEnded)
     rows.rows[0].rename = QStringLiteral("y");
     runs.DoItems(false);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
-    EXPECT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
 }
 
 // The run and the undo over the item list model itself, with its selection:
@@ -944,7 +1211,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     for (const int row : {0, 2})
         selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ModelRunRows modelRows(model, &selection, nullptr);
-    RenameRuns modelRuns(modelRows, view, log);
+    RenameRuns modelRuns(modelRows, view, log, state);
 
     modelRuns.DoItems(true);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a-new"), QStringLiteral("file:<a>")},
@@ -984,8 +1251,9 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
     }
     model.SetRenames(renames);
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("late")), "<late>"));
+    ASSERT_EQ(::symlink(".", QFile::encodeName(Path(QStringLiteral("via"))).constData()), 0);
     ModelRunRows modelRows(model, nullptr, nullptr);
-    RenameRuns modelRuns(modelRows, view, log);
+    RenameRuns modelRuns(modelRows, view, log, state);
     view.onEvents = [&](int event) {
         if (event == 2)
             model.sort(ItemListModel::OriginalName, Qt::DescendingOrder);
@@ -1004,14 +1272,11 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
             held.insert(model.PathOf(r));
         for (const QString& name : Disk().keys() + QStringList{QStringLiteral("a"), QStringLiteral("f-new")})
             EXPECT_EQ(model.ContainsPath(Path(name)), held.contains(Path(name))) << name.toStdString();
-        // A second path to a listed item is no new item.
+        // A second path to a listed item, through a linked folder, is no
+        // new item.
         for (int r = 0; r < model.Count(); ++r) {
-            const QString twin = model.PathOf(r) + QStringLiteral("-twin");
-            ASSERT_EQ(
-                ::link(QFile::encodeName(model.PathOf(r)).constData(), QFile::encodeName(twin).constData()),
-                0);
+            const QString twin = Path(QStringLiteral("via/")) + model.Row(r).originalName;
             EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
-            ASSERT_TRUE(QFile::remove(twin));
         }
     };
     EXPECT_TRUE(view.messages.isEmpty());

@@ -11,9 +11,10 @@
 #include "common/RunDoubles.h"
 
 #include "items/FailLog.h"
+#include "items/ItemOnDisk.h"
+#include "items/ItemRenamer.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
-#include "items/SafeRename.h"
 #include "support/SupPrefs.h"
 
 #include <gtest/gtest.h>
@@ -56,31 +57,21 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_root + u'/' + name; }
-    // Whether the item at the relative path is made on this volume.
-    bool Keeps(const QString& path) const
-    {
-        const QString item = path.endsWith(u'/') ? path.chopped(1) : path;
-        return TraitsOf(m_volume->Kind()).renamedFoldersKeepContent || !item.contains(u'/');
-    }
-    // The expected content of the folder, as far as it is made.
-    Disk Expected(const Disk& disk) const
-    {
-        Disk kept;
-        for (auto it = disk.cbegin(); it != disk.cend(); ++it) {
-            if (Keeps(it.key()))
-                kept.insert(it.key(), it.value());
-        }
-        return kept;
-    }
     Disk OnDisk() const { return FolderMap(m_root); }
+    // Where a renamed folder loses what it holds (fusefat), no folder is
+    // renamed, and the fail log says why.
+    bool RefusesFolders() const { return !TraitsOf(m_volume->Kind()).renamedFoldersKeepContent; }
+    static QString FolderRefusal()
+    {
+        return QStringLiteral(
+            "Not renamed: the driver of this file system (fuse.fusefat) loses what a folder "
+            "holds when the folder is renamed.");
+    }
 
-    // "name" makes a file holding "<name>", "name/" a folder. Where a
-    // renamed folder loses what it holds (fusefat), folders are made empty.
+    // "name" makes a file holding "<name>", "name/" a folder.
     void Make(const QStringList& items)
     {
         for (const QString& item : items) {
-            if (!Keeps(item))
-                continue;
             if (item.endsWith(u'/'))
                 ASSERT_TRUE(QDir().mkdir(Path(item.chopped(1)))) << item.toStdString();
             else
@@ -229,10 +220,12 @@ TEST_P(VolumeRename, RenamesOrFailsWithoutLoss)
 
     const RenameOutcome outcome = SafeRename(Path(c.from), c.newName);
 
-    const int error = TraitsOf(kind).ignoresCase ? c.errorIgnoringCase : c.error;
+    const bool refused = RefusesFolders() && c.items.contains(c.from + u'/');
+    const int error = refused ? EOPNOTSUPP : TraitsOf(kind).ignoresCase ? c.errorIgnoringCase : c.error;
     EXPECT_EQ(outcome.error, error) << std::strerror(outcome.error);
-    EXPECT_EQ(OnDisk(), error == 0 ? Expected(c.after) : before);
+    EXPECT_EQ(OnDisk(), error == 0 ? c.after : before);
     EXPECT_TRUE(outcome.leftBehind.isEmpty());
+    EXPECT_EQ(outcome.reason.isEmpty(), !refused) << outcome.reason.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VolumeRename,
@@ -292,16 +285,9 @@ protected:
     {
         ASSERT_TRUE(m_tmp.isValid());
         SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
-        Globals::Working = false;
-        Globals::Aborted = false;
-        Globals::UndoFileNames.clear();
     }
     // The volume goes before the temporary folder that holds its image.
-    void TearDown() override
-    {
-        m_volume.reset();
-        Globals::UndoFileNames.clear();
-    }
+    void TearDown() override { m_volume.reset(); }
 
     void AddRow(const QString& name, const QString& rename)
     {
@@ -319,11 +305,12 @@ protected:
     QTemporaryDir m_tmp;
     EnvironmentGuard m_tmpdir{"TMPDIR", QFile::encodeName(m_tmp.path())};
     QStringList m_calls;
+    RunState m_state;
     MemoryRunRows m_rows{&m_calls};
-    RecordingRunView m_view{&m_calls};
+    RecordingRunView m_view{&m_calls, m_state};
     FixedClock m_clock{QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6))};
     FailLog m_log{m_clock};
-    RenameRuns m_runs{m_rows, m_view, m_log};
+    RenameRuns m_runs{m_rows, m_view, m_log, m_state};
 };
 
 // b -> c before a -> b, a file renamed inside a folder that is renamed
@@ -335,8 +322,7 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
     Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("photo.jpg"),
           QStringLiteral("dir/"), QStringLiteral("dir/inner.txt")});
     const Disk before = OnDisk();
-    if (Keeps(QStringLiteral("dir/inner.txt")))
-        AddRow(QStringLiteral("dir/inner.txt"), QStringLiteral("inner2.txt"));
+    AddRow(QStringLiteral("dir/inner.txt"), QStringLiteral("inner2.txt"));
     AddRow(QStringLiteral("b.txt"), QStringLiteral("c.txt"));
     AddRow(QStringLiteral("a.txt"), QStringLiteral("b.txt"));
     AddRow(QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg"));
@@ -344,13 +330,24 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
 
     m_runs.DoItems(false);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
-    EXPECT_EQ(OnDisk(),
-              Expected({{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
-                        {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
-                        {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
-                        {QStringLiteral("Dir"), Folder},
-                        {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+    // Where a renamed folder would lose what it holds, the folder keeps its
+    // name and the log says why.
+    const QString dir = RefusesFolders() ? QStringLiteral("dir") : QStringLiteral("Dir");
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
+                              {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
+                              {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
+                              {dir, Folder},
+                              {dir + QStringLiteral("/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+    if (RefusesFolders()) {
+        EXPECT_EQ(m_view.messages,
+                  QStringList{QStringLiteral(
+                      "There were errors during the renaming. Do you want to view the fail log?")});
+        EXPECT_EQ(LogEntries(),
+                  Path(QStringLiteral("dir/")) + u'\n' + FolderRefusal() + QStringLiteral("\n\n"));
+    } else {
+        EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    }
+    m_view.messages.clear();
 
     m_runs.UndoItems();
 
@@ -359,11 +356,9 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
     QStringList names;
     for (const MemoryRow& row : m_rows.rows)
         names.append(row.originalName);
-    EXPECT_EQ(names.mid(names.size() - 4), (QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt"),
-                                                        QStringLiteral("photo.jpg"), QStringLiteral("dir")}));
-    if (names.size() == 5) {
-        EXPECT_EQ(names[0], QStringLiteral("inner.txt"));
-    }
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("inner.txt"), QStringLiteral("b.txt"), QStringLiteral("a.txt"),
+                           QStringLiteral("photo.jpg"), QStringLiteral("dir")}));
 }
 
 // A swap of two names and a taken name fail, are logged and lose nothing.
@@ -385,7 +380,9 @@ TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
     Disk after = before;
     QString log = Path(QStringLiteral("x.txt")) + QStringLiteral("\n\n") + Path(QStringLiteral("y.txt"))
                   + QStringLiteral("\n\n") + Path(QStringLiteral("notes.txt")) + QStringLiteral("\n\n");
-    if (ignoresCase) {
+    if (RefusesFolders()) {
+        log += Path(QStringLiteral("d/")) + u'\n' + FolderRefusal() + QStringLiteral("\n\n");
+    } else if (ignoresCase) {
         log += Path(QStringLiteral("d/")) + QStringLiteral("\n\n");
     } else {
         after.remove(QStringLiteral("d"));
@@ -419,7 +416,7 @@ TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsI
 
     EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(m_state.undo.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeRunTest,

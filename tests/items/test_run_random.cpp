@@ -8,15 +8,19 @@ namespace {
 
 constexpr quint64 Seed = 20240309;
 
-// Runs the trials from Seed on, and checks that each went as its model says.
-void RunTrials(int trials, const QString& folder = {}, const VolumeTraits& traits = {})
+// Runs the trials from Seed on, and checks that each went as its model says;
+// counts in lies the calls that went through and reported an error.
+void RunTrials(int trials, const QString& folder = {}, const VolumeTraits& traits = {}, bool lying = false,
+               int* lies = nullptr)
 {
     int items = 0;
     int renamed = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        const TrialResult result = RunRandomTrial(Seed + quint64(trial), folder, traits);
+        const TrialResult result = RunRandomTrial(Seed + quint64(trial), folder, traits, lying);
         items += result.items;
         renamed += result.renamed;
+        if (lies != nullptr)
+            *lies += result.lies;
         EXPECT_EQ(result.lost, 0) << "trial " << trial;
         ASSERT_TRUE(result.problems.isEmpty())
             << "trial " << trial << " (seed " << Seed + quint64(trial) << "):\n"
@@ -32,6 +36,16 @@ void RunTrials(int trials, const QString& folder = {}, const VolumeTraits& trait
 TEST(RandomRuns, NothingIsLostAndEverythingIsAccountedFor)
 {
     RunTrials(300);
+}
+
+// The same on a file system that reports an error for some of the calls
+// that went through (a network or FUSE file system losing its connection
+// before the reply), with or without the no-replace flag and hard links.
+TEST(RandomRuns, WhereCallsThatWentThroughReportAnErrorNothingIsLostEither)
+{
+    int lies = 0;
+    RunTrials(300, {}, {}, true, &lies);
+    EXPECT_GT(lies, 300);
 }
 
 // The same on exFAT through FUSE: no no-replace flag, no hard links, letter

@@ -4,7 +4,6 @@
 #include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
-#include "items/RunState.h"
 #include "support/SupMisc.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +58,8 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
                                   QStringLiteral("Events"), QStringLiteral("Events"),
                                   QStringLiteral("SetOriginalName 0 a"), QStringLiteral("Events"),
                                   QStringLiteral("ToolbarStatus working=0")}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_TRUE(state.undo.empty());
+    EXPECT_FALSE(state.working);
     EXPECT_TRUE(view.messages.isEmpty());
     // An undo without failures leaves no log behind.
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
@@ -73,12 +72,12 @@ TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
     EXPECT_TRUE(log.LogFile().isEmpty());
 
     AddFile(QStringLiteral("x"), QStringLiteral("x"));
-    Globals::UndoFileNames = Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))});
-    Globals::Working = true;
+    state.undo = RecordOf({Path(QStringLiteral("x")), Path(QStringLiteral("a"))});
+    state.working = true;
     runs.UndoItems();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
-    EXPECT_FALSE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(state.undo.empty());
 }
 
 struct ChainCase
@@ -89,6 +88,11 @@ struct ChainCase
     // The rows in run order: item, new name.
     QList<std::pair<QString, QString>> rows;
 };
+
+std::ostream& operator<<(std::ostream& os, const ChainCase& c)
+{
+    return os << c.name;
+}
 
 class UndoChain : public UndoTest, public ::testing::WithParamInterface<ChainCase>
 {
@@ -119,7 +123,7 @@ TEST_P(UndoChain, RestoresEveryNameWithoutAnError)
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
     for (size_t r = 0; r < rows.rows.size(); ++r)
         EXPECT_EQ(rows.rows[r].originalName, SupMisc::GetFileName(GetParam().rows[qsizetype(r)].first));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,7 +175,7 @@ TEST_F(UndoFailureTest, TakenOldNameIsLoggedAndReported)
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_EQ(calls.mid(calls.size() - 2),
               (QStringList{QStringLiteral("AskUser working=1"), QStringLiteral("ToolbarStatus working=0")}));
 }
@@ -204,6 +208,29 @@ TEST_F(UndoFailureTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
     EXPECT_TRUE(QFileInfo::exists(runLog));
 }
 
+// Another program moves a renamed item away and puts another one under its
+// new name: the undo leaves that one alone and says why.
+TEST_F(UndoFailureTest, AnotherItemUnderTheNewNameIsNotRenamedBack)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("a_2"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    Run();
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a_2")), Path(QStringLiteral("moved"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("a_2")), "<unrelated>"));
+
+    runs.UndoItems();
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a_2"), QStringLiteral("file:<unrelated>")},
+                                              {QStringLiteral("moved"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("a_2"))
+                  + QStringLiteral("\nNot renamed back: another item has taken the place of the one that was "
+                                   "renamed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a_2"));
+}
+
 // Only "no such item" passes a pair over. A lookup that fails otherwise is
 // a failure of the pair: logged and reported, and the item keeps its name.
 TEST_F(UndoFailureTest, LookupThatFailsIsReported)
@@ -213,7 +240,7 @@ TEST_F(UndoFailureTest, LookupThatFailsIsReported)
     Run();
     FailingOps ops(SystemFileOps::Instance());
     ops.Fail(FailingOps::LstatCall, EACCES, 0, "/x");
-    RenameRuns failing(rows, view, log, ops);
+    RenameRuns failing(rows, view, log, state, ops);
 
     failing.UndoItems();
 
@@ -221,7 +248,7 @@ TEST_F(UndoFailureTest, LookupThatFailsIsReported)
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
     EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_TRUE(state.undo.empty());
 }
 
 // The same on a real folder: the item's folder now loops back on itself, so
@@ -242,15 +269,17 @@ TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("sub/b")) + QStringLiteral("\n\n"));
 }
 
-TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
+// A stopped undo keeps what it undid, and what it did not undo yet stays in
+// the record: the next Undo goes on where it stopped.
+TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
     Run();
-    view.onEvents = [](int event) {
+    view.onEvents = [this](int event) {
         if (event == 2)
-            RenameRuns::AbortRenaming();
+            runs.AbortRenaming();
     };
     runs.UndoItems();
     EXPECT_EQ(view.events, 2);
@@ -258,28 +287,38 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndDropsTheRest)
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
-    EXPECT_TRUE(Globals::Aborted);
-    EXPECT_FALSE(Globals::Working);
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
+                               Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
+    EXPECT_TRUE(state.aborted);
+    EXPECT_FALSE(state.working);
     EXPECT_EQ(calls.constLast(), QStringLiteral("ToolbarStatus working=0"));
+
+    view.onEvents = {};
+    runs.UndoItems();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("b"), QStringLiteral("file:<b>")},
+                                              {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
+    EXPECT_TRUE(state.undo.empty());
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+    EXPECT_TRUE(view.messages.isEmpty());
 }
 
 TEST_F(UndoTest, StopBetweenTheTwoLinesOfAPair)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     Run();
-    view.onEvents = [](int) { RenameRuns::AbortRenaming(); };
+    view.onEvents = [this](int) { runs.AbortRenaming(); };
     runs.UndoItems();
     EXPECT_EQ(view.events, 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
 
 TEST_F(UndoTest, FolderFoundByItsPathWithoutTheSlash)
 {
     AddFolder(QStringLiteral("d"), QStringLiteral("e"));
     Run();
-    ASSERT_EQ(Globals::UndoFileNames, Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
+    ASSERT_EQ(Record(), Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
     runs.UndoItems();
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("d"))).isDir());
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("d"));
@@ -387,7 +426,7 @@ TEST_F(UndoTest, StaleStopIsClearedAtTheStart)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
-    Globals::Aborted = true;
+    state.aborted = true;
     runs.UndoItems();
     EXPECT_EQ(view.events, 4);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
@@ -406,10 +445,15 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
         }
     };
     runs.UndoItems();
-    EXPECT_FALSE(Globals::Working);
-    EXPECT_TRUE(Globals::UndoFileNames.isEmpty());
+    EXPECT_FALSE(state.working);
+    // Nothing was undone: every step is still to undo.
+    EXPECT_EQ(state.undo.size(), 2U);
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
+    runs.UndoItems();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_TRUE(state.undo.empty());
 }
 
 TEST_F(UndoTest, SecondUndoDoesNothing)
@@ -438,13 +482,13 @@ TEST_F(ResetTest, EveryRowSelectedOrNotGetsItsName)
     AddRow(QStringLiteral("a"), QStringLiteral("x"), true);
     AddRow(QStringLiteral("b"), QStringLiteral("y"), false);
     AddRow(QStringLiteral("c"), QString(), false);
-    Globals::UndoFileNames = QStringLiteral("/kept\n/record");
+    state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
     RecordingColumn column;
     runs.ResetItems(column);
     EXPECT_EQ(column.writes,
               (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(Globals::UndoFileNames, QStringLiteral("/kept\n/record"));
+    EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
 }
 
 } // namespace

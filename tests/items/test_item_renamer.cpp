@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CaseName.h"
 #include "common/FileOpsDoubles.h"
 #include "common/OtherUser.h"
 #include "common/RunTestKit.h"
 
-#include "items/SafeRename.h"
+#include "items/ItemOnDisk.h"
+#include "items/ItemRenamer.h"
 #include "support/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +98,23 @@ private:
 
 const auto AllMethods = ::testing::Values(Method::Native, Method::FlagRefusedEinval,
                                           Method::FlagRefusedEopnotsupp, Method::NoHardLinks);
+
+std::ostream& operator<<(std::ostream& os, FailingOps::Kind kind)
+{
+    switch (kind) {
+    case FailingOps::RenameNoReplaceCall: return os << "RenameNoReplace";
+    case FailingOps::RenameCall: return os << "Rename";
+    case FailingOps::LinkCall: return os << "Link";
+    case FailingOps::UnlinkCall: return os << "Unlink";
+    case FailingOps::LstatCall: return os << "Lstat";
+    case FailingOps::FindEntryCall: return os << "FindEntry";
+    case FailingOps::OpenFolderCall: return os << "OpenFolder";
+    }
+    return os;
+}
+
+const FailingOps::Kind ChangingCalls[] = {FailingOps::RenameNoReplaceCall, FailingOps::RenameCall,
+                                          FailingOps::LinkCall, FailingOps::UnlinkCall};
 
 struct RenameCase
 {
@@ -462,6 +485,35 @@ TEST_P(CaseBlindTest, ItemThatCannotComeBackIsFoundByItsTemporaryName)
     EXPECT_EQ(FolderMap(dir.path()), Map({{temporary, File(QStringLiteral("a.txt"))}}));
 }
 
+// A change of letter case through the temporary name, with each call of
+// every step taking effect and reporting an error in turn.
+TEST_P(CaseBlindTest, CallsThatTakeEffectAndReportAnErrorLoseNothing)
+{
+    for (const FailingOps::Kind kind : ChangingCalls) {
+        for (int nth = 1; nth <= 3; ++nth) {
+            std::ostringstream trace;
+            trace << kind << nth;
+            SCOPED_TRACE(trace.str());
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            ASSERT_TRUE(MakeItems(folder.path(), {QStringLiteral("file a.txt")}));
+            FailingOps ops(blind);
+            ops.Lie(kind, EIO, nth);
+            const RenameOutcome outcome = SafeRename(folder.path() + QStringLiteral("/a.txt"),
+                                                     QStringLiteral("A.txt"), ops);
+            // The call that went through may leave the item under either
+            // spelling, whole, and under no other name.
+            const QMap<QString, QString> after = FolderMap(folder.path());
+            EXPECT_EQ(after.size(), 1);
+            EXPECT_EQ(after.first(), File(QStringLiteral("a.txt")));
+            if (outcome.Ok()) {
+                EXPECT_EQ(after.firstKey(), QStringLiteral("A.txt"));
+            }
+            EXPECT_TRUE(outcome.leftBehind.isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, CaseBlindTest, ::testing::Combine(AllMethods, ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<Method, bool>>& testCase) {
                              std::ostringstream name;
@@ -469,6 +521,110 @@ INSTANTIATE_TEST_SUITE_P(Methods, CaseBlindTest, ::testing::Combine(AllMethods, 
                                   << (std::get<1>(testCase.param) ? "_InodePerSpelling" : "_OneInode");
                              return name.str();
                          });
+
+// ---- calls that take effect and still report an error -------------------------
+
+// What a network or FUSE file system may do: a call of the kind goes
+// through, and its answer is an error all the same (a connection lost before
+// the reply; NFS answering ENOENT to a REMOVE it repeated).
+struct LyingCall
+{
+    FailingOps::Kind kind;
+    int nth; // among the calls of its kind, from 1
+    int error;
+};
+
+void PrintTo(const LyingCall& call, std::ostream* os)
+{
+    *os << call.kind << " call " << call.nth << " answers " << std::strerror(call.error);
+}
+
+using LyingParam = std::tuple<Method, bool, LyingCall>;
+
+std::string LyingName(const ::testing::TestParamInfo<LyingParam>& testCase)
+{
+    const auto& [method, folder, call] = testCase.param;
+    std::ostringstream name;
+    name << method << (folder ? "_Folder_" : "_File_") << call.kind << call.nth << '_'
+         << (call.error == EIO ? "EIO" : "ENOENT");
+    return name.str();
+}
+
+std::vector<LyingCall> LyingCalls()
+{
+    std::vector<LyingCall> calls;
+    for (const FailingOps::Kind kind : ChangingCalls) {
+        for (const int nth : {1, 2}) {
+            for (const int error : {EIO, ENOENT})
+                calls.push_back({kind, nth, error});
+        }
+    }
+    return calls;
+}
+
+class LyingCallTable : public SafeRenameTest, public ::testing::WithParamInterface<LyingParam>
+{
+};
+
+// A call that went through is a step done: the rename ends as it would have
+// without the error, and no name is ever taken from the item on the strength
+// of an answer alone.
+TEST_P(LyingCallTable, RenameEndsAsIfTheCallHadAnsweredTruly)
+{
+    const auto& [method, folder, call] = GetParam();
+    ASSERT_TRUE(
+        MakeItems(dir.path(), folder ? QStringList{QStringLiteral("folder a"), QStringLiteral("file a/in")}
+                                     : QStringList{QStringLiteral("file a")}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    MethodOps methods;
+    FailingOps ops(methods.For(method));
+    ops.Lie(call.kind, call.error, call.nth);
+
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+
+    EXPECT_EQ(outcome.error, 0) << std::strerror(outcome.error);
+    EXPECT_TRUE(outcome.leftBehind.isEmpty()) << outcome.leftBehind.join(u' ').toStdString();
+    QMap<QString, QString> after;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        after.insert(u'b' + it.key().mid(1), it.value());
+    EXPECT_EQ(FolderMap(dir.path()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, LyingCallTable,
+                         ::testing::Combine(AllMethods, ::testing::Bool(), ::testing::ValuesIn(LyingCalls())),
+                         LyingName);
+
+// The old name cannot be removed, and the second name is taken back by a
+// call that reports an error though it went through: the item is whole
+// under its old name, and no other name is told.
+TEST_F(SafeRenameTest, RollbackThatReportsAnErrorTellsNoSecondName)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a")}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    FlagRefusingOps refusing(EINVAL);
+    FailingOps ops(refusing);
+    ops.Fail(FailingOps::UnlinkCall, EROFS, 1).Lie(FailingOps::UnlinkCall, EIO, 2);
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+    EXPECT_EQ(outcome.error, EROFS);
+    EXPECT_TRUE(outcome.leftBehind.isEmpty());
+    EXPECT_EQ(FolderMap(dir.path()), before);
+}
+
+// Whether the old name went cannot be told: the second name stays, and is
+// told, whatever the old name's fate.
+TEST_F(SafeRenameTest, OldNameThatCannotBeLookedAtKeepsTheSecondName)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a")}));
+    FlagRefusingOps refusing(EINVAL);
+    FailingOps ops(refusing);
+    // The first look at a is the lookup of the item.
+    ops.Fail(FailingOps::UnlinkCall, EIO, 1).Fail(FailingOps::LstatCall, EIO, 2, "/a");
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+    EXPECT_EQ(outcome.error, EIO);
+    EXPECT_EQ(outcome.leftBehind, QStringList{Path(QStringLiteral("b"))});
+    EXPECT_EQ(FolderMap(dir.path()), Map({{QStringLiteral("a"), File(QStringLiteral("a"))},
+                                          {QStringLiteral("b"), File(QStringLiteral("a"))}}));
+}
 
 TEST_F(SafeRenameTest, FailedUnlinkAfterLinkLeavesOneName)
 {
@@ -558,6 +714,80 @@ TEST_F(SafeRenameTest, CheckedRenameWithAFailedLookupMovesNothing)
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
+// ---- file systems that lose a renamed folder's content ------------------------
+
+struct MountCase
+{
+    const char* name;
+    const char* type; // as the mount table names the file system
+    QString item;     // made as MakeItems makes it, named "a"
+    bool refused;
+};
+
+std::ostream& operator<<(std::ostream& os, const MountCase& c)
+{
+    return os << c.name;
+}
+
+class MountTable : public SafeRenameTest, public ::testing::WithParamInterface<MountCase>
+{
+};
+
+// The file system is told by the mount table: a folder on the FUSE FAT
+// driver, which empties a folder that is renamed, is not renamed and the
+// outcome says why; anything else is renamed.
+TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
+{
+    const MountCase& c = GetParam();
+    ASSERT_TRUE(
+        MakeItems(dir.path(), {QStringLiteral("folder target"), QStringLiteral("file target/in"), c.item}));
+    const QMap<QString, QString> before = FolderMap(dir.path());
+    MountedAsOps ops(system, c.type);
+
+    const RenameOutcome outcome = SafeRename(Path(QStringLiteral("a")), QStringLiteral("b"), ops);
+
+    if (c.refused) {
+        EXPECT_EQ(outcome.error, EOPNOTSUPP);
+        EXPECT_EQ(outcome.reason,
+                  QStringLiteral("Not renamed: the driver of this file system (%1) loses what a "
+                                 "folder holds when the folder is renamed.")
+                      .arg(QString::fromLatin1(c.type)));
+        EXPECT_EQ(FolderMap(dir.path()), before);
+    } else {
+        EXPECT_EQ(outcome.error, 0);
+        EXPECT_TRUE(outcome.reason.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MountTable,
+    ::testing::Values(MountCase{"FolderOnFuseFat", "fuse.fusefat", QStringLiteral("folder a"), true},
+                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), false},
+                      MountCase{"LinkToAFolderOnFuseFat", "fuse.fusefat", QStringLiteral("link a target"),
+                                false},
+                      MountCase{"FolderOnTheKernelsFat", "vfat", QStringLiteral("folder a"), false},
+                      MountCase{"FolderOnExfatThroughFuse", "fuse.exfat", QStringLiteral("folder a"), false},
+                      MountCase{"FolderOnAnUnknownFileSystem", "", QStringLiteral("folder a"), false}),
+    CaseName<MountCase>);
+
+// The mount table gives the type of the file system a folder is on; the
+// folder's name or path plays no part.
+TEST_F(SafeRenameTest, FileSystemIsToldByTheMountTableNotByThePath)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder fuse.fusefat"),
+                                       QStringLiteral("folder fusefat"), QStringLiteral("file fusefat/in")}));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &st), 0);
+    const QByteArray type = system.FileSystemType(quint64(st.st_dev));
+    EXPECT_FALSE(type.isEmpty());
+    EXPECT_NE(type, "fuse.fusefat");
+    EXPECT_TRUE(system.FileSystemType(~quint64(0)).isEmpty());
+    EXPECT_TRUE(SafeRename(Path(QStringLiteral("fusefat")), QStringLiteral("renamed")).Ok());
+    EXPECT_TRUE(SafeRename(Path(QStringLiteral("fuse.fusefat")), QStringLiteral("fat")).Ok());
+    EXPECT_EQ(ReadText(Path(QStringLiteral("renamed/in"))), QStringLiteral("<fusefat/in>"));
+}
+
 struct LookUpCase
 {
     const char* label;
@@ -585,7 +815,7 @@ TEST_P(LookUpTable, FindsTheItemItself)
                           {QStringLiteral("file f"), QStringLiteral("folder d"), QStringLiteral("link tod d"),
                            QStringLiteral("link dangling nowhere"), QStringLiteral("link loop loop")}));
     const QString path = dir.path() + u'/' + GetParam().path;
-    const ItemLookup found = LookUpItem(path, SystemFileOps::Instance());
+    const FoundItem found = LookUpItem(path, SystemFileOps::Instance());
     EXPECT_EQ(found.error, GetParam().error) << std::strerror(found.error);
     EXPECT_EQ(found.Missing(), GetParam().error == ENOENT || GetParam().error == ENOTDIR);
     EXPECT_EQ(found.isFolder, GetParam().isFolder);
