@@ -81,7 +81,7 @@ QString EntryFile(const QString& folder, const QString& id)
         return path;
     for (qsizetype dash = id.indexOf(u'-'); dash > 0; dash = id.indexOf(u'-', dash + 1)) {
         const QString subfolder = QDir(folder).filePath(id.left(dash));
-        if (!QFileInfo(subfolder).isDir())
+        if (!FileStatus::IsFolder(subfolder))
             continue;
         const QString found = EntryFile(subfolder, id.mid(dash + 1));
         if (!found.isEmpty())

@@ -116,7 +116,7 @@ bool OpenWithPreview(const QString& document)
 QString OpenHelpManual()
 {
     const QString folder = Folders::Resources();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !FileStatus::IsFolder(folder))
         return kManualNotOpened;
     const QFileInfo manual(QDir(folder).filePath(kManualName));
     if (!manual.isFile())
