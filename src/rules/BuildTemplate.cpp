@@ -235,8 +235,15 @@ BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items, cons
 
 BuildTemplate::~BuildTemplate()
 {
-    if (m_nextUnderWay)
+    if (!m_nextUnderWay)
+        return;
+    // The lookups under way write into the stretch, which goes with this
+    // template. Their failure reaches no one: the computation is over, done
+    // or failed already.
+    try {
         m_items->FinishEach();
+    } catch (...) {
+    }
 }
 
 // Searching all 26 tokens anew in every row would cost more than all other

@@ -148,9 +148,10 @@ public:
 
     void FinishEach() override
     {
-        TakeParts(*this);
         if (m_lanes)
-            m_lanes->Wait();
+            m_lanes->Finish([this] { TakeParts(*this); });
+        else
+            TakeParts(*this);
         m_batch = {};
     }
 

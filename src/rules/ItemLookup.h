@@ -48,7 +48,8 @@ public:
     // once every answer is in: meanwhile the caller may go on with other
     // work, Find included, but keeps the queries, and the texts they point
     // to, as they are. A lookup that may be asked from several threads at
-    // once answers a long batch on threads of its own; this one answers
+    // once answers a long batch on threads of its own, and an exception
+    // that one of them threw comes out of FinishEach; this one answers
     // every query at once. One batch at a time.
     virtual void StartEach(std::span<ItemQuery> queries);
     virtual void FinishEach() {}

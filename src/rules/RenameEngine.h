@@ -46,7 +46,8 @@ public:
     virtual void ShareRename(qsizetype row, const QString& name) = 0;
     // Whether SetRename and ShareRename may be called for different rows
     // from several threads at once: a long list is then computed in parts
-    // side by side, each part's rows still in order.
+    // side by side, each part's rows still in order. Such rows are no
+    // QObject and their writes reach none (see WorkLanes).
     virtual bool WritesFromThreads() const { return false; }
 };
 
@@ -83,8 +84,8 @@ public:
                                    int endPos) const;
 
 private:
-    // The threads that compute the parts of a long list, made when first
-    // needed and kept for the next keystroke.
+    // The lanes that compute the parts of a long list beside the calling
+    // thread.
     WorkLanes& Lanes() const;
 
     const IClock& m_clock;

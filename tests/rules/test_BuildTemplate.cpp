@@ -2,6 +2,7 @@
 #include "rules/RenameEngine.h"
 
 #include "RulesFakes.h"
+#include "common/CaseName.h"
 #include "common/DefaultLocaleGuard.h"
 #include "support/SupDate.h"
 #include "support/Text.h"
@@ -14,6 +15,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <ostream>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -309,6 +314,100 @@ TEST_F(BuildTest, EachFileTokenOfEachRowTheRulesReachLooksItsItemUpOnce)
     EXPECT_EQ(names.value(9996), built);
     EXPECT_EQ(names.value(9999), QStringLiteral("5"));
 }
+
+// Row lookups that answer as the items they are given, but whose batches
+// from number `failing` on fail when they are finished, as lookups on other
+// threads that threw.
+class FailingBatches final : public IItemLookup
+{
+public:
+    FailingBatches(const IItemLookup& items, int failing)
+        : m_items(items)
+        , m_failing(failing)
+    {
+    }
+
+    std::optional<ItemFacts> Find(const QString& path) const override { return m_items.Find(path); }
+
+    std::unique_ptr<IRowItems> ForRows() const override
+    {
+        return std::make_unique<Rows>(m_items.ForRows(), m_failing);
+    }
+
+    void Mend() { m_failing = 0; }
+
+private:
+    class Rows final : public IRowItems
+    {
+    public:
+        Rows(std::unique_ptr<IRowItems> items, int failing)
+            : m_items(std::move(items))
+            , m_failing(failing)
+        {
+        }
+
+        std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
+        {
+            return m_items->Find(folder, name);
+        }
+        void StartEach(std::span<ItemQuery> queries) override { m_items->StartEach(queries); }
+        void FinishEach() override
+        {
+            m_items->FinishEach();
+            if (++m_finished >= m_failing && m_failing > 0)
+                throw std::runtime_error("lookups");
+        }
+
+    private:
+        std::unique_ptr<IRowItems> m_items;
+        int m_failing;
+        int m_finished = 0;
+    };
+
+    const IItemLookup& m_items;
+    int m_failing;
+};
+
+struct FailingBatchCase
+{
+    const char* name;
+    int batch;
+};
+
+void PrintTo(const FailingBatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailingBatchTest : public BuildTest, public testing::WithParamInterface<FailingBatchCase>
+{
+};
+
+// The lookups made ahead fail the computation where it was asked for, also
+// while the lookups of the next rows are under way, and the program goes
+// on: the next computation fills every row in.
+TEST_P(FailingBatchTest, FailsTheComputationAndTheNextOneGoesOn)
+{
+    std::vector<RenameRow> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(RenameRow{Report, Folder, false});
+    RenameOptions options;
+    options.cbBuild = true;
+    options.edBuild = QStringLiteral("<FILENAME ONLY> <DAY NUMBER>");
+    FailingBatches lookups(m_items, GetParam().batch);
+    const RenameEngine engine(m_clock, lookups);
+
+    EXPECT_THROW(engine.Compute(rows, options), std::runtime_error);
+
+    lookups.Mend();
+    const QStringList names = engine.Compute(rows, options).names;
+    EXPECT_EQ(names, QStringList(10000, QStringLiteral("report.final 5")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingBatchTest,
+                         testing::Values(FailingBatchCase{"FirstBatch", 1},
+                                         FailingBatchCase{"LaterBatch", 3}),
+                         CaseName<FailingBatchCase>);
 
 TEST_F(BuildTest, DatesFromTheDiskShowInLocalTime)
 {
