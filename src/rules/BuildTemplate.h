@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rules/RenameEngine.h"
-#include "rules/RuleChain.h"
+#include "rules/ItemLookup.h"
+#include "rules/NameText.h"
+#include "rules/RenameRows.h"
 
 #include <QHash>
 #include <QString>
