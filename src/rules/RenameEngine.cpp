@@ -2,6 +2,7 @@
 #include "rules/RenameEngine.h"
 
 #include "rules/BuildTemplate.h"
+#include "rules/CharacterOffset.h"
 #include "rules/RuleChain.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"

@@ -3,7 +3,7 @@
 
 #include "RulesFakes.h"
 #include "common/CaseName.h"
-#include "rules/RuleChain.h"
+#include "rules/CaseChoice.h"
 #include "support/PathBytes.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
