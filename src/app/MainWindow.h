@@ -8,6 +8,7 @@
 #include "items/ModelRunRows.h"
 #include "items/RenameRuns.h"
 #include "items/RunView.h"
+#include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rules/ItemLookup.h"
 #include "rules/RenameOptions.h"
 #include "rules/RenameRows.h"
 
@@ -13,6 +12,7 @@
 #include <span>
 
 class IClock;
+class IItemLookup;
 class WorkLanes;
 
 struct RenameResult

@@ -6,6 +6,7 @@
 #include "items/FailLog.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
+#include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "rules/RenameOptions.h"
 #include "support/SupMisc.h"
