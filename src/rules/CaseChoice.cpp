@@ -154,16 +154,16 @@ bool CaseEachCharacter(char16_t* s, qsizetype n, bool lower)
 
 } // namespace
 
-void ApplyCaseChoice(NameText& w, qsizetype from, qsizetype to, int choice)
+void ApplyCaseChoice(NameText& name, qsizetype from, qsizetype to, int choice)
 {
     // A choice that names no case (only a hand-edited rule-set file holds
     // one) acts as the first, which leaves the case as it is.
     if (choice <= SameCase || choice >= CaseChoiceCount || from >= to)
         return;
     if ((choice == LowerCase || choice == UpperCase)
-        && CaseEachCharacter(w.Data() + from, to - from, choice == LowerCase))
+        && CaseEachCharacter(name.Data() + from, to - from, choice == LowerCase))
         return;
-    w.Replace(from, to - from, InCase(w.View().sliced(from, to - from).toString(), choice));
+    name.Replace(from, to - from, InCase(name.View().sliced(from, to - from).toString(), choice));
 }
 
 QString ApplyCaseChoice(const QString& s, int choice)

@@ -36,8 +36,8 @@ public:
     int Lanes();
 
     // Starts work(lane) for every lane on the pool's threads, which take the
-    // lanes side by side, after waiting for the job before (whose exception then comes out of here,
-    // and the new job does not start).
+    // lanes side by side, after waiting for the job before (whose exception
+    // then comes out of here, and the new job does not start).
     void Start(std::function<void(int lane)> work);
     // Returns once every lane of the job started last is done, and rethrows
     // the first exception that one of them threw, once.
