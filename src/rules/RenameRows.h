@@ -37,6 +37,8 @@ public:
     // Whether SetRename and ShareRename may be called for different rows
     // from several threads at once: a long list is then computed in parts
     // side by side, each part's rows still in order. Such rows are no
-    // QObject and their writes reach none (see WorkLanes).
+    // QObject, and their writes only store the cells: telling of the change
+    // is left to the thread that started the computation, once it is done
+    // (see WorkLanes).
     virtual bool WritesFromThreads() const { return false; }
 };

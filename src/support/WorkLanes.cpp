@@ -15,8 +15,11 @@ namespace {
 thread_local bool t_inPool = false;
 
 // The program's one pool of lane threads, shared by every WorkLanes. It is
-// a pool of its own: the preview of a long list, handed out in lanes at
-// every keystroke, came back measurably later from Qt's QThreadPool.
+// a pool of its own, not Qt's QThreadPool, which is no faster for these jobs
+// of a few milliseconds but cannot tell that the system refused it a thread:
+// the lanes handed to that thread would never run, and the preview would
+// wait for them for good. Here a refused thread leaves the lanes to the
+// threads there are, or to the thread that starts the job.
 class LanePool
 {
 public:

@@ -12,12 +12,16 @@
 // a job first needs them and keeps them from one job to the next, so that a
 // job of a few milliseconds is worth handing out.
 //
-// A lane never touches a QObject: it makes, deletes, moves, signals, posts
-// events to or calls no QObject, neither a widget nor a model; it reads and
-// writes only plain data that the thread that started the job holds still
-// until the job is done. A QObject belongs to the thread that made it, and
-// the pool's threads run no event loop that could serve one. Nor does a
-// lane start a job of its own: the pool's threads could all end up waiting.
+// A lane never touches a QObject: it makes, deletes, moves, connects,
+// signals or posts events to none, and calls none of Qt's members of one,
+// be it a widget or a model. It reads and writes only plain data that the
+// thread that started the job holds still until the job is done. Where a
+// QObject keeps that data (the "Rename" cells of the item list's rows), the
+// lane stores into it through a member that only stores, and the thread that
+// started the job tells of the change once the job is done. A QObject
+// belongs to the thread that made it, and the pool's threads run no event
+// loop that could serve one. Nor does a lane start a job of its own: the
+// pool's threads could all end up waiting.
 //
 // A lane that throws ends its own work only: the other lanes go on, and the
 // exception comes back to the thread that waits for the job.

@@ -2,12 +2,15 @@
 #include "support/WorkLanes.h"
 
 #include "common/CaseName.h"
+#include "common/OtherUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -16,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -88,6 +93,36 @@ TEST(WorkLanes, WithoutLanesAJobRunsOnTheCallingThread)
     lanes.Wait();
     EXPECT_EQ(runs.byLane[0].load(), 1);
     EXPECT_TRUE(runs.onCaller.load());
+}
+
+// A system that refuses the pool every thread still gets each job done, on
+// the thread that starts it. The pool is tried in a process of its own, in
+// which no thread of it was made before, as a user allowed no more
+// processes: root gets threads past any such limit.
+TEST(WorkLanes, WhereTheSystemRefusesThreadsAJobRunsOnTheCallingThread)
+{
+    const auto refused = [] {
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            return QByteArray("the limit could not be set");
+        WorkLanes lanes(Lanes);
+        Runs runs;
+        lanes.Start(runs.Job(std::this_thread::get_id()));
+        lanes.Wait();
+        return QByteArray::number(lanes.Lanes()) + " lanes, lane 0 ran "
+               + QByteArray::number(runs.byLane[0].load())
+               + (runs.onCaller.load() ? " time on the calling thread" : " time on a thread of the pool");
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QByteArray got = OtherUser::Run(refused).value_or("no answer from the other user");
+            std::fprintf(stderr, "%s\n", got.constData());
+            std::_Exit(got == "0 lanes, lane 0 ran 1 time on the calling thread" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A job's lanes that throw, in the order they were asked to.
