@@ -5,6 +5,8 @@
 #include "common/Names.h"
 #include "common/Timing.h"
 
+#include "rules/DiskItemLookup.h"
+#include "rules/ItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 #include "support/SupMisc.h"

@@ -9,6 +9,7 @@
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
 #include "items/RunView.h"
+#include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 

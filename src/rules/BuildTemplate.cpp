@@ -6,7 +6,6 @@
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -107,115 +106,7 @@ bool HasAngleBracket(QStringView value)
     return found != 0;
 }
 
-template <typename Format>
-QString Remembered(QHash<qint64, QString>& texts, qint64 key, const QDateTime& when, Format format)
-{
-    auto found = texts.constFind(key);
-    if (found == texts.cend())
-        found = texts.insert(key, SupDate::ForName(format(when)));
-    return *found;
-}
-
 } // namespace
-
-const QStringList& BuildEntries()
-{
-    static const QStringList entries = {
-        QStringLiteral("Folder name"),
-        QStringLiteral("Filename and extension"),
-        QStringLiteral("Filename only"),
-        QStringLiteral("Extension only"),
-        QStringLiteral("Date - long format"),
-        QStringLiteral("Date - short format"),
-        QStringLiteral("Time - long format"),
-        QStringLiteral("Time - short format"),
-        QStringLiteral("Day number"),
-        QStringLiteral("Day number zero padded"),
-        QStringLiteral("Day name - short"),
-        QStringLiteral("Day name - long"),
-        QStringLiteral("Month number"),
-        QStringLiteral("Month number zero padded"),
-        QStringLiteral("Month name - short"),
-        QStringLiteral("Month name - long"),
-        QStringLiteral("Year - short"),
-        QStringLiteral("Year - long"),
-        QStringLiteral("File created date - short"),
-        QStringLiteral("File created date - long"),
-        QStringLiteral("File created time - short"),
-        QStringLiteral("File created time - long"),
-        QStringLiteral("File modified date - short"),
-        QStringLiteral("File modified date - long"),
-        QStringLiteral("File modified time - short"),
-        QStringLiteral("File modified time - long"),
-    };
-    return entries;
-}
-
-DateTexts::DateTexts()
-{
-    // No locale writes fractions of a second into its time texts, so one
-    // text serves a whole second. Should a format ever hold them, every
-    // millisecond gets its own text.
-    const QLocale locale;
-    if (locale.timeFormat(QLocale::LongFormat).contains(u'z')
-        || locale.timeFormat(QLocale::ShortFormat).contains(u'z'))
-        m_precision = 1;
-}
-
-std::optional<qint64> DateTexts::Step(const QDateTime& when) const
-{
-    if (when.timeSpec() == Qt::LocalTime)
-        return std::nullopt;
-    const qint64 msecs = when.toMSecsSinceEpoch();
-    return msecs / m_precision - (msecs % m_precision < 0 ? 1 : 0);
-}
-
-QDateTime DateTexts::Local(const QDateTime& when)
-{
-    // Dates from the disk come in UTC; turning each into local time costs
-    // as much as reading the file, so every second is turned once.
-    const std::optional<qint64> key = Step(when);
-    if (!key)
-        return when;
-    // Items of one folder often share their second: the last one is at hand.
-    if (key == m_lastKey)
-        return m_lastLocal;
-    auto found = m_locals.constFind(*key);
-    if (found == m_locals.cend())
-        found = m_locals.insert(*key, when.toLocalTime());
-    m_lastKey = key;
-    m_lastLocal = *found;
-    return m_lastLocal;
-}
-
-qint64 DateTexts::TimeKey(const QDateTime& local) const
-{
-    return local.time().msecsSinceStartOfDay() / m_precision;
-}
-
-QString DateTexts::LongDate(const QDateTime& when)
-{
-    const QDateTime local = Local(when);
-    return Remembered(m_longDates, local.date().toJulianDay(), local, SupDate::LongDate);
-}
-
-QString DateTexts::ShortDate(const QDateTime& when)
-{
-    const QDateTime local = Local(when);
-    return Remembered(m_shortDates, local.date().toJulianDay(), local, SupDate::ShortDate);
-}
-
-QString DateTexts::LongTime(const QDateTime& when)
-{
-    const QDateTime local = Local(when);
-    return Remembered(m_longTimes, TimeKey(local), local, SupDate::LongTime);
-}
-
-QString DateTexts::ShortTime(const QDateTime& when)
-{
-    const QDateTime local = Local(when);
-    return Remembered(m_shortTimes, TimeKey(local), local, SupDate::ShortTime);
-}
 
 BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items, const QStringList& entries,
                              const QString& templateText)
@@ -235,8 +126,15 @@ BuildTemplate::BuildTemplate(const IClock& clock, const IItemLookup& items, cons
 
 BuildTemplate::~BuildTemplate()
 {
-    if (m_nextUnderWay)
+    if (!m_nextUnderWay)
+        return;
+    // The lookups under way write into the stretch, which goes with this
+    // template. Their failure reaches no one: the computation is over, done
+    // or failed already.
+    try {
         m_items->FinishEach();
+    } catch (...) {
+    }
 }
 
 // Searching all 26 tokens anew in every row would cost more than all other

@@ -16,12 +16,6 @@ struct ItemFacts
     QDateTime modified; // both dates in any time zone form: the tokens show them in local time
 };
 
-// The creation date that the file system gives as a birth time since the
-// epoch, or an invalid date when it gives none: one that keeps no birth time
-// leaves it out (given is false), and items unpacked from images and
-// archives carry the epoch itself, which no item was ever made at.
-QDateTime BirthTime(bool given, qint64 seconds, quint32 nanoseconds);
-
 // One lookup of a batch: a row's "Folder" cell and name, and the answer.
 // The answer's path may be left null where it is folder and name joined
 // (SupMisc::MakeFullFolderAndName), that is for an item that is no link:
@@ -48,7 +42,8 @@ public:
     // once every answer is in: meanwhile the caller may go on with other
     // work, Find included, but keeps the queries, and the texts they point
     // to, as they are. A lookup that may be asked from several threads at
-    // once answers a long batch on threads of its own; this one answers
+    // once answers a long batch on threads of its own, and an exception
+    // that one of them threw comes out of FinishEach; this one answers
     // every query at once. One batch at a time.
     virtual void StartEach(std::span<ItemQuery> queries);
     virtual void FinishEach() {}
@@ -65,14 +60,4 @@ public:
     // A row lookup for one computation. This one joins each row's path and
     // asks Find.
     virtual std::unique_ptr<IRowItems> ForRows() const;
-};
-
-class DiskItemLookup final : public IItemLookup
-{
-public:
-    std::optional<ItemFacts> Find(const QString& path) const override;
-
-    // Keeps the folder of the rows open while the rows that follow share it,
-    // so that each lookup resolves the item's name alone, not its whole path.
-    std::unique_ptr<IRowItems> ForRows() const override;
 };

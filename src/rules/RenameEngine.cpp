@@ -2,14 +2,18 @@
 #include "rules/RenameEngine.h"
 
 #include "rules/BuildTemplate.h"
+#include "rules/CharacterOffset.h"
 #include "rules/RuleChain.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
 #include "support/Text.h"
 #include "support/WorkLanes.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <optional>
 
@@ -278,6 +282,8 @@ std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOpti
             counted += TakesPart(rows, i, options) ? 1 : 0;
     }
     bounds[size_t(parts)] = count;
+    // The rows are written from the lanes, which never touch a QObject.
+    assert(dynamic_cast<const QObject*>(&rows) == nullptr);
     Lanes().Start([&](int lane) {
         const size_t part = size_t(lane) + 1;
         RuleChain laneChain(options, nullptr);
@@ -286,8 +292,7 @@ std::optional<QString> RenameEngine::Compute(IRenameRows& rows, const RenameOpti
         laneNumbering.Skip(countedBefore[part]);
         Sweep(rows, options, bounds[part], bounds[part + 1], laneChain, laneNumbering);
     });
-    Sweep(rows, options, bounds[0], bounds[1], chain, numbering);
-    Lanes().Wait();
+    Lanes().Finish([&] { Sweep(rows, options, bounds[0], bounds[1], chain, numbering); });
     return cutPad;
 }
 

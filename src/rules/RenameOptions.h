@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/BuildEntries.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <span>
 #include <variant>
-
-// The Build template picker's 26 entries, in picker order.
-const QStringList& BuildEntries();
 
 // Every rule control's value, under the control's own name. The main window
 // reads its controls into one of these for each preview; the rule-set files

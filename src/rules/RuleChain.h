@@ -55,11 +55,3 @@ private:
     Globals::Occurrences m_replace2;
     NameText m_spare; // where a Replace step builds its result
 };
-
-// The offset in UTF-16 units of the 1-based character position in s, for
-// inserting there.
-qsizetype CharacterOffset(QStringView s, int position);
-
-// A text in the case a Name/Extension case choice asks for: 0 as it is,
-// 1 lower, 2 upper, 3 first word capitalised, 4 every word capitalised.
-QString ApplyCaseChoice(const QString& s, int choice);

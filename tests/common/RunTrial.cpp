@@ -8,6 +8,7 @@
 #include "items/ItemId.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
+#include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "rules/RenameOptions.h"
 #include "support/SupMisc.h"

@@ -12,7 +12,7 @@
 #include "items/ModelRunRows.h"
 #include "items/RunState.h"
 #include "items/SavedItemList.h"
-#include "rules/ItemLookup.h"
+#include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 #include "support/PathBytes.h"

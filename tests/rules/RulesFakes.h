@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/ItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 

@@ -2,18 +2,19 @@
 #include "rules/RenameEngine.h"
 
 #include "RulesFakes.h"
+#include "common/CaseName.h"
 #include "common/DefaultLocaleGuard.h"
 #include "support/SupDate.h"
 #include "support/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 
+#include <memory>
+#include <ostream>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -310,6 +311,100 @@ TEST_F(BuildTest, EachFileTokenOfEachRowTheRulesReachLooksItsItemUpOnce)
     EXPECT_EQ(names.value(9999), QStringLiteral("5"));
 }
 
+// Row lookups that answer as the items they are given, but whose batches
+// from number `failing` on fail when they are finished, as lookups on other
+// threads that threw.
+class FailingBatches final : public IItemLookup
+{
+public:
+    FailingBatches(const IItemLookup& items, int failing)
+        : m_items(items)
+        , m_failing(failing)
+    {
+    }
+
+    std::optional<ItemFacts> Find(const QString& path) const override { return m_items.Find(path); }
+
+    std::unique_ptr<IRowItems> ForRows() const override
+    {
+        return std::make_unique<Rows>(m_items.ForRows(), m_failing);
+    }
+
+    void Mend() { m_failing = 0; }
+
+private:
+    class Rows final : public IRowItems
+    {
+    public:
+        Rows(std::unique_ptr<IRowItems> items, int failing)
+            : m_items(std::move(items))
+            , m_failing(failing)
+        {
+        }
+
+        std::optional<ItemFacts> Find(const QString& folder, const QString& name) override
+        {
+            return m_items->Find(folder, name);
+        }
+        void StartEach(std::span<ItemQuery> queries) override { m_items->StartEach(queries); }
+        void FinishEach() override
+        {
+            m_items->FinishEach();
+            if (++m_finished >= m_failing && m_failing > 0)
+                throw std::runtime_error("lookups");
+        }
+
+    private:
+        std::unique_ptr<IRowItems> m_items;
+        int m_failing;
+        int m_finished = 0;
+    };
+
+    const IItemLookup& m_items;
+    int m_failing;
+};
+
+struct FailingBatchCase
+{
+    const char* name;
+    int batch;
+};
+
+void PrintTo(const FailingBatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailingBatchTest : public BuildTest, public testing::WithParamInterface<FailingBatchCase>
+{
+};
+
+// The lookups made ahead fail the computation where it was asked for, also
+// while the lookups of the next rows are under way, and the program goes
+// on: the next computation fills every row in.
+TEST_P(FailingBatchTest, FailsTheComputationAndTheNextOneGoesOn)
+{
+    std::vector<RenameRow> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(RenameRow{Report, Folder, false});
+    RenameOptions options;
+    options.cbBuild = true;
+    options.edBuild = QStringLiteral("<FILENAME ONLY> <DAY NUMBER>");
+    FailingBatches lookups(m_items, GetParam().batch);
+    const RenameEngine engine(m_clock, lookups);
+
+    EXPECT_THROW(engine.Compute(rows, options), std::runtime_error);
+
+    lookups.Mend();
+    const QStringList names = engine.Compute(rows, options).names;
+    EXPECT_EQ(names, QStringList(10000, QStringLiteral("report.final 5")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingBatchTest,
+                         testing::Values(FailingBatchCase{"FirstBatch", 1},
+                                         FailingBatchCase{"LaterBatch", 3}),
+                         CaseName<FailingBatchCase>);
+
 TEST_F(BuildTest, DatesFromTheDiskShowInLocalTime)
 {
     const QDateTime utc(QDate(2024, 6, 21), QTime(23, 30, 0), Qt::UTC);
@@ -484,39 +579,6 @@ TEST_F(BuildTest, ManyTemplatesComeOutAsTheTokenByTokenSearch)
     }
 }
 
-TEST(BuildEntriesList, PickerOrderAndTexts)
-{
-    const QStringList expected = {
-        QStringLiteral("Folder name"),
-        QStringLiteral("Filename and extension"),
-        QStringLiteral("Filename only"),
-        QStringLiteral("Extension only"),
-        QStringLiteral("Date - long format"),
-        QStringLiteral("Date - short format"),
-        QStringLiteral("Time - long format"),
-        QStringLiteral("Time - short format"),
-        QStringLiteral("Day number"),
-        QStringLiteral("Day number zero padded"),
-        QStringLiteral("Day name - short"),
-        QStringLiteral("Day name - long"),
-        QStringLiteral("Month number"),
-        QStringLiteral("Month number zero padded"),
-        QStringLiteral("Month name - short"),
-        QStringLiteral("Month name - long"),
-        QStringLiteral("Year - short"),
-        QStringLiteral("Year - long"),
-        QStringLiteral("File created date - short"),
-        QStringLiteral("File created date - long"),
-        QStringLiteral("File created time - short"),
-        QStringLiteral("File created time - long"),
-        QStringLiteral("File modified date - short"),
-        QStringLiteral("File modified date - long"),
-        QStringLiteral("File modified time - short"),
-        QStringLiteral("File modified time - long"),
-    };
-    EXPECT_EQ(BuildEntries(), expected);
-}
-
 TEST_F(BuildTest, ReplaceStrWithBuildStrSplicesOneValue)
 {
     const RenameRow row{Report, Folder, false};
@@ -529,92 +591,6 @@ TEST_F(BuildTest, ReplaceStrWithBuildStrSplicesOneValue)
     EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("🎉<X>🎈"), row, 17, 2, 5),
               QStringLiteral("🎉2025🎈"));
     EXPECT_EQ(m_engine.ReplaceStrWithBuildStr(QStringLiteral("ab"), row, 8, 1, 1), QStringLiteral("5ab"));
-}
-
-// The lookup on a real disk.
-class DiskLookupTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Archive/Sub")));
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Links")));
-        ASSERT_TRUE(Write(Target()));
-    }
-
-    static bool Write(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write("content") == 7;
-    }
-
-    QString Target() const { return m_dir.filePath(QStringLiteral("Archive/original.tar.gz")); }
-    QString InLinks(const QString& name) const { return m_dir.filePath(QStringLiteral("Links/") + name); }
-
-    QTemporaryDir m_dir;
-    DiskItemLookup m_lookup;
-};
-
-TEST_F(DiskLookupTest, FileGivesItsPathAndDates)
-{
-    const std::optional<ItemFacts> facts = m_lookup.Find(Target());
-    ASSERT_TRUE(facts.has_value());
-    EXPECT_EQ(facts->path, Target());
-    const QFileInfo info(Target());
-    EXPECT_EQ(facts->modified.toMSecsSinceEpoch(), info.lastModified().toMSecsSinceEpoch());
-    EXPECT_EQ(facts->created.isValid(), info.birthTime().isValid());
-    if (info.birthTime().isValid()) {
-        EXPECT_EQ(facts->created.toMSecsSinceEpoch(), info.birthTime().toMSecsSinceEpoch());
-    }
-}
-
-TEST_F(DiskLookupTest, FolderIsFoundToo)
-{
-    const std::optional<ItemFacts> facts = m_lookup.Find(m_dir.filePath(QStringLiteral("Archive/Sub")));
-    ASSERT_TRUE(facts.has_value());
-    EXPECT_EQ(facts->path, m_dir.filePath(QStringLiteral("Archive/Sub")));
-}
-
-TEST_F(DiskLookupTest, LinkLeadsToItsTarget)
-{
-    ASSERT_TRUE(QFile::link(Target(), InLinks(QStringLiteral("shortcut"))));
-    ASSERT_TRUE(QFile::link(InLinks(QStringLiteral("shortcut")), InLinks(QStringLiteral("second"))));
-    const QString canonical = QFileInfo(Target()).canonicalFilePath();
-    for (const char* name : {"shortcut", "second"}) {
-        const std::optional<ItemFacts> facts = m_lookup.Find(InLinks(QString::fromUtf8(name)));
-        ASSERT_TRUE(facts.has_value()) << name;
-        EXPECT_EQ(facts->path, canonical) << name;
-        EXPECT_EQ(facts->modified.toMSecsSinceEpoch(),
-                  QFileInfo(Target()).lastModified().toMSecsSinceEpoch());
-    }
-}
-
-TEST_F(DiskLookupTest, DanglingLinkDeletedItemAndMissingFolderAreMissing)
-{
-    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("nothing")), InLinks(QStringLiteral("dangling"))));
-    EXPECT_FALSE(m_lookup.Find(InLinks(QStringLiteral("dangling"))).has_value());
-    ASSERT_TRUE(QFile::remove(Target()));
-    EXPECT_FALSE(m_lookup.Find(Target()).has_value());
-    EXPECT_FALSE(m_lookup.Find(m_dir.filePath(QStringLiteral("no/such/item"))).has_value());
-}
-
-TEST_F(DiskLookupTest, TokensOfRealItems)
-{
-    ASSERT_TRUE(QFile::link(Target(), InLinks(QStringLiteral("shortcut"))));
-    ASSERT_TRUE(Write(InLinks(QStringLiteral("doomed.txt"))));
-    FakeClock clock({Wednesday5th});
-    const RenameEngine engine(clock, m_lookup);
-    RenameOptions options;
-    options.cbBuild = true;
-    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <DAY NUMBER>");
-    const QString links = m_dir.filePath(QStringLiteral("Links"));
-    const std::vector<RenameRow> rows = {RenameRow{QStringLiteral("shortcut"), links, false},
-                                         RenameRow{QStringLiteral("doomed.txt"), links, false}};
-    EXPECT_EQ(engine.Compute(rows, options).names, (QStringList{QStringLiteral("Archive/original.tar.gz 5"),
-                                                                QStringLiteral("Links/doomed.txt 5")}));
-    ASSERT_TRUE(QFile::remove(InLinks(QStringLiteral("doomed.txt"))));
-    EXPECT_EQ(engine.Compute(rows, options).names.value(1), QStringLiteral("/. 5"));
 }
 
 } // namespace

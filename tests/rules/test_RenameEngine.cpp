@@ -3,7 +3,7 @@
 
 #include "RulesFakes.h"
 #include "common/CaseName.h"
-#include "rules/RuleChain.h"
+#include "rules/CaseChoice.h"
 #include "support/PathBytes.h"
 #include "support/StringHelpers.h"
 #include "support/SupMisc.h"
@@ -14,6 +14,9 @@
 #include <QRandomGenerator>
 
 #include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -1241,5 +1244,88 @@ TEST_F(EngineTest, LongListsComputedInPartsGiveTheNamesOfOneSweep)
         ASSERT_EQ(cutPad, expected.cutPad) << "round " << round;
     }
 }
+
+// Rows written side by side whose cell of one row cannot be written: the
+// write throws, as a failed allocation would.
+class FailingRows final : public IRenameRows
+{
+public:
+    FailingRows(const std::vector<RenameRow>& rows, qsizetype failing)
+        : m_rows(rows)
+        , m_failing(failing)
+        , m_names(rows.size())
+    {
+    }
+
+    qsizetype Count() const override { return qsizetype(m_rows.size()); }
+    RowCells Cells(qsizetype row) const override
+    {
+        return {m_rows[size_t(row)].originalName, m_rows[size_t(row)].folder};
+    }
+    bool Selected(qsizetype row) const override { return m_rows[size_t(row)].selected; }
+    void SetRename(qsizetype row, QStringView name) override { Put(row, name.toString()); }
+    void ShareRename(qsizetype row, const QString& name) override { Put(row, name); }
+    bool WritesFromThreads() const override { return true; }
+
+    void Mend() { m_failing = -1; }
+    QStringList Names() const { return QStringList(m_names.begin(), m_names.end()); }
+
+private:
+    void Put(qsizetype row, const QString& name)
+    {
+        if (row == m_failing)
+            throw std::runtime_error("row " + std::to_string(row));
+        m_names[size_t(row)] = name;
+    }
+
+    const std::vector<RenameRow>& m_rows;
+    qsizetype m_failing;
+    std::vector<QString> m_names;
+};
+
+struct FailingRowCase
+{
+    const char* name;
+    qsizetype row; // of 30000
+};
+
+void PrintTo(const FailingRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailingRowTest : public EngineTest, public testing::WithParamInterface<FailingRowCase>
+{
+};
+
+// A row that fails in any part of a long list, the calling thread's or one
+// computed beside it, fails the computation where it was asked for, and the
+// program goes on: the next computation gives every row its name.
+TEST_P(FailingRowTest, FailsTheComputationAndTheNextOneGoesOn)
+{
+    std::vector<RenameRow> rows;
+    for (int i = 0; i < 30000; ++i)
+        rows.push_back(RenameRow{QStringLiteral("photo %1.jpg").arg(i), Folder, false});
+    RenameOptions options;
+    options.cbAddPrefix = true;
+    options.edAddPrefix = QStringLiteral("new ");
+    FailingRows failing(rows, GetParam().row);
+
+    try {
+        m_engine.Compute(failing, options);
+        ADD_FAILURE() << "the computation went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "row " + std::to_string(GetParam().row));
+    }
+
+    failing.Mend();
+    m_engine.Compute(failing, options);
+    EXPECT_EQ(failing.Names(), Run(rows, options).names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingRowTest,
+                         testing::Values(FailingRowCase{"FirstRow", 0}, FailingRowCase{"MiddleRow", 15000},
+                                         FailingRowCase{"LastRow", 29999}),
+                         CaseName<FailingRowCase>);
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/RuleChain.h"
+#include "rules/CaseChoice.h"
 
 #include "RulesFakes.h"
 #include "common/CaseName.h"
@@ -115,17 +115,6 @@ TEST(CaseChoice, MixedTextsAsQStringCasesThem)
             ASSERT_EQ(ApplyCaseChoice(s, Upper), s.toUpper()) << s.toStdString();
         }
     }
-}
-
-TEST(CharacterOffsetOf, PositionsCountCharacters)
-{
-    const QString s = QStringLiteral("a😀b");
-    EXPECT_EQ(CharacterOffset(s, 0), 0);
-    EXPECT_EQ(CharacterOffset(s, 1), 0);
-    EXPECT_EQ(CharacterOffset(s, 2), 1);
-    EXPECT_EQ(CharacterOffset(s, 3), 3);
-    EXPECT_EQ(CharacterOffset(s, 4), 4);
-    EXPECT_EQ(CharacterOffset(s, 5), 4);
 }
 
 } // namespace

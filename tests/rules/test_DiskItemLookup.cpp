@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/ItemLookup.h"
+#include "rules/DiskItemLookup.h"
 
 #include "RulesFakes.h"
 #include "common/CaseName.h"
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -353,6 +354,93 @@ TEST(BirthTimesOnDisk, ZeroBirthTimeIsNoCreationDate)
         return;
     }
     GTEST_SKIP() << "no file with a zero birth time here";
+}
+
+// The lookup on a real disk.
+class DiskLookupTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Archive/Sub")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Links")));
+        ASSERT_TRUE(Write(Target()));
+    }
+
+    static bool Write(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("content") == 7;
+    }
+
+    QString Target() const { return m_dir.filePath(QStringLiteral("Archive/original.tar.gz")); }
+    QString InLinks(const QString& name) const { return m_dir.filePath(QStringLiteral("Links/") + name); }
+
+    QTemporaryDir m_dir;
+    DiskItemLookup m_lookup;
+};
+
+TEST_F(DiskLookupTest, FileGivesItsPathAndDates)
+{
+    const std::optional<ItemFacts> facts = m_lookup.Find(Target());
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->path, Target());
+    const QFileInfo info(Target());
+    EXPECT_EQ(facts->modified.toMSecsSinceEpoch(), info.lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(facts->created.isValid(), info.birthTime().isValid());
+    if (info.birthTime().isValid()) {
+        EXPECT_EQ(facts->created.toMSecsSinceEpoch(), info.birthTime().toMSecsSinceEpoch());
+    }
+}
+
+TEST_F(DiskLookupTest, FolderIsFoundToo)
+{
+    const std::optional<ItemFacts> facts = m_lookup.Find(m_dir.filePath(QStringLiteral("Archive/Sub")));
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->path, m_dir.filePath(QStringLiteral("Archive/Sub")));
+}
+
+TEST_F(DiskLookupTest, LinkLeadsToItsTarget)
+{
+    ASSERT_TRUE(QFile::link(Target(), InLinks(QStringLiteral("shortcut"))));
+    ASSERT_TRUE(QFile::link(InLinks(QStringLiteral("shortcut")), InLinks(QStringLiteral("second"))));
+    const QString canonical = QFileInfo(Target()).canonicalFilePath();
+    for (const char* name : {"shortcut", "second"}) {
+        const std::optional<ItemFacts> facts = m_lookup.Find(InLinks(QString::fromUtf8(name)));
+        ASSERT_TRUE(facts.has_value()) << name;
+        EXPECT_EQ(facts->path, canonical) << name;
+        EXPECT_EQ(facts->modified.toMSecsSinceEpoch(),
+                  QFileInfo(Target()).lastModified().toMSecsSinceEpoch());
+    }
+}
+
+TEST_F(DiskLookupTest, DanglingLinkDeletedItemAndMissingFolderAreMissing)
+{
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("nothing")), InLinks(QStringLiteral("dangling"))));
+    EXPECT_FALSE(m_lookup.Find(InLinks(QStringLiteral("dangling"))).has_value());
+    ASSERT_TRUE(QFile::remove(Target()));
+    EXPECT_FALSE(m_lookup.Find(Target()).has_value());
+    EXPECT_FALSE(m_lookup.Find(m_dir.filePath(QStringLiteral("no/such/item"))).has_value());
+}
+
+TEST_F(DiskLookupTest, TokensOfRealItems)
+{
+    ASSERT_TRUE(QFile::link(Target(), InLinks(QStringLiteral("shortcut"))));
+    ASSERT_TRUE(Write(InLinks(QStringLiteral("doomed.txt"))));
+    // The 5th of a month.
+    FakeClock clock({QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))});
+    const RenameEngine engine(clock, m_lookup);
+    RenameOptions options;
+    options.cbBuild = true;
+    options.edBuild = QStringLiteral("<FOLDER NAME>/<FILENAME ONLY>.<EXTENSION ONLY> <DAY NUMBER>");
+    const QString links = m_dir.filePath(QStringLiteral("Links"));
+    const std::vector<RenameRow> rows = {RenameRow{QStringLiteral("shortcut"), links, false},
+                                         RenameRow{QStringLiteral("doomed.txt"), links, false}};
+    EXPECT_EQ(engine.Compute(rows, options).names, (QStringList{QStringLiteral("Archive/original.tar.gz 5"),
+                                                                QStringLiteral("Links/doomed.txt 5")}));
+    ASSERT_TRUE(QFile::remove(InLinks(QStringLiteral("doomed.txt"))));
+    EXPECT_EQ(engine.Compute(rows, options).names.value(1), QStringLiteral("/. 5"));
 }
 
 } // namespace
