@@ -7,7 +7,7 @@
 #include "app/Product.h"
 #include "app/ReadableText.h"
 #include "support/Desktop.h"
-#include "support/SupShell.h"
+#include "support/Version.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -7,7 +7,6 @@
 #include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
 #include "app/MessageBoxes.h"
-#include "app/SavedList.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
 #include "items/SavedItemList.h"
@@ -188,7 +187,7 @@ void MainWindow::LoadList(int selectRow)
         const BusyCursor busy;
         // A line whose item is gone gives no row; the model's index refuses
         // a path listed twice at the cost of one look-up.
-        AddItemBatch(SavedItemList::ItemLines(Globals::SaveFileName()));
+        AddItemBatch(SavedItemList::ItemLines(SavedItemList::FileName()));
     }
     const int count = m_items->Count();
     if (count > 0) {
@@ -211,7 +210,7 @@ void MainWindow::SaveList()
 {
     // The list saved at the last quit stays until a new one is written in
     // its place or the user chose to keep none.
-    const QString file = Globals::SaveFileName();
+    const QString file = SavedItemList::FileName();
     const int count = KeepsTheList() ? m_items->Count() : 0;
     if (count == 0) {
         SavedItemList::Remove(file);
@@ -232,12 +231,3 @@ void MainWindow::SaveList()
         paths.append(m_items->PathOf(r));
     SavedItemList::Write(file, paths);
 }
-
-namespace Globals {
-
-QString SaveFileName()
-{
-    return SavedItemList::FileName();
-}
-
-} // namespace Globals

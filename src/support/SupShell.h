@@ -33,13 +33,3 @@ bool OpenWithPreview(const QString& document);
 QString OpenHelpManual();
 
 } // namespace SupShell
-
-namespace Globals {
-
-// "<major>.<minor as two digits> Beta", from the build's version.
-QString GetVersionStr();
-
-// The version text for given numbers: 2 and 5 give "2.05 Beta".
-QString VersionText(int major, int minor);
-
-} // namespace Globals

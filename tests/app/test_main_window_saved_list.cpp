@@ -6,11 +6,11 @@
 #include "PointerShape.h"
 
 #include "app/MessageBoxes.h"
-#include "app/SavedList.h"
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
 #include "items/ItemListModel.h"
+#include "items/SavedItemList.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 #include "support/SupPrefs.h"
@@ -94,7 +94,7 @@ protected:
     void SaveLines(const QString& text)
     {
         ASSERT_TRUE(Folders::EnsureDocuments());
-        WriteBytes(Globals::SaveFileName(), text.toUtf8());
+        WriteBytes(SavedItemList::FileName(), text.toUtf8());
     }
 
     QTemporaryDir m_dir;
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(SavedList, FileLiesInDocuments)
 {
-    EXPECT_EQ(Globals::SaveFileName(), Folders::Documents() + u"Tessivar Rename.items"_s);
+    EXPECT_EQ(SavedItemList::FileName(), Folders::Documents() + u"Tessivar Rename.items"_s);
 }
 
 TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
@@ -121,7 +121,7 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
     QByteArray expected;
     for (const QString& path : paths)
         expected += path.toUtf8() + '\n';
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
     MainWindow next;
     next.show();
@@ -159,7 +159,7 @@ TEST_F(SavedList, EveryPathComesBackExactly)
     ASSERT_EQ(Window().Items().Count(), items.size());
 
     Window().SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
     MainWindow next;
     next.LoadList(0);
@@ -194,10 +194,10 @@ TEST_P(LongLists, AreSavedOnlyWhenTheUserAgrees)
     Window().SaveList();
 
     EXPECT_EQ(answerer.Messages(), GetParam().asked ? QStringList{kQuestion} : QStringList());
-    ASSERT_EQ(QFileInfo::exists(Globals::SaveFileName()), GetParam().written)
+    ASSERT_EQ(QFileInfo::exists(SavedItemList::FileName()), GetParam().written)
         << "the old file goes in any case";
     if (GetParam().written) {
-        EXPECT_EQ(Bytes(Globals::SaveFileName()), (paths.join(u'\n') + u'\n').toUtf8());
+        EXPECT_EQ(Bytes(SavedItemList::FileName()), (paths.join(u'\n') + u'\n').toUtf8());
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(SavedList, WithSaveOffTheFileIsDeletedAndNothingIsLoaded)
 
     AddAll({MakeFile(u"row.txt"_s)});
     Window().SaveList();
-    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+    EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
 }
 
 TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
@@ -243,14 +243,14 @@ TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
     SupPrefs::PutPref(u"Save"_s, u"tRUE"_s);
     AddAll({MakeFile(u"row.txt"_s)});
     Window().SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), Path(u"row.txt"_s).toUtf8() + '\n');
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), Path(u"row.txt"_s).toUtf8() + '\n');
 }
 
 TEST_F(SavedList, EmptyListDeletesTheFileAndWritesNone)
 {
     SaveLines(u"/old\n"_s);
     Window().SaveList();
-    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+    EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
 }
 
 // Names with line breaks come back across a quit and a start, each as itself:
@@ -270,7 +270,7 @@ TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
     AddAll(paths);
     ASSERT_EQ(Window().Items().Count(), 4);
     Window().SaveList();
-    EXPECT_TRUE(Bytes(Globals::SaveFileName()).contains('\n' + plain.toUtf8() + '\n'));
+    EXPECT_TRUE(Bytes(SavedItemList::FileName()).contains('\n' + plain.toUtf8() + '\n'));
 
     MainWindow next;
     next.LoadList(0);
