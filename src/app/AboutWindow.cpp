@@ -9,8 +9,6 @@
 #include "support/Desktop.h"
 #include "support/Version.h"
 
-#include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -39,11 +37,10 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : QDialog(parent)
+    : SmallWindow(parent, Escape::Ignored)
 {
     DialogParts::FixFrame(this, QSize(356, 235), true, false);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
 
     m_programName = MakeTextLabel(this, QStringLiteral("stProgramName"), QRect(20, 14, 238, 20), 14);
@@ -71,19 +68,7 @@ AboutWindow::AboutWindow(QWidget* parent)
 
 AboutWindow* AboutWindow::Shared()
 {
-    static QPointer<AboutWindow> shared;
-    if (!shared)
-        shared = new AboutWindow(DialogParts::FrontWindow());
-    return shared;
-}
-
-void AboutWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return SharedWindow<AboutWindow>::Get([](QWidget* parent) { return new AboutWindow(parent); });
 }
 
 void AboutWindow::stEmail_MouseDown()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "app/SmallWindow.h"
 
 class QLabel;
 class PictureCanvas;
@@ -9,17 +9,13 @@ class PictureCanvas;
 // The About window: name, version, copyright notice and two links, the
 // support e-mail address and the web site, which act on the mouse press and
 // leave the window open. Only "OK" and the close box close it.
-class AboutWindow : public QDialog
+class AboutWindow : public SmallWindow
 {
     Q_OBJECT
 
 public:
-    // The open window, or a new one. Show it with exec(), which deletes it
-    // at its end.
+    // The open window, or a new one.
     static AboutWindow* Shared();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit AboutWindow(QWidget* parent);

@@ -173,7 +173,7 @@ void App::Event_Open()
     const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
     if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
         SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
-        NoticeWindow::Shared()->exec();
+        NoticeWindow::Shared()->ShowModal();
     }
 }
 

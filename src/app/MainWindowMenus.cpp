@@ -154,7 +154,7 @@ void MainWindow::HandleMenuStatus()
 
 bool MainWindow::_HelpPreferences_Action()
 {
-    PrefsWindow::Shared()->exec();
+    PrefsWindow::Shared()->ShowModal();
     return true;
 }
 
@@ -166,7 +166,7 @@ bool MainWindow::_HelpHelp_Action()
 
 bool MainWindow::_HelpAbout_Action()
 {
-    AboutWindow::Shared()->exec();
+    AboutWindow::Shared()->ShowModal();
     return true;
 }
 
