@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     Bench::PrintLine(
         QStringLiteral("the file alone: %1 item lines read in %2 ms").arg(lines).arg(timer.elapsed()));
 
-    MainWindow window;
+    MainWindow window{AppServices{}};
     window.show();
     QCoreApplication::processEvents();
     bool complete = true;

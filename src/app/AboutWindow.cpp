@@ -36,8 +36,9 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
+AboutWindow::AboutWindow(QWidget* parent, IDesktop& desktop)
     : SmallWindow(parent, Escape::Ignored)
+    , m_desktop(desktop)
 {
     DialogParts::FixFrame(this, QSize(356, 235), true, false);
     setWindowModality(Qt::ApplicationModal);
@@ -66,19 +67,19 @@ AboutWindow::AboutWindow(QWidget* parent)
     Event_Open();
 }
 
-AboutWindow* AboutWindow::Shared()
+AboutWindow* AboutWindow::Shared(IDesktop& desktop)
 {
-    return SharedWindow<AboutWindow>::Get([](QWidget* parent) { return new AboutWindow(parent); });
+    return SharedWindow<AboutWindow>::Get([&](QWidget* parent) { return new AboutWindow(parent, desktop); });
 }
 
 void AboutWindow::stEmail_MouseDown()
 {
-    Desktop().OpenUrl(QUrl(QStringLiteral("mailto:") + m_email->text()));
+    m_desktop.OpenUrl(QUrl(QStringLiteral("mailto:") + m_email->text()));
 }
 
 void AboutWindow::stURL_MouseDown()
 {
-    Desktop().OpenUrl(QUrl(Product::WebSite()));
+    m_desktop.OpenUrl(QUrl(Product::WebSite()));
 }
 
 void AboutWindow::btnOk_Action()

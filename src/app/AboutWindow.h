@@ -3,22 +3,24 @@
 
 #include "app/SmallWindow.h"
 
+class IDesktop;
 class QLabel;
 class PictureCanvas;
 
 // The About window: name, version, copyright notice and two links, the
 // support e-mail address and the web site, which act on the mouse press and
-// leave the window open. Only "OK" and the close box close it.
+// leave the window open; the desktop opens them. Only "OK" and the close box
+// close it.
 class AboutWindow : public SmallWindow
 {
     Q_OBJECT
 
 public:
-    // The open window, or a new one.
-    static AboutWindow* Shared();
+    // The open window, or a new one whose links desktop opens.
+    static AboutWindow* Shared(IDesktop& desktop);
 
 private:
-    explicit AboutWindow(QWidget* parent);
+    AboutWindow(QWidget* parent, IDesktop& desktop);
 
     void stEmail_MouseDown();
     void stURL_MouseDown();
@@ -31,4 +33,5 @@ private:
     QLabel* m_email = nullptr;
     QLabel* m_url = nullptr;
     PictureCanvas* m_canvas = nullptr;
+    IDesktop& m_desktop;
 };

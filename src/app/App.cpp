@@ -139,7 +139,7 @@ int App::Run(const QStringList& documents)
 
 void App::Start(const QStringList& documents)
 {
-    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow = std::make_unique<MainWindow>(AppServices{});
     Open(*m_mainWindow, documents);
     m_windowOpen = true;
     if (!m_waiting.isEmpty())

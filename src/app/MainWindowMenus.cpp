@@ -14,7 +14,6 @@
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
 #include "app/WiringFault.h"
-#include "support/Desktop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -160,19 +159,19 @@ bool MainWindow::_HelpPreferences_Action()
 
 bool MainWindow::_HelpHelp_Action()
 {
-    Globals::DoHelp();
+    Globals::DoHelp(m_services.desktop);
     return true;
 }
 
 bool MainWindow::_HelpAbout_Action()
 {
-    AboutWindow::Shared()->ShowModal();
+    AboutWindow::Shared(m_services.desktop)->ShowModal();
     return true;
 }
 
 bool MainWindow::_HelpWebsite_Action()
 {
-    Desktop().OpenUrl(QUrl(Product::WebSite()));
+    m_services.desktop.OpenUrl(QUrl(Product::WebSite()));
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 
 #include "app/BusyCursor.h"
-#include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
 #include "app/MessageBoxes.h"
 #include "app/TextArea.h"
@@ -55,7 +54,7 @@ void MainWindow::LoadOptions(bool ask)
 {
     SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
     if (ask) {
-        const std::optional<QString> chosen = FileDialogs().ChooseOpenFile(
+        const std::optional<QString> chosen = m_services.fileDialogs.ChooseOpenFile(
             this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
         if (!chosen || !QFileInfo::exists(*chosen))
             return;
@@ -83,7 +82,7 @@ void MainWindow::LoadOptions(bool ask)
 void MainWindow::SaveOptions(bool ask)
 {
     if (ask) {
-        const std::optional<QString> chosen = FileDialogs().ChooseSaveFile(
+        const std::optional<QString> chosen = m_services.fileDialogs.ChooseSaveFile(
             this, {QStringLiteral("Save options"), RuleSetFilter(),
                    SupMisc::GetFileName(SupOptions::OptionsFileName)});
         if (!chosen)

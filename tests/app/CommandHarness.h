@@ -35,8 +35,7 @@
 class ScriptedAddPanel final : public IAddPanel
 {
 public:
-    ScriptedAddPanel() { SetAddPanel(this); }
-    ~ScriptedAddPanel() override { SetAddPanel(nullptr); }
+    ScriptedAddPanel() = default;
     ScriptedAddPanel(const ScriptedAddPanel&) = delete;
     ScriptedAddPanel& operator=(const ScriptedAddPanel&) = delete;
 
@@ -54,8 +53,7 @@ public:
 class ScriptedFileDialogs final : public IFileDialogs
 {
 public:
-    ScriptedFileDialogs() { SetFileDialogs(this); }
-    ~ScriptedFileDialogs() override { SetFileDialogs(nullptr); }
+    ScriptedFileDialogs() = default;
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
@@ -114,6 +112,11 @@ public:
         Globals::Working = false;
         Globals::Aborted = false;
         Globals::UndoFileNames.clear();
+    }
+
+    AppServices Services() override
+    {
+        return {.desktop = m_desktop, .fileDialogs = m_dialogs, .addPanel = m_panel};
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }

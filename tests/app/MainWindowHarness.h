@@ -34,13 +34,17 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(Services());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         QCoreApplication::processEvents();
     }
 
     void TearDown() override { m_window.reset(); }
+
+    // The services the window is made with: the system's, but for the
+    // doubles a test's fixture names.
+    virtual AppServices Services() { return {}; }
 
     MainWindow& Window() { return *m_window; }
 

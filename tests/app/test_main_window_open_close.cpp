@@ -79,7 +79,7 @@ protected:
     MainWindow& Start()
     {
         FlushQueuedQuit();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(AppServices{});
         App::Open(*m_window, {});
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;

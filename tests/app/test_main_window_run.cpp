@@ -66,6 +66,8 @@ protected:
         Globals::UndoFileNames.clear();
     }
 
+    AppServices Services() override { return {.desktop = m_desktop}; }
+
     static void SetLogging(bool on) { SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s); }
 
     // Runs step once the run hands the event loop its first turn, that is

@@ -123,7 +123,7 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
         expected += path.toUtf8() + '\n';
     EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.show();
     next.LoadList(0);
     QStringList loaded;
@@ -161,7 +161,7 @@ TEST_F(SavedList, EveryPathComesBackExactly)
     Window().SaveList();
     EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.LoadList(0);
     QList<QByteArray> loaded;
     for (int r = 0; r < next.Items().Count(); ++r)
@@ -216,7 +216,7 @@ TEST_F(SavedList, TheSavedListComesBackUnderTheBusyPointer)
 {
     AddAll({MakeFile(u"a.txt"_s), MakeFile(u"b.txt"_s)});
     Window().SaveList();
-    MainWindow next;
+    MainWindow next{Services()};
     const PointerWhileAdding pointer(next.Items());
     next.LoadList(0);
     EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
@@ -272,7 +272,7 @@ TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
     Window().SaveList();
     EXPECT_TRUE(Bytes(SavedItemList::FileName()).contains('\n' + plain.toUtf8() + '\n'));
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.LoadList(0);
     QStringList loaded;
     for (int r = 0; r < next.Items().Count(); ++r)

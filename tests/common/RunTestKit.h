@@ -42,7 +42,7 @@ protected:
     MemoryRunRows rows{&calls};
     RecordingRunView view{&calls};
     FixedClock clock;
-    FailLog log{clock};
     FakeDesktop desktop;
+    FailLog log{clock, desktop};
     RenameRuns runs{rows, view, log};
 };

@@ -2,6 +2,7 @@
 #include "common/RunTrial.h"
 
 #include "common/EnvironmentGuard.h"
+#include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
 #include "items/RenameRuns.h"
@@ -602,7 +603,9 @@ TrialResult Trial::Run()
     }
     m_rows.rows = m_modelRows;
 
-    FailLog log(clock);
+    // The run's view never asks for the fail log to be shown.
+    FakeDesktop desktop;
+    FailLog log(clock, desktop);
     RenameRuns runs(m_rows, m_view, log);
     m_view.onEvents = [&](int event) {
         if (event == m_intruderEvent && m_intruderRow >= 0) {
