@@ -140,6 +140,7 @@ int App::Run(const QStringList& documents)
 void App::Start(const QStringList& documents)
 {
     m_mainWindow = std::make_unique<MainWindow>(AppServices{});
+    Serve(*m_mainWindow);
     Open(*m_mainWindow, documents);
     m_windowOpen = true;
     if (!m_waiting.isEmpty())
@@ -150,6 +151,12 @@ void App::Start(const QStringList& documents)
     }
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
+}
+
+void App::Serve(MainWindow& window)
+{
+    connect(&window, &MainWindow::QuitAsked, qApp, &App::Quit);
+    connect(&window, &MainWindow::EditMenuAsked, &window, &App::ShowEditMenu);
 }
 
 void App::Open(MainWindow& window, const QStringList& documents)

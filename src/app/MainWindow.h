@@ -336,6 +336,14 @@ public:
     bool _FileReset_Action();
     bool _FileUndo_Action();
 
+Q_SIGNALS:
+    // The program is asked to quit: by the Quit command at once, by the quit
+    // routine and the session's end once the current event has been handled.
+    void QuitAsked();
+    // A contextual click at pos (in field's coordinates) in a free-text rule
+    // field asks for the Edit menu there.
+    void EditMenuAsked(QWidget* field, const QPoint& pos);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -427,6 +435,8 @@ private:
         MainWindow& m_window;
     };
     int m_runsUnderWay = 0;
+    // Asks for the quit once the current event has been handled.
+    void QuitSoon();
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

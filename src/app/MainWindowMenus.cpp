@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
-#include "app/App.h"
 #include "app/CommandStates.h"
 #include "app/CopyKinds.h"
 #include "app/Help.h"
@@ -126,7 +125,7 @@ void MainWindow::AddMenuHandlers()
         if (command.handler != nullptr)
             connect(item, &QAction::triggered, this, [this, call = command.handler] { (this->*call)(); });
     }
-    connect(bar, &MenuBar1::Quit, this, &App::Quit);
+    connect(bar, &MenuBar1::Quit, this, &MainWindow::QuitAsked);
     for (QStringView name : kMenus)
         connect(ItemOf(bar, name)->menu(), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
     new ShortcutEnabler(this);

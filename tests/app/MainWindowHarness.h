@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A shown main window with rows put straight into its item list, and its
-// controls found by their object names, as the user's clicks would find them.
+// A shown main window, served by the application as the program's is, with
+// rows put straight into its item list, and its controls found by their
+// object names, as the user's clicks would find them.
 #pragma once
 
+#include "app/App.h"
 #include "app/ListboxView.h"
 #include "app/MainWindow.h"
 #include "app/TextArea.h"
@@ -35,6 +37,7 @@ protected:
     void SetUp() override
     {
         m_window = std::make_unique<MainWindow>(Services());
+        App::Serve(*m_window);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         QCoreApplication::processEvents();

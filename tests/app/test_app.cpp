@@ -181,6 +181,7 @@ protected:
         WritePrefs({QStringLiteral("ShowNotice=False")});
         ASSERT_TRUE(m_folder.isValid());
         m_window = std::make_unique<MainWindow>(AppServices{});
+        App::Serve(*m_window);
     }
 
     void TearDown() override

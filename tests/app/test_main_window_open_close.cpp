@@ -80,6 +80,7 @@ protected:
     {
         FlushQueuedQuit();
         m_window = std::make_unique<MainWindow>(AppServices{});
+        App::Serve(*m_window);
         App::Open(*m_window, {});
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;
