@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -45,12 +41,7 @@ protected:
 
 TEST_F(WindowOnAFixedClock, TheBuildRulesDatesComeFromTheClockHandedToTheWindow)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(u"a.txt"_s));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    AddRows({u"a.txt"_s}, dir.path());
+    AddRows({u"a.txt"_s});
     Set(u"cbBuild"_s, true);
     Set(u"edBuild"_s, u"<YEAR - LONG>-<MONTH NUMBER ZERO PADDED>"_s);
     Window().UpdateRenameCol();
