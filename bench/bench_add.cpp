@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     files.ForgetPaths();
     double peakMb = 0;
     {
-        MainWindow window;
+        MainWindow window{AppServices{}};
         window.show();
         QCoreApplication::processEvents();
         const double beforeMb = StatusMb("VmRSS");
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         paths.append(files.PathOf(i));
     double addMs = 0;
     {
-        MainWindow window;
+        MainWindow window{AppServices{}};
         window.show();
         QCoreApplication::processEvents();
         timer.start();
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot list %s\n", qPrintable(files.Folder()));
             return 1;
         }
-        MainWindow window;
+        MainWindow window{AppServices{}};
         window.show();
         QCoreApplication::processEvents();
         timer.restart();

@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     Bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
 
-    MainWindow window;
+    MainWindow window{AppServices{}};
     window.show();
     QApplication::processEvents();
 

@@ -5,7 +5,6 @@
 // item looked up once; the duplicate check is one look-up in the list's
 // index, so the load grows with the number of lines, not with its square.
 #include "app/MainWindow.h"
-#include "app/SavedList.h"
 #include "items/ItemListModel.h"
 #include "items/SavedItemList.h"
 #include "support/SupPrefs.h"
@@ -45,17 +44,17 @@ int main(int argc, char** argv)
     Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(files.MadeMs()));
 
     SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
-    if (!SavedItemList::Write(Globals::SaveFileName(), paths)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(Globals::SaveFileName()));
+    if (!SavedItemList::Write(SavedItemList::FileName(), paths)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(SavedItemList::FileName()));
         return 1;
     }
     QElapsedTimer timer;
     timer.start();
-    const int lines = int(SavedItemList::ItemLines(Globals::SaveFileName()).size());
+    const int lines = int(SavedItemList::ItemLines(SavedItemList::FileName()).size());
     Bench::PrintLine(
         QStringLiteral("the file alone: %1 item lines read in %2 ms").arg(lines).arg(timer.elapsed()));
 
-    MainWindow window;
+    MainWindow window{AppServices{}};
     window.show();
     QCoreApplication::processEvents();
     bool complete = true;

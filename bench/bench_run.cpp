@@ -13,6 +13,7 @@
 #include "items/ModelRunRows.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
+#include "support/Desktop.h"
 #include "support/SupPrefs.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ std::optional<Medians> Measure(int items, int rounds)
     ModelRunRows rows(model, nullptr, &icons);
     EventsView view;
     SystemClock clock;
-    FailLog log(clock);
+    FailLog log(clock, SystemDesktop::Instance());
     RunState state;
     RenameRuns runs(rows, view, log, state);
 

@@ -2,7 +2,7 @@
 // Turns the help manual's Markdown text into manual.pdf at build time:
 //   make-manual <manual.md> <manual.pdf>
 // "@VERSION@" in the text becomes the program's version text.
-#include "support/SupShell.h"
+#include "support/Version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

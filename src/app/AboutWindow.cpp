@@ -7,10 +7,8 @@
 #include "app/Product.h"
 #include "app/ReadableText.h"
 #include "support/Desktop.h"
-#include "support/SupShell.h"
+#include "support/Version.h"
 
-#include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -38,12 +36,12 @@ MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geom
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
-    : QDialog(parent)
+AboutWindow::AboutWindow(QWidget* parent, IDesktop& desktop)
+    : SmallWindow(parent, Escape::Ignored)
+    , m_desktop(desktop)
 {
     DialogParts::FixFrame(this, QSize(356, 235), true, false);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
 
     m_programName = MakeTextLabel(this, QStringLiteral("stProgramName"), QRect(20, 14, 238, 20), 14);
@@ -69,31 +67,19 @@ AboutWindow::AboutWindow(QWidget* parent)
     Event_Open();
 }
 
-AboutWindow* AboutWindow::Shared()
+AboutWindow* AboutWindow::Shared(IDesktop& desktop)
 {
-    static QPointer<AboutWindow> shared;
-    if (!shared)
-        shared = new AboutWindow(DialogParts::FrontWindow());
-    return shared;
-}
-
-void AboutWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return SharedWindow<AboutWindow>::Get([&](QWidget* parent) { return new AboutWindow(parent, desktop); });
 }
 
 void AboutWindow::stEmail_MouseDown()
 {
-    Desktop().OpenUrl(QUrl(QStringLiteral("mailto:") + m_email->text()));
+    m_desktop.OpenUrl(QUrl(QStringLiteral("mailto:") + m_email->text()));
 }
 
 void AboutWindow::stURL_MouseDown()
 {
-    Desktop().OpenUrl(QUrl(Product::WebSite()));
+    m_desktop.OpenUrl(QUrl(Product::WebSite()));
 }
 
 void AboutWindow::btnOk_Action()

@@ -1,28 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "app/SmallWindow.h"
 
+class IDesktop;
 class QLabel;
 class PictureCanvas;
 
 // The About window: name, version, copyright notice and two links, the
 // support e-mail address and the web site, which act on the mouse press and
-// leave the window open. Only "OK" and the close box close it.
-class AboutWindow : public QDialog
+// leave the window open; the desktop opens them. Only "OK" and the close box
+// close it.
+class AboutWindow : public SmallWindow
 {
     Q_OBJECT
 
 public:
-    // The open window, or a new one. Show it with exec(), which deletes it
-    // at its end.
-    static AboutWindow* Shared();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The open window, or a new one whose links desktop opens.
+    static AboutWindow* Shared(IDesktop& desktop);
 
 private:
-    explicit AboutWindow(QWidget* parent);
+    AboutWindow(QWidget* parent, IDesktop& desktop);
 
     void stEmail_MouseDown();
     void stURL_MouseDown();
@@ -35,4 +33,5 @@ private:
     QLabel* m_email = nullptr;
     QLabel* m_url = nullptr;
     PictureCanvas* m_canvas = nullptr;
+    IDesktop& m_desktop;
 };

@@ -5,40 +5,20 @@
 
 #include <QPointer>
 
-namespace {
-
-class DialogAddPanel final : public IAddPanel
+IAddPanel& DialogAddPanel::Instance()
 {
-public:
-    QStringList Choose(QWidget* parent, const QString& startFolder) override
-    {
-        // The window may go while the panel waits; the panel goes with it.
-        QPointer<AddFilesDialog> dialog = new AddFilesDialog(parent, startFolder);
-        const bool accepted = dialog->exec() == QDialog::Accepted;
-        if (dialog.isNull())
-            return {};
-        const QStringList chosen = accepted ? dialog->Chosen() : QStringList();
-        delete dialog;
-        return chosen;
-    }
-};
-
-IAddPanel*& Installed()
-{
-    static IAddPanel* panel = nullptr;
+    static DialogAddPanel panel;
     return panel;
 }
 
-} // namespace
-
-IAddPanel& AddPanel()
+QStringList DialogAddPanel::Choose(QWidget* parent, const QString& startFolder)
 {
-    static DialogAddPanel own;
-    IAddPanel* installed = Installed();
-    return installed ? *installed : own;
-}
-
-void SetAddPanel(IAddPanel* panel)
-{
-    Installed() = panel;
+    // The window may go while the panel waits; the panel goes with it.
+    QPointer<AddFilesDialog> dialog = new AddFilesDialog(parent, startFolder);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (dialog.isNull())
+        return {};
+    const QStringList chosen = accepted ? dialog->Chosen() : QStringList();
+    delete dialog;
+    return chosen;
 }

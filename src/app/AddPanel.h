@@ -7,7 +7,7 @@
 class QWidget;
 
 // The Add panel, in which the user chooses several files and folders at once.
-// The window reaches it only through AddPanel(), so that tests can answer it.
+// The window is handed it, so that tests can answer it.
 class IAddPanel
 {
 public:
@@ -19,9 +19,12 @@ public:
     virtual QStringList Choose(QWidget* parent, const QString& startFolder) = 0;
 };
 
-// The panel in use: the program's own dialog (AddFilesDialog) unless a test
-// installed another.
-IAddPanel& AddPanel();
+// The program's own panel, the dialog AddFilesDialog.
+class DialogAddPanel final : public IAddPanel
+{
+public:
+    // One for every caller: each showing makes a new dialog.
+    static IAddPanel& Instance();
 
-// Installs a panel for the rest of the process (nullptr: the program's own).
-void SetAddPanel(IAddPanel* panel);
+    QStringList Choose(QWidget* parent, const QString& startFolder) override;
+};

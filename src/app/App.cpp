@@ -138,7 +138,8 @@ int App::Run(const QStringList& documents)
 
 void App::Start(const QStringList& documents)
 {
-    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow = std::make_unique<MainWindow>(AppServices{});
+    Serve(*m_mainWindow);
     Open(*m_mainWindow, documents);
     m_windowOpen = true;
     if (!m_waiting.isEmpty())
@@ -149,6 +150,12 @@ void App::Start(const QStringList& documents)
     }
     if (qEnvironmentVariableIsSet(kStartProbe))
         new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
+}
+
+void App::Serve(MainWindow& window)
+{
+    connect(&window, &MainWindow::QuitAsked, qApp, &App::Quit);
+    connect(&window, &MainWindow::EditMenuAsked, &window, &App::ShowEditMenu);
 }
 
 void App::Open(MainWindow& window, const QStringList& documents)
@@ -170,7 +177,7 @@ void App::Event_Open()
     const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
     if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
         SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
-        NoticeWindow::Shared()->exec();
+        NoticeWindow::Shared()->ShowModal();
     }
 }
 

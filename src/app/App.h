@@ -57,6 +57,10 @@ public:
     // restored when it was minimised, raised and made the active window.
     static void DocumentsHandedOver(MainWindow& window, const QStringList& paths);
 
+    // Binds what window asks of the application: its quits to Quit, and the
+    // contextual clicks in its free-text rule fields to ShowEditMenu.
+    static void Serve(MainWindow& window);
+
     // The opening of the program once the main window is made: the
     // application's and the window's opening steps in their order, the
     // window shown, then the documents.

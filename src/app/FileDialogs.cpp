@@ -24,36 +24,20 @@ std::optional<QString> Choose(QWidget* window, const FileDialogRequest& request,
     return path;
 }
 
-class QtFileDialogs : public IFileDialogs
-{
-public:
-    std::optional<QString> ChooseOpenFile(QWidget* window, const FileDialogRequest& request) override
-    {
-        return Choose(window, request, QFileDialog::AcceptOpen);
-    }
+} // namespace
 
-    std::optional<QString> ChooseSaveFile(QWidget* window, const FileDialogRequest& request) override
-    {
-        return Choose(window, request, QFileDialog::AcceptSave);
-    }
-};
-
-IFileDialogs*& Installed()
+IFileDialogs& QtFileDialogs::Instance()
 {
-    static IFileDialogs* dialogs = nullptr;
+    static QtFileDialogs dialogs;
     return dialogs;
 }
 
-} // namespace
-
-IFileDialogs& FileDialogs()
+std::optional<QString> QtFileDialogs::ChooseOpenFile(QWidget* window, const FileDialogRequest& request)
 {
-    static QtFileDialogs real;
-    IFileDialogs* installed = Installed();
-    return installed != nullptr ? *installed : real;
+    return Choose(window, request, QFileDialog::AcceptOpen);
 }
 
-void SetFileDialogs(IFileDialogs* dialogs)
+std::optional<QString> QtFileDialogs::ChooseSaveFile(QWidget* window, const FileDialogRequest& request)
 {
-    Installed() = dialogs;
+    return Choose(window, request, QFileDialog::AcceptSave);
 }

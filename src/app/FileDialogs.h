@@ -30,8 +30,13 @@ public:
     virtual std::optional<QString> ChooseSaveFile(QWidget* window, const FileDialogRequest& request) = 0;
 };
 
-// The dialogs in use: the real ones unless a test installed others.
-IFileDialogs& FileDialogs();
+// The toolkit's file dialogs.
+class QtFileDialogs final : public IFileDialogs
+{
+public:
+    // One for every caller: the dialogs keep no state between showings.
+    static IFileDialogs& Instance();
 
-// Installs dialogs for the rest of the process (nullptr: the real ones).
-void SetFileDialogs(IFileDialogs* dialogs);
+    std::optional<QString> ChooseOpenFile(QWidget* window, const FileDialogRequest& request) override;
+    std::optional<QString> ChooseSaveFile(QWidget* window, const FileDialogRequest& request) override;
+};

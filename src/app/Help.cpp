@@ -6,9 +6,9 @@
 
 namespace Globals {
 
-void DoHelp()
+void DoHelp(IDesktop& desktop)
 {
-    const QString message = SupShell::OpenHelpManual();
+    const QString message = SupShell::OpenHelpManual(desktop);
     if (!message.isEmpty())
         ErrorBox(message);
 }

@@ -199,8 +199,9 @@ void Bind(MainWindow* window, QWidget* control, ControlClass cls, const EventHan
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     : QMainWindow(parent)
+    , m_services(services)
     , m_scale(LayoutScale::Factor())
     , m_items(new ItemListModel(this))
     , m_listLines(new ListLinesModel(this))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/AppServices.h"
 #include "app/FileTypeIconProvider.h"
 #include "items/FailLog.h"
 #include "items/ItemIcons.h"
@@ -11,7 +12,6 @@
 #include "items/RunView.h"
 #include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
-#include "support/Clock.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -38,7 +38,8 @@ struct ControlLayout;
 // items". Every control carries its name as its object name and is reached by
 // it. A control's events are bound, as the control is made, to the handlers
 // the event table of MainWindow.cpp gives them, each named after its control
-// and event ("cbRemoveFirst_Action").
+// and event ("cbRemoveFirst_Action"). The platform's services reach the
+// window, and the windows it opens, as one AppServices.
 //
 // The window's methods live in several files, one concern each:
 //   MainWindow.cpp          construction, the registry of controls, event binding, anchoring
@@ -55,7 +56,7 @@ class MainWindow : public QMainWindow, public IRunView
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(const AppServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The control registered under name, or nullptr when there is none.
@@ -341,6 +342,14 @@ public:
     bool _FileReset_Action();
     bool _FileUndo_Action();
 
+Q_SIGNALS:
+    // The program is asked to quit: by the Quit command at once, by the quit
+    // routine and the session's end once the current event has been handled.
+    void QuitAsked();
+    // A contextual click at pos (in field's coordinates) in a free-text rule
+    // field asks for the Edit menu there.
+    void EditMenuAsked(QWidget* field, const QPoint& pos);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -361,11 +370,11 @@ private:
     QSize ContentMinimum() const;
     RenameOptions ReadOptions() const;
 
+    AppServices m_services;
     // How much the layout tables grow for the desktop's font (LayoutScale).
     double m_scale;
-    SystemClock m_clock;
     DiskItemLookup m_itemLookup;
-    RenameEngine m_engine{m_clock, m_itemLookup};
+    RenameEngine m_engine{m_services.clock, m_itemLookup};
     ItemListModel* m_items;
     ListLinesModel* m_listLines;
     QWidget* m_content = nullptr;
@@ -394,7 +403,7 @@ private:
     // once the controls are made: the run is made on first use.
     RenameRuns& Runs();
 
-    FailLog m_failLog{m_clock};
+    FailLog m_failLog{m_services.clock, m_services.desktop};
     RunState m_runState;
     std::unique_ptr<ModelRunRows> m_runRows;
     std::unique_ptr<RenameRuns> m_runs;
@@ -433,6 +442,8 @@ private:
         MainWindow& m_window;
     };
     int m_runsUnderWay = 0;
+    // Asks for the quit once the current event has been handled.
+    void QuitSoon();
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
 

@@ -3,7 +3,6 @@
 // list's own events, and the commands that open, reveal and copy items.
 #include "app/MainWindow.h"
 
-#include "app/AddPanel.h"
 #include "app/BusyCursor.h"
 #include "app/ListboxView.h"
 #include "app/MenuBar1.h"
@@ -81,7 +80,7 @@ void MainWindow::AddItems()
 {
     if (m_initialPickFolder.isEmpty())
         m_initialPickFolder = Folders::Documents();
-    const QStringList chosen = AddPanel().Choose(this, m_initialPickFolder);
+    const QStringList chosen = m_services.addPanel.Choose(this, m_initialPickFolder);
     if (chosen.isEmpty())
         return;
     const BusyCursor busy;
@@ -123,7 +122,7 @@ void MainWindow::OpenItems()
         const QString path = m_items->PathOf(row);
         if (!LookUpItem(path))
             continue;
-        if (!OpenWithApplication(path) && showErrors)
+        if (!OpenWithApplication(m_services.desktop, path) && showErrors)
             Globals::ErrorBox(QStringLiteral("Unable to open the item."));
     }
 }
@@ -137,8 +136,9 @@ void MainWindow::OpenInFinder()
         const std::optional<ItemOnDisk> item = LookUpItem(path);
         if (!item)
             continue;
-        const QString message = item->isFolder ? SupShell::ShowFolderInFinder(path, showErrors)
-                                               : SupShell::ShowFileInFinder(path, showErrors);
+        const QString message = item->isFolder
+                                    ? SupShell::ShowFolderInFinder(m_services.desktop, path, showErrors)
+                                    : SupShell::ShowFileInFinder(m_services.desktop, path, showErrors);
         if (!message.isEmpty())
             Globals::ErrorBox(message);
     }

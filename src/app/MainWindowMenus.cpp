@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
-#include "app/App.h"
 #include "app/CommandStates.h"
 #include "app/CopyKinds.h"
 #include "app/Help.h"
@@ -14,7 +13,6 @@
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
 #include "app/WiringFault.h"
-#include "support/Desktop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,7 +125,7 @@ void MainWindow::AddMenuHandlers()
         if (command.handler != nullptr)
             connect(item, &QAction::triggered, this, [this, call = command.handler] { (this->*call)(); });
     }
-    connect(bar, &MenuBar1::Quit, this, &App::Quit);
+    connect(bar, &MenuBar1::Quit, this, &MainWindow::QuitAsked);
     for (QStringView name : kMenus)
         connect(ItemOf(bar, name)->menu(), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
     new ShortcutEnabler(this);
@@ -154,25 +152,25 @@ void MainWindow::HandleMenuStatus()
 
 bool MainWindow::_HelpPreferences_Action()
 {
-    PrefsWindow::Shared()->exec();
+    PrefsWindow::Shared()->ShowModal();
     return true;
 }
 
 bool MainWindow::_HelpHelp_Action()
 {
-    Globals::DoHelp();
+    Globals::DoHelp(m_services.desktop);
     return true;
 }
 
 bool MainWindow::_HelpAbout_Action()
 {
-    AboutWindow::Shared()->exec();
+    AboutWindow::Shared(m_services.desktop)->ShowModal();
     return true;
 }
 
 bool MainWindow::_HelpWebsite_Action()
 {
-    Desktop().OpenUrl(QUrl(Product::WebSite()));
+    m_services.desktop.OpenUrl(QUrl(Product::WebSite()));
     return true;
 }
 

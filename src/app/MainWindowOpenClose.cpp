@@ -3,7 +3,6 @@
 // step, the quit routine and the session's end.
 #include "app/MainWindow.h"
 
-#include "app/App.h"
 #include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
 #include "rules/RuleSetFiles.h"
@@ -126,9 +125,8 @@ void MainWindow::DoQuit()
 {
     if (m_runState.working)
         return;
-    // Acted on once the current event has been handled, as the Quit command;
-    // its closing step saves.
-    QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+    // As the Quit command, whose closing step saves.
+    QuitSoon();
 }
 
 void MainWindow::EndSession()
@@ -142,7 +140,12 @@ void MainWindow::EndSession()
         AbortRenaming();
         return;
     }
-    QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+    QuitSoon();
+}
+
+void MainWindow::QuitSoon()
+{
+    QMetaObject::invokeMethod(this, &MainWindow::QuitAsked, Qt::QueuedConnection);
 }
 
 MainWindow::RunUnderWay::RunUnderWay(MainWindow& window)
@@ -156,7 +159,7 @@ MainWindow::RunUnderWay::~RunUnderWay()
     // The run has written its record and its rows: what the quit saves is
     // what the run left.
     if (--m_window.m_runsUnderWay == 0 && m_window.m_sessionEnding)
-        QMetaObject::invokeMethod(qApp, &App::Quit, Qt::QueuedConnection);
+        m_window.QuitSoon();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

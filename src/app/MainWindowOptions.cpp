@@ -4,10 +4,8 @@
 #include "app/MainWindow.h"
 
 #include "app/BusyCursor.h"
-#include "app/FileDialogs.h"
 #include "app/ListLinesModel.h"
 #include "app/MessageBoxes.h"
-#include "app/SavedList.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
 #include "items/SavedItemList.h"
@@ -56,7 +54,7 @@ void MainWindow::LoadOptions(bool ask)
 {
     SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
     if (ask) {
-        const std::optional<QString> chosen = FileDialogs().ChooseOpenFile(
+        const std::optional<QString> chosen = m_services.fileDialogs.ChooseOpenFile(
             this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
         if (!chosen || !QFileInfo::exists(*chosen))
             return;
@@ -84,7 +82,7 @@ void MainWindow::LoadOptions(bool ask)
 void MainWindow::SaveOptions(bool ask)
 {
     if (ask) {
-        const std::optional<QString> chosen = FileDialogs().ChooseSaveFile(
+        const std::optional<QString> chosen = m_services.fileDialogs.ChooseSaveFile(
             this, {QStringLiteral("Save options"), RuleSetFilter(),
                    SupMisc::GetFileName(SupOptions::OptionsFileName)});
         if (!chosen)
@@ -188,7 +186,7 @@ void MainWindow::LoadList(int selectRow)
         const BusyCursor busy;
         // A line whose item is gone gives no row; the model's index refuses
         // a path listed twice at the cost of one look-up.
-        AddItemBatch(SavedItemList::ItemLines(Globals::SaveFileName()));
+        AddItemBatch(SavedItemList::ItemLines(SavedItemList::FileName()));
     }
     const int count = m_items->Count();
     if (count > 0) {
@@ -211,7 +209,7 @@ void MainWindow::SaveList()
 {
     // The list saved at the last quit stays until a new one is written in
     // its place or the user chose to keep none.
-    const QString file = Globals::SaveFileName();
+    const QString file = SavedItemList::FileName();
     const int count = KeepsTheList() ? m_items->Count() : 0;
     if (count == 0) {
         SavedItemList::Remove(file);
@@ -232,12 +230,3 @@ void MainWindow::SaveList()
         paths.append(m_items->PathOf(r));
     SavedItemList::Write(file, paths);
 }
-
-namespace Globals {
-
-QString SaveFileName()
-{
-    return SavedItemList::FileName();
-}
-
-} // namespace Globals

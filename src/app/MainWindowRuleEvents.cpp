@@ -7,8 +7,6 @@
 // MainWindowRules.cpp.
 #include "app/MainWindow.h"
 
-#include "app/App.h"
-
 void MainWindow::cbRemoveFirst_Action()
 {
     OptionsStatus();
@@ -55,7 +53,7 @@ void MainWindow::cbRemoveText_Action()
 
 void MainWindow::edRemoveText_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edRemoveText"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edRemoveText"), pos);
 }
 
 void MainWindow::edRemoveText_TextChange()
@@ -70,7 +68,7 @@ void MainWindow::cbRemoveCaseSen_Action()
 
 void MainWindow::edAddPrefix_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edAddPrefix"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edAddPrefix"), pos);
 }
 
 void MainWindow::edAddPrefix_TextChange()
@@ -86,7 +84,7 @@ void MainWindow::cbAddPrefix_Action()
 
 void MainWindow::edAddSuffix_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edAddSuffix"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edAddSuffix"), pos);
 }
 
 void MainWindow::edAddSuffix_TextChange()
@@ -102,7 +100,7 @@ void MainWindow::cbAddSuffix_Action()
 
 void MainWindow::edAddInsert1_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edAddInsert1"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edAddInsert1"), pos);
 }
 
 void MainWindow::edAddInsert1_TextChange()
@@ -123,7 +121,7 @@ void MainWindow::edAddInsertPos1_TextChange()
 
 void MainWindow::edAddInsert2_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edAddInsert2"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edAddInsert2"), pos);
 }
 
 void MainWindow::edAddInsert2_TextChange()
@@ -150,7 +148,7 @@ void MainWindow::cbReplace1_Action()
 
 void MainWindow::edReplace1_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edReplace1"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edReplace1"), pos);
 }
 
 void MainWindow::edReplace1_TextChange()
@@ -160,7 +158,7 @@ void MainWindow::edReplace1_TextChange()
 
 void MainWindow::edReplaceWith1_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edReplaceWith1"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edReplaceWith1"), pos);
 }
 
 void MainWindow::edReplaceWith1_TextChange()
@@ -175,7 +173,7 @@ void MainWindow::cbReplaceCaseSen1_Action()
 
 void MainWindow::edReplace2_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edReplace2"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edReplace2"), pos);
 }
 
 void MainWindow::edReplace2_TextChange()
@@ -185,7 +183,7 @@ void MainWindow::edReplace2_TextChange()
 
 void MainWindow::edReplaceWith2_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edReplaceWith2"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edReplaceWith2"), pos);
 }
 
 void MainWindow::edReplaceWith2_TextChange()
@@ -237,7 +235,7 @@ void MainWindow::edNumPad_TextChange()
 
 void MainWindow::edNumSuffix_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edNumSuffix"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edNumSuffix"), pos);
 }
 
 void MainWindow::edNumSuffix_TextChange()
@@ -280,7 +278,7 @@ void MainWindow::pmFileName_Change()
 
 void MainWindow::edFileName_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edFileName"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edFileName"), pos);
 }
 
 void MainWindow::edFileName_TextChange()
@@ -311,7 +309,7 @@ void MainWindow::cbExt_Action()
 
 void MainWindow::edExt_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edExt"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edExt"), pos);
 }
 
 void MainWindow::edExt_TextChange()
@@ -321,7 +319,7 @@ void MainWindow::edExt_TextChange()
 
 void MainWindow::edBuild_MouseDown(const QPoint& pos)
 {
-    App::ShowEditMenu(Control(u"edBuild"), pos);
+    Q_EMIT EditMenuAsked(Control(u"edBuild"), pos);
 }
 
 void MainWindow::cbOnlySelected_Action()

@@ -83,7 +83,7 @@ RenameRuns& MainWindow::Runs()
     if (!m_runs) {
         m_runRows = std::make_unique<ModelRunRows>(
             *m_items, Control<QTableView>(u"Listbox1")->selectionModel(), &m_rowIcons);
-        m_runs = std::make_unique<RenameRuns>(*m_runRows, *this, m_failLog, m_runState);
+        m_runs = std::make_unique<RenameRuns>(*m_runRows, *this, m_failLog, m_runState, m_services.fileOps);
     }
     return *m_runs;
 }

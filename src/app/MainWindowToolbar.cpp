@@ -43,7 +43,7 @@ constexpr ToolItem kToolItems[] = {
     {&Toolbar1::btnOpen, &CommandStates::open, [](MainWindow& w) { w.OpenItems(); }},
     {&Toolbar1::btnCopy, &CommandStates::copy, nullptr},
     {&Toolbar1::btnClearOptions, &CommandStates::clearOpts, [](MainWindow& w) { w.ClearOptions(); }},
-    {&Toolbar1::btnPrefs, &CommandStates::preferences, [](MainWindow&) { PrefsWindow::Shared()->exec(); }},
+    {&Toolbar1::btnPrefs, &CommandStates::preferences, [](MainWindow&) { PrefsWindow::Shared()->ShowModal(); }},
     {&Toolbar1::btnQuit, &CommandStates::quit, [](MainWindow& w) { w.DoQuit(); }},
 };
 

@@ -1,42 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "app/SmallWindow.h"
+
 #include <QIcon>
 #include <QString>
 
 class QLabel;
 class PictureCanvas;
 
-// The question window: "Yes" and "No", neither answering the Return or the
-// Escape key. A new window serves each question.
-class AskWindow : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit AskWindow(QWidget* parent = nullptr);
-
-    void SetMessage(const QString& message);
-
-    // The answer: -1 until a button is pushed, then 1 for "Yes", 2 for "No".
-    qint32 ButtonPushed = -1;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void btnYes_Action();
-    void btnNo_Action();
-    void Event_Open();
-
-    QLabel* m_message = nullptr;
-    PictureCanvas* m_canvas = nullptr;
-};
-
-// What the message sheet and the message box share: an icon, the message and
-// "OK", which the Return key pushes. The Escape key does nothing.
-class NotifyBase : public QDialog
+// What the question window and the message windows share: a fixed frame
+// without a close box, titled with the application's title, an icon and the
+// message. The Escape key answers nothing.
+class MessageWindow : public SmallWindow
 {
     Q_OBJECT
 
@@ -44,21 +20,47 @@ public:
     void SetIcon(const QIcon& icon);
     void SetMessage(const QString& message);
 
-    // Shows the window modally and returns once "OK" has closed it. Called
-    // again while the window is up (from an event handled meanwhile), it
-    // waits for that same "OK".
-    void ShowModal();
+protected:
+    MessageWindow(QWidget* parent, QSize size);
+    // Makes the message label, messageHeight high, and then the icon; a
+    // window makes them after its first button.
+    void MakeMessage(int messageHeight);
+
+private:
+    QLabel* m_message = nullptr;
+    PictureCanvas* m_canvas = nullptr;
+};
+
+// The question window: "Yes" and "No", neither answering the Return or the
+// Escape key. A new window serves each question.
+class AskWindow : public MessageWindow
+{
+    Q_OBJECT
+
+public:
+    explicit AskWindow(QWidget* parent = nullptr);
+
+    // The answer: -1 until a button is pushed, then 1 for "Yes", 2 for "No".
+    qint32 ButtonPushed = -1;
+
+private:
+    void btnYes_Action();
+    void btnNo_Action();
+    void Event_Open();
+};
+
+// What the message sheet and the message box share: "OK", which the Return
+// key pushes.
+class NotifyBase : public MessageWindow
+{
+    Q_OBJECT
 
 protected:
     explicit NotifyBase(QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void btnOk_Action();
     void Event_Open();
-
-    QLabel* m_message = nullptr;
-    PictureCanvas* m_canvas = nullptr;
 };
 
 // The message sheet, hanging from the window in front. One shared window,

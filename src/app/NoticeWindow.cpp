@@ -5,19 +5,16 @@
 #include "app/Icons.h"
 #include "app/LayoutScale.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
 NoticeWindow::NoticeWindow(QWidget* parent)
-    : QDialog(parent)
+    : SmallWindow(parent, Escape::Ignored)
 {
     DialogParts::FixFrame(this, QSize(419, 289), true, true);
     setWindowModality(Qt::ApplicationModal);
     DialogParts::CentreOnPrimaryScreen(this);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     m_canvas = DialogParts::MakeCanvas(this, QPoint(353, 14));
     QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("PushButton2"), QStringLiteral("OK"),
@@ -41,10 +38,7 @@ NoticeWindow::NoticeWindow(QWidget* parent)
 
 NoticeWindow* NoticeWindow::Shared()
 {
-    static QPointer<NoticeWindow> shared;
-    if (!shared)
-        shared = new NoticeWindow(DialogParts::FrontWindow());
-    return shared;
+    return SharedWindow<NoticeWindow>::Get([](QWidget* parent) { return new NoticeWindow(parent); });
 }
 
 QString NoticeWindow::NoticeText()
@@ -62,15 +56,6 @@ QString NoticeWindow::NoticeText()
                        "To undo your last commit click the \"Undo\" button."),
     }
         .join(QStringLiteral("\n\n"));
-}
-
-void NoticeWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void NoticeWindow::PushButton2_Action()

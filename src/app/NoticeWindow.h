@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "app/SmallWindow.h"
+
 #include <QString>
 
 class PictureCanvas;
@@ -9,20 +10,16 @@ class PictureCanvas;
 // The notice that greets a new user: a fixed, read-only text pointing to the
 // help manual. Only "OK" and the close box close it; Return and Escape do
 // nothing.
-class NoticeWindow : public QDialog
+class NoticeWindow : public SmallWindow
 {
     Q_OBJECT
 
 public:
-    // The open window, or a new one. Show it with exec(), which deletes it
-    // at its end.
+    // The open window, or a new one.
     static NoticeWindow* Shared();
 
     // The text the window shows.
     static QString NoticeText();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit NoticeWindow(QWidget* parent);

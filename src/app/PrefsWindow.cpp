@@ -9,8 +9,6 @@
 #include "support/Text.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -34,12 +32,11 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& cap
 } // namespace
 
 PrefsWindow::PrefsWindow(QWidget* parent)
-    : QDialog(parent)
+    : SmallWindow(parent, Escape::Cancels)
 {
     DialogParts::FixFrame(this, QSize(433, 121), true, false);
     DialogParts::MakeSheet(this);
     DialogParts::CentreOnPrimaryScreen(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preferences"));
 
     QPushButton* cancel = DialogParts::MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
@@ -68,20 +65,7 @@ PrefsWindow::PrefsWindow(QWidget* parent)
 
 PrefsWindow* PrefsWindow::Shared()
 {
-    static QPointer<PrefsWindow> shared;
-    if (!shared)
-        shared = new PrefsWindow(DialogParts::FrontWindow());
-    return shared;
-}
-
-void PrefsWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        btnCancel_Action();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return SharedWindow<PrefsWindow>::Get([](QWidget* parent) { return new PrefsWindow(parent); });
 }
 
 void PrefsWindow::btnCancel_Action()
@@ -98,7 +82,7 @@ void PrefsWindow::btnOK_Action()
 
 void PrefsWindow::PushButton1_Action()
 {
-    NoticeWindow::Shared()->exec();
+    NoticeWindow::Shared()->ShowModal();
 }
 
 void PrefsWindow::Event_Open()

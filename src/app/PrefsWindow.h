@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "app/SmallWindow.h"
 
 class QCheckBox;
 
@@ -9,17 +9,14 @@ class QCheckBox;
 // ("Save") and whether runs keep a fail log ("Logging"). The boxes are read
 // from the preferences file when the window is made and written only by OK.
 // Escape, Cancel and the close box leave the file untouched.
-class PrefsWindow : public QDialog
+class PrefsWindow : public SmallWindow
 {
     Q_OBJECT
 
 public:
-    // The open window, or a new one. Show it with exec(), which deletes it
-    // at its end: every showing starts afresh from the preferences file.
+    // The open window, or a new one: every showing starts afresh from the
+    // preferences file.
     static PrefsWindow* Shared();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit PrefsWindow(QWidget* parent);

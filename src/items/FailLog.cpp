@@ -16,8 +16,9 @@ const char16_t HeaderText[] = u"Tessivar Rename renaming fail log ";
 
 } // namespace
 
-FailLog::FailLog(const IClock& clock)
+FailLog::FailLog(const IClock& clock, IDesktop& desktop)
     : m_clock(clock)
+    , m_desktop(desktop)
 {
 }
 
@@ -86,7 +87,7 @@ bool FailLog::LogView() const
 {
     if (m_file.isEmpty() || !QFileInfo::exists(m_file))
         return false;
-    return OpenWithApplication(m_file);
+    return OpenWithApplication(m_desktop, m_file);
 }
 
 void FailLog::DeleteLogFiles()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class IClock;
+class IDesktop;
 class QFile;
 
 // The fail log of a renaming run or an undo: while logging is on, the paths of
@@ -17,7 +18,8 @@ class QFile;
 class FailLog
 {
 public:
-    explicit FailLog(const IClock& clock);
+    // The header's date comes from clock; the desktop opens the log.
+    FailLog(const IClock& clock, IDesktop& desktop);
     ~FailLog();
 
     // Set by the start of every run, from the preference. Turned off when no
@@ -52,6 +54,7 @@ private:
     void Discard();
 
     const IClock& m_clock;
+    IDesktop& m_desktop;
     bool m_logging = false;
     QString m_file;
     std::unique_ptr<QFile> m_stream;

@@ -3,9 +3,9 @@
 
 #include "items/ItemListModel.h"
 #include "support/PathBytes.h"
+#include "support/PictureMask.h"
 #include "support/SupMisc.h"
 #include "support/Text.h"
-#include "support/ThemeColors.h"
 
 #include <QAbstractFileIconProvider>
 #include <QFileInfo>

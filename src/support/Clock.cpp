@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Clock.h"
 
+const IClock& SystemClock::Instance()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
 QDateTime SystemClock::Now() const
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();

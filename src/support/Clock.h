@@ -16,6 +16,9 @@ public:
 class SystemClock final : public IClock
 {
 public:
+    // The program's clock, for whoever has none of its own.
+    static const IClock& Instance();
+
     QDateTime Now() const override;
 
 private:

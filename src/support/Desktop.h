@@ -6,8 +6,8 @@
 #include <QUrl>
 
 // The desktop's services: the file manager, the default applications and
-// other programs. The program reaches them only through Desktop(), so that
-// tests can put a double in their place.
+// other programs. Whoever needs them is handed them, so that tests can put a
+// double in their place.
 class IDesktop
 {
 public:
@@ -33,16 +33,25 @@ public:
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
+// The desktop's own services: the session bus's file manager, the desktop's
+// default applications, the programs on PATH.
+class SystemDesktop final : public IDesktop
+{
+public:
+    // One for every caller: the services keep no state.
+    static IDesktop& Instance();
+
+    bool OpenUrl(const QUrl& url) override;
+    bool HasApplicationFor(const QString& path) override;
+    bool ShowItem(const QString& path) override;
+    QString FindProgram(const QString& name) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+};
+
 // The file URL of a path (a PathBytes text). A name that is not valid UTF-8
 // keeps its own bytes, percent-encoded, where QUrl would write U+FFFD.
 QUrl LocalFileUrl(const QString& path);
 
 // Opens the file or folder at path (a PathBytes text) with its default
 // application; false when the desktop has none for it or could not start it.
-bool OpenWithApplication(const QString& path);
-
-// The services in use: the real ones unless a test installed others.
-IDesktop& Desktop();
-
-// Installs services for the rest of the process (nullptr: the real ones).
-void SetDesktop(IDesktop* desktop);
+bool OpenWithApplication(IDesktop& desktop, const QString& path);

@@ -65,43 +65,41 @@ QString Target(const QString& path)
 
 // The file manager shows and selects the item; when none answers, the folder
 // that holds the item opens in the default application.
-bool Reveal(const QString& item)
+bool Reveal(IDesktop& desktop, const QString& item)
 {
-    IDesktop& desktop = Desktop();
     return desktop.ShowItem(item) || desktop.OpenUrl(LocalFileUrl(SupMisc::HoldingFolder(item)));
 }
 
 } // namespace
 
-QString ShowFileInFinder(const QString& path, bool showErrors)
+QString ShowFileInFinder(IDesktop& desktop, const QString& path, bool showErrors)
 {
     const QString cleaned = Cleaned(path);
     if (cleaned.isEmpty() || !Followed(cleaned))
         return showErrors ? kFileMissing : QString();
-    if (Reveal(Target(cleaned)))
+    if (Reveal(desktop, Target(cleaned)))
         return {};
     return showErrors ? kFileNotShown : QString();
 }
 
-QString ShowFolderInFinder(const QString& path, bool showErrors)
+QString ShowFolderInFinder(IDesktop& desktop, const QString& path, bool showErrors)
 {
     const QString cleaned = Cleaned(path);
     if (cleaned.isEmpty())
         return {};
     if (!FileStatus::IsFolder(SupMisc::HoldingFolder(cleaned)))
         return {};
-    if (Reveal(Target(cleaned)))
+    if (Reveal(desktop, Target(cleaned)))
         return {};
     return showErrors ? kFolderNotShown : QString();
 }
 
-bool OpenWithPreview(const QString& document)
+bool OpenWithPreview(IDesktop& desktop, const QString& document)
 {
     if (document.isEmpty())
         return false;
     // An absolute path cannot be taken for an option by the viewer.
     const QString file = QFileInfo(document).absoluteFilePath();
-    IDesktop& desktop = Desktop();
     for (const QString& viewer : kViewers) {
         const QString program = desktop.FindProgram(viewer);
         if (program.isEmpty())
@@ -113,7 +111,7 @@ bool OpenWithPreview(const QString& document)
     return desktop.OpenUrl(QUrl::fromLocalFile(file));
 }
 
-QString OpenHelpManual()
+QString OpenHelpManual(IDesktop& desktop)
 {
     const QString folder = Folders::Resources();
     if (folder.isEmpty() || !FileStatus::IsFolder(folder))
@@ -121,23 +119,9 @@ QString OpenHelpManual()
     const QFileInfo manual(QDir(folder).filePath(kManualName));
     if (!manual.isFile())
         return kManualMissing;
-    if (!OpenWithPreview(manual.absoluteFilePath()))
+    if (!OpenWithPreview(desktop, manual.absoluteFilePath()))
         return kManualNotOpened;
     return {};
 }
 
 } // namespace SupShell
-
-namespace Globals {
-
-QString GetVersionStr()
-{
-    return VersionText(TESSIVAR_VERSION_MAJOR, TESSIVAR_VERSION_MINOR);
-}
-
-QString VersionText(int major, int minor)
-{
-    return QStringLiteral("%1.%2 Beta").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace Globals

@@ -34,8 +34,7 @@
 class ScriptedAddPanel final : public IAddPanel
 {
 public:
-    ScriptedAddPanel() { SetAddPanel(this); }
-    ~ScriptedAddPanel() override { SetAddPanel(nullptr); }
+    ScriptedAddPanel() = default;
     ScriptedAddPanel(const ScriptedAddPanel&) = delete;
     ScriptedAddPanel& operator=(const ScriptedAddPanel&) = delete;
 
@@ -53,8 +52,7 @@ public:
 class ScriptedFileDialogs final : public IFileDialogs
 {
 public:
-    ScriptedFileDialogs() { SetFileDialogs(this); }
-    ~ScriptedFileDialogs() override { SetFileDialogs(nullptr); }
+    ScriptedFileDialogs() = default;
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
@@ -102,6 +100,11 @@ public:
         MainWindowTest::SetUp();
         // Wide enough for every toolbar item to stand on the toolbar itself.
         GrowBy(QSize(500, 0));
+    }
+
+    AppServices Services() override
+    {
+        return {.desktop = m_desktop, .fileDialogs = m_dialogs, .addPanel = m_panel};
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }

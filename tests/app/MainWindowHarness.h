@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A shown main window with rows put straight into its item list, and its
-// controls found by their object names, as the user's clicks would find them.
+// A shown main window, served by the application as the program's is, with
+// rows put straight into its item list, and its controls found by their
+// object names, as the user's clicks would find them.
 #pragma once
 
+#include "app/App.h"
 #include "app/ListboxView.h"
 #include "app/MainWindow.h"
 #include "app/TextArea.h"
@@ -34,13 +36,18 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(Services());
+        App::Serve(*m_window);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         QCoreApplication::processEvents();
     }
 
     void TearDown() override { m_window.reset(); }
+
+    // The services the window is made with: the system's, but for the
+    // doubles a test's fixture names.
+    virtual AppServices Services() { return {}; }
 
     MainWindow& Window() { return *m_window; }
 

@@ -185,7 +185,7 @@ TEST_F(AddPanelTest, ActivatingAFolderOpensItInsteadOfChoosingIt)
         Button(panel, QDialogButtonBox::Open)->click();
     });
 
-    chosen = AddPanel().Choose(&Window(), m_folder);
+    chosen = DialogAddPanel::Instance().Choose(&Window(), m_folder);
 
     EXPECT_EQ(chosen, QStringList({Path(u"sub/d.txt"_s)}));
 }
@@ -198,7 +198,7 @@ TEST_F(AddPanelTest, AStartFolderThatIsGoneOpensTheNearestFolderAboveIt)
         panel->reject();
     });
 
-    const QStringList chosen = AddPanel().Choose(&Window(), Path(u"gone/deeper"_s));
+    const QStringList chosen = DialogAddPanel::Instance().Choose(&Window(), Path(u"gone/deeper"_s));
 
     EXPECT_EQ(shownIn, m_folder);
     EXPECT_TRUE(chosen.isEmpty());
@@ -284,7 +284,7 @@ TEST_F(AddPanelTest, HiddenItemsStayHiddenAndTheParentAndATypedFolderOpen)
         panel->reject();
     });
 
-    const QStringList chosen = AddPanel().Choose(&Window(), Path(u"sub"_s));
+    const QStringList chosen = DialogAddPanel::Instance().Choose(&Window(), Path(u"sub"_s));
 
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(chosen.isEmpty());

@@ -75,7 +75,7 @@ TEST(AppIdentity, WindowsCarryTheApplicationIconAndTheDesktopKnowsTheEntry)
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tessivar-rename"));
-    MainWindow window;
+    MainWindow window{AppServices{}};
     EXPECT_FALSE(window.windowIcon().availableSizes().isEmpty());
     QApplication::setWindowIcon(before);
     QGuiApplication::setDesktopFileName(QString());
@@ -164,7 +164,8 @@ protected:
         ClearHome();
         WritePrefs({QStringLiteral("ShowNotice=False")});
         ASSERT_TRUE(m_folder.isValid());
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(AppServices{});
+        App::Serve(*m_window);
     }
 
     void TearDown() override
@@ -304,7 +305,7 @@ TEST_F(AppDocumentTest, DocumentsAtOnceListWhatEachListsAlone)
                                QStringLiteral("/"),
                                QString(),
                                m_folder.filePath(QStringLiteral("ln"))};
-    MainWindow alone;
+    MainWindow alone{AppServices{}};
     for (const QString& path : paths)
         App::Event_OpenDocument(alone, path);
     App::OpenDocuments(*m_window, paths);

@@ -65,7 +65,7 @@ TEST_P(DoHelp, OpensTheManualOrShowsWhyNot)
     desktop.SetOpenUrlResult(c.opens);
     const BoxAnswerer<NotifyBase> boxes(QStringLiteral("btnOk"));
 
-    Globals::DoHelp();
+    Globals::DoHelp(desktop);
 
     EXPECT_EQ(boxes.Messages(), c.messages);
     const std::string opened = OpenUrlCall(manual);

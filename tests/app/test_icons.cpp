@@ -9,6 +9,7 @@
 #include "app/PrefsWindow.h"
 #include "app/Toolbar1.h"
 #include "common/CaseName.h"
+#include "support/Desktop.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -471,7 +472,7 @@ TEST_F(OnScaledScreen, PictureAreasPaintTheCopyDrawnForTheScreen)
         {"error", [&] { return message(Icons::error48); }, "10.png"},
         {"information", [&] { return message(Icons::info48); }, "2.png"},
         {"NoticeWindow", [] { return NoticeWindow::Shared(); }, "2.png"},
-        {"AboutWindow", [] { return AboutWindow::Shared(); }, "App48.png"},
+        {"AboutWindow", [] { return AboutWindow::Shared(SystemDesktop::Instance()); }, "App48.png"},
         {"PrefsWindow", [] { return PrefsWindow::Shared(); }, "1211.png"},
     };
     for (const Area& area : areas) {

@@ -11,6 +11,7 @@
 #include "app/PrefsWindow.h"
 #include "app/Toolbar1.h"
 #include "common/CaseName.h"
+#include "support/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ protected:
 
     void CheckMainWindowTab(int tab)
     {
-        MainWindow window;
+        MainWindow window{AppServices{}};
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Control<QTabWidget>(u"TabPanel1")->setCurrentIndex(tab);
@@ -310,7 +311,7 @@ TEST_P(LayoutUnderFont, EveryCaptionFitsItsControl)
     case Surface::BuildTab: return CheckMainWindowTab(5);
     case Surface::NameExtensionTab: return CheckMainWindowTab(6);
     case Surface::Preferences: return CheckWindow(PrefsWindow::Shared());
-    case Surface::About: return CheckWindow(AboutWindow::Shared());
+    case Surface::About: return CheckWindow(AboutWindow::Shared(SystemDesktop::Instance()));
     case Surface::Notice: return CheckWindow(NoticeWindow::Shared());
     case Surface::Question: return CheckMessages<AskWindow>(kQuestions, [] { return new AskWindow; });
     case Surface::MessageSheet: return CheckMessages<NotifyWindow>(kSheetMessages, &NotifyWindow::Shared);

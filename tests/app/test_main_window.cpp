@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, EditMenuActsOnTheFieldItWasOpenedIn)
 TEST_F(MainWindowTest, TitleIsUntitledUntilTheApplicationNamesIt)
 {
     // The window names itself when it opens and whenever it becomes active.
-    const MainWindow fresh;
+    const MainWindow fresh{Services()};
     EXPECT_EQ(fresh.windowTitle(), u"Untitled"_s);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Window().windowTitle() == u"Tessivar Rename"_s; }));
 }

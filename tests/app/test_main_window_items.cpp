@@ -51,8 +51,7 @@ namespace {
 class ScriptedPanel final : public IAddPanel
 {
 public:
-    ScriptedPanel() { SetAddPanel(this); }
-    ~ScriptedPanel() override { SetAddPanel(nullptr); }
+    ScriptedPanel() = default;
     ScriptedPanel(const ScriptedPanel&) = delete;
     ScriptedPanel& operator=(const ScriptedPanel&) = delete;
 
@@ -94,6 +93,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
+    AppServices Services() override { return {.desktop = m_desktop, .addPanel = m_panel}; }
+
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
     QString Folder() const { return m_dir.path(); }
 
@@ -123,6 +124,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    FakeDesktop m_desktop;
+    ScriptedPanel m_panel;
 };
 
 // --- AddItem ------------------------------------------------------------------
@@ -380,8 +383,7 @@ TEST_F(ItemListTest, RemoveAfterASortTakesTheRowsTheUserSelected)
 
 TEST_F(ItemListTest, TheItemsChosenInTheAddPanelJoinUnderTheBusyPointer)
 {
-    ScriptedPanel panel;
-    panel.answers = {{File(u"a.txt"_s), File(u"b.txt"_s)}};
+    m_panel.answers = {{File(u"a.txt"_s), File(u"b.txt"_s)}};
     const PointerWhileAdding pointer(Model());
     Window().AddItems();
     EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
@@ -390,20 +392,19 @@ TEST_F(ItemListTest, TheItemsChosenInTheAddPanelJoinUnderTheBusyPointer)
 
 TEST_F(ItemListTest, AddPanelOpensInDocumentsFirstAndCancelChangesNothing)
 {
-    ScriptedPanel panel;
     EXPECT_EQ(Window().InitialPickFolder(), QString());
     Count()->setText(u"untouched"_s);
 
     Window().AddItems();
 
-    ASSERT_EQ(panel.startFolders, QStringList({Folders::Documents()}));
-    EXPECT_EQ(panel.parents.value(0), &Window());
+    ASSERT_EQ(m_panel.startFolders, QStringList({Folders::Documents()}));
+    EXPECT_EQ(m_panel.parents.value(0), &Window());
     EXPECT_EQ(Model().Count(), 0);
     EXPECT_EQ(Count()->text(), u"untouched"_s);
     EXPECT_EQ(Window().InitialPickFolder(), Folders::Documents());
 
     Window().AddItems();
-    EXPECT_EQ(panel.startFolders.value(1), Folders::Documents());
+    EXPECT_EQ(m_panel.startFolders.value(1), Folders::Documents());
 }
 
 TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheLast)
@@ -411,8 +412,7 @@ TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheL
     const QString b = File(u"b.txt"_s);
     const QString photos = MakeFolder(u"Photos"_s);
     const QString deep = File(u"sub/deep/a.txt"_s);
-    ScriptedPanel panel;
-    panel.answers = {{b, photos, deep}};
+    m_panel.answers = {{b, photos, deep}};
 
     Window().AddItems();
 
@@ -422,9 +422,9 @@ TEST_F(ItemListTest, ChosenItemsAreAddedInPanelOrderAndTheStartFolderFollowsTheL
     EXPECT_EQ(Count()->text(), u"3 items in list"_s);
     EXPECT_FALSE(List()->selectionModel()->hasSelection());
 
-    panel.answers = {{}};
+    m_panel.answers = {{}};
     Window().AddItems();
-    EXPECT_EQ(panel.startFolders.value(1), Path(u"sub/deep"_s));
+    EXPECT_EQ(m_panel.startFolders.value(1), Path(u"sub/deep"_s));
 }
 
 TEST_F(ItemListTest, StartFolderFollowsAChosenItemThatWasAlreadyListed)
@@ -432,8 +432,7 @@ TEST_F(ItemListTest, StartFolderFollowsAChosenItemThatWasAlreadyListed)
     const QString listed = File(u"old/listed.txt"_s);
     const QString fresh = File(u"new/fresh.txt"_s);
     Window().AddItem(listed);
-    ScriptedPanel panel;
-    panel.answers = {{fresh, listed}};
+    m_panel.answers = {{fresh, listed}};
 
     Window().AddItems();
 
@@ -443,13 +442,12 @@ TEST_F(ItemListTest, StartFolderFollowsAChosenItemThatWasAlreadyListed)
 
 TEST_F(ItemListTest, StartFolderOfAnItemRightUnderTheRootIsTheRoot)
 {
-    ScriptedPanel panel;
-    panel.answers = {{u"/tmp"_s}};
+    m_panel.answers = {{u"/tmp"_s}};
     Window().AddItems();
     ASSERT_EQ(OriginalNames(), QStringList({u"tmp"_s}));
     EXPECT_EQ(Window().InitialPickFolder(), u"/"_s);
     Window().AddItems();
-    EXPECT_EQ(panel.startFolders.value(1), u"/"_s);
+    EXPECT_EQ(m_panel.startFolders.value(1), u"/"_s);
 }
 
 TEST_F(ItemListTest, StartFolderOfABlankNamedItemIsItsOwnFolder)
@@ -457,8 +455,7 @@ TEST_F(ItemListTest, StartFolderOfABlankNamedItemIsItsOwnFolder)
     // Names of blanks are names: the item's folder is ws/sub, not ws.
     const QString blank = File(u"ws/sub/ "_s);
     const QString tab = File(u"ws/sub/tabs/\t"_s);
-    ScriptedPanel panel;
-    panel.answers = {{blank}, {tab}};
+    m_panel.answers = {{blank}, {tab}};
     Window().AddItems();
     EXPECT_EQ(Window().InitialPickFolder(), Path(u"ws/sub"_s));
     Window().AddItems();
@@ -478,14 +475,13 @@ TEST_F(ItemListTest, LaunchOpensTheSelectedItemsInListOrderAndSkipsMissingOnes)
     Window().AddItem(Path(u"dangling"_s));
     ASSERT_TRUE(QFile::remove(Path(u"gone.txt"_s)));
     Select({5, 2, 1, 0, 4});
-    FakeDesktop desktop;
 
     Window().OpenItems();
 
     auto url = [&](const QString& name) { return OpenUrlCall(Path(name)); };
     // The dangling link exists as itself and is handed over like the others.
-    EXPECT_EQ(desktop.Calls(), (std::vector<std::string>{url(u"a b.txt"_s), url(u"c#1.txt"_s),
-                                                         url(u"Photos"_s), url(u"dangling"_s)}));
+    EXPECT_EQ(m_desktop.Calls(), (std::vector<std::string>{url(u"a b.txt"_s), url(u"c#1.txt"_s),
+                                                           url(u"Photos"_s), url(u"dangling"_s)}));
 }
 
 TEST_F(ItemListTest, LaunchOpensALegacyNamedItemByItsOwnBytes)
@@ -494,18 +490,16 @@ TEST_F(ItemListTest, LaunchOpensALegacyNamedItemByItsOwnBytes)
     ASSERT_TRUE(RawTree::MakeFile(base + "caf\xe9 #1"));
     Window().AddItem(PathBytes::Decode(base + "caf\xe9 #1"));
     Select({0});
-    FakeDesktop desktop;
     Window().OpenItems();
-    EXPECT_EQ(desktop.Calls(),
+    EXPECT_EQ(m_desktop.Calls(),
               (std::vector<std::string>{"OpenUrl file://" + base.toStdString() + "caf%E9%20%231"}));
 }
 
 TEST_F(ItemListTest, LaunchWithNothingSelectedOpensNothing)
 {
     AddFiles({u"a.txt"_s});
-    FakeDesktop desktop;
     Window().OpenItems();
-    EXPECT_TRUE(desktop.Calls().empty());
+    EXPECT_TRUE(m_desktop.Calls().empty());
 }
 
 struct LaunchFailure
@@ -531,16 +525,15 @@ TEST_P(LaunchFailureTest, IsToldAsTheRevealTellsIt)
     const LaunchFailure& c = GetParam();
     AddFiles({u"a.unknown"_s, u"b.unknown"_s});
     Select(c.rows);
-    FakeDesktop desktop;
-    desktop.SetHasApplicationResult(c.application);
-    desktop.SetOpenUrlResult(c.opened);
+    m_desktop.SetHasApplicationResult(c.application);
+    m_desktop.SetOpenUrlResult(c.opened);
     ModalAnswerer answers(QStringList(c.messages.size(), u"btnOk"_s));
 
     Window().OpenItems();
 
     EXPECT_EQ(answers.Messages(), c.messages);
     // Without an application the item is not handed to the desktop at all.
-    EXPECT_EQ(desktop.Calls().size(), c.application ? size_t(c.rows.size()) : 0u);
+    EXPECT_EQ(m_desktop.Calls().size(), c.application ? size_t(c.rows.size()) : 0u);
 }
 
 // clang-format off

@@ -79,7 +79,8 @@ protected:
     MainWindow& Start()
     {
         FlushQueuedQuit();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(AppServices{});
+        App::Serve(*m_window);
         App::Open(*m_window, {});
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;

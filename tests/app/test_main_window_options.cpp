@@ -131,16 +131,16 @@ protected:
         QFile::remove(PrefsPath());
         QDir(Folders::Documents()).removeRecursively();
         SupOptions::OptionsFileName.clear();
-        SetFileDialogs(&m_dialogs);
         MainWindowTest::SetUp();
     }
 
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        SetFileDialogs(nullptr);
         SupOptions::OptionsFileName.clear();
     }
+
+    AppServices Services() override { return {.fileDialogs = m_dialogs}; }
 
     QString FileIn(const QString& name) const { return m_dir.filePath(name); }
 
@@ -381,7 +381,7 @@ TEST_F(RuleSets, AfterSaveAsTheLaterSavesGoThereAndTheNextStartLoadsIt)
     EXPECT_TRUE(Bytes(chosen).contains("\nedAddSuffix=later\n"));
     EXPECT_FALSE(QFileInfo::exists(RuleSetFiles::DefaultFileName()));
 
-    MainWindow next;
+    MainWindow next{Services()};
     SupOptions::OptionsFileName = RuleSetFiles::DefaultFileName();
     next.LoadOptions(false);
     EXPECT_EQ(SupOptions::OptionsFileName, chosen);
@@ -926,7 +926,7 @@ void ClearStepByStep(MainWindow& window)
 TEST_F(RuleSets, HeldPreviewEndsAsTheStepByStepLoadAndClear)
 {
     MainWindow& held = Window();
-    MainWindow stepped;
+    MainWindow stepped{Services()};
     stepped.show();
     const QString file = FileIn(u"Random.vollix"_s);
     for (quint32 seed = 1; seed <= 60; ++seed) {
@@ -1003,9 +1003,15 @@ private:
 
 } // namespace
 
-TEST_F(RuleSets, RealDialogsAreWindowModalSheetsThatPickTheFile)
+// The rule sets' window with the toolkit's own file dialogs.
+class RealDialogs : public RuleSets
 {
-    SetFileDialogs(nullptr);
+protected:
+    AppServices Services() override { return {}; }
+};
+
+TEST_F(RealDialogs, RealDialogsAreWindowModalSheetsThatPickTheFile)
+{
     SupOptions::OptionsFileName = FileIn(u"Suggested.vollix"_s);
     SetIn(Window(), ControlNamed(u"edAddPrefix"), u"through the dialog"_s);
     const QString saved = FileIn(u"Picked.vollix"_s);

@@ -7,11 +7,11 @@
 #include "ModalSteps.h"
 #include "PointerShape.h"
 
-#include "app/SavedList.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/IconOnDisk.h"
 #include "common/RunDoubles.h"
+#include "items/SavedItemList.h"
 #include "support/SupPrefs.h"
 
 #include <QDir>
@@ -60,6 +60,8 @@ protected:
         m_hook = {};
         MainWindowTest::TearDown();
     }
+
+    AppServices Services() override { return {.desktop = m_desktop}; }
 
     static void SetLogging(bool on) { SupPrefs::PutPref(u"Logging"_s, on ? u"True"_s : u"False"_s); }
 
@@ -228,7 +230,7 @@ protected:
     // The list is kept for this test alone.
     void TearDown() override
     {
-        QFile::remove(Globals::SaveFileName());
+        QFile::remove(SavedItemList::FileName());
         SupPrefs::PutPref(u"Save"_s, QString());
         RunWindowTest::TearDown();
     }
@@ -264,7 +266,7 @@ TEST_P(FolderAndItsFile, AreRenamedAndListedWhereTheyAre)
 
     SupPrefs::PutPref(u"Save"_s, u"True"_s);
     Window().SaveList();
-    MainWindow next;
+    MainWindow next{Services()};
     next.LoadList(-1);
     QStringList loaded;
     for (int r = 0; r < next.Items().Count(); ++r)

@@ -6,12 +6,12 @@
 #include "PointerShape.h"
 
 #include "app/MessageBoxes.h"
-#include "app/SavedList.h"
 #include "common/DeepTree.h"
 #include "common/FileBytes.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
 #include "items/ItemListModel.h"
+#include "items/SavedItemList.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
 #include "support/SupPrefs.h"
@@ -95,7 +95,7 @@ protected:
     void SaveLines(const QString& text)
     {
         ASSERT_TRUE(Folders::EnsureDocuments());
-        WriteBytes(Globals::SaveFileName(), text.toUtf8());
+        WriteBytes(SavedItemList::FileName(), text.toUtf8());
     }
 
     QTemporaryDir m_dir;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(SavedList, FileLiesInDocuments)
 {
-    EXPECT_EQ(Globals::SaveFileName(), Folders::Documents() + u"Tessivar Rename.items"_s);
+    EXPECT_EQ(SavedItemList::FileName(), Folders::Documents() + u"Tessivar Rename.items"_s);
 }
 
 TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
@@ -122,9 +122,9 @@ TEST_F(SavedList, RowsGoToTheFileInListOrderAndComeBackAtTheNextStart)
     QByteArray expected;
     for (const QString& path : paths)
         expected += path.toUtf8() + '\n';
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.show();
     next.LoadList(0);
     QStringList loaded;
@@ -160,9 +160,9 @@ TEST_F(SavedList, EveryPathComesBackExactly)
     ASSERT_EQ(Window().Items().Count(), items.size());
 
     Window().SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), expected);
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), expected);
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.LoadList(0);
     QList<QByteArray> loaded;
     for (int r = 0; r < next.Items().Count(); ++r)
@@ -195,10 +195,10 @@ TEST_P(LongLists, AreSavedOnlyWhenTheUserAgrees)
     Window().SaveList();
 
     EXPECT_EQ(answerer.Messages(), GetParam().asked ? QStringList{kQuestion} : QStringList());
-    ASSERT_EQ(QFileInfo::exists(Globals::SaveFileName()), GetParam().written)
+    ASSERT_EQ(QFileInfo::exists(SavedItemList::FileName()), GetParam().written)
         << "the old file goes in any case";
     if (GetParam().written) {
-        EXPECT_EQ(Bytes(Globals::SaveFileName()), (paths.join(u'\n') + u'\n').toUtf8());
+        EXPECT_EQ(Bytes(SavedItemList::FileName()), (paths.join(u'\n') + u'\n').toUtf8());
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(SavedList, TheSavedListComesBackUnderTheBusyPointer)
 {
     AddAll({MakeFile(u"a.txt"_s), MakeFile(u"b.txt"_s)});
     Window().SaveList();
-    MainWindow next;
+    MainWindow next{Services()};
     const PointerWhileAdding pointer(next.Items());
     next.LoadList(0);
     EXPECT_EQ(pointer.Shapes(), QList<Qt::CursorShape>(2, Qt::BusyCursor));
@@ -236,7 +236,7 @@ TEST_F(SavedList, WithSaveOffTheFileIsDeletedAndNothingIsLoaded)
 
     AddAll({MakeFile(u"row.txt"_s)});
     Window().SaveList();
-    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+    EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
 }
 
 TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
@@ -244,14 +244,14 @@ TEST_F(SavedList, SaveReadsTrueInAnyLetterCase)
     SupPrefs::PutPref(u"Save"_s, u"tRUE"_s);
     AddAll({MakeFile(u"row.txt"_s)});
     Window().SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), Path(u"row.txt"_s).toUtf8() + '\n');
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), Path(u"row.txt"_s).toUtf8() + '\n');
 }
 
 TEST_F(SavedList, EmptyListDeletesTheFileAndWritesNone)
 {
     SaveLines(u"/old\n"_s);
     Window().SaveList();
-    EXPECT_FALSE(QFileInfo::exists(Globals::SaveFileName()));
+    EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
 }
 
 // Names with line breaks come back across a quit and a start, each as itself:
@@ -271,9 +271,9 @@ TEST_F(SavedList, RowsWhoseNameHoldsALineBreakComeBackAtTheNextStart)
     AddAll(paths);
     ASSERT_EQ(Window().Items().Count(), 4);
     Window().SaveList();
-    EXPECT_TRUE(Bytes(Globals::SaveFileName()).contains('\n' + plain.toUtf8() + '\n'));
+    EXPECT_TRUE(Bytes(SavedItemList::FileName()).contains('\n' + plain.toUtf8() + '\n'));
 
-    MainWindow next;
+    MainWindow next{Services()};
     next.LoadList(0);
     QStringList loaded;
     for (int r = 0; r < next.Items().Count(); ++r)
@@ -297,7 +297,7 @@ TEST_F(SavedList, PathsLongerThanOneCallTakesComeBack)
 
     EXPECT_EQ(ListedPaths(), (QStringList{deep, plain}));
     Window().SaveList();
-    EXPECT_EQ(Bytes(Globals::SaveFileName()), deep.toUtf8() + '\n' + plain.toUtf8() + '\n');
+    EXPECT_EQ(Bytes(SavedItemList::FileName()), deep.toUtf8() + '\n' + plain.toUtf8() + '\n');
 }
 
 // --- What a load takes from the file ------------------------------------------------

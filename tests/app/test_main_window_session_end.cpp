@@ -121,7 +121,8 @@ protected:
     MainWindow& Start()
     {
         FlushQueuedQuit();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(AppServices{.desktop = m_desktop});
+        App::Serve(*m_window);
         App::Open(*m_window, {});
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         for (const QString& name : {u"a"_s, u"b"_s})

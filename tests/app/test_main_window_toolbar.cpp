@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ToolbarStates, ::testing::ValuesIn(kStates)
 
 TEST_F(ToolbarTest, AsCreatedOnlyAbortAndUndoAreDisabled)
 {
-    MainWindow fresh;
+    MainWindow fresh{Services()};
     auto* bar = fresh.Control<Toolbar1>(u"Toolbar11");
     for (QAction* item : bar->actions()) {
         const bool off = item == bar->btnStop || item == bar->btnUndo;

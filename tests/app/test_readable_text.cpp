@@ -8,6 +8,7 @@
 #include "app/NoticeWindow.h"
 #include "app/ReadableText.h"
 #include "common/CaseName.h"
+#include "support/Desktop.h"
 #include "support/TextContrast.h"
 
 #include <gtest/gtest.h>
@@ -117,14 +118,14 @@ private:
 
 TEST_P(ColouredTextOnPalette, WarningsAreARedThatReads)
 {
-    MainWindow window;
+    MainWindow window{AppServices{}};
     for (const char* name : kWarnings)
         ExpectReadableRed(window.Control<QLabel>(QString::fromLatin1(name)));
 }
 
 TEST_P(ColouredTextOnPalette, AboutLinksAreALinkColourThatReads)
 {
-    QPointer<AboutWindow> about = AboutWindow::Shared();
+    QPointer<AboutWindow> about = AboutWindow::Shared(SystemDesktop::Instance());
     for (const char* name : kLinks)
         ExpectReadableLink(about->findChild<QLabel*>(QString::fromLatin1(name)));
     delete about;
@@ -132,8 +133,8 @@ TEST_P(ColouredTextOnPalette, AboutLinksAreALinkColourThatReads)
 
 TEST_P(ColouredTextOnPalette, StayReadableWhenTheDesktopTurnsTheOtherWay)
 {
-    MainWindow window;
-    QPointer<AboutWindow> about = AboutWindow::Shared();
+    MainWindow window{AppServices{}};
+    QPointer<AboutWindow> about = AboutWindow::Shared(SystemDesktop::Instance());
     const bool dark = std::string(GetParam().name) == "Dark";
     QApplication::setPalette(dark ? LightPalette() : DarkPalette());
     // The new palette reaches the windows through the event loop.

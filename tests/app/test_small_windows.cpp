@@ -310,12 +310,7 @@ public:
 class About : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Icons::SetFolder(QString());
-        SetDesktop(&m_desktop);
-    }
-    void TearDown() override { SetDesktop(nullptr); }
+    void SetUp() override { Icons::SetFolder(QString()); }
 
     RecordingDesktop m_desktop;
 };
@@ -328,7 +323,7 @@ QString Text(QWidget* window, const char* label)
 
 TEST_F(About, ShowsNameVersionNoticeAndLinks)
 {
-    QPointer<AboutWindow> window = AboutWindow::Shared();
+    QPointer<AboutWindow> window = AboutWindow::Shared(m_desktop);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(Text(window, "stProgramName"), QStringLiteral("Tessivar Rename"));
     const QString version = QStringLiteral("Version %1.%2 Beta")
@@ -344,7 +339,7 @@ TEST_F(About, ShowsNameVersionNoticeAndLinks)
 
 TEST_F(About, TheWindowIsLaidOutAsDesigned)
 {
-    QPointer<AboutWindow> window = AboutWindow::Shared();
+    QPointer<AboutWindow> window = AboutWindow::Shared(m_desktop);
     EXPECT_EQ(window->size(), QSize(356, 235));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
@@ -380,7 +375,7 @@ TEST_F(About, TheWindowIsLaidOutAsDesigned)
 
 TEST_F(About, EveryTextFitsItsLabel)
 {
-    QPointer<AboutWindow> window = AboutWindow::Shared();
+    QPointer<AboutWindow> window = AboutWindow::Shared(m_desktop);
     for (const char* name : {"stProgramName", "stVersion", "stCopyright", "stEmail", "stURL"}) {
         auto* label = Child<QLabel>(window, name);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
@@ -402,7 +397,7 @@ TEST_F(About, TheLinksActOnThePressAndLeaveTheWindowOpen)
         stillUp = dialog->isVisible();
         Click(dialog, "btnOk");
     });
-    AboutWindow::Shared()->exec();
+    AboutWindow::Shared(m_desktop)->exec();
     EXPECT_EQ(atPress, QStringList{QStringLiteral("mailto:") + Product::SupportEmail()});
     EXPECT_EQ(m_desktop.opened, (QStringList{QStringLiteral("mailto:") + Product::SupportEmail(),
                                              Product::WebSite(), Product::WebSite()}));
@@ -411,7 +406,7 @@ TEST_F(About, TheLinksActOnThePressAndLeaveTheWindowOpen)
 
 TEST_F(About, TheMailLinkUsesTheLabelsTextAtThatMoment)
 {
-    QPointer<AboutWindow> window = AboutWindow::Shared();
+    QPointer<AboutWindow> window = AboutWindow::Shared(m_desktop);
     auto* email = Child<QLabel>(window, "stEmail");
     email->setText(QStringLiteral("help@example.org"));
     QTest::mousePress(email, Qt::LeftButton);
@@ -428,7 +423,7 @@ TEST_F(About, ReturnAndEscapeDoNothingAndOKCloses)
         up = dialog->isVisible();
         Click(dialog, "btnOk");
     });
-    AboutWindow::Shared()->exec();
+    AboutWindow::Shared(m_desktop)->exec();
     EXPECT_TRUE(up);
     EXPECT_TRUE(m_desktop.opened.isEmpty());
 }
@@ -439,8 +434,8 @@ TEST_F(About, AShowingAfterACloseSetsTheTextsAfresh)
         Child<QLabel>(dialog, "stVersion")->setText(QStringLiteral("changed"));
         dialog->close();
     });
-    AboutWindow::Shared()->exec();
-    QPointer<AboutWindow> window = AboutWindow::Shared();
+    AboutWindow::Shared(m_desktop)->exec();
+    QPointer<AboutWindow> window = AboutWindow::Shared(m_desktop);
     EXPECT_TRUE(Text(window, "stVersion").startsWith(QStringLiteral("Version ")));
     delete window;
 }

@@ -1,16 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FakeDesktop.h"
 
-FakeDesktop::FakeDesktop()
-{
-    SetDesktop(this);
-}
-
-FakeDesktop::~FakeDesktop()
-{
-    SetDesktop(nullptr);
-}
-
 bool FakeDesktop::OpenUrl(const QUrl& url)
 {
     Record(QStringLiteral("OpenUrl ") + url.toString(QUrl::FullyEncoded));

@@ -10,8 +10,8 @@
 #include <vector>
 
 // A stand-in for the desktop services that writes down every call, in order,
-// and answers as it is told. It serves the program from its construction to
-// its destruction.
+// and answers as it is told; handed where the desktop's services are asked
+// for.
 //
 // Each call is one line: "OpenUrl <url>", "ShowItem <path>",
 // "FindProgram <name>" or "StartProgram <program>" followed by " <argument>"
@@ -19,8 +19,7 @@
 class FakeDesktop final : public IDesktop
 {
 public:
-    FakeDesktop();
-    ~FakeDesktop() override;
+    FakeDesktop() = default;
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 

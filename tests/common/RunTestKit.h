@@ -45,7 +45,7 @@ protected:
     MemoryRunRows rows{&calls};
     RecordingRunView view{&calls, state};
     FixedClock clock;
-    FailLog log{clock};
     FakeDesktop desktop;
+    FailLog log{clock, desktop};
     RenameRuns runs{rows, view, log, state};
 };

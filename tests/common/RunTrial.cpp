@@ -3,6 +3,7 @@
 
 #include "common/EnvironmentGuard.h"
 #include "common/FileOpsDoubles.h"
+#include "common/FakeDesktop.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
 #include "items/ItemId.h"
@@ -693,7 +694,9 @@ TrialResult Trial::Run()
                       quint32(m_rng.generate()), 30);
     IFileOps& ops = m_lying ? static_cast<IFileOps&>(lyingOps) : SystemFileOps::Instance();
 
-    FailLog log(clock);
+    // The run's view never asks for the fail log to be shown.
+    FakeDesktop desktop;
+    FailLog log(clock, desktop);
     RenameRuns runs(m_rows, m_view, log, m_state, ops);
     bool undoing = false;
     m_view.onEvents = [&](int event) {

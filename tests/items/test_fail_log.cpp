@@ -41,8 +41,8 @@ protected:
     QTemporaryDir tmp;
     EnvironmentGuard tmpdir{"TMPDIR", QFile::encodeName(tmp.path())};
     FixedClock clock{Now};
-    FailLog log{clock};
     FakeDesktop desktop;
+    FailLog log{clock, desktop};
 };
 
 TEST_F(FailLogTest, OffMakesNoFileAndWritesNothing)

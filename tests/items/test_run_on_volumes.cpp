@@ -5,6 +5,7 @@
 // and exFAT make no hard links, ignore letter case and give each spelling of
 // a name an inode number of its own.
 #include "common/EnvironmentGuard.h"
+#include "common/FakeDesktop.h"
 #include "common/FileOpsDoubles.h"
 #include "common/FuseVolume.h"
 #include "common/QStringPrinter.h"
@@ -309,7 +310,8 @@ protected:
     MemoryRunRows m_rows{&m_calls};
     RecordingRunView m_view{&m_calls, m_state};
     FixedClock m_clock{QDateTime(QDate(2024, 3, 9), QTime(14, 5, 6))};
-    FailLog m_log{m_clock};
+    FakeDesktop m_desktop;
+    FailLog m_log{m_clock, m_desktop};
     RenameRuns m_runs{m_rows, m_view, m_log, m_state};
 };
 

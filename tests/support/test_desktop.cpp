@@ -4,7 +4,7 @@
 #include "support/Desktop.h"
 
 #include "common/DesktopPeers.h"
-#include "common/FakeDesktop.h"
+#include "common/FileUrl.h"
 #include "common/RawTree.h"
 #include "support/PathBytes.h"
 
@@ -46,24 +46,14 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(DesktopTest, DesktopIsTheRealServicesUnlessADoubleIsInstalled)
-{
-    IDesktop* real = &Desktop();
-    {
-        FakeDesktop fake;
-        EXPECT_EQ(&Desktop(), &fake);
-    }
-    EXPECT_EQ(&Desktop(), real);
-}
-
 TEST_F(DesktopTest, FindProgramLooksOnPath)
 {
     ASSERT_TRUE(Peers()->programs.Add(QStringLiteral("evince")));
-    EXPECT_EQ(Desktop().FindProgram(QStringLiteral("evince")),
+    EXPECT_EQ(SystemDesktop::Instance().FindProgram(QStringLiteral("evince")),
               QDir(Peers()->programs.Folder()).filePath(QStringLiteral("evince")));
-    EXPECT_EQ(Desktop().FindProgram(QStringLiteral("okular")), QString());
+    EXPECT_EQ(SystemDesktop::Instance().FindProgram(QStringLiteral("okular")), QString());
     Peers()->programs.Remove(QStringLiteral("evince"));
-    EXPECT_EQ(Desktop().FindProgram(QStringLiteral("evince")), QString());
+    EXPECT_EQ(SystemDesktop::Instance().FindProgram(QStringLiteral("evince")), QString());
 }
 
 // Arguments reach the program as they are: nothing is read by a shell.
@@ -82,8 +72,8 @@ TEST_F(DesktopTest, StartProgramHandsOverTheArgumentsUnchanged)
         QStringLiteral("-v"),
         QStringLiteral("ünï cödé"),
     };
-    const QString program = Desktop().FindProgram(QStringLiteral("okular"));
-    ASSERT_TRUE(Desktop().StartProgram(program, arguments));
+    const QString program = SystemDesktop::Instance().FindProgram(QStringLiteral("okular"));
+    ASSERT_TRUE(SystemDesktop::Instance().StartProgram(program, arguments));
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -96,10 +86,10 @@ TEST_F(DesktopTest, StartProgramHandsOverTheArgumentsUnchanged)
 
 TEST_F(DesktopTest, StartProgramFailsForAProgramThatCannotRun)
 {
-    EXPECT_FALSE(Desktop().StartProgram(QString(), {QStringLiteral("x")}));
-    EXPECT_FALSE(Desktop().StartProgram(m_folder.filePath(QStringLiteral("missing")), {}));
+    EXPECT_FALSE(SystemDesktop::Instance().StartProgram(QString(), {QStringLiteral("x")}));
+    EXPECT_FALSE(SystemDesktop::Instance().StartProgram(m_folder.filePath(QStringLiteral("missing")), {}));
     const QString notExecutable = MakeFile(QStringLiteral("plain"));
-    EXPECT_FALSE(Desktop().StartProgram(notExecutable, {}));
+    EXPECT_FALSE(SystemDesktop::Instance().StartProgram(notExecutable, {}));
 }
 
 struct UriCase
@@ -128,7 +118,7 @@ TEST_P(ShowItemUriTest, SendsOneShowItemsCallWithTheFileUri)
     const QByteArray bytes = QFile::encodeName(m_folder.path()) + '/' + GetParam().name;
     ASSERT_TRUE(RawTree::MakeFile(bytes));
 
-    EXPECT_TRUE(Desktop().ShowItem(PathBytes::Decode(bytes)));
+    EXPECT_TRUE(SystemDesktop::Instance().ShowItem(PathBytes::Decode(bytes)));
 
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 1u);
@@ -159,7 +149,7 @@ TEST_F(DesktopTest, ShowItemCallsComeOnePerItemInOrder)
     const QStringList paths = {MakeFile(QStringLiteral("c.txt")), MakeFile(QStringLiteral("a.txt")),
                                MakeFile(QStringLiteral("b.txt"))};
     for (const QString& path : paths)
-        EXPECT_TRUE(Desktop().ShowItem(path));
+        EXPECT_TRUE(SystemDesktop::Instance().ShowItem(path));
 
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -173,13 +163,13 @@ TEST_F(DesktopTest, ShowItemFailsWhenTheFileManagerAnswersWithAnError)
     ASSERT_TRUE(fileManager.IsRegistered());
     fileManager.SetFailing(true);
 
-    EXPECT_FALSE(Desktop().ShowItem(MakeFile(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(SystemDesktop::Instance().ShowItem(MakeFile(QStringLiteral("a.txt"))));
     EXPECT_EQ(fileManager.Calls().size(), 1u);
 }
 
 TEST_F(DesktopTest, ShowItemFailsWhenNoFileManagerIsOnTheBus)
 {
-    EXPECT_FALSE(Desktop().ShowItem(MakeFile(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(SystemDesktop::Instance().ShowItem(MakeFile(QStringLiteral("a.txt"))));
     EXPECT_TRUE(Peers()->programs.Calls().empty());
 }
 
@@ -187,7 +177,7 @@ TEST_F(DesktopTest, ShowItemOfNoPathAsksNobody)
 {
     FakeFileManager fileManager(Peers()->bus.Address());
     ASSERT_TRUE(fileManager.IsRegistered());
-    EXPECT_FALSE(Desktop().ShowItem(QString()));
+    EXPECT_FALSE(SystemDesktop::Instance().ShowItem(QString()));
     EXPECT_TRUE(fileManager.Calls().empty());
 }
 

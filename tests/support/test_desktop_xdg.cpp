@@ -52,7 +52,7 @@ TEST_P(OpenUrlCaseTest, HandsTheUrlToXdgOpen)
         GTEST_SKIP() << "the platform has no desktop services; runs under xvfb";
     const QUrl url = QUrl(QString::fromUtf8(GetParam().url));
 
-    EXPECT_TRUE(Desktop().OpenUrl(url));
+    EXPECT_TRUE(SystemDesktop::Instance().OpenUrl(url));
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -71,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Urls, OpenUrlCaseTest,
 
 TEST_F(OpenUrlTest, AnEmptyOrInvalidUrlOpensNothing)
 {
-    EXPECT_FALSE(Desktop().OpenUrl(QUrl()));
-    EXPECT_FALSE(Desktop().OpenUrl(QUrl(QStringLiteral("http://exa mple.org/"), QUrl::StrictMode)));
+    EXPECT_FALSE(SystemDesktop::Instance().OpenUrl(QUrl()));
+    EXPECT_FALSE(
+        SystemDesktop::Instance().OpenUrl(QUrl(QStringLiteral("http://exa mple.org/"), QUrl::StrictMode)));
     QThread::msleep(200);
     EXPECT_TRUE(Peers()->programs.Calls().empty());
 }
@@ -80,7 +81,7 @@ TEST_F(OpenUrlTest, AnEmptyOrInvalidUrlOpensNothing)
 TEST_F(OpenUrlTest, FailsWhenTheDefaultApplicationCannotBeStarted)
 {
     Peers()->programs.Remove(QStringLiteral("xdg-open"));
-    const bool opened = Desktop().OpenUrl(QUrl(QStringLiteral("file:///tmp")));
+    const bool opened = SystemDesktop::Instance().OpenUrl(QUrl(QStringLiteral("file:///tmp")));
     ASSERT_TRUE(Peers()->programs.Add(QStringLiteral("xdg-open")));
     EXPECT_FALSE(opened);
 }

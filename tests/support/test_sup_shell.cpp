@@ -147,7 +147,7 @@ TEST_P(ShowFileTest, RevealsOrReports)
 {
     Prepare();
     const QString path = Arrange(GetParam().item);
-    EXPECT_EQ(S(SupShell::ShowFileInFinder(path, GetParam().showErrors)), GetParam().message);
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(m_desktop, path, GetParam().showErrors)), GetParam().message);
     EXPECT_EQ(m_desktop.Calls(), Expanded(GetParam().calls));
 }
 
@@ -209,9 +209,11 @@ TEST_F(SupShellTest, LegacyNamedItemsAreRevealedByTheirBytes)
     m_desktop.SetShowItemResult(false);
     const std::string folderUrl = "OpenUrl file://" + base.toStdString() + "d%E9j%E0";
 
-    EXPECT_EQ(S(SupShell::ShowFileInFinder(PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)), "");
-    EXPECT_EQ(S(SupShell::ShowFileInFinder(PathBytes::Decode(base + "link"), true)), "");
-    EXPECT_EQ(S(SupShell::ShowFolderInFinder(PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)), "");
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(m_desktop, PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)),
+              "");
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(m_desktop, PathBytes::Decode(base + "link"), true)), "");
+    EXPECT_EQ(
+        S(SupShell::ShowFolderInFinder(m_desktop, PathBytes::Decode(base + "d\xe9j\xe0/caf\xe9"), true)), "");
     ASSERT_EQ(m_desktop.Calls().size(), 6u);
     EXPECT_EQ(m_desktop.Calls()[1], folderUrl);
     EXPECT_EQ(m_desktop.Calls()[3], folderUrl);
@@ -228,7 +230,7 @@ TEST_P(ShowFolderTest, RevealsOrReports)
 {
     Prepare();
     const QString path = Arrange(GetParam().item);
-    EXPECT_EQ(S(SupShell::ShowFolderInFinder(path, GetParam().showErrors)), GetParam().message);
+    EXPECT_EQ(S(SupShell::ShowFolderInFinder(m_desktop, path, GetParam().showErrors)), GetParam().message);
     EXPECT_EQ(m_desktop.Calls(), Expanded(GetParam().calls));
 }
 
@@ -269,7 +271,7 @@ TEST_F(SupShellTest, AFolderInsideAMissingFolderIsPassedOverEvenWithErrorsShown)
 {
     m_desktop.SetShowItemResult(false);
     m_desktop.SetOpenUrlResult(false);
-    EXPECT_EQ(S(SupShell::ShowFolderInFinder(Path(QStringLiteral("no/such/folder/")), true)), "");
+    EXPECT_EQ(S(SupShell::ShowFolderInFinder(m_desktop, Path(QStringLiteral("no/such/folder/")), true)), "");
     EXPECT_TRUE(m_desktop.Calls().empty());
 }
 
@@ -278,7 +280,7 @@ TEST_F(SupShellTest, EachRevealIsOneRequestInTheCallersOrder)
     const QStringList paths = {MakeFile(QStringLiteral("b.txt")), MakeFile(QStringLiteral("a.txt")),
                                MakeFile(QStringLiteral("c.txt"))};
     for (const QString& path : paths)
-        EXPECT_EQ(SupShell::ShowFileInFinder(path, false), QString());
+        EXPECT_EQ(SupShell::ShowFileInFinder(m_desktop, path, false), QString());
     EXPECT_EQ(m_desktop.Calls(),
               Expanded({"ShowItem {dir}/b.txt", "ShowItem {dir}/a.txt", "ShowItem {dir}/c.txt"}));
 }
@@ -320,7 +322,7 @@ TEST_P(ViewerChoiceTest, StartsTheFirstViewerFound)
     }
     const QString document = MakeFile(QStringLiteral("manual.pdf"));
 
-    EXPECT_TRUE(SupShell::OpenWithPreview(document));
+    EXPECT_TRUE(SupShell::OpenWithPreview(m_desktop, document));
 
     Strings expected = LookedUpUpTo(chosen);
     expected.push_back("StartProgram /usr/bin/" + chosen + " " + S(document));
@@ -335,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Viewers, ViewerChoiceTest, ::testing::ValuesIn(kViewers
 TEST_F(SupShellTest, WithoutAViewerTheDefaultApplicationOpensTheDocument)
 {
     const QString document = MakeFile(QStringLiteral("manual.pdf"));
-    EXPECT_TRUE(SupShell::OpenWithPreview(document));
+    EXPECT_TRUE(SupShell::OpenWithPreview(m_desktop, document));
 
     Strings expected = LookedUpUpTo("zathura");
     expected.push_back("OpenUrl " + FileUrl(document));
@@ -349,7 +351,7 @@ TEST_F(SupShellTest, AViewerThatDoesNotStartGivesWayToTheDefaultApplication)
     m_desktop.SetStartProgramResult(false);
     const QString document = MakeFile(QStringLiteral("manual.pdf"));
 
-    EXPECT_TRUE(SupShell::OpenWithPreview(document));
+    EXPECT_TRUE(SupShell::OpenWithPreview(m_desktop, document));
 
     Strings expected = LookedUpUpTo("okular");
     expected.push_back("StartProgram /usr/bin/okular " + S(document));
@@ -360,7 +362,7 @@ TEST_F(SupShellTest, AViewerThatDoesNotStartGivesWayToTheDefaultApplication)
 TEST_F(SupShellTest, OpenWithPreviewFailsWhenNothingOpensTheDocument)
 {
     m_desktop.SetOpenUrlResult(false);
-    EXPECT_FALSE(SupShell::OpenWithPreview(MakeFile(QStringLiteral("manual.pdf"))));
+    EXPECT_FALSE(SupShell::OpenWithPreview(m_desktop, MakeFile(QStringLiteral("manual.pdf"))));
 }
 
 // A relative name would reach the viewer as an option when it begins with
@@ -368,7 +370,7 @@ TEST_F(SupShellTest, OpenWithPreviewFailsWhenNothingOpensTheDocument)
 TEST_F(SupShellTest, TheViewerIsGivenAnAbsolutePath)
 {
     m_desktop.AddProgram(QStringLiteral("evince"), QStringLiteral("/usr/bin/evince"));
-    EXPECT_TRUE(SupShell::OpenWithPreview(QStringLiteral("--help.pdf")));
+    EXPECT_TRUE(SupShell::OpenWithPreview(m_desktop, QStringLiteral("--help.pdf")));
     ASSERT_FALSE(m_desktop.Calls().empty());
     EXPECT_EQ(m_desktop.Calls().back(),
               "StartProgram /usr/bin/evince "
@@ -377,7 +379,7 @@ TEST_F(SupShellTest, TheViewerIsGivenAnAbsolutePath)
 
 TEST_F(SupShellTest, OpenWithPreviewOfNoDocumentDoesNothing)
 {
-    EXPECT_FALSE(SupShell::OpenWithPreview(QString()));
+    EXPECT_FALSE(SupShell::OpenWithPreview(m_desktop, QString()));
     EXPECT_TRUE(m_desktop.Calls().empty());
 }
 
@@ -389,7 +391,7 @@ TEST_F(SupShellTest, HelpOpensTheManualOfTheResourcesInTheViewer)
     const QString manual = MakeFile(QStringLiteral("Resources/manual.pdf"));
     m_desktop.AddProgram(QStringLiteral("evince"), QStringLiteral("/usr/bin/evince"));
 
-    EXPECT_EQ(S(SupShell::OpenHelpManual()), "");
+    EXPECT_EQ(S(SupShell::OpenHelpManual(m_desktop)), "");
     EXPECT_EQ(m_desktop.Calls(),
               (Strings{"FindProgram evince", "StartProgram /usr/bin/evince " + S(manual)}));
 }
@@ -399,7 +401,7 @@ TEST_F(SupShellTest, HelpFallsBackToTheDefaultApplication)
     Folders::SetResources(MakeFolder(QStringLiteral("Resources")));
     const QString manual = MakeFile(QStringLiteral("Resources/manual.pdf"));
 
-    EXPECT_EQ(S(SupShell::OpenHelpManual()), "");
+    EXPECT_EQ(S(SupShell::OpenHelpManual(m_desktop)), "");
     ASSERT_FALSE(m_desktop.Calls().empty());
     EXPECT_EQ(m_desktop.Calls().back(), "OpenUrl " + FileUrl(manual));
 }
@@ -444,7 +446,7 @@ TEST_P(HelpFailureTest, Reports)
     }
     Folders::SetResources(resources);
 
-    EXPECT_EQ(S(SupShell::OpenHelpManual()), GetParam().message);
+    EXPECT_EQ(S(SupShell::OpenHelpManual(m_desktop)), GetParam().message);
     if (GetParam().manual != Manual::NothingOpensIt) {
         EXPECT_TRUE(m_desktop.Calls().empty());
     }
@@ -458,44 +460,5 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"NoResourcesFolder", Manual::NoResourcesFolder, kManualNotOpened},
                       HelpCase{"NothingOpensIt", Manual::NothingOpensIt, kManualNotOpened}),
     [](const ::testing::TestParamInfo<HelpCase>& testCase) { return std::string(testCase.param.label); });
-
-// --- The version text -------------------------------------------------------
-
-struct VersionCase
-{
-    int major;
-    int minor;
-    const char* text;
-};
-
-void PrintTo(const VersionCase& c, std::ostream* out)
-{
-    *out << c.major << '.' << c.minor;
-}
-
-class VersionTest : public ::testing::TestWithParam<VersionCase>
-{
-};
-
-TEST_P(VersionTest, MinorHasAtLeastTwoDigits)
-{
-    EXPECT_EQ(S(Globals::VersionText(GetParam().major, GetParam().minor)), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Numbers, VersionTest,
-                         ::testing::Values(VersionCase{2, 0, "2.00 Beta"}, VersionCase{2, 5, "2.05 Beta"},
-                                           VersionCase{1, 12, "1.12 Beta"}, VersionCase{0, 9, "0.09 Beta"},
-                                           VersionCase{10, 10, "10.10 Beta"},
-                                           VersionCase{3, 123, "3.123 Beta"}),
-                         [](const ::testing::TestParamInfo<VersionCase>& testCase) {
-                             return "Major" + std::to_string(testCase.param.major) + "Minor"
-                                    + std::to_string(testCase.param.minor);
-                         });
-
-TEST(VersionStrTest, ComesFromTheBuildsVersion)
-{
-    EXPECT_EQ(Globals::GetVersionStr(), Globals::VersionText(TESSIVAR_VERSION_MAJOR, TESSIVAR_VERSION_MINOR));
-    EXPECT_TRUE(Globals::GetVersionStr().endsWith(QStringLiteral(" Beta")));
-}
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "common/DesktopPeers.h"
 #include "common/FileUrl.h"
+#include "support/Desktop.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,9 @@ TEST_F(SupShellPeersTest, EachSelectedItemIsOneShowItemsCallInOrder)
     const QString folder = m_folder.filePath(QStringLiteral("Holiday Photos/"));
     const QString last = MakeFile(QStringLiteral("a.txt"));
 
-    EXPECT_EQ(SupShell::ShowFileInFinder(first, false), QString());
-    EXPECT_EQ(SupShell::ShowFolderInFinder(folder, false), QString());
-    EXPECT_EQ(SupShell::ShowFileInFinder(last, false), QString());
+    EXPECT_EQ(SupShell::ShowFileInFinder(SystemDesktop::Instance(), first, false), QString());
+    EXPECT_EQ(SupShell::ShowFolderInFinder(SystemDesktop::Instance(), folder, false), QString());
+    EXPECT_EQ(SupShell::ShowFileInFinder(SystemDesktop::Instance(), last, false), QString());
 
     const auto calls = fileManager.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -102,7 +103,8 @@ TEST_F(SupShellPeersTest, AMissingFileReachesNobody)
     FakeFileManager fileManager(Peers()->bus.Address());
     ASSERT_TRUE(fileManager.IsRegistered());
 
-    EXPECT_EQ(S(SupShell::ShowFileInFinder(m_folder.filePath(QStringLiteral("gone.txt")), true)),
+    EXPECT_EQ(S(SupShell::ShowFileInFinder(SystemDesktop::Instance(),
+                                           m_folder.filePath(QStringLiteral("gone.txt")), true)),
               "The file does not exist.");
     EXPECT_TRUE(fileManager.Calls().empty());
     ExpectNoProgramStarted();
@@ -140,8 +142,10 @@ TEST_P(RevealFallbackTest, OpensTheContainingFolderWithXdgOpen)
     const QString inside = m_folder.filePath(QStringLiteral("In Here"));
 
     const QString message = GetParam().folder
-                                ? SupShell::ShowFolderInFinder(inside + QStringLiteral("/Photos/"), true)
-                                : SupShell::ShowFileInFinder(MakeFile(QStringLiteral("In Here/a b.txt")),
+                                ? SupShell::ShowFolderInFinder(SystemDesktop::Instance(),
+                                                               inside + QStringLiteral("/Photos/"), true)
+                                : SupShell::ShowFileInFinder(SystemDesktop::Instance(),
+                                                             MakeFile(QStringLiteral("In Here/a b.txt")),
                                                              true);
 
     EXPECT_EQ(message, QString());
@@ -166,9 +170,10 @@ TEST_F(SupShellPeersTest, WhenNeitherWayWorksTheFailureIsReported)
 {
     Peers()->programs.Remove(QStringLiteral("xdg-open"));
     const QString file = MakeFile(QStringLiteral("a.txt"));
-    const QString fileMessage = SupShell::ShowFileInFinder(file, true);
-    const QString folderMessage = SupShell::ShowFolderInFinder(m_folder.path() + u'/', true);
-    const QString silent = SupShell::ShowFileInFinder(file, false);
+    const QString fileMessage = SupShell::ShowFileInFinder(SystemDesktop::Instance(), file, true);
+    const QString folderMessage = SupShell::ShowFolderInFinder(SystemDesktop::Instance(),
+                                                               m_folder.path() + u'/', true);
+    const QString silent = SupShell::ShowFileInFinder(SystemDesktop::Instance(), file, false);
     ASSERT_TRUE(Peers()->programs.Add(QStringLiteral("xdg-open")));
 
     EXPECT_EQ(S(fileMessage), "Unable to display file in the file manager.");
@@ -182,7 +187,7 @@ TEST_F(SupShellPeersTest, OpenWithPreviewStartsTheFirstViewerOnPath)
     InstallViewer(QStringLiteral("atril"));
     const QString document = MakeFile(QStringLiteral("my manual.pdf"));
 
-    EXPECT_TRUE(SupShell::OpenWithPreview(document));
+    EXPECT_TRUE(SupShell::OpenWithPreview(SystemDesktop::Instance(), document));
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -195,7 +200,7 @@ TEST_F(SupShellPeersTest, OpenWithPreviewWithoutAViewerUsesXdgOpen)
         GTEST_SKIP() << "the platform has no desktop services; runs under xvfb";
     const QString document = MakeFile(QStringLiteral("my manual.pdf"));
 
-    EXPECT_TRUE(SupShell::OpenWithPreview(document));
+    EXPECT_TRUE(SupShell::OpenWithPreview(SystemDesktop::Instance(), document));
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -213,7 +218,7 @@ TEST_F(SupShellPeersTest, HelpOpensTheBuiltManual)
     EXPECT_TRUE(file.read(5) == "%PDF-");
     InstallViewer(QStringLiteral("evince"));
 
-    EXPECT_EQ(SupShell::OpenHelpManual(), QString());
+    EXPECT_EQ(SupShell::OpenHelpManual(SystemDesktop::Instance()), QString());
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -225,7 +230,8 @@ TEST_F(SupShellPeersTest, HelpWithoutTheManualStartsNothing)
     Folders::SetResources(m_folder.path());
     InstallViewer(QStringLiteral("evince"));
 
-    EXPECT_EQ(S(SupShell::OpenHelpManual()), "Help manual was not found, it is missing from the resources.");
+    EXPECT_EQ(S(SupShell::OpenHelpManual(SystemDesktop::Instance())),
+              "Help manual was not found, it is missing from the resources.");
     ExpectNoProgramStarted();
 }
 
@@ -236,7 +242,7 @@ TEST_F(SupShellPeersTest, HelpWithoutAViewerUsesXdgOpen)
     Folders::SetResources(m_folder.path());
     const QString manual = MakeFile(QStringLiteral("manual.pdf"));
 
-    EXPECT_EQ(SupShell::OpenHelpManual(), QString());
+    EXPECT_EQ(SupShell::OpenHelpManual(SystemDesktop::Instance()), QString());
 
     const auto calls = Peers()->programs.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
