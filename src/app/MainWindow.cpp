@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/ContentScroller.h"
 #include "app/LayoutScale.h"
 #include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
@@ -209,6 +210,9 @@ MainWindow::MainWindow(QWidget* parent)
     CreateControls();
     Listbox1_Open();
     AddMenuHandlers();
+    // The window comes at its laid-out size; where a screen is smaller, the
+    // opening step fits it in.
+    resize(ContentLaidOut() + Chrome());
     // Lines dragged to another place go to other items: the move is a change
     // of the List table like any other.
     connect(m_listLines, &QAbstractItemModel::rowsMoved, this, &MainWindow::lbList_Change);
@@ -218,17 +222,19 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::Layout()
 {
-    // The content area is the central widget: a toolbar or menu bar added
+    // The content area fills the central widget: a toolbar or menu bar added
     // later takes its own room above it, and the controls' places, which are
-    // content coordinates, still hold.
+    // content coordinates, still hold. Smaller than its layout, on a small or
+    // scaled screen, the content scrolls in the window, so that no control is
+    // ever out of reach.
     setMenuBar(MenuBar1::Shared());
-    m_content = new QWidget(this);
+    m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("Content"));
-    m_content->setMinimumSize(ContentMinimum());
     m_content->setMaximumSize(32000, 32000);
-    setCentralWidget(m_content);
+    auto* scroller = new ContentScroller(m_content, this);
+    scroller->setObjectName(QStringLiteral("ContentScroller"));
+    setCentralWidget(scroller);
     setWindowTitle(QStringLiteral("Untitled"));
-    resize(minimumSizeHint());
 }
 
 void MainWindow::CreateControls()
@@ -258,6 +264,7 @@ void MainWindow::CreateControls()
     m_content->installEventFilter(this);
     m_pageStack->installEventFilter(this);
     SetTabOrders();
+    m_content->setMinimumSize(ContentSmallest());
     PlaceWindowControls();
     PlacePageControls();
 }
@@ -309,14 +316,29 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QSize MainWindow::ContentMinimum() const
+QSize MainWindow::ContentLaidOut() const
 {
     return LayoutScale::Scaled(kContentSize, m_scale);
 }
 
+QSize MainWindow::ContentSmallest() const
+{
+    // The item list gives up its height down to a few rows; the rest keeps
+    // its laid-out size.
+    const int listHeight = LayoutScale::Scaled(kItemListRect, m_scale).height();
+    const int listSmallest = ItemList()->HeightForRows(kListSmallestRows);
+    const QSize laidOut = ContentLaidOut();
+    return {laidOut.width(), laidOut.height() - std::max(0, listHeight - listSmallest)};
+}
+
+QSize MainWindow::ContentMinimum() const
+{
+    return centralWidget()->minimumSizeHint();
+}
+
 void MainWindow::PlaceWindowControls()
 {
-    const QSize growth = m_content->size() - ContentMinimum();
+    const QSize growth = m_content->size() - ContentLaidOut();
     for (const PlacedControl& placed : m_windowControls) {
         const QRect base = LayoutScale::Scaled(placed.layout->rect, m_scale);
         placed.widget->setGeometry(Anchored(base, placed.layout->anchors, growth));

@@ -340,7 +340,12 @@ private:
     void SetTabOrders();
     void PlaceWindowControls();
     void PlacePageControls();
-    // The content area's laid-out size at the desktop's font: its smallest.
+    // The content area's laid-out size at the desktop's font.
+    QSize ContentLaidOut() const;
+    // The smallest content the controls are laid out on, the item list
+    // showing a few rows; the window may still be smaller: it then scrolls.
+    QSize ContentSmallest() const;
+    // The smallest the window's content area can be.
     QSize ContentMinimum() const;
     RenameOptions ReadOptions() const;
 

@@ -60,9 +60,9 @@ QStringList CaseItems()
 // clang-format off
 constexpr ControlLayout kControls[] = {
     // The window
-    {.name = u"Listbox1", .cls = Listbox, .rect = {20, 14, 532, 289}, .anchors = LTRB, .tabOrder = 5, .columnWidths = u"50%,50%,95,300,400", .dragReorder = true, .requiresSelection = true},
+    {.name = u"Listbox1", .cls = Listbox, .rect = kItemListRect, .anchors = LTRB, .tabOrder = 5, .columnWidths = u"50%,50%,95,300,400", .dragReorder = true, .requiresSelection = true},
     {.name = u"stCount", .cls = StaticText, .rect = {20, 522, 255, 20}, .anchors = LRB, .tabOrder = 8, .text = u"0"},
-    {.name = u"TabPanel1", .cls = TabPanel, .rect = {20, 309, 532, 201}, .anchors = LRB, .tabOrder = 9, .items = TabCaptions},
+    {.name = u"TabPanel1", .cls = TabPanel, .rect = kTabPanelRect, .anchors = LRB, .tabOrder = 9, .items = TabCaptions},
 
     // Page 1, "Remove"
     {.name = u"cbRemoveFirst", .cls = CheckBox, .page = 1, .rect = {30, 353, 54, 20}, .anchors = LT, .tabOrder = 0, .text = u"First"},

@@ -37,9 +37,9 @@ int Position(std::optional<qint64> stored, int start, int span, int frame)
 }
 
 // One axis of the size.
-int Length(const QString& stored, int span, int minimum, int chrome)
+int Length(const QString& stored, int span, int current, int minimum, int chrome)
 {
-    int length = minimum;
+    int length = current;
     if (!stored.isEmpty()) {
         const qint32 value = SupMisc::NumberFieldValue(stored);
         if (value >= 0 && value <= span)
@@ -85,8 +85,10 @@ QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& win
     const QSize frame = window.current + window.chrome;
     int left = Position(x, area.x(), area.width(), frame.width());
     int top = Position(y, area.y(), area.height(), frame.height());
-    const int width = Length(stored.w, area.width(), window.minimum.width(), window.chrome.width());
-    const int height = Length(stored.h, area.height(), window.minimum.height(), window.chrome.height());
+    const int width = Length(stored.w, area.width(), window.current.width(), window.minimum.width(),
+                             window.chrome.width());
+    const int height = Length(stored.h, area.height(), window.current.height(), window.minimum.height(),
+                              window.chrome.height());
     left = KeptIn(left, area.x(), area.width(), width + window.chrome.width());
     top = KeptIn(top, area.y(), area.height(), height + window.chrome.height());
     return {left, top, width, height};

@@ -107,6 +107,53 @@ INSTANTIATE_TEST_SUITE_P(SeveralScreens, PlacementTest, ::testing::Values(
 ), CaseName<PlacementCase>);
 // clang-format on
 
+// A window smaller screens can hold: it opens at its laid-out size where that
+// fits, and gives up room down to a small minimum where it does not.
+struct FitCase
+{
+    const char* name;
+    Texts stored;
+    QRect area;
+    QSize chrome;
+    QRect expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FitTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+// The layout at Cantarell 11, and a minimum far below it.
+const QSize kLaidOut(652, 634);
+const QSize kSmallest(100, 80);
+
+TEST_P(FitTest, OpensWithinTheAreaAtTheLaidOutSizeOrSmaller)
+{
+    const FitCase& c = GetParam();
+    const WindowPlacement::Stored stored{QString::fromUtf8(c.stored.x), QString::fromUtf8(c.stored.y),
+                                         QString::fromUtf8(c.stored.w), QString::fromUtf8(c.stored.h)};
+    const QRect placed = WindowPlacement::Place(stored, {c.area}, {kLaidOut, kSmallest, c.chrome});
+    EXPECT_EQ(placed, c.expected);
+    // The whole frame stays on the area whenever the minimum lets it.
+    EXPECT_TRUE(c.area.contains(QRect(placed.topLeft(), placed.size() + c.chrome)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(SmallScreens, FitTest, ::testing::Values(
+    FitCase{"NothingStoredOpensAtTheLaidOutSize", {}, {0, 0, 1280, 800}, kBars, {314, 38, 652, 634}},
+    FitCase{"LaptopAtOneAndAHalfGivesUpHeight", {}, {0, 0, 911, 512}, kFramed, {128, 0, 652, 392}},
+    FitCase{"LaptopBelowATopBarGivesUpHeight", {"-1", "-1", "652", "634"}, {0, 32, 1366, 736}, kFramed, {356, 32, 652, 616}},
+    FitCase{"DoubleScaleOn1280x720GivesUpBoth", {}, {0, 0, 640, 360}, kFramed, {0, 0, 638, 240}},
+    FitCase{"StoredSizeBeyondTheAreaGivesTheLaidOutSizeThenFits", {"5", "5", "2000", "2000"}, {0, 0, 911, 512}, kFramed, {5, 0, 652, 392}},
+    FitCase{"StoredSmallSizeIsKept", {"5", "5", "400", "300"}, {0, 0, 911, 512}, kFramed, {5, 5, 400, 300}},
+    FitCase{"StoredSizeBelowTheMinimumIsRaisedToIt", {"5", "5", "50", "20"}, {0, 0, 911, 512}, kFramed, {5, 5, 100, 80}}
+), CaseName<FitCase>);
+// clang-format on
+
 TEST(PlacementCentring, UsesTheCurrentContentSize)
 {
     const QRect placed = WindowPlacement::Place({}, kScreen, {QSize(600, 600), QSize(572, 556), QSize(0, 0)});
