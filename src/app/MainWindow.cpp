@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -259,6 +260,7 @@ void MainWindow::CreateControls()
         if (Control(binding.control) == nullptr)
             WiringFault(binding.control, "the window has no such control");
     }
+    TieLabels();
     CreateToolbar();
     m_pageStack = panel->findChild<QStackedWidget*>();
     m_content->installEventFilter(this);
@@ -267,6 +269,23 @@ void MainWindow::CreateControls()
     m_content->setMinimumSize(ContentSmallest());
     PlaceWindowControls();
     PlacePageControls();
+}
+
+void MainWindow::TieLabels()
+{
+    // A screen reader reads the label as the name of the control it stands
+    // for.
+    for (const std::vector<PlacedControl>* placedControls : {&m_windowControls, &m_pageControls}) {
+        for (const PlacedControl& placed : *placedControls) {
+            if (placed.layout->labelFor.isEmpty())
+                continue;
+            auto* label = qobject_cast<QLabel*>(placed.widget);
+            QWidget* control = Control(placed.layout->labelFor);
+            if (label == nullptr || control == nullptr)
+                WiringFault(placed.layout->name, "a label must stand for a control of the window");
+            label->setBuddy(control);
+        }
+    }
 }
 
 void MainWindow::BindEvents(QWidget* control, const ControlLayout& layout)

@@ -337,6 +337,8 @@ private:
     void Layout();
     void CreateControls();
     void BindEvents(QWidget* control, const MainWindowLayout::ControlLayout& layout);
+    // Ties each label that stands for a control to it.
+    void TieLabels();
     void SetTabOrders();
     void PlaceWindowControls();
     void PlacePageControls();

@@ -70,6 +70,11 @@ struct ControlLayout
     bool fixedColumns = false;
     bool dragReorder = false;
     bool requiresSelection = false;
+    // What a screen reader names a control that shows no caption of its own:
+    // the label beside it, or the caption of its rule's check box and what
+    // the control is for. A label tied to one control names it in labelFor.
+    QStringView accessibleName = {};
+    QStringView labelFor = {};
 };
 
 // Every control of the window, in creation order.
