@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWindow>
 
 #include <algorithm>
 #include <variant>
@@ -327,12 +328,33 @@ QWidget* MainWindow::Control(QStringView name) const
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        KeepFrameOnScreen();
     const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (geometry && watched == m_content)
         PlaceWindowControls();
     else if (geometry && watched == m_pageStack)
         PlacePageControls();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    windowHandle()->installEventFilter(this);
+}
+
+void MainWindow::KeepFrameOnScreen()
+{
+    // A desktop may frame the window only once it is shown, with a title bar
+    // its placement could not count: placed again for the frame it got, the
+    // whole frame stays on the screen. A window the desktop maximized, made
+    // full screen or minimized is sized by the desktop.
+    const Qt::WindowStates bySystem = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (windowHandle()->frameMargins() == m_placedFrame || (windowState() & bySystem) != 0)
+        return;
+    PlaceFrame({QString::number(x()), QString::number(y()), QString::number(centralWidget()->width()),
+                QString::number(centralWidget()->height())});
 }
 
 QSize MainWindow::ContentLaidOut() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/FileTypeIconProvider.h"
+#include "app/WindowPlacement.h"
 #include "items/FailLog.h"
 #include "items/ItemIcons.h"
 #include "items/ItemRowFactory.h"
@@ -13,6 +14,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QStringView>
 
 #include <memory>
@@ -326,6 +328,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct PlacedControl
@@ -408,6 +411,13 @@ private:
     bool m_sessionEnding = false;
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
+    // Places and sizes the window as SetWindowPos says, from these texts.
+    void PlaceFrame(const WindowPlacement::Stored& stored);
+    // Places the window again when the desktop framed it otherwise than it was
+    // placed for.
+    void KeepFrameOnScreen();
+    // The title bar and borders the window was placed for.
+    QMargins m_placedFrame;
 
     // Makes the toolbar Toolbar11 above the content area and binds its events
     // and its commands.

@@ -8,7 +8,6 @@
 #include "MainWindowHarness.h"
 #include "ShellHarness.h"
 
-#include "app/ContentScroller.h"
 #include "app/MainWindowLayout.h"
 #include "common/CaseName.h"
 
@@ -28,16 +27,32 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The view the content scrolls in, where the window has one.
 QScrollArea* Scroller(MainWindow& window)
 {
-    return window.findChild<ContentScroller*>(u"ContentScroller"_s);
+    return window.findChild<QScrollArea*>(u"ContentScroller"_s);
 }
 
-// Where control stands in the part of the content the window shows.
-QRect InView(MainWindow& window, const QWidget* control)
+// Where the window shows its content, in window coordinates: the view it
+// scrolls in (or the central widget), as far as the window and its screen's
+// free area show it.
+QRect View(MainWindow& window)
 {
-    const QWidget* viewport = Scroller(window)->viewport();
-    return {control->mapTo(viewport, QPoint(0, 0)), control->size()};
+    const QScrollArea* scroller = Scroller(window);
+    const QWidget* view = scroller != nullptr ? scroller->viewport() : window.centralWidget();
+    const QRect free = window.screen()->availableGeometry();
+    return QRect(view->mapTo(&window, QPoint(0, 0)), view->size()) & window.rect()
+           & QRect(window.mapFromGlobal(free.topLeft()), free.size());
+}
+
+// Whether the window shows a scroll bar for its content along orientation.
+bool Scrolls(MainWindow& window, Qt::Orientation orientation)
+{
+    const QScrollArea* scroller = Scroller(window);
+    if (scroller == nullptr)
+        return false;
+    return orientation == Qt::Vertical ? scroller->verticalScrollBar()->isVisible()
+                                       : scroller->horizontalScrollBar()->isVisible();
 }
 
 // Along one axis: a control the view can hold is shown whole; a longer one
@@ -51,12 +66,21 @@ bool ShownAlong(int start, int length, int view)
 
 void ExpectShown(MainWindow& window, const QWidget* control)
 {
-    const QSize view = Scroller(window)->viewport()->size();
-    const QRect shown = InView(window, control);
+    const QRect view = View(window);
+    const QRect shown(control->mapTo(&window, QPoint(0, 0)) - view.topLeft(), control->size());
     EXPECT_TRUE(ShownAlong(shown.x(), shown.width(), view.width())
                 && ShownAlong(shown.y(), shown.height(), view.height()))
         << control->objectName().toStdString() << " at " << shown.x() << "," << shown.y() << " "
         << shown.width() << "x" << shown.height() << " in a view of " << view.width() << "x" << view.height();
+}
+
+// Scrolls the content away from where a control will be looked for.
+void ScrollAway(MainWindow& window, bool down)
+{
+    if (QScrollArea* scroller = Scroller(window)) {
+        scroller->verticalScrollBar()->setValue(down ? 100000 : 0);
+        scroller->horizontalScrollBar()->setValue(down ? 0 : 100000);
+    }
 }
 
 // Scrolls the content as far as a user would to see control: its far
@@ -64,6 +88,8 @@ void ExpectShown(MainWindow& window, const QWidget* control)
 void ScrollTo(MainWindow& window, const QWidget* control)
 {
     QScrollArea* scroller = Scroller(window);
+    if (scroller == nullptr)
+        return;
     const QRect rect(control->mapTo(scroller->widget(), QPoint(0, 0)), control->size());
     // The scroll area shows a point only short of the edge it scrolls to.
     scroller->ensureVisible(rect.right() + 1, rect.bottom() + 1, 0, 0);
@@ -88,8 +114,7 @@ void ExpectEveryControlReachable(MainWindow& window)
             if (control->isHidden())
                 continue;
             // Away first, so that each control is scrolled to from afar.
-            Scroller(window)->verticalScrollBar()->setValue(page % 2 == 0 ? 0 : 100000);
-            Scroller(window)->horizontalScrollBar()->setValue(page % 2 == 0 ? 100000 : 0);
+            ScrollAway(window, page % 2 != 0);
             if (control->focusPolicy() != Qt::NoFocus && control->isEnabled()) {
                 // The focus comes from elsewhere, as the keyboard or a click
                 // brings it; a control with a focus proxy (the tab panel's
@@ -157,8 +182,8 @@ TEST_F(SmallWindowTest, ItemListGivesUpHeightFirstAndNothingScrolls)
     EXPECT_EQ(ContentRect(Get<QWidget>(u"stCount"_s)), QRect(20, 462, 255, 20));
     EXPECT_EQ(ContentRect(Get<QWidget>(u"cbOnlySelected"_s)), QRect(353, 462, 199, 20));
     EXPECT_EQ(Content()->size(), QSize(572, 496));
-    EXPECT_FALSE(Scroller(Window())->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(Scroller(Window())->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(Scrolls(Window(), Qt::Vertical));
+    EXPECT_FALSE(Scrolls(Window(), Qt::Horizontal));
 }
 
 TEST_F(SmallWindowTest, BelowAFewRowsOfTheListTheContentScrolls)
@@ -166,8 +191,8 @@ TEST_F(SmallWindowTest, BelowAFewRowsOfTheListTheContentScrolls)
     GrowBy({-272, -356});
     EXPECT_EQ(Window().centralWidget()->size(), QSize(300, 200));
     ExpectListShowsRows(Window(), MainWindowLayout::kListSmallestRows);
-    EXPECT_TRUE(Scroller(Window())->verticalScrollBar()->isVisible());
-    EXPECT_TRUE(Scroller(Window())->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(Scrolls(Window(), Qt::Vertical));
+    EXPECT_TRUE(Scrolls(Window(), Qt::Horizontal));
     ExpectNoOverlap(Window());
     ExpectEveryControlReachable(Window());
 }
@@ -187,6 +212,7 @@ TEST_F(SmallWindowTest, TheWindowCanBeMadeSmallerThanAScaledLaptopScreen)
 TEST_F(SmallWindowTest, EachControlTheKeyboardReachesIsScrolledIntoView)
 {
     GrowBy({-272, -356});
+    ASSERT_EQ(Window().centralWidget()->size(), QSize(300, 200));
     auto* panel = Get<QTabWidget>(u"TabPanel1"_s);
     for (int page = 0; page < panel->count(); ++page) {
         panel->setCurrentIndex(page);
@@ -241,6 +267,19 @@ const StoredWindow kStoredWindows[] = {
     {"StoredSmall", {u"X=10"_s, u"Y=10"_s, u"W=420"_s, u"H=260"_s}},
 };
 
+// Places window before the desktop frames it, then shows it in state,
+// framed: as a desktop that frames a window only once it is shown.
+void PlaceUnframedThenShow(MainWindow& window, Qt::WindowState state)
+{
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.SetWindowPos();
+    window.setWindowFlag(Qt::FramelessWindowHint, false);
+    window.setWindowState(state);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+}
+
 class OnLaptopScreen : public ::testing::Test
 {
 protected:
@@ -278,6 +317,39 @@ TEST_F(OnLaptopScreen, WindowOpensOnTheScreenWithEveryControlInReach)
             ExpectEveryControlReachable(window);
         }
     }
+}
+
+TEST_F(OnLaptopScreen, AFrameTheDesktopAddsOnceTheWindowIsShownStaysOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const DesktopFont& font : kDesktopFonts) {
+        SCOPED_TRACE(font.name);
+        DesktopFontGuard desktopFont;
+        ASSERT_NO_FATAL_FAILURE(desktopFont.Install(font));
+        ClearHome();
+        MainWindow window;
+        // The window fills the screen's height where the layout is taller.
+        ASSERT_NO_FATAL_FAILURE(PlaceUnframedThenShow(window, Qt::WindowNoState));
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on "
+            << available.width() << "x" << available.height();
+    }
+}
+
+TEST_F(OnLaptopScreen, AWindowTheDesktopMaximizesKeepsTheSizeTheDesktopGaveIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ClearHome();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(PlaceUnframedThenShow(window, Qt::WindowMaximized));
+    EXPECT_TRUE(window.isMaximized());
+    // At a fractional scale, the area's edges fall between logical pixels.
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(available.adjusted(-1, -1, 1, 1).contains(frame)
+                && frame.contains(available.adjusted(1, 1, -1, -1)))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+        << available.width() << "x" << available.height();
 }
 
 class LaptopScreens : public ::testing::TestWithParam<LaptopScreen>
