@@ -2,6 +2,7 @@
 #include "app/ContentScroller.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -41,6 +42,11 @@ void ContentScroller::ShowWhole(const QWidget* control)
     const int yMargin = Margin(viewport()->height(), rect.height());
     ensureVisible(rect.right() + 1, rect.bottom() + 1, xMargin, yMargin);
     ensureVisible(rect.left(), rect.top(), xMargin, yMargin);
+}
+
+int ContentScroller::ScrollBarBreadth() const
+{
+    return verticalScrollBar()->sizeHint().width();
 }
 
 bool ContentScroller::focusNextPrevChild(bool next)

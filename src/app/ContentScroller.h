@@ -19,6 +19,9 @@ public:
     // Scrolls so that the view shows control, a widget of the content.
     void ShowWhole(const QWidget* control);
 
+    // The room a scroll bar takes across the view.
+    int ScrollBarBreadth() const;
+
 protected:
     // Moves the focus without the scroll area's own scrolling, which would
     // centre a control larger than the view.

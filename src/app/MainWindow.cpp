@@ -372,9 +372,11 @@ QSize MainWindow::ContentSmallest() const
     return {laidOut.width(), laidOut.height() - std::max(0, listHeight - listSmallest)};
 }
 
-QSize MainWindow::ContentMinimum() const
+WindowPlacement::Window MainWindow::PlacementFacts(QSize chrome) const
 {
-    return centralWidget()->minimumSizeHint();
+    const auto* scroller = static_cast<const ContentScroller*>(centralWidget());
+    return {centralWidget()->size(), scroller->minimumSizeHint(), chrome, ContentSmallest(),
+            scroller->ScrollBarBreadth()};
 }
 
 void MainWindow::PlaceWindowControls()

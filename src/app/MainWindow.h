@@ -350,8 +350,9 @@ private:
     // The smallest content the controls are laid out on, the item list
     // showing a few rows; the window may still be smaller: it then scrolls.
     QSize ContentSmallest() const;
-    // The smallest the window's content area can be.
-    QSize ContentMinimum() const;
+    // What the window's placement needs to know of it, chrome being what
+    // its frame adds around the content area.
+    WindowPlacement::Window PlacementFacts(QSize chrome) const;
     RenameOptions ReadOptions() const;
 
     // How much the layout tables grow for the desktop's font (LayoutScale).

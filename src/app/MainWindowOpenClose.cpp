@@ -82,8 +82,7 @@ void MainWindow::PlaceFrame(const WindowPlacement::Stored& stored)
     const QSize chrome = bars
                          + QSize(decoration.left() + decoration.right(),
                                  decoration.top() + decoration.bottom());
-    const QRect placed = WindowPlacement::Place(stored, screens,
-                                                {centralWidget()->size(), ContentMinimum(), chrome});
+    const QRect placed = WindowPlacement::Place(stored, screens, PlacementFacts(chrome));
     move(placed.topLeft());
     resize(placed.size() + bars);
 }

@@ -257,6 +257,7 @@ struct StoredWindow
 {
     const char* name;
     QStringList prefs;
+    bool userSized = false; // the user made it small: it may scroll anyhow
 };
 
 // A first start; a size stored on a larger screen; a size stored smaller
@@ -264,7 +265,7 @@ struct StoredWindow
 const StoredWindow kStoredWindows[] = {
     {"FirstStart", {}},
     {"StoredOnALargerScreen", {u"X=300"_s, u"Y=200"_s, u"W=1500"_s, u"H=1000"_s}},
-    {"StoredSmall", {u"X=10"_s, u"Y=10"_s, u"W=420"_s, u"H=260"_s}},
+    {"StoredSmall", {u"X=10"_s, u"Y=10"_s, u"W=420"_s, u"H=260"_s}, true},
 };
 
 // Places window before the desktop frames it, then shows it in state,
@@ -314,6 +315,13 @@ TEST_F(OnLaptopScreen, WindowOpensOnTheScreenWithEveryControlInReach)
                 << available.width() << "x" << available.height();
             ExpectNoOverlap(window);
             ExpectListShowsRows(window, MainWindowLayout::kListSmallestRows);
+            // A window the program sized scrolls across only where the
+            // screen is too narrow for it.
+            if (!stored.userSized) {
+                EXPECT_TRUE(!Scrolls(window, Qt::Horizontal)
+                            || window.frameGeometry().width() >= available.width() - 1)
+                    << window.frameGeometry().width() << " wide on " << available.width();
+            }
             ExpectEveryControlReachable(window);
         }
     }
