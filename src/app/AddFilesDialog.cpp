@@ -95,6 +95,8 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     m_folderField->setCompleter(m_completer);
     m_folderField->installEventFilter(this);
     m_places->setObjectName(QStringLiteral("placesList"));
+    // The lists show no caption; a screen reader names them.
+    m_places->setAccessibleName(QStringLiteral("Places"));
     FillPlaces();
     SetUpList();
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -180,7 +182,9 @@ QWidget* AddFilesDialog::MakeTopBar()
         button->setAutoRaise(true);
         row->addWidget(button);
     }
-    row->addWidget(new QLabel(QStringLiteral("Look in:"), bar));
+    auto* lookIn = new QLabel(QStringLiteral("Look in:"), bar);
+    lookIn->setBuddy(m_folderField);
+    row->addWidget(lookIn);
     row->addWidget(m_folderField, 1);
     return bar;
 }
@@ -197,6 +201,7 @@ void AddFilesDialog::FillPlaces()
 void AddFilesDialog::SetUpList()
 {
     m_list->setObjectName(QStringLiteral("listView"));
+    m_list->setAccessibleName(QStringLiteral("Files and folders"));
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);

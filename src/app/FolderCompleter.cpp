@@ -4,6 +4,8 @@
 #include "app/FolderListModel.h"
 #include "support/PathBytes.h"
 
+#include <QAbstractItemView>
+
 FolderCompleter::FolderCompleter(QObject* parent)
     : QCompleter(parent)
     , m_folders(new FolderListModel(this, FolderListModel::Listing::FoldersOnly))
@@ -13,6 +15,8 @@ FolderCompleter::FolderCompleter(QObject* parent)
     setCompletionRole(Qt::DisplayRole);
     setCaseSensitivity(Qt::CaseSensitive);
     setModelSorting(QCompleter::UnsortedModel);
+    // The list of folders that pops up under the field, for a screen reader.
+    popup()->setAccessibleName(QStringLiteral("Folders"));
 }
 
 void FolderCompleter::SetCurrentFolder(const QString& folder)

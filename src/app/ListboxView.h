@@ -36,6 +36,10 @@ public:
     // row; the program may still clear the selection.
     void SetRequiresSelection(bool on) { m_requiresSelection = on; }
 
+    // The height that shows rows whole rows below the heading, with the
+    // frame and the horizontal scroll bar.
+    int HeightForRows(int rows) const;
+
 Q_SIGNALS:
     // The local paths of the files and folders of one drop, in drag order.
     void DropObject(const QStringList& paths);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/ContentScroller.h"
 #include "app/LayoutScale.h"
 #include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
@@ -14,11 +15,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWindow>
 
 #include <algorithm>
 #include <variant>
@@ -210,6 +213,9 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     CreateControls();
     Listbox1_Open();
     AddMenuHandlers();
+    // The window comes at its laid-out size; where a screen is smaller, the
+    // opening step fits it in.
+    resize(ContentLaidOut() + Chrome());
     // Lines dragged to another place go to other items: the move is a change
     // of the List table like any other.
     connect(m_listLines, &QAbstractItemModel::rowsMoved, this, &MainWindow::lbList_Change);
@@ -219,17 +225,19 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::Layout()
 {
-    // The content area is the central widget: a toolbar or menu bar added
+    // The content area fills the central widget: a toolbar or menu bar added
     // later takes its own room above it, and the controls' places, which are
-    // content coordinates, still hold.
+    // content coordinates, still hold. Smaller than its layout, on a small or
+    // scaled screen, the content scrolls in the window, so that no control is
+    // ever out of reach.
     setMenuBar(MenuBar1::Shared());
-    m_content = new QWidget(this);
+    m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("Content"));
-    m_content->setMinimumSize(ContentMinimum());
     m_content->setMaximumSize(32000, 32000);
-    setCentralWidget(m_content);
+    auto* scroller = new ContentScroller(m_content, this);
+    scroller->setObjectName(QStringLiteral("ContentScroller"));
+    setCentralWidget(scroller);
     setWindowTitle(QStringLiteral("Untitled"));
-    resize(minimumSizeHint());
 }
 
 void MainWindow::CreateControls()
@@ -254,13 +262,32 @@ void MainWindow::CreateControls()
         if (Control(binding.control) == nullptr)
             WiringFault(binding.control, "the window has no such control");
     }
+    TieLabels();
     CreateToolbar();
     m_pageStack = panel->findChild<QStackedWidget*>();
     m_content->installEventFilter(this);
     m_pageStack->installEventFilter(this);
     SetTabOrders();
+    m_content->setMinimumSize(ContentSmallest());
     PlaceWindowControls();
     PlacePageControls();
+}
+
+void MainWindow::TieLabels()
+{
+    // A screen reader reads the label as the name of the control it stands
+    // for.
+    for (const std::vector<PlacedControl>* placedControls : {&m_windowControls, &m_pageControls}) {
+        for (const PlacedControl& placed : *placedControls) {
+            if (placed.layout->labelFor.isEmpty())
+                continue;
+            auto* label = qobject_cast<QLabel*>(placed.widget);
+            QWidget* control = Control(placed.layout->labelFor);
+            if (label == nullptr || control == nullptr)
+                WiringFault(placed.layout->name, "a label must stand for a control of the window");
+            label->setBuddy(control);
+        }
+    }
 }
 
 void MainWindow::BindEvents(QWidget* control, const ControlLayout& layout)
@@ -302,6 +329,8 @@ QWidget* MainWindow::Control(QStringView name) const
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        KeepFrameOnScreen();
     const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (geometry && watched == m_content)
         PlaceWindowControls();
@@ -310,14 +339,50 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QSize MainWindow::ContentMinimum() const
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    windowHandle()->installEventFilter(this);
+}
+
+void MainWindow::KeepFrameOnScreen()
+{
+    // A desktop may frame the window only once it is shown, with a title bar
+    // its placement could not count: placed again for the frame it got, the
+    // whole frame stays on the screen. A window the desktop maximized, made
+    // full screen or minimized is sized by the desktop.
+    const Qt::WindowStates bySystem = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (windowHandle()->frameMargins() == m_placedFrame || (windowState() & bySystem) != 0)
+        return;
+    PlaceFrame({QString::number(x()), QString::number(y()), QString::number(centralWidget()->width()),
+                QString::number(centralWidget()->height())});
+}
+
+QSize MainWindow::ContentLaidOut() const
 {
     return LayoutScale::Scaled(kContentSize, m_scale);
 }
 
+QSize MainWindow::ContentSmallest() const
+{
+    // The item list gives up its height down to a few rows; the rest keeps
+    // its laid-out size.
+    const int listHeight = LayoutScale::Scaled(kItemListRect, m_scale).height();
+    const int listSmallest = ItemList()->HeightForRows(kListSmallestRows);
+    const QSize laidOut = ContentLaidOut();
+    return {laidOut.width(), laidOut.height() - std::max(0, listHeight - listSmallest)};
+}
+
+WindowPlacement::Window MainWindow::PlacementFacts(QSize chrome) const
+{
+    const auto* scroller = static_cast<const ContentScroller*>(centralWidget());
+    return {centralWidget()->size(), scroller->minimumSizeHint(), chrome, ContentSmallest(),
+            scroller->ScrollBarBreadth()};
+}
+
 void MainWindow::PlaceWindowControls()
 {
-    const QSize growth = m_content->size() - ContentMinimum();
+    const QSize growth = m_content->size() - ContentLaidOut();
     for (const PlacedControl& placed : m_windowControls) {
         const QRect base = LayoutScale::Scaled(placed.layout->rect, m_scale);
         placed.widget->setGeometry(Anchored(base, placed.layout->anchors, growth));

@@ -3,6 +3,7 @@
 
 #include "app/AppServices.h"
 #include "app/FileTypeIconProvider.h"
+#include "app/WindowPlacement.h"
 #include "items/FailLog.h"
 #include "items/ItemIcons.h"
 #include "items/ItemRowFactory.h"
@@ -15,6 +16,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QStringView>
 
 #include <memory>
@@ -352,6 +354,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct PlacedControl
@@ -363,11 +366,19 @@ private:
     void Layout();
     void CreateControls();
     void BindEvents(QWidget* control, const MainWindowLayout::ControlLayout& layout);
+    // Ties each label that stands for a control to it.
+    void TieLabels();
     void SetTabOrders();
     void PlaceWindowControls();
     void PlacePageControls();
-    // The content area's laid-out size at the desktop's font: its smallest.
-    QSize ContentMinimum() const;
+    // The content area's laid-out size at the desktop's font.
+    QSize ContentLaidOut() const;
+    // The smallest content the controls are laid out on, the item list
+    // showing a few rows; the window may still be smaller: it then scrolls.
+    QSize ContentSmallest() const;
+    // What the window's placement needs to know of it, chrome being what
+    // its frame adds around the content area.
+    WindowPlacement::Window PlacementFacts(QSize chrome) const;
     RenameOptions ReadOptions() const;
 
     AppServices m_services;
@@ -446,6 +457,13 @@ private:
     void QuitSoon();
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
+    // Places and sizes the window as SetWindowPos says, from these texts.
+    void PlaceFrame(const WindowPlacement::Stored& stored);
+    // Places the window again when the desktop framed it otherwise than it was
+    // placed for.
+    void KeepFrameOnScreen();
+    // The title bar and borders the window was placed for.
+    QMargins m_placedFrame;
 
     // Makes the toolbar Toolbar11 above the content area and binds its events
     // and its commands.

@@ -19,6 +19,10 @@ class QWidget;
 namespace MainWindowLayout {
 
 inline constexpr QSize kContentSize{572, 556};
+// Where the item list stands at the laid-out size. Below that size the list
+// gives up height first, down to this many rows.
+inline constexpr QRect kItemListRect{20, 14, 532, 289};
+inline constexpr int kListSmallestRows = 3;
 // Where the rule tab panel stands at the laid-out size; the controls of its
 // pages are placed in content coordinates too.
 inline constexpr QRect kTabPanelRect{20, 309, 532, 201};
@@ -66,6 +70,11 @@ struct ControlLayout
     bool fixedColumns = false;
     bool dragReorder = false;
     bool requiresSelection = false;
+    // What a screen reader names a control that shows no caption of its own:
+    // the label beside it, or the caption of its rule's check box and what
+    // the control is for. A label tied to one control names it in labelFor.
+    QStringView accessibleName = {};
+    QStringView labelFor = {};
 };
 
 // Every control of the window, in creation order.

@@ -60,6 +60,12 @@ QSize MainWindow::Chrome()
 
 void MainWindow::SetWindowPos()
 {
+    PlaceFrame({SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
+                SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))});
+}
+
+void MainWindow::PlaceFrame(const WindowPlacement::Stored& stored)
+{
     QList<QRect> screens;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         screens.append(primary->availableGeometry());
@@ -71,15 +77,12 @@ void MainWindow::SetWindowPos()
     // window is shown; the frame holds the menu bar and the toolbar too.
     create();
     const QMargins decoration = windowHandle()->frameMargins();
+    m_placedFrame = decoration;
     const QSize bars = Chrome();
     const QSize chrome = bars
                          + QSize(decoration.left() + decoration.right(),
                                  decoration.top() + decoration.bottom());
-    const WindowPlacement::Stored stored{
-        SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
-        SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))};
-    const QRect placed = WindowPlacement::Place(stored, screens,
-                                                {centralWidget()->size(), ContentMinimum(), chrome});
+    const QRect placed = WindowPlacement::Place(stored, screens, PlacementFacts(chrome));
     move(placed.topLeft());
     resize(placed.size() + bars);
 }

@@ -22,6 +22,8 @@ NoticeWindow::NoticeWindow(QWidget* parent)
 
     auto* text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("TextArea1"));
+    // The text shows no caption; a screen reader names it.
+    text->setAccessibleName(QStringLiteral("Notice"));
     text->setGeometry(DialogParts::Scaled(QRect(20, 14, 305, 255)));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -37,9 +37,9 @@ int Position(std::optional<qint64> stored, int start, int span, int frame)
 }
 
 // One axis of the size.
-int Length(const QString& stored, int span, int minimum, int chrome)
+int Length(const QString& stored, int span, int current, int minimum, int chrome)
 {
-    int length = minimum;
+    int length = current;
     if (!stored.isEmpty()) {
         const qint32 value = SupMisc::NumberFieldValue(stored);
         if (value >= 0 && value <= span)
@@ -49,6 +49,15 @@ int Length(const QString& stored, int span, int minimum, int chrome)
     if (length + chrome > span)
         length = std::max(minimum, span - chrome);
     return length;
+}
+
+// One axis of a window that scrolls along the other: the length that holds
+// the content whole beside the scroll bar, as far as the area has room.
+int BesideScrollBar(int length, int whole, int scrollBar, int span, int chrome)
+{
+    if (length < whole)
+        return length;
+    return std::max(length, std::min(whole + scrollBar, span - chrome));
 }
 
 // A frame's start moved in so that it ends within the area; its start stays
@@ -85,8 +94,16 @@ QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& win
     const QSize frame = window.current + window.chrome;
     int left = Position(x, area.x(), area.width(), frame.width());
     int top = Position(y, area.y(), area.height(), frame.height());
-    const int width = Length(stored.w, area.width(), window.minimum.width(), window.chrome.width());
-    const int height = Length(stored.h, area.height(), window.minimum.height(), window.chrome.height());
+    int width = Length(stored.w, area.width(), window.current.width(), window.minimum.width(),
+                       window.chrome.width());
+    int height = Length(stored.h, area.height(), window.current.height(), window.minimum.height(),
+                        window.chrome.height());
+    if (height < window.whole.height())
+        width = BesideScrollBar(width, window.whole.width(), window.scrollBar, area.width(),
+                                window.chrome.width());
+    else if (width < window.whole.width())
+        height = BesideScrollBar(height, window.whole.height(), window.scrollBar, area.height(),
+                                 window.chrome.height());
     left = KeptIn(left, area.x(), area.width(), width + window.chrome.width());
     top = KeptIn(top, area.y(), area.height(), height + window.chrome.height());
     return {left, top, width, height};

@@ -16,14 +16,18 @@ struct Stored
     QString x, y, w, h;
 };
 
-// What the window brings: its content area's current and smallest sizes, and
-// what its frame adds around the content (menu bar, toolbar and, once the
-// desktop has framed the window, its title bar and borders).
+// What the window brings: its content area's current size (the laid-out one
+// while it opens) and its smallest size, and what its frame adds around the
+// content (menu bar, toolbar and, once the desktop has framed the window,
+// its title bar and borders). Below the size whole, the content area scrolls
+// its content, and a scroll bar takes scrollBar pixels across.
 struct Window
 {
     QSize current;
     QSize minimum;
     QSize chrome;
+    QSize whole = {};
+    int scrollBar = 0;
 };
 
 // The window's frame position (left, top) and content size (width, height),
@@ -34,12 +38,15 @@ struct Window
 // screen, it goes to the primary one, where a coordinate within the area's
 // span stays and any other is replaced by the one that centres the window
 // at its current size. Then a stored size that is empty, negative or larger
-// than the area gives the minimum size, and a smaller one is raised to the
-// minimum. Last, the whole frame is kept within the area: the size shrinks
-// to the area (never below the minimum) and the position moves in, the
-// top-left corner staying on the area when the frame is larger. Halves are
-// taken in real numbers and the difference is cut to whole pixels toward
-// zero. No screen at all leaves the window where it is.
+// than the area gives the current size, and one below the minimum is raised
+// to it. Last, the whole frame is kept within the area: the size shrinks to
+// the area (never below the minimum) and the position moves in, the top-left
+// corner staying on the area when the frame is larger. A window cut shorter
+// than whole but as wide as it gets the scroll bar's breadth on its width
+// where the area has room, so that it scrolls up and down alone; one cut
+// narrower but as tall gets it on its height. Halves are taken in real
+// numbers and the difference is cut to whole pixels toward zero. No screen
+// at all leaves the window where it is.
 QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& window);
 
 } // namespace WindowPlacement

@@ -106,10 +106,14 @@ protected:
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // The content area, which holds the window's controls and scrolls in the
+    // window when the window is smaller than it.
+    QWidget* Content() { return Get<QWidget>(QStringLiteral("Content")); }
+
     // A control's place in content coordinates, as the layout tables give it.
-    QRect ContentRect(const QWidget* control) const
+    QRect ContentRect(const QWidget* control)
     {
-        return {control->mapTo(m_window->centralWidget(), QPoint(0, 0)), control->size()};
+        return {control->mapTo(Content(), QPoint(0, 0)), control->size()};
     }
 
     // Grows the content area by delta from its laid-out size.

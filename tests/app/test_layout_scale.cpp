@@ -3,6 +3,8 @@
 // fits its control, the tab row shows all seven tabs, the toolbar shows all
 // its items, and the main window at its laid-out size fits a 1280 x 800
 // screen; and how the layout tables grow with the font.
+#include "DesktopFonts.h"
+
 #include "app/AboutWindow.h"
 #include "app/LayoutScale.h"
 #include "app/MainWindow.h"
@@ -38,25 +40,6 @@
 #include <vector>
 
 namespace {
-
-struct DesktopFont
-{
-    const char* name;
-    const char* family;
-    double points;
-    const char* file;    // where Debian's package puts the regular face
-    const char* package; // the package that brings it
-};
-
-// clang-format off
-const DesktopFont kFonts[] = {
-    {"DejaVuSans9", "DejaVu Sans", 9, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
-    {"DejaVuSans10", "DejaVu Sans", 10, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
-    {"DejaVuSans11", "DejaVu Sans", 11, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
-    {"Cantarell11", "Cantarell", 11, "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", "fonts-cantarell"},
-    {"NotoSans10", "Noto Sans", 10, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "fonts-noto-core"},
-};
-// clang-format on
 
 enum class Surface {
     RemoveTab,
@@ -124,7 +107,7 @@ void PrintTo(const LayoutCase& c, std::ostream* out)
 std::vector<LayoutCase> AllCases()
 {
     std::vector<LayoutCase> cases;
-    for (const DesktopFont& font : kFonts) {
+    for (const DesktopFont& font : kDesktopFonts) {
         for (const SurfaceName& surface : kSurfaces)
             cases.push_back({std::string(font.name) + '_' + surface.name, font, surface.surface});
     }
@@ -244,25 +227,7 @@ void ExpectToolbarWhole(const Toolbar1* toolbar)
 class LayoutUnderFont : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
-    void SetUp() override
-    {
-        const DesktopFont& font = GetParam().font;
-        const QString file = QString::fromLatin1(font.file);
-        ASSERT_TRUE(QFileInfo::exists(file))
-            << font.file << " is missing: install the Debian package " << font.package;
-        const int id = QFontDatabase::addApplicationFont(file);
-        ASSERT_NE(id, -1) << font.file << " is no font Qt can read";
-        const QString family = QString::fromLatin1(font.family);
-        ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(family))
-            << font.file << " holds " << QFontDatabase::applicationFontFamilies(id).join(u", ").toStdString();
-        m_previous = QApplication::font();
-        QFont desktop(family);
-        desktop.setPointSizeF(font.points);
-        QApplication::setFont(desktop);
-        ASSERT_EQ(QFontInfo(QApplication::font()).family(), family) << "the font fell back";
-    }
-
-    void TearDown() override { QApplication::setFont(m_previous); }
+    void SetUp() override { m_font.Install(GetParam().font); }
 
     void CheckMainWindowTab(int tab)
     {
@@ -297,7 +262,7 @@ protected:
     }
 
 private:
-    QFont m_previous;
+    DesktopFontGuard m_font;
 };
 
 TEST_P(LayoutUnderFont, EveryCaptionFitsItsControl)

@@ -200,7 +200,7 @@ TEST_P(ControlFacts, IsOneControlOfItsClassOnItsPageWithItsText)
     EXPECT_TRUE(control->isEnabled());
     auto* panel = Get<QTabWidget>(u"TabPanel1"_s);
     if (fact.page == 0)
-        EXPECT_EQ(control->parentWidget(), Window().centralWidget());
+        EXPECT_EQ(control->parentWidget(), Content());
     else
         EXPECT_EQ(control->parentWidget(), panel->widget(fact.page - 1));
 }
@@ -235,13 +235,18 @@ TEST_F(MainWindowTest, GrowingBy100x50GivesTheListedPlaces)
     EXPECT_EQ(ContentRect(Get<QWidget>(u"cbRemoveCaseSen"_s)).topLeft(), QPoint(526, 500));
 }
 
-TEST_F(MainWindowTest, ContentAreaNeverGetsSmallerThanItsLayout)
+TEST_F(MainWindowTest, ControlsNeverGetSmallerThanTheirLayoutButTheItemListsHeight)
 {
     EXPECT_EQ(Window().centralWidget()->size(), QSize(572, 556));
     Window().resize(200, 150);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Window().centralWidget()->size(), QSize(572, 556));
-    EXPECT_EQ(ContentRect(Get<QWidget>(u"cbOnlySelected"_s)), QRect(353, 522, 199, 20));
+    // The window is smaller; the content keeps its laid-out width, and its
+    // height but for what the item list gave up; it scrolls in the window.
+    EXPECT_LT(Window().centralWidget()->height(), 556);
+    const int givenUp = 289 - Get<QWidget>(u"Listbox1"_s)->height();
+    EXPECT_GT(givenUp, 0);
+    EXPECT_EQ(Content()->size(), QSize(572, 556 - givenUp));
+    EXPECT_EQ(ContentRect(Get<QWidget>(u"cbOnlySelected"_s)), QRect(353, 522 - givenUp, 199, 20));
 }
 
 TEST_F(MainWindowTest, TabPanelShowsTheSevenRulePagesFromRemove)

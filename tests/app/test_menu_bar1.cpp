@@ -181,6 +181,35 @@ TEST_F(MenuBarTest, MenuTitlesCarryTheirMnemonicsButHelpHasNone)
     EXPECT_EQ(QKeySequence::mnemonic(Item("EditCut")->text()), QKeySequence(Qt::ALT | Qt::Key_T));
 }
 
+TEST_F(MenuBarTest, KeyboardOpensFileAndEditByTheirLettersAndReachesHelpFromThem)
+{
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    // No two menus of the bar answer to one letter.
+    QList<QKeySequence> letters;
+    for (QAction* menu : m_bar->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+        if (!letter.isEmpty()) {
+            EXPECT_FALSE(letters.contains(letter)) << menu->text().toStdString();
+            letters.append(letter);
+        }
+    }
+    const auto open = [] { return QApplication::activePopupWidget(); };
+    m_field->setFocus();
+    QTest::keyClick(m_field, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(open(), m_bar->FindMenu(u"FileMenu"_s));
+    if (open() != nullptr)
+        QTest::keyClick(open(), Qt::Key_Escape);
+    QTest::keyClick(m_field, Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(open(), m_bar->FindMenu(u"EditMenu"_s));
+    // The menu without a letter of its own is the next one along the bar.
+    QTest::keyClick(open(), Qt::Key_Right);
+    ASSERT_EQ(open(), m_bar->FindMenu(u"HelpMenu"_s));
+    QTest::keyClick(open(), Qt::Key_Escape);
+    QTest::keyClick(m_bar, Qt::Key_Escape);
+    QTest::keyRelease(m_field, Qt::Key_Alt);
+}
+
 TEST_F(MenuBarTest, CopyShortcutBelongsToTheEditMenuAlone)
 {
     const QKeySequence copy(u"Ctrl+C"_s);

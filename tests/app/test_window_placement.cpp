@@ -19,6 +19,12 @@ struct Texts
     const char* h = "";
 };
 
+WindowPlacement::Stored StoredOf(const Texts& texts)
+{
+    return {QString::fromUtf8(texts.x), QString::fromUtf8(texts.y), QString::fromUtf8(texts.w),
+            QString::fromUtf8(texts.h)};
+}
+
 struct PlacementCase
 {
     const char* name;
@@ -40,10 +46,9 @@ class PlacementTest : public ::testing::TestWithParam<PlacementCase>
 TEST_P(PlacementTest, PlacesTheWindow)
 {
     const PlacementCase& c = GetParam();
-    const WindowPlacement::Stored stored{QString::fromUtf8(c.stored.x), QString::fromUtf8(c.stored.y),
-                                         QString::fromUtf8(c.stored.w), QString::fromUtf8(c.stored.h)};
-    EXPECT_EQ(WindowPlacement::Place(stored, c.screens, {QSize(572, 556), QSize(572, 556), c.chrome}),
-              c.expected);
+    EXPECT_EQ(
+        WindowPlacement::Place(StoredOf(c.stored), c.screens, {QSize(572, 556), QSize(572, 556), c.chrome}),
+        c.expected);
 }
 
 const QList<QRect> kScreen{QRect(0, 0, 1280, 800)};
@@ -105,6 +110,66 @@ INSTANTIATE_TEST_SUITE_P(SeveralScreens, PlacementTest, ::testing::Values(
     PlacementCase{"PlaceBelowTheShorterScreenGoesToThePrimary", {"100", "900", "572", "556"}, kTwoScreens, {100, 122, 572, 556}},
     PlacementCase{"PlaceBeyondEveryScreenIsCentredOnThePrimary", {"5000", "5000", "572", "556"}, kTwoScreens, {354, 122, 572, 556}}
 ), CaseName<PlacementCase>);
+// clang-format on
+
+// A window smaller screens can hold: it opens at its laid-out size where that
+// fits, and gives up room down to a small minimum where it does not. Below
+// the size that shows its content whole, the content scrolls: a window that
+// must scroll one way gets the scroll bar's breadth the other way where the
+// area has room, lest it scroll both ways.
+struct FitCase
+{
+    const char* name;
+    Texts stored;
+    QRect area;
+    QSize chrome;
+    QRect expected;
+    QSize whole = {};
+    int scrollBar = 0;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FitTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+// The layout at Cantarell 11, and a minimum far below it; the content whole
+// below a list of a few rows, and a scroll bar.
+const QSize kLaidOut(652, 634);
+const QSize kSmallest(100, 80);
+const QSize kWhole(652, 480);
+constexpr int kScrollBar = 15;
+
+TEST_P(FitTest, OpensWithinTheAreaAtTheLaidOutSizeOrSmaller)
+{
+    const FitCase& c = GetParam();
+    const QRect placed = WindowPlacement::Place(StoredOf(c.stored), {c.area},
+                                                {kLaidOut, kSmallest, c.chrome, c.whole, c.scrollBar});
+    EXPECT_EQ(placed, c.expected);
+    // The whole frame stays on the area whenever the minimum lets it.
+    EXPECT_TRUE(c.area.contains(QRect(placed.topLeft(), placed.size() + c.chrome)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(SmallScreens, FitTest, ::testing::Values(
+    FitCase{"NothingStoredOpensAtTheLaidOutSize", {}, {0, 0, 1280, 800}, kBars, {314, 38, 652, 634}},
+    FitCase{"LaptopAtOneAndAHalfGivesUpHeight", {}, {0, 0, 911, 512}, kFramed, {128, 0, 652, 392}},
+    FitCase{"LaptopBelowATopBarGivesUpHeight", {"-1", "-1", "652", "634"}, {0, 32, 1366, 736}, kFramed, {356, 32, 652, 616}},
+    FitCase{"DoubleScaleOn1280x720GivesUpBoth", {}, {0, 0, 640, 360}, kFramed, {0, 0, 638, 240}},
+    FitCase{"StoredSizeBeyondTheAreaGivesTheLaidOutSizeThenFits", {"5", "5", "2000", "2000"}, {0, 0, 911, 512}, kFramed, {5, 0, 652, 392}},
+    FitCase{"StoredSmallSizeIsKept", {"5", "5", "400", "300"}, {0, 0, 911, 512}, kFramed, {5, 5, 400, 300}},
+    FitCase{"StoredSizeBelowTheMinimumIsRaisedToIt", {"5", "5", "50", "20"}, {0, 0, 911, 512}, kFramed, {5, 5, 100, 80}},
+    FitCase{"ShorterThanTheContentGrowsWiderByTheScrollBar", {}, {0, 0, 683, 384}, kFramed, {14, 0, 667, 264}, kWhole, kScrollBar},
+    FitCase{"WiderOnlyAsFarAsTheAreaLets", {}, {0, 0, 660, 384}, kFramed, {0, 0, 658, 264}, kWhole, kScrollBar},
+    FitCase{"TallEnoughForTheContentKeepsItsWidth", {}, {0, 0, 911, 622}, kFramed, {128, 0, 652, 502}, kWhole, kScrollBar},
+    FitCase{"ShortAndNarrowScrollsBothWays", {}, {0, 0, 640, 360}, kFramed, {0, 0, 638, 240}, kWhole, kScrollBar},
+    FitCase{"StoredWideEnoughKeepsItsWidth", {"0", "0", "700", "300"}, {0, 0, 911, 384}, kFramed, {0, 0, 700, 264}, kWhole, kScrollBar},
+    FitCase{"NarrowerThanTheContentGrowsTallerByTheScrollBar", {"0", "0", "600", "480"}, {0, 0, 911, 622}, kFramed, {0, 0, 600, 495}, kWhole, kScrollBar}
+), CaseName<FitCase>);
 // clang-format on
 
 TEST(PlacementCentring, UsesTheCurrentContentSize)

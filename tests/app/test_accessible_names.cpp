@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader finds in every window: each control the keyboard
+// reaches has a name, the name a sighted user reads beside it; a label beside
+// one field is tied to it; the lists name their columns.
+#include "app/AboutWindow.h"
+#include "app/AddFilesDialog.h"
+#include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
+#include "app/NoticeWindow.h"
+#include "app/PrefsWindow.h"
+#include "common/CaseName.h"
+#include "common/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face != nullptr ? face->text(QAccessible::Name) : QString();
+}
+
+QString Describe(const QWidget* widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + u" "_s + widget->objectName();
+}
+
+// The controls of window that the keyboard reaches (enabled, shown, taking
+// the focus) and that a screen reader finds without a name.
+QStringList Unnamed(QWidget* window)
+{
+    QStringList unnamed;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(window) || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (AccessibleName(widget).trimmed().isEmpty())
+            unnamed.append(Describe(widget));
+    }
+    return unnamed;
+}
+
+struct Surface
+{
+    const char* name;
+    // Makes the window, shown; page is a rule tab of the main window.
+    std::function<QWidget*()> open;
+    int page = -1;
+};
+
+void PrintTo(const Surface& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QWidget* MainWindowOn(int page)
+{
+    auto* window = new MainWindow;
+    window->Control<QTabWidget>(u"TabPanel1")->setCurrentIndex(page);
+    return window;
+}
+
+template <class Window>
+QWidget* WithMessage(Window* window)
+{
+    window->SetMessage(u"The rename column has duplicate entries, this must be corrected."_s);
+    return window;
+}
+
+class EveryWindow : public ::testing::TestWithParam<Surface>
+{
+};
+
+TEST_P(EveryWindow, NamesEveryControlTheKeyboardReaches)
+{
+    QPointer<QWidget> window = GetParam().open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QStringList unnamed = Unnamed(window);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
+    delete window;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::Values(
+    Surface{"MainWindowRemoveTab", [] { return MainWindowOn(0); }},
+    Surface{"MainWindowAddTab", [] { return MainWindowOn(1); }},
+    Surface{"MainWindowReplaceTab", [] { return MainWindowOn(2); }},
+    Surface{"MainWindowNumberTab", [] { return MainWindowOn(3); }},
+    Surface{"MainWindowListTab", [] { return MainWindowOn(4); }},
+    Surface{"MainWindowBuildTab", [] { return MainWindowOn(5); }},
+    Surface{"MainWindowNameExtensionTab", [] { return MainWindowOn(6); }},
+    Surface{"About", [] { return static_cast<QWidget*>(AboutWindow::Shared()); }},
+    Surface{"Preferences", [] { return static_cast<QWidget*>(PrefsWindow::Shared()); }},
+    Surface{"Notice", [] { return static_cast<QWidget*>(NoticeWindow::Shared()); }},
+    Surface{"Question", [] { return WithMessage(new AskWindow); }},
+    Surface{"MessageSheet", [] { return WithMessage(NotifyWindow::Shared()); }},
+    Surface{"MessageBox", [] { return WithMessage(NotifyBoxWindow::Shared()); }},
+    Surface{"AddPanel", [] { return static_cast<QWidget*>(new AddFilesDialog(nullptr, QDir::tempPath())); }}
+), CaseName<Surface>);
+// clang-format on
+
+// A control of the main window, the name a screen reader gives it, and the
+// label tied to it, if one stands beside it.
+struct NamedControl
+{
+    const char* name; // the control's
+    const char* accessibleName;
+    const char* label = nullptr;
+};
+
+void PrintTo(const NamedControl& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MainWindowNames : public ::testing::TestWithParam<NamedControl>
+{
+protected:
+    void SetUp() override { m_window = std::make_unique<MainWindow>(); }
+    void TearDown() override { m_window.reset(); }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_P(MainWindowNames, NameWhatTheUserReadsBeside)
+{
+    const NamedControl& c = GetParam();
+    QWidget* control = m_window->Control(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleName(), QString::fromUtf8(c.accessibleName));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(face, nullptr);
+    // A popup reads as its choice on this desktop, with what it is for as its
+    // description and its label through the label tied to it; any other
+    // control reads as its name.
+    if (qobject_cast<QComboBox*>(control) != nullptr)
+        EXPECT_EQ(face->text(QAccessible::Description), QString::fromUtf8(c.accessibleName));
+    else
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.accessibleName));
+    QStringList labels;
+    for (const auto& [other, relation] : face->relations(QAccessible::Label))
+        labels.append(other->object()->objectName());
+    if (c.label == nullptr) {
+        EXPECT_EQ(labels, QStringList());
+        return;
+    }
+    EXPECT_EQ(labels, QStringList(QString::fromLatin1(c.label)));
+    EXPECT_EQ(m_window->Control<QLabel>(QString::fromLatin1(c.label))->buddy(), control);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowNames, ::testing::Values(
+    NamedControl{"Listbox1", "Item list"},
+    NamedControl{"TabPanel1", "Rules"},
+    NamedControl{"edRemoveFirst", "Remove first: characters", "StaticText1"},
+    NamedControl{"edRemoveLast", "Remove last: characters", "StaticText2"},
+    NamedControl{"edRemoveFrom", "Remove from position"},
+    NamedControl{"edRemoveTo", "Remove to position", "StaticText3"},
+    NamedControl{"edRemoveText", "Remove text"},
+    NamedControl{"edAddPrefix", "Add prefix"},
+    NamedControl{"edAddSuffix", "Add suffix"},
+    NamedControl{"edAddInsert1", "First insert: text"},
+    NamedControl{"edAddInsertPos1", "First insert: at position", "StaticText4"},
+    NamedControl{"edAddInsert2", "Second insert: text"},
+    NamedControl{"edAddInsertPos2", "Second insert: at position", "StaticText5"},
+    NamedControl{"edReplace1", "First replace: text"},
+    NamedControl{"edReplaceWith1", "First replace: with", "StaticText6"},
+    NamedControl{"edReplace2", "Second replace: text"},
+    NamedControl{"edReplaceWith2", "Second replace: with", "StaticText7"},
+    NamedControl{"edNumPos", "Number at position"},
+    NamedControl{"edNumStart", "Start with number", "StaticText8"},
+    NamedControl{"edNumInc", "Increment by", "StaticText9"},
+    NamedControl{"pmNumPad", "Pad", "StaticText10"},
+    NamedControl{"edNumPad", "Pad with text", "StaticText11"},
+    NamedControl{"edNumSuffix", "Suffix number with text", "StaticText13"},
+    NamedControl{"lbList", "List: replacement lines"},
+    NamedControl{"pmList", "List: what the lines replace"},
+    NamedControl{"edBuild", "Build a filename: template"},
+    NamedControl{"pmBuild", "Add pre-defined template", "StaticText15"},
+    NamedControl{"pmFileName", "Filename: change"},
+    NamedControl{"edFileName", "Filename: text"},
+    NamedControl{"pmFileNameCase", "Filename: case"},
+    NamedControl{"pmExt", "Extension: change"},
+    NamedControl{"pmExtCase", "Extension: case"},
+    NamedControl{"edExt", "Extension: text"}
+), CaseName<NamedControl>);
+// clang-format on
+
+// The column headings a screen reader announces for a table.
+QStringList ColumnNames(QTableView* table)
+{
+    QStringList names;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(table);
+    if (face == nullptr || face->tableInterface() == nullptr)
+        return names;
+    for (int column = 0; column < face->tableInterface()->columnCount(); ++column)
+        names.append(face->tableInterface()->columnDescription(column));
+    return names;
+}
+
+TEST(TableNames, TheMainWindowsListsNameThemselvesAndTheirColumns)
+{
+    MainWindow window;
+    auto* items = window.Control<QTableView>(u"Listbox1");
+    EXPECT_EQ(AccessibleName(items), u"Item list"_s);
+    EXPECT_EQ(ColumnNames(items),
+              QStringList({u"Original name"_s, u"Rename"_s, u"Size"_s, u"Modified"_s, u"Folder"_s}));
+    auto* lines = window.Control<QTableView>(u"lbList");
+    EXPECT_EQ(AccessibleName(lines), u"List: replacement lines"_s);
+    EXPECT_EQ(ColumnNames(lines), QStringList({u"Line"_s, u"Replacement text"_s}));
+}
+
+TEST(TableNames, TheAddPanelNamesItsListsAndTiesItsFolderField)
+{
+    AddFilesDialog panel(nullptr, QDir::tempPath());
+    auto* list = panel.findChild<QTableView*>(u"listView"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(AccessibleName(list), u"Files and folders"_s);
+    EXPECT_EQ(ColumnNames(list), QStringList({u"Name"_s, u"Size"_s, u"Modified"_s}));
+    EXPECT_EQ(AccessibleName(panel.findChild<QWidget*>(u"placesList"_s)), u"Places"_s);
+    auto* field = panel.findChild<QLineEdit*>(u"folderField"_s);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(AccessibleName(field), u"Look in:"_s);
+    ASSERT_NE(field->completer(), nullptr);
+    EXPECT_EQ(AccessibleName(field->completer()->popup()), u"Folders"_s);
+}
+
+} // namespace
