@@ -2,8 +2,8 @@
 #include "common/RunTrial.h"
 
 #include "common/EnvironmentGuard.h"
-#include "common/FileOpsDoubles.h"
 #include "common/FakeDesktop.h"
+#include "common/FileOpsDoubles.h"
 #include "common/RunDoubles.h"
 #include "items/FailLog.h"
 #include "items/ItemId.h"
