@@ -10,6 +10,7 @@
 #include "app/PrefsWindow.h"
 #include "common/CaseName.h"
 #include "common/QStringPrinter.h"
+#include "support/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ void PrintTo(const Surface& c, std::ostream* out)
 
 QWidget* MainWindowOn(int page)
 {
-    auto* window = new MainWindow;
+    auto* window = new MainWindow(AppServices{});
     window->Control<QTabWidget>(u"TabPanel1")->setCurrentIndex(page);
     return window;
 }
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::Values(
     Surface{"MainWindowListTab", [] { return MainWindowOn(4); }},
     Surface{"MainWindowBuildTab", [] { return MainWindowOn(5); }},
     Surface{"MainWindowNameExtensionTab", [] { return MainWindowOn(6); }},
-    Surface{"About", [] { return static_cast<QWidget*>(AboutWindow::Shared()); }},
+    Surface{"About", [] { return static_cast<QWidget*>(AboutWindow::Shared(SystemDesktop::Instance())); }},
     Surface{"Preferences", [] { return static_cast<QWidget*>(PrefsWindow::Shared()); }},
     Surface{"Notice", [] { return static_cast<QWidget*>(NoticeWindow::Shared()); }},
     Surface{"Question", [] { return WithMessage(new AskWindow); }},
@@ -136,7 +137,7 @@ void PrintTo(const NamedControl& c, std::ostream* out)
 class MainWindowNames : public ::testing::TestWithParam<NamedControl>
 {
 protected:
-    void SetUp() override { m_window = std::make_unique<MainWindow>(); }
+    void SetUp() override { m_window = std::make_unique<MainWindow>(AppServices{}); }
     void TearDown() override { m_window.reset(); }
 
     std::unique_ptr<MainWindow> m_window;
@@ -220,7 +221,7 @@ QStringList ColumnNames(QTableView* table)
 
 TEST(TableNames, TheMainWindowsListsNameThemselvesAndTheirColumns)
 {
-    MainWindow window;
+    MainWindow window{AppServices{}};
     auto* items = window.Control<QTableView>(u"Listbox1");
     EXPECT_EQ(AccessibleName(items), u"Item list"_s);
     EXPECT_EQ(ColumnNames(items),

@@ -303,7 +303,7 @@ TEST_F(OnLaptopScreen, WindowOpensOnTheScreenWithEveryControlInReach)
             if (!stored.prefs.isEmpty())
                 WritePrefs(stored.prefs);
 
-            MainWindow window;
+            MainWindow window{AppServices{}};
             window.SetWindowPos();
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -335,7 +335,7 @@ TEST_F(OnLaptopScreen, AFrameTheDesktopAddsOnceTheWindowIsShownStaysOnTheScreen)
         DesktopFontGuard desktopFont;
         ASSERT_NO_FATAL_FAILURE(desktopFont.Install(font));
         ClearHome();
-        MainWindow window;
+        MainWindow window{AppServices{}};
         // The window fills the screen's height where the layout is taller.
         ASSERT_NO_FATAL_FAILURE(PlaceUnframedThenShow(window, Qt::WindowNoState));
         EXPECT_TRUE(available.contains(window.frameGeometry()))
@@ -349,7 +349,7 @@ TEST_F(OnLaptopScreen, AWindowTheDesktopMaximizesKeepsTheSizeTheDesktopGaveIt)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ClearHome();
-    MainWindow window;
+    MainWindow window{AppServices{}};
     ASSERT_NO_FATAL_FAILURE(PlaceUnframedThenShow(window, Qt::WindowMaximized));
     EXPECT_TRUE(window.isMaximized());
     // At a fractional scale, the area's edges fall between logical pixels.
