@@ -194,9 +194,9 @@ bool ItemListModel::ContainsPath(const QString& path) const
     return m_listed.ContainsPath(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
 }
 
-QList<int> ItemListModel::RowsAt(const QString& path) const
+QList<int> ItemListModel::RowsAt(const QString& folder, const QString& name) const
 {
-    return m_listed.RowsAt(path);
+    return m_listed.RowsAt(folder, name);
 }
 
 bool ItemListModel::AppendRow(ItemRow row)

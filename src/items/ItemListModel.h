@@ -85,8 +85,9 @@ public:
     // True when a row already rebuilds to exactly path, after one trailing
     // "/" of a folder's path is dropped.
     bool ContainsPath(const QString& path) const;
-    // The rows that rebuild to exactly path, found through the index.
-    QList<int> RowsAt(const QString& path) const;
+    // The rows that rebuild to exactly folder + "/" + name, found through
+    // the index.
+    QList<int> RowsAt(const QString& folder, const QString& name) const;
 
     // Appends the row unless a row already names its item; false when
     // refused.

@@ -27,10 +27,14 @@ struct PathPieces
         : name(path)
     {
     }
+    PathPieces(QStringView folderPart, QStringView namePart)
+        : folder(folderPart)
+        , slash(!folderPart.endsWith(u'/'))
+        , name(namePart)
+    {
+    }
     explicit PathPieces(const ItemRow& row)
-        : folder(row.folder)
-        , slash(!row.folder.endsWith(u'/'))
-        , name(row.originalName)
+        : PathPieces(row.folder, row.originalName)
     {
     }
 
@@ -155,9 +159,9 @@ bool ListedItems::ContainsPath(QStringView path) const
     });
 }
 
-QList<int> ListedItems::RowsAt(QStringView path) const
+QList<int> ListedItems::RowsAt(QStringView folder, QStringView name) const
 {
-    const PathPieces wanted(path);
+    const PathPieces wanted(folder, name);
     QList<int> rows;
     m_paths.Any(wanted.Hash(), [&](int r) {
         if (r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted)

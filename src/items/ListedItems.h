@@ -37,8 +37,9 @@ public:
     bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
     // True when a row rebuilds to exactly path.
     bool ContainsPath(QStringView path) const;
-    // Every row that rebuilds to exactly path, in no set order.
-    QList<int> RowsAt(QStringView path) const;
+    // Every row that rebuilds to exactly folder + "/" + name, in no set
+    // order.
+    QList<int> RowsAt(QStringView folder, QStringView name) const;
 
     // Row number enters the index under its path and its ItemId, and is
     // taken out again. Every change of a row's name, folder or ItemId goes

@@ -384,9 +384,9 @@ TEST_F(RunWindowTest, StopDuringAnUndoKeepsTheRestToUndo)
     Window().DoItems(false);
     ASSERT_EQ(UndoPairs().size(), 2);
 
-    // The undo hands the event loop a turn after every line: two per item.
-    // It gives the last renamed item its name back first.
-    AfterFirstRow([&] { AfterFirstRow([&] { Window().AbortRenaming(); }); });
+    // The undo hands the event loop a turn after every step, and gives the
+    // last renamed item its name back first.
+    AfterFirstRow([&] { Window().AbortRenaming(); });
     Window().UndoItems();
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
