@@ -306,10 +306,16 @@ void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
-    m_listed.Erase(r, row);
-    r.originalName = name;
-    r.id = id;
-    m_listed.Insert(r, row);
+    if (r.id == id) {
+        m_listed.ErasePath(r, row);
+        r.originalName = name;
+        m_listed.InsertPath(r, row);
+    } else {
+        m_listed.Erase(r, row);
+        r.originalName = name;
+        r.id = id;
+        m_listed.Insert(r, row);
+    }
     const QModelIndex cell = index(row, OriginalName);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -320,9 +326,9 @@ void ItemListModel::MoveFolder(const QString& from, const QString& to)
     int last = -1;
     m_folders.Move(from, to, [&](int row, const QString& folder) {
         ItemRow& r = m_rows[size_t(row)];
-        m_listed.Erase(r, row);
+        m_listed.ErasePath(r, row);
         r.folder = folder;
-        m_listed.Insert(r, row);
+        m_listed.InsertPath(r, row);
         first = std::min(first, row);
         last = std::max(last, row);
     });

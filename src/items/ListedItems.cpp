@@ -173,16 +173,26 @@ QList<int> ListedItems::RowsAt(QStringView folder, QStringView name) const
 
 void ListedItems::Insert(const ItemRow& row, int number)
 {
-    m_paths.Insert(PathPieces(row).Hash(), number);
+    InsertPath(row, number);
     if (row.id)
         m_ids.Insert(IdHash(*row.id), number);
 }
 
 void ListedItems::Erase(const ItemRow& row, int number)
 {
-    m_paths.Erase(PathPieces(row).Hash(), number);
+    ErasePath(row, number);
     if (row.id)
         m_ids.Erase(IdHash(*row.id), number);
+}
+
+void ListedItems::InsertPath(const ItemRow& row, int number)
+{
+    m_paths.Insert(PathPieces(row).Hash(), number);
+}
+
+void ListedItems::ErasePath(const ItemRow& row, int number)
+{
+    m_paths.Erase(PathPieces(row).Hash(), number);
 }
 
 void ListedItems::Renumber(const std::vector<int>& newRowOf)

@@ -46,6 +46,10 @@ public:
     // through Erase and Insert around it.
     void Insert(const ItemRow& row, int number);
     void Erase(const ItemRow& row, int number);
+    // The same under its path alone, around a change of its name or folder
+    // that keeps its ItemId (a rename keeps it).
+    void InsertPath(const ItemRow& row, int number);
+    void ErasePath(const ItemRow& row, int number);
     // After the rows moved: every row's number becomes newRowOf[old number],
     // -1 taking the row out.
     void Renumber(const std::vector<int>& newRowOf);
