@@ -12,6 +12,7 @@
 #include "rules/RenameEngine.h"
 #include "support/Clock.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringView>
@@ -378,6 +379,8 @@ private:
 
     FailLog m_failLog{m_clock};
     RunState m_runState;
+    // When ProcessEvents last handled the events; invalid at a run's start.
+    QElapsedTimer m_eventsHandled;
     std::unique_ptr<ModelRunRows> m_runRows;
     std::unique_ptr<RenameRuns> m_runs;
 

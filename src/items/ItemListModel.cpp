@@ -316,8 +316,7 @@ void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<
         r.id = id;
         m_listed.Insert(r, row);
     }
-    const QModelIndex cell = index(row, OriginalName);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    CellsChanged(row, row, OriginalName, OriginalName, {Qt::DisplayRole});
 }
 
 void ItemListModel::MoveFolder(const QString& from, const QString& to)
@@ -334,8 +333,7 @@ void ItemListModel::MoveFolder(const QString& from, const QString& to)
     });
     // The Folder cell and the name's tip show the folder.
     if (last >= 0)
-        Q_EMIT dataChanged(index(first, OriginalName), index(last, Folder),
-                           {Qt::DisplayRole, Qt::ToolTipRole});
+        CellsChanged(first, last, OriginalName, Folder, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ItemListModel::SetIcon(int row, int icon)
@@ -343,8 +341,44 @@ void ItemListModel::SetIcon(int row, int icon)
     if (!ValidRow(row) || m_rows[size_t(row)].icon == icon)
         return;
     m_rows[size_t(row)].icon = icon;
-    const QModelIndex cell = index(row, OriginalName);
-    Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
+    CellsChanged(row, row, OriginalName, OriginalName, {Qt::DecorationRole});
+}
+
+void ItemListModel::HoldChangeNotices()
+{
+    ++m_noticeHolds;
+}
+
+void ItemListModel::ReleaseChangeNotices()
+{
+    if (m_noticeHolds > 0 && --m_noticeHolds == 0)
+        TellHeldChanges();
+}
+
+void ItemListModel::TellHeldChanges()
+{
+    // Rows may have gone since they changed; the cells that stay are told.
+    const int last = std::min(m_heldLast, Count() - 1);
+    if (m_heldFirst <= last)
+        Q_EMIT dataChanged(index(m_heldFirst, 0), index(last, ColumnCount - 1), {});
+    m_heldFirst = 0;
+    m_heldLast = -1;
+}
+
+void ItemListModel::CellsChanged(int first, int last, Column firstColumn, Column lastColumn,
+                                 std::initializer_list<int> roles)
+{
+    if (m_noticeHolds == 0) {
+        Q_EMIT dataChanged(index(first, firstColumn), index(last, lastColumn), QList<int>(roles));
+        return;
+    }
+    if (m_heldLast < m_heldFirst) {
+        m_heldFirst = first;
+        m_heldLast = last;
+    } else {
+        m_heldFirst = std::min(m_heldFirst, first);
+        m_heldLast = std::max(m_heldLast, last);
+    }
 }
 
 void ItemListModel::RemoveRowsAt(QList<int> rows)

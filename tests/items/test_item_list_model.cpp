@@ -503,6 +503,54 @@ TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
     EXPECT_TRUE(changed.isEmpty());
 }
 
+// While the notices are held, renamed rows, moved folders and new icons
+// are told as one change of the rows they span: when asked, and when the
+// last hold ends. The cells hold their new texts at once.
+TEST(ItemListModelNotices, HeldChangesAreToldAsOneSpanWhenAskedAndAtTheEnd)
+{
+    ItemListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Fill(model, QStringLiteral("abcd"));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d"), QStringLiteral("e"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("f.txt"))));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto span = [&](qsizetype k) {
+        return std::pair{changed[k][0].value<QModelIndex>(), changed[k][1].value<QModelIndex>()};
+    };
+
+    model.HoldChangeNotices();
+    model.SetOriginalName(3, QStringLiteral("x.txt"), std::nullopt);
+    model.MoveFolder(QStringLiteral("/d"), QStringLiteral("/n"));
+    model.SetIcon(1, model.AddIcon(QIcon()));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(model.index(3, ItemListModel::OriginalName).data().toString(), QStringLiteral("x.txt"));
+    EXPECT_EQ(model.index(4, ItemListModel::Folder).data().toString(), QStringLiteral("/n"));
+
+    model.TellHeldChanges();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(span(0), std::pair(model.index(1, 0), model.index(4, ItemListModel::ColumnCount - 1)));
+    model.TellHeldChanges();
+    EXPECT_EQ(changed.size(), 1);
+
+    // Rows gone since they changed are not told.
+    model.SetOriginalName(5, QStringLiteral("y.txt"), std::nullopt);
+    model.SetOriginalName(2, QStringLiteral("z.txt"), std::nullopt);
+    model.RemoveRowsAt({4, 5});
+    changed.clear();
+    // Holds nest: the outer one holds on.
+    model.HoldChangeNotices();
+    model.ReleaseChangeNotices();
+    EXPECT_TRUE(changed.isEmpty());
+    model.ReleaseChangeNotices();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(span(0), std::pair(model.index(2, 0), model.index(3, ItemListModel::ColumnCount - 1)));
+
+    // No longer held: each change is told at once.
+    model.SetOriginalName(0, QStringLiteral("w.txt"), std::nullopt);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(span(1), std::pair(model.index(0, 0), model.index(0, 0)));
+}
+
 // Through any mix of adds, removals, moves, sorts and renames, the rows a
 // folder's move reaches are exactly those a look at every row finds, and the
 // index stays true.
