@@ -283,7 +283,9 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // A step leaves the record once it is handled, undone or failed: an undo
 // that is stopped, or ends early, leaves the steps not yet undone in the
 // record, and the next Undo goes on where it stopped. Nothing else changes
-// the record while the undo runs: a renaming run cannot start meanwhile.
+// the record while the undo runs: a renaming run cannot start meanwhile. An
+// emptied record keeps its room, which the next run fills again without
+// asking the system for fresh memory.
 void RenameRuns::UndoRecord(bool& errors)
 {
     ItemRenamer renamer(m_ops);
@@ -295,8 +297,6 @@ void RenameRuns::UndoRecord(bool& errors)
         if (m_state.aborted)
             break;
     }
-    if (record.empty())
-        record.shrink_to_fit();
 }
 
 void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors)
