@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -402,6 +403,38 @@ TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
 }
 
+// Draws one of six kinds of change and makes it, as the user and the run
+// make them: rows made by makeRow added, two rows removed, one moved, all
+// sorted, or one renamed to one of names names. The sixth kind is the
+// caller's: for it nothing is changed and false returned.
+bool RandomChange(ItemListModel& model, QRandomGenerator& random, const std::function<ItemRow()>& makeRow,
+                  int names)
+{
+    const int n = model.Count();
+    switch (random.bounded(6)) {
+    case 0: {
+        std::vector<ItemRow> batch;
+        for (int k = int(random.bounded(4)); k >= 0; --k)
+            batch.push_back(makeRow());
+        model.AppendRows(std::move(batch));
+        break;
+    }
+    case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
+    case 2:
+        if (n > 1)
+            model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
+        break;
+    case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
+    case 4:
+        if (n > 0)
+            model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(names)),
+                                  std::nullopt);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
 // The index knows rows by their numbers: through any mix of adds, removals,
 // moves, sorts and renames it must answer as a look at every row would, and
 // a rename after rows moved must free the renamed row's old path only.
@@ -421,30 +454,13 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
             }
         }
     };
+    const auto makeRow = [&] {
+        return MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
+                       QStringLiteral("n%1").arg(random.bounded(12)));
+    };
     for (int step = 0; step < 600; ++step) {
-        const int n = model.Count();
-        switch (random.bounded(6)) {
-        case 0: {
-            std::vector<ItemRow> batch;
-            for (int k = int(random.bounded(4)); k >= 0; --k)
-                batch.push_back(MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
-                                        QStringLiteral("n%1").arg(random.bounded(12))));
-            model.AppendRows(std::move(batch));
-            break;
-        }
-        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
-        case 2:
-            if (n > 1)
-                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
-            break;
-        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
-        case 4:
-            if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)),
-                                      std::nullopt);
-            break;
-        default: model.RemoveRowsAt({int(random.bounded(n + 1))}); break;
-        }
+        if (!RandomChange(model, random, makeRow, 12))
+            model.RemoveRowsAt({int(random.bounded(model.Count() + 1))});
         check();
         if (HasFailure())
             return;
@@ -561,28 +577,10 @@ TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
     const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/a/s"), QStringLiteral("/a/s/t"),
                                  QStringLiteral("/b"), QStringLiteral("/b/s"), QStringLiteral("/ab")};
     const auto pick = [&] { return folders[qsizetype(random.bounded(int(folders.size())))]; };
+    const auto makeRow = [&] { return MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))); };
     for (int step = 0; step < 800; ++step) {
-        const int n = model.Count();
-        switch (random.bounded(6)) {
-        case 0: {
-            std::vector<ItemRow> batch;
-            for (int k = int(random.bounded(4)); k >= 0; --k)
-                batch.push_back(MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))));
-            model.AppendRows(std::move(batch));
-            break;
-        }
-        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
-        case 2:
-            if (n > 1)
-                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
-            break;
-        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
-        case 4:
-            if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(6)),
-                                      std::nullopt);
-            break;
-        default: {
+        if (!RandomChange(model, random, makeRow, 6)) {
+            const int n = model.Count();
             const QString from = pick();
             const QString to = pick();
             QStringList expected;
@@ -595,8 +593,6 @@ TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
             model.MoveFolder(from, to);
             for (int r = 0; r < n; ++r)
                 ASSERT_EQ(model.PathOf(r), expected[r]) << "step " << step << " row " << r;
-            break;
-        }
         }
         for (int r = 0; r < model.Count(); ++r)
             ASSERT_TRUE(model.ContainsPath(model.PathOf(r))) << "step " << step;
