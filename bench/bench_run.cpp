@@ -80,8 +80,8 @@ struct BareNames
     std::vector<const char*> to;
 };
 
-// The bare loop's renames of the folder's files between the names that
-// name(i) gives: for each k, from(k) to to(k), in that order.
+// The bare loop's renames, for each k from path from(k) to path to(k) in
+// that order, their names made ready for the system beforehand.
 BareNames MakeBareNames(int items, const std::function<QString(int)>& from,
                         const std::function<QString(int)>& to)
 {

@@ -94,9 +94,9 @@ void MainWindow::SetHorizontalScrollBar(bool on)
 
 // A step of a run takes microseconds and a turn of the event loop some
 // more. The events are handled after a run's first step and then once
-// EventsEveryMs have passed since their last turn: no one sees the list
-// painted less often, and a stop waits that long at the most before the run
-// stops at its next step.
+// EventsEveryMs have passed since their last turn: the list is still painted
+// more often than a screen shows pictures, and a stop waits that long at the
+// most before the run stops at its next step.
 void MainWindow::ProcessEvents()
 {
     if (m_eventsHandled.isValid() && !m_eventsHandled.hasExpired(EventsEveryMs))
