@@ -14,6 +14,7 @@
 #include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
@@ -416,6 +417,8 @@ private:
 
     FailLog m_failLog{m_services.clock, m_services.desktop};
     RunState m_runState;
+    // When ProcessEvents last handled the events; invalid at a run's start.
+    QElapsedTimer m_eventsHandled;
     std::unique_ptr<ModelRunRows> m_runRows;
     std::unique_ptr<RenameRuns> m_runs;
 

@@ -3,14 +3,43 @@
 
 #include "app/BusyCursor.h"
 #include "app/MessageBoxes.h"
+#include "items/ItemListModel.h"
 
 #include <QCoreApplication>
 #include <QTableView>
+
+namespace {
+
+// How often a run hands the event loop a turn, at the most.
+constexpr qint64 EventsEveryMs = 10;
+
+// For the length of a run or an undo, the list's changed cells are told
+// before each turn of the event loop (ProcessEvents) and at the end, not one
+// by one.
+class HeldNotices
+{
+public:
+    explicit HeldNotices(ItemListModel& items)
+        : m_items(items)
+    {
+        m_items.HoldChangeNotices();
+    }
+    ~HeldNotices() { m_items.ReleaseChangeNotices(); }
+    HeldNotices(const HeldNotices&) = delete;
+    HeldNotices& operator=(const HeldNotices&) = delete;
+
+private:
+    ItemListModel& m_items;
+};
+
+} // namespace
 
 void MainWindow::DoItems(bool onlySelected)
 {
     const RunUnderWay run(*this);
     const BusyCursor busy;
+    const HeldNotices held(*m_items);
+    m_eventsHandled.invalidate();
     Runs().DoItems(onlySelected);
 }
 
@@ -23,6 +52,8 @@ void MainWindow::UndoItems()
 {
     const RunUnderWay run(*this);
     const BusyCursor busy;
+    const HeldNotices held(*m_items);
+    m_eventsHandled.invalidate();
     Runs().UndoItems();
 }
 
@@ -63,18 +94,29 @@ void MainWindow::SetHorizontalScrollBar(bool on)
         ->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+// A step of a run takes microseconds and a turn of the event loop some
+// more. The events are handled after a run's first step and then once
+// EventsEveryMs have passed since their last turn: the list is still painted
+// more often than a screen shows pictures, and a stop waits that long at the
+// most before the run stops at its next step.
 void MainWindow::ProcessEvents()
 {
+    if (m_eventsHandled.isValid() && !m_eventsHandled.hasExpired(EventsEveryMs))
+        return;
+    m_items->TellHeldChanges();
     QCoreApplication::processEvents();
+    m_eventsHandled.start();
 }
 
 void MainWindow::ErrorMsg(const QString& text)
 {
+    m_items->TellHeldChanges();
     Globals::ErrorMsg(text);
 }
 
 bool MainWindow::AskUser(const QString& text)
 {
+    m_items->TellHeldChanges();
     return Globals::AskUser(text);
 }
 

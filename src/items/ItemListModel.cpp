@@ -194,9 +194,9 @@ bool ItemListModel::ContainsPath(const QString& path) const
     return m_listed.ContainsPath(QStringView(path).chopped(path.endsWith(u'/') ? 1 : 0));
 }
 
-QList<int> ItemListModel::RowsAt(const QString& path) const
+QList<int> ItemListModel::RowsAt(const QString& folder, const QString& name) const
 {
-    return m_listed.RowsAt(path);
+    return m_listed.RowsAt(folder, name);
 }
 
 bool ItemListModel::AppendRow(ItemRow row)
@@ -306,12 +306,17 @@ void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<
     if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
         return;
     ItemRow& r = m_rows[size_t(row)];
-    m_listed.Erase(r, row);
-    r.originalName = name;
-    r.id = id;
-    m_listed.Insert(r, row);
-    const QModelIndex cell = index(row, OriginalName);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    if (r.id == id) {
+        m_listed.ErasePath(r, row);
+        r.originalName = name;
+        m_listed.InsertPath(r, row);
+    } else {
+        m_listed.Erase(r, row);
+        r.originalName = name;
+        r.id = id;
+        m_listed.Insert(r, row);
+    }
+    CellsChanged(row, row, OriginalName, OriginalName, {Qt::DisplayRole});
 }
 
 void ItemListModel::MoveFolder(const QString& from, const QString& to)
@@ -320,16 +325,15 @@ void ItemListModel::MoveFolder(const QString& from, const QString& to)
     int last = -1;
     m_folders.Move(from, to, [&](int row, const QString& folder) {
         ItemRow& r = m_rows[size_t(row)];
-        m_listed.Erase(r, row);
+        m_listed.ErasePath(r, row);
         r.folder = folder;
-        m_listed.Insert(r, row);
+        m_listed.InsertPath(r, row);
         first = std::min(first, row);
         last = std::max(last, row);
     });
     // The Folder cell and the name's tip show the folder.
     if (last >= 0)
-        Q_EMIT dataChanged(index(first, OriginalName), index(last, Folder),
-                           {Qt::DisplayRole, Qt::ToolTipRole});
+        CellsChanged(first, last, OriginalName, Folder, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ItemListModel::SetIcon(int row, int icon)
@@ -337,8 +341,44 @@ void ItemListModel::SetIcon(int row, int icon)
     if (!ValidRow(row) || m_rows[size_t(row)].icon == icon)
         return;
     m_rows[size_t(row)].icon = icon;
-    const QModelIndex cell = index(row, OriginalName);
-    Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
+    CellsChanged(row, row, OriginalName, OriginalName, {Qt::DecorationRole});
+}
+
+void ItemListModel::HoldChangeNotices()
+{
+    ++m_noticeHolds;
+}
+
+void ItemListModel::ReleaseChangeNotices()
+{
+    if (m_noticeHolds > 0 && --m_noticeHolds == 0)
+        TellHeldChanges();
+}
+
+void ItemListModel::TellHeldChanges()
+{
+    // Rows may have gone since they changed; the cells that stay are told.
+    const int last = std::min(m_heldLast, Count() - 1);
+    if (m_heldFirst <= last)
+        Q_EMIT dataChanged(index(m_heldFirst, 0), index(last, ColumnCount - 1), {});
+    m_heldFirst = 0;
+    m_heldLast = -1;
+}
+
+void ItemListModel::CellsChanged(int first, int last, Column firstColumn, Column lastColumn,
+                                 std::initializer_list<int> roles)
+{
+    if (m_noticeHolds == 0) {
+        Q_EMIT dataChanged(index(first, firstColumn), index(last, lastColumn), QList<int>(roles));
+        return;
+    }
+    if (m_heldLast < m_heldFirst) {
+        m_heldFirst = first;
+        m_heldLast = last;
+    } else {
+        m_heldFirst = std::min(m_heldFirst, first);
+        m_heldLast = std::max(m_heldLast, last);
+    }
 }
 
 void ItemListModel::RemoveRowsAt(QList<int> rows)

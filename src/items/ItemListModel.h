@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -85,8 +86,9 @@ public:
     // True when a row already rebuilds to exactly path, after one trailing
     // "/" of a folder's path is dropped.
     bool ContainsPath(const QString& path) const;
-    // The rows that rebuild to exactly path, found through the index.
-    QList<int> RowsAt(const QString& path) const;
+    // The rows that rebuild to exactly folder + "/" + name, found through
+    // the index.
+    QList<int> RowsAt(const QString& folder, const QString& name) const;
 
     // Appends the row unless a row already names its item; false when
     // refused.
@@ -118,6 +120,16 @@ public:
     void MoveFolder(const QString& from, const QString& to);
     void SetIcon(int row, int icon);
 
+    // SetOriginalName, MoveFolder and SetIcon tell each change at once. While
+    // their notices are held, they note the rows they changed, and
+    // TellHeldChanges tells those as one change of every cell from the first
+    // such row to the last: a renaming run changes a row every few
+    // microseconds, and the view needs to hear of them only before it next
+    // paints. Holds nest; the last release tells what was held.
+    void HoldChangeNotices();
+    void ReleaseChangeNotices();
+    void TellHeldChanges();
+
     // Removes the rows given by number (any order, repeats and numbers out
     // of range ignored); the others keep their order.
     void RemoveRowsAt(QList<int> rows);
@@ -131,6 +143,10 @@ private:
     // Reorders the rows to order (new position -> old row) as one layout
     // change, persistent indexes following their rows.
     void Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint);
+    // The change of the cells of rows first to last, columns firstColumn to
+    // lastColumn, in roles: told, or noted while the notices are held.
+    void CellsChanged(int first, int last, Column firstColumn, Column lastColumn,
+                      std::initializer_list<int> roles);
 
     std::vector<ItemRow> m_rows;
     QList<QIcon> m_icons;
@@ -139,4 +155,7 @@ private:
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.
     QTimeZone m_zone;
+    int m_noticeHolds = 0;
+    int m_heldFirst = 0; // the rows changed while held; none when last < first
+    int m_heldLast = -1;
 };

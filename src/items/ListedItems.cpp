@@ -27,10 +27,14 @@ struct PathPieces
         : name(path)
     {
     }
+    PathPieces(QStringView folderPart, QStringView namePart)
+        : folder(folderPart)
+        , slash(!folderPart.endsWith(u'/'))
+        , name(namePart)
+    {
+    }
     explicit PathPieces(const ItemRow& row)
-        : folder(row.folder)
-        , slash(!row.folder.endsWith(u'/'))
-        , name(row.originalName)
+        : PathPieces(row.folder, row.originalName)
     {
     }
 
@@ -155,9 +159,9 @@ bool ListedItems::ContainsPath(QStringView path) const
     });
 }
 
-QList<int> ListedItems::RowsAt(QStringView path) const
+QList<int> ListedItems::RowsAt(QStringView folder, QStringView name) const
 {
-    const PathPieces wanted(path);
+    const PathPieces wanted(folder, name);
     QList<int> rows;
     m_paths.Any(wanted.Hash(), [&](int r) {
         if (r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted)
@@ -169,16 +173,26 @@ QList<int> ListedItems::RowsAt(QStringView path) const
 
 void ListedItems::Insert(const ItemRow& row, int number)
 {
-    m_paths.Insert(PathPieces(row).Hash(), number);
+    InsertPath(row, number);
     if (row.id)
         m_ids.Insert(IdHash(*row.id), number);
 }
 
 void ListedItems::Erase(const ItemRow& row, int number)
 {
-    m_paths.Erase(PathPieces(row).Hash(), number);
+    ErasePath(row, number);
     if (row.id)
         m_ids.Erase(IdHash(*row.id), number);
+}
+
+void ListedItems::InsertPath(const ItemRow& row, int number)
+{
+    m_paths.Insert(PathPieces(row).Hash(), number);
+}
+
+void ListedItems::ErasePath(const ItemRow& row, int number)
+{
+    m_paths.Erase(PathPieces(row).Hash(), number);
 }
 
 void ListedItems::Renumber(const std::vector<int>& newRowOf)

@@ -37,14 +37,19 @@ public:
     bool Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const;
     // True when a row rebuilds to exactly path.
     bool ContainsPath(QStringView path) const;
-    // Every row that rebuilds to exactly path, in no set order.
-    QList<int> RowsAt(QStringView path) const;
+    // Every row that rebuilds to exactly folder + "/" + name, in no set
+    // order.
+    QList<int> RowsAt(QStringView folder, QStringView name) const;
 
     // Row number enters the index under its path and its ItemId, and is
     // taken out again. Every change of a row's name, folder or ItemId goes
     // through Erase and Insert around it.
     void Insert(const ItemRow& row, int number);
     void Erase(const ItemRow& row, int number);
+    // The same under its path alone, around a change of its name or folder
+    // that keeps its ItemId (a rename keeps it).
+    void InsertPath(const ItemRow& row, int number);
+    void ErasePath(const ItemRow& row, int number);
     // After the rows moved: every row's number becomes newRowOf[old number],
     // -1 taking the row out.
     void Renumber(const std::vector<int>& newRowOf);

@@ -94,9 +94,9 @@ std::optional<ItemId> ModelRunRows::Id(int row) const
     return m_model.Row(row).id;
 }
 
-QList<int> ModelRunRows::RowsAt(const QString& path) const
+QList<int> ModelRunRows::RowsAt(const QString& folder, const QString& name) const
 {
-    return m_model.RowsAt(path);
+    return m_model.RowsAt(folder, name);
 }
 
 void ModelRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)

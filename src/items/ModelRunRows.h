@@ -41,7 +41,7 @@ public:
     QString Rename(int row) const override;
     bool Selected(int row) const override;
     std::optional<ItemId> Id(int row) const override;
-    QList<int> RowsAt(const QString& path) const override;
+    QList<int> RowsAt(const QString& folder, const QString& name) const override;
     void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
     void RefreshIcon(int row, const FoundItem& item) override;
     void FolderMoved(const QString& from, const QString& to) override;

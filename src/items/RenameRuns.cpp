@@ -277,29 +277,26 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // The last rename is undone first, as every undo does: a run that renamed b
 // to c and then a to b gives b back before it needs the name a, and a file
 // renamed inside a folder that was renamed afterwards is found again once the
-// folder has its old name. The events are handled before and after each
-// step.
+// folder has its old name. The events are handled after each step, as
+// after each row of the run.
 //
 // A step leaves the record once it is handled, undone or failed: an undo
 // that is stopped, or ends early, leaves the steps not yet undone in the
 // record, and the next Undo goes on where it stopped. Nothing else changes
-// the record while the undo runs: a renaming run cannot start meanwhile.
+// the record while the undo runs: a renaming run cannot start meanwhile. An
+// emptied record keeps its room, which the next run fills again without
+// asking the system for fresh memory.
 void RenameRuns::UndoRecord(bool& errors)
 {
     ItemRenamer renamer(m_ops);
     std::vector<UndoStep>& record = m_state.undo;
     while (!record.empty()) {
-        m_view.ProcessEvents();
-        if (m_state.aborted)
-            break;
         UndoOne(record.back(), renamer, errors);
         record.pop_back();
         m_view.ProcessEvents();
         if (m_state.aborted)
             break;
     }
-    if (record.empty())
-        record.shrink_to_fit();
 }
 
 void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors)
@@ -324,13 +321,13 @@ void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& error
         LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
-    const QString oldPath = SupMisc::MakeFullFolderAndName(step.folder, step.from);
-    // The rows are found by their paths wherever the user put them meanwhile
-    // (sorted, moved); a row in other letter case names another item.
-    for (const int row : m_rows.RowsAt(newPath))
+    // The rows are found by their paths, through the list's index, wherever
+    // the user put them meanwhile; a row in other letter case names another
+    // item.
+    for (const int row : m_rows.RowsAt(step.folder, step.to))
         m_rows.SetOriginalName(row, step.from, item);
     if (item.OnPaths())
-        m_rows.FolderMoved(newPath, oldPath);
+        m_rows.FolderMoved(newPath, SupMisc::MakeFullFolderAndName(step.folder, step.from));
 }
 
 // The item's path with the reason it was refused, when it has one; then

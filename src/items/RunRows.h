@@ -24,8 +24,8 @@ public:
     // The item the row names, as the disk told it when the row was made or
     // last renamed; none for a row not made from the disk.
     virtual std::optional<ItemId> Id(int row) const = 0;
-    // Every row that rebuilds to exactly path (Folder + "/" + Original name).
-    virtual QList<int> RowsAt(const QString& path) const = 0;
+    // Every row whose Folder and Original name cells are folder and name.
+    virtual QList<int> RowsAt(const QString& folder, const QString& name) const = 0;
     // After the row's item was renamed to name; item is the lookup that
     // found it just before, whose device and number a rename keeps.
     virtual void SetOriginalName(int row, const QString& name, const FoundItem& item) = 0;

@@ -18,11 +18,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -168,6 +170,41 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
     EXPECT_EQ(List()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(none.Messages().isEmpty());
     ExpectIdle();
+}
+
+// The list hears of the rows that the run and the undo rename: of those
+// renamed so far whenever the run hands the event loop a turn, and of every
+// one by the end.
+TEST_F(RunWindowTest, TheListIsToldOfEveryRenamedRow)
+{
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+        AddFile(name);
+    TypePrefix(u"x_"_s);
+    QSignalSpy changed(&Window().Items(), &QAbstractItemModel::dataChanged);
+    const auto told = [&](int row) {
+        return std::any_of(changed.cbegin(), changed.cend(), [row](const QList<QVariant>& signal) {
+            const QModelIndex top = signal[0].value<QModelIndex>();
+            const QModelIndex bottom = signal[1].value<QModelIndex>();
+            return top.row() <= row && row <= bottom.row() && top.column() <= ItemListModel::OriginalName
+                   && ItemListModel::OriginalName <= bottom.column();
+        });
+    };
+
+    bool firstToldAtItsTurn = false;
+    AfterFirstRow([&] { firstToldAtItsTurn = told(0); });
+    ModalAnswerer none;
+    Window().DoItems(false);
+    ASSERT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"x_b"_s, u"x_c"_s}));
+    EXPECT_TRUE(firstToldAtItsTurn);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(told(row)) << row;
+
+    changed.clear();
+    Window().UndoItems();
+    ASSERT_EQ(OriginalNames(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(told(row)) << row;
+    EXPECT_TRUE(none.Messages().isEmpty());
 }
 
 TEST_F(RunWindowTest, RenamedRowTakesTheIconOfItsNewType)
@@ -386,9 +423,9 @@ TEST_F(RunWindowTest, StopDuringAnUndoKeepsTheRestToUndo)
     Window().DoItems(false);
     ASSERT_EQ(UndoPairs().size(), 2);
 
-    // The undo hands the event loop a turn after every line: two per item.
-    // It gives the last renamed item its name back first.
-    AfterFirstRow([&] { AfterFirstRow([&] { Window().AbortRenaming(); }); });
+    // The undo hands the event loop a turn after every step, and gives the
+    // last renamed item its name back first.
+    AfterFirstRow([&] { Window().AbortRenaming(); });
     Window().UndoItems();
 
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));

@@ -382,10 +382,9 @@ TEST_F(SessionEndTest, UndoStopsAtTheNextItemSavesAndCloses)
     ASSERT_EQ(Disk().keys(), (QStringList{u"x_a"_s, u"x_b"_s}));
     {
         ModalWindows windows([](QDialog*) {});
-        // The undo hands the event loop a turn after every line of its
-        // record, two per item; it gives the last renamed item its name back
-        // first.
-        AtTheNextTurn([this, &window] { AtTheNextTurn([&window] { window.EndSession(); }); });
+        // The undo hands the event loop a turn after its first step; it gives
+        // the last renamed item its name back first.
+        AtTheNextTurn([&window] { window.EndSession(); });
         window.UndoItems();
         LetTheQuitHappen();
         EXPECT_TRUE(windows.Seen().isEmpty());

@@ -41,8 +41,9 @@ void MemoryRunRows::RefreshIcon(int row, const FoundItem&)
         onRefreshIcon(row);
 }
 
-QList<int> MemoryRunRows::RowsAt(const QString& path) const
+QList<int> MemoryRunRows::RowsAt(const QString& folder, const QString& name) const
 {
+    const QString path = SupMisc::MakeFullFolderAndName(folder, name);
     QList<int> found;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (SupMisc::MakeFullFolderAndName(rows[r].folder, rows[r].originalName) == path)

@@ -44,7 +44,7 @@ public:
     QString Rename(int row) const override { return rows.at(size_t(row)).rename; }
     bool Selected(int row) const override { return rows.at(size_t(row)).selected; }
     std::optional<ItemId> Id(int row) const override { return rows.at(size_t(row)).id; }
-    QList<int> RowsAt(const QString& path) const override;
+    QList<int> RowsAt(const QString& folder, const QString& name) const override;
     void SetOriginalName(int row, const QString& name, const FoundItem& item) override;
     void RefreshIcon(int row, const FoundItem& item) override;
     void FolderMoved(const QString& from, const QString& to) override;

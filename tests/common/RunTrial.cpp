@@ -112,7 +112,9 @@ private:
     // item away and puts a new file under its name.
     struct Replacement
     {
-        int event = 0; // of the run or the undo; 0: none
+        // Of the run or the undo, or 0: before the undo's first step; -1:
+        // none.
+        int event = -1;
         int folder = 0;
         QString name;  // the item's name, which the new file takes
         QString moved; // where the item goes
@@ -451,15 +453,13 @@ void Trial::ModelRun()
     }
 }
 
-// The pairs of the record, the last renamed first; the events come before
-// and after each pair. A stop leaves the pairs not yet handled.
+// The pairs of the record, the last renamed first; the events come after
+// each pair. A stop leaves the pairs not yet handled.
 qsizetype Trial::ModelUndo(const QStringList& lines)
 {
     int event = 0;
+    ModelReplacement(m_undoReplacement, event);
     for (qsizetype pair = lines.size() / 2 - 1; pair >= 0; --pair) {
-        ModelReplacement(m_undoReplacement, ++event);
-        if (event == m_abortEvent)
-            return pair + 1;
         const QString& newPath = lines[2 * pair];
         const QString& oldPath = lines[2 * pair + 1];
         const bool wantsFolder = newPath.endsWith(u'/');
@@ -699,6 +699,10 @@ TrialResult Trial::Run()
     FailLog log(clock, desktop);
     RenameRuns runs(m_rows, m_view, log, m_state, ops);
     bool undoing = false;
+    const auto replaceInUndo = [&] {
+        const qsizetype slash = m_undoReplacePath.lastIndexOf(u'/');
+        Replace(m_undoReplacement, m_undoReplacePath.left(slash), m_undoReplacePath.mid(slash + 1));
+    };
     m_view.onEvents = [&](int event) {
         if (!undoing && event == m_intruderEvent && m_intruderRow >= 0) {
             const MemoryRow& row = m_modelRows[size_t(m_intruderRow)];
@@ -718,10 +722,8 @@ TrialResult Trial::Run()
             const MemoryRow& row = m_rows.rows[size_t(m_replaceRow)];
             Replace(m_runReplacement, row.folder, row.originalName);
         }
-        if (undoing && event == m_undoReplacement.event) {
-            const qsizetype slash = m_undoReplacePath.lastIndexOf(u'/');
-            Replace(m_undoReplacement, m_undoReplacePath.left(slash), m_undoReplacePath.mid(slash + 1));
-        }
+        if (undoing && event == m_undoReplacement.event)
+            replaceInUndo();
         if (event == m_abortEvent)
             runs.AbortRenaming();
     };
@@ -772,21 +774,21 @@ TrialResult Trial::Run()
     m_errors = false;
     m_expectedLog.clear();
     m_intruderRow = -1;
-    m_abortEvent = Chance(20) ? 1 + Pick(qMax(1, int(m_expectedRecord.size()))) : 0;
     const QStringList lines = m_expectedRecord;
     const int pairs = int(lines.size() / 2);
+    m_abortEvent = Chance(20) ? 1 + Pick(qMax(1, pairs)) : 0;
     if (pairs > 0 && Chance(25)) {
-        // Before or after a step: the steps handled so far are event / 2.
-        const int event = 1 + Pick(2 * pairs);
-        const int left = pairs - event / 2;
-        if (left > 0) {
-            m_undoReplacePath = lines[2 * Pick(left)];
-            if (m_undoReplacePath.endsWith(u'/'))
-                m_undoReplacePath.chop(1);
-            m_undoReplacement.event = event;
-        }
+        // Before the undo or after one of its steps: the steps handled so far
+        // are event.
+        const int event = Pick(pairs);
+        m_undoReplacePath = lines[2 * Pick(pairs - event)];
+        if (m_undoReplacePath.endsWith(u'/'))
+            m_undoReplacePath.chop(1);
+        m_undoReplacement.event = event;
     }
     undoing = true;
+    if (m_undoReplacement.event == 0)
+        replaceInUndo();
     runs.UndoItems();
     const qsizetype left = ModelUndo(lines);
     Check(QStringLiteral("undo"));

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -402,6 +403,38 @@ TEST(ItemListModelIndex, MovesAndSortsLeaveEveryPathListed)
     EXPECT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("b.txt"))));
 }
 
+// Draws one of six kinds of change and makes it, as the user and the run
+// make them: rows made by makeRow added, two rows removed, one moved, all
+// sorted, or one renamed to one of names names. The sixth kind is the
+// caller's: for it nothing is changed and false returned.
+bool RandomChange(ItemListModel& model, QRandomGenerator& random, const std::function<ItemRow()>& makeRow,
+                  int names)
+{
+    const int n = model.Count();
+    switch (random.bounded(6)) {
+    case 0: {
+        std::vector<ItemRow> batch;
+        for (int k = int(random.bounded(4)); k >= 0; --k)
+            batch.push_back(makeRow());
+        model.AppendRows(std::move(batch));
+        break;
+    }
+    case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
+    case 2:
+        if (n > 1)
+            model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
+        break;
+    case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
+    case 4:
+        if (n > 0)
+            model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(names)),
+                                  std::nullopt);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
 // The index knows rows by their numbers: through any mix of adds, removals,
 // moves, sorts and renames it must answer as a look at every row would, and
 // a rename after rows moved must free the renamed row's old path only.
@@ -421,30 +454,13 @@ TEST(ItemListModelIndex, AnswersAsEveryRowWouldThroughAnyMixOfChanges)
             }
         }
     };
+    const auto makeRow = [&] {
+        return MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
+                       QStringLiteral("n%1").arg(random.bounded(12)));
+    };
     for (int step = 0; step < 600; ++step) {
-        const int n = model.Count();
-        switch (random.bounded(6)) {
-        case 0: {
-            std::vector<ItemRow> batch;
-            for (int k = int(random.bounded(4)); k >= 0; --k)
-                batch.push_back(MakeRow(QStringLiteral("/f%1").arg(random.bounded(3)),
-                                        QStringLiteral("n%1").arg(random.bounded(12))));
-            model.AppendRows(std::move(batch));
-            break;
-        }
-        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
-        case 2:
-            if (n > 1)
-                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
-            break;
-        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
-        case 4:
-            if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(12)),
-                                      std::nullopt);
-            break;
-        default: model.RemoveRowsAt({int(random.bounded(n + 1))}); break;
-        }
+        if (!RandomChange(model, random, makeRow, 12))
+            model.RemoveRowsAt({int(random.bounded(model.Count() + 1))});
         check();
         if (HasFailure())
             return;
@@ -503,6 +519,54 @@ TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
     EXPECT_TRUE(changed.isEmpty());
 }
 
+// While the notices are held, renamed rows, moved folders and new icons
+// are told as one change of the rows they span: when asked, and when the
+// last hold ends. The cells hold their new texts at once.
+TEST(ItemListModelNotices, HeldChangesAreToldAsOneSpanWhenAskedAndAtTheEnd)
+{
+    ItemListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Fill(model, QStringLiteral("abcd"));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d"), QStringLiteral("e"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/data"), QStringLiteral("f.txt"))));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto span = [&](qsizetype k) {
+        return std::pair{changed[k][0].value<QModelIndex>(), changed[k][1].value<QModelIndex>()};
+    };
+
+    model.HoldChangeNotices();
+    model.SetOriginalName(3, QStringLiteral("x.txt"), std::nullopt);
+    model.MoveFolder(QStringLiteral("/d"), QStringLiteral("/n"));
+    model.SetIcon(1, model.AddIcon(QIcon()));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(model.index(3, ItemListModel::OriginalName).data().toString(), QStringLiteral("x.txt"));
+    EXPECT_EQ(model.index(4, ItemListModel::Folder).data().toString(), QStringLiteral("/n"));
+
+    model.TellHeldChanges();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(span(0), std::pair(model.index(1, 0), model.index(4, ItemListModel::ColumnCount - 1)));
+    model.TellHeldChanges();
+    EXPECT_EQ(changed.size(), 1);
+
+    // Rows gone since they changed are not told.
+    model.SetOriginalName(5, QStringLiteral("y.txt"), std::nullopt);
+    model.SetOriginalName(2, QStringLiteral("z.txt"), std::nullopt);
+    model.RemoveRowsAt({4, 5});
+    changed.clear();
+    // Holds nest: the outer one holds on.
+    model.HoldChangeNotices();
+    model.ReleaseChangeNotices();
+    EXPECT_TRUE(changed.isEmpty());
+    model.ReleaseChangeNotices();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(span(0), std::pair(model.index(2, 0), model.index(3, ItemListModel::ColumnCount - 1)));
+
+    // No longer held: each change is told at once.
+    model.SetOriginalName(0, QStringLiteral("w.txt"), std::nullopt);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(span(1), std::pair(model.index(0, 0), model.index(0, 0)));
+}
+
 // Through any mix of adds, removals, moves, sorts and renames, the rows a
 // folder's move reaches are exactly those a look at every row finds, and the
 // index stays true.
@@ -513,28 +577,10 @@ TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
     const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/a/s"), QStringLiteral("/a/s/t"),
                                  QStringLiteral("/b"), QStringLiteral("/b/s"), QStringLiteral("/ab")};
     const auto pick = [&] { return folders[qsizetype(random.bounded(int(folders.size())))]; };
+    const auto makeRow = [&] { return MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))); };
     for (int step = 0; step < 800; ++step) {
-        const int n = model.Count();
-        switch (random.bounded(6)) {
-        case 0: {
-            std::vector<ItemRow> batch;
-            for (int k = int(random.bounded(4)); k >= 0; --k)
-                batch.push_back(MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))));
-            model.AppendRows(std::move(batch));
-            break;
-        }
-        case 1: model.RemoveRowsAt({int(random.bounded(n + 1)), int(random.bounded(n + 1))}); break;
-        case 2:
-            if (n > 1)
-                model.moveRows({}, int(random.bounded(n - 1)), 1, {}, int(random.bounded(n + 1)));
-            break;
-        case 3: model.sort(0, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
-        case 4:
-            if (n > 0)
-                model.SetOriginalName(int(random.bounded(n)), QStringLiteral("n%1").arg(random.bounded(6)),
-                                      std::nullopt);
-            break;
-        default: {
+        if (!RandomChange(model, random, makeRow, 6)) {
+            const int n = model.Count();
             const QString from = pick();
             const QString to = pick();
             QStringList expected;
@@ -547,8 +593,6 @@ TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
             model.MoveFolder(from, to);
             for (int r = 0; r < n; ++r)
                 ASSERT_EQ(model.PathOf(r), expected[r]) << "step " << step << " row " << r;
-            break;
-        }
         }
         for (int r = 0; r < model.Count(); ++r)
             ASSERT_TRUE(model.ContainsPath(model.PathOf(r))) << "step " << step;

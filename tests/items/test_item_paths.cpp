@@ -354,6 +354,24 @@ TEST_F(ItemPathsTest, ARenamedRowKnowsItsItemAgain)
     EXPECT_TRUE(List("via/z"));
 }
 
+// A row renamed keeps the item number it had, and its item stays known by
+// it: a second path to the item is refused, until the row is gone.
+TEST_F(ItemPathsTest, ARowRenamedWithItsItemKeepsKnowingIt)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
+    ASSERT_TRUE(List("a"));
+    const std::optional<ItemId> id = model.Row(0).id;
+    ASSERT_EQ(::rename((Base() + "a").constData(), (Base() + "z").constData()), 0);
+    ASSERT_EQ(ItemIdOf(PathText("z")), id);
+    model.SetOriginalName(0, QStringLiteral("z"), id);
+    EXPECT_TRUE(model.ContainsPath(PathText("z")));
+    EXPECT_FALSE(model.ContainsPath(PathText("a")));
+    ASSERT_EQ(::symlink(".", (Base() + "via").constData()), 0);
+    EXPECT_FALSE(List("via/z"));
+    model.RemoveRowsAt({0});
+    EXPECT_TRUE(List("via/z"));
+}
+
 // ---- two names of one file -------------------------------------------------------
 
 struct HardLinkCase

@@ -51,13 +51,12 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
     // The run's new names stay in "Rename", so it can be run again.
     EXPECT_EQ(rows.rows[0].rename, QStringLiteral("x"));
-    // The last renamed item first.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("Events"),
-                                  QStringLiteral("SetOriginalName 2 b"), QStringLiteral("Events"),
-                                  QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
-                                  QStringLiteral("Events"), QStringLiteral("Events"),
-                                  QStringLiteral("SetOriginalName 0 a"), QStringLiteral("Events"),
-                                  QStringLiteral("ToolbarStatus working=0")}));
+    // The last renamed item first; the events are handled after each step.
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("SetOriginalName 2 b"),
+                           QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
+                           QStringLiteral("Events"), QStringLiteral("SetOriginalName 0 a"),
+                           QStringLiteral("Events"), QStringLiteral("ToolbarStatus working=0")}));
     EXPECT_TRUE(state.undo.empty());
     EXPECT_FALSE(state.working);
     EXPECT_TRUE(view.messages.isEmpty());
@@ -277,12 +276,13 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
     Run();
+    // Stopped while the events after the first step are handled.
     view.onEvents = [this](int event) {
-        if (event == 2)
+        if (event == 1)
             runs.AbortRenaming();
     };
     runs.UndoItems();
-    EXPECT_EQ(view.events, 2);
+    EXPECT_EQ(view.events, 1);
     // The last renamed item was given its name back.
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
@@ -303,9 +303,11 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
-TEST_F(UndoTest, StopBetweenTheTwoLinesOfAPair)
+// The stop comes between two steps: the next one is not made.
+TEST_F(UndoTest, StopBetweenTwoSteps)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
     view.onEvents = [this](int) { runs.AbortRenaming(); };
     runs.UndoItems();
@@ -359,7 +361,7 @@ TEST_F(UndoTest, MissingItemIsPassedOverSilently)
     EXPECT_TRUE(view.messages.isEmpty());
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    EXPECT_EQ(view.events, 4);
+    EXPECT_EQ(view.events, 2);
 }
 
 // A path in other letter case names another item: its row stays as it is.
@@ -428,7 +430,7 @@ TEST_F(UndoTest, StaleStopIsClearedAtTheStart)
     Run();
     state.aborted = true;
     runs.UndoItems();
-    EXPECT_EQ(view.events, 4);
+    EXPECT_EQ(view.events, 2);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
 }
 
@@ -446,8 +448,10 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
     };
     runs.UndoItems();
     EXPECT_FALSE(state.working);
-    // Nothing was undone: every step is still to undo.
-    EXPECT_EQ(state.undo.size(), 2U);
+    // The events failed after the first step: the other one is still to
+    // undo.
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+    EXPECT_EQ(state.undo.size(), 1U);
     // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
     runs.UndoItems();
