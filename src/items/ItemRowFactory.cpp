@@ -51,6 +51,18 @@ std::vector<ItemRow> ItemRowFactory::MakeRows(const QStringList& paths)
     return rows;
 }
 
+int ItemRowFactory::AppendRows(const QStringList& paths, ItemListModel& model)
+{
+    LastIcon lastIcon;
+    int made = 0;
+    model.AppendRows(paths.size(), [&](qsizetype i) {
+        std::optional<ItemRow> row = MakeRow(paths[i], &lastIcon);
+        made += row ? 1 : 0;
+        return row;
+    });
+    return made;
+}
+
 bool ItemRowFactory::TakenAsGiven(QStringView path)
 {
     if (!path.startsWith(u'/') || path.size() == 1 || path.contains(QChar(u'\0')))

@@ -33,6 +33,10 @@ public:
     // The rows Make gives for paths, in their order, leaving out the paths
     // that give none. Items of one type share the look-up of their icon.
     std::vector<ItemRow> MakeRows(const QStringList& paths);
+    // The same rows appended to model as they are made (ItemListModel::
+    // AppendRows); the number of paths that gave a row, listed already or
+    // not.
+    int AppendRows(const QStringList& paths, ItemListModel& model);
 
     // True when path is absolute and holds no "." or ".." part, no doubled
     // "/", no trailing "/" and no NUL: Make then looks the item up at path
