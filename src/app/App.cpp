@@ -117,7 +117,7 @@ App::App(int& argc, char** argv)
 
 App::~App() = default;
 
-int App::Run(const QStringList& documents)
+int App::Run(QStringList documents)
 {
     m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
     switch (m_instance->Claim(documents)) {
@@ -132,11 +132,11 @@ int App::Run(const QStringList& documents)
     // Watched from the start: the first-run notice is up before the window
     // has opened.
     WatchQuitSignals();
-    Start(documents);
+    Start(std::move(documents));
     return exec();
 }
 
-void App::Start(const QStringList& documents)
+void App::Start(QStringList documents)
 {
     m_mainWindow = std::make_unique<MainWindow>();
     Open(*m_mainWindow, documents);
