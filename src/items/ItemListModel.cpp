@@ -219,12 +219,21 @@ int ItemListModel::AppendRows(qsizetype count, const std::function<std::optional
     const qsizetype all = qsizetype(first) + count;
     m_rows.Reserve(all);
     m_listed.Reserve(all);
-    for (qsizetype i = 0; i < count; ++i) {
-        std::optional<ItemRow> row = make(i);
-        if (!row)
-            continue;
+    qsizetype next = 0;
+    std::optional<ItemRow> row;
+    const auto makeNext = [&] {
+        row.reset();
+        while (!row && next < count)
+            row = make(next++);
+    };
+    makeNext();
+    while (row) {
         const int number = m_rows.Size();
         m_rows.Append(*std::move(row));
+        // The index's slots for the row come from memory while the next row
+        // is made, which asks the system about its item.
+        m_listed.Prefetch(number);
+        makeNext();
         if (m_listed.Listed(number))
             m_rows.RemoveLast();
         else

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ItemIcons;
+struct stat;
 
 // Makes the item list's rows from paths: a dropped file or folder, an item
 // handed over by the file manager or a line of the saved list. Reads one
@@ -57,8 +58,26 @@ private:
         QString extension;
         int icon = -1;
     };
+    // What the rows of one batch share: the icon last chosen, and the folder
+    // of the last row, open, so that the system looks an item up by its name
+    // alone, not by the whole path. The folder is let go with the batch: an
+    // open folder would keep its volume from being unmounted.
+    struct Batch
+    {
+        Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
 
-    std::optional<ItemRow> MakeRow(const QString& path, LastIcon* lastIcon);
+        LastIcon lastIcon;
+        QByteArray folder; // the folder open at fd
+        int fd = -1;
+    };
+
+    std::optional<ItemRow> MakeRow(const QString& path, Batch* batch);
+    // The lstat of the item name in the folder of the last row made: 0 or an
+    // errno value.
+    int Lstat(const QByteArray& name, Batch* batch, struct stat& item);
     // The icon of the item name in the folder of the last row made, whose
     // lstat mode is mode.
     int IconOf(const QString& name, quint32 mode, LastIcon* lastIcon);

@@ -93,6 +93,13 @@ bool ListedItems::Listed(int row) const
     return m_ids.Any(IdHash(*id), [&](int other) { return m_rows.Id(other) == id && SameEntry(other, row); });
 }
 
+void ListedItems::Prefetch(int row) const
+{
+    m_paths.Prefetch(m_rows.PathHashOf(row));
+    if (const std::optional<ItemId> id = m_rows.Id(row))
+        m_ids.Prefetch(IdHash(*id));
+}
+
 bool ListedItems::SamePath(int a, int b) const
 {
     if (m_rows.FolderNumber(a) == m_rows.FolderNumber(b))

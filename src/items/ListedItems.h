@@ -34,6 +34,8 @@ public:
     // Whether a row held names the item of row, a row of the store not held
     // yet: the same path, or the same entry on disk as the disk tells it now.
     bool Listed(int row) const;
+    // Fetches what Listed and Insert will read for row ahead of them.
+    void Prefetch(int row) const;
     // True when a row rebuilds to exactly path.
     bool ContainsPath(QStringView path) const;
     // Every row that rebuilds to exactly path, in no set order.

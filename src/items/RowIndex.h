@@ -25,6 +25,14 @@ public:
     // -1 are taken out. newRowOf covers every row held.
     void Renumber(const std::vector<int>& newRowOf);
 
+    // Asks the processor for the slots where hash is looked for, so that a
+    // look-up soon after finds them at hand.
+    void Prefetch(quint64 hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(Tag(hash))]);
+    }
+
     // Calls match(row) for the rows held under hash, in no set order, until
     // one returns true; true when one did.
     template <typename Match>
