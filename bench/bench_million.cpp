@@ -45,10 +45,11 @@ struct Filled
     double ms = 0; // from the fill's start to the list painted
     int rows = 0;
     double peakMb = 0;
+    double grownMb = 0; // the resident memory the rows added
 };
 
 // The child: a window shown, the rows added, the list painted; writes
-// "filled <ms> <rows> <peak MB>".
+// "filled <ms> <rows> <peak MB> <MB the rows added>".
 int Fill(int argc, char** argv, bool drop, const QString& folder, int count)
 {
     Bench::UseOffscreenUnlessSet();
@@ -56,6 +57,7 @@ int Fill(int argc, char** argv, bool drop, const QString& folder, int count)
     MainWindow window;
     window.show();
     QCoreApplication::processEvents();
+    const double shownMb = Bench::ResidentMb();
     QStringList paths;
     if (drop) {
         paths.reserve(count);
@@ -72,7 +74,8 @@ int Fill(int argc, char** argv, bool drop, const QString& folder, int count)
     }
     QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("filled %.1f %d %.1f\n", ms, window.Items().Count(), Bench::PeakResidentMb());
+    std::printf("filled %.1f %d %.1f %.1f\n", ms, window.Items().Count(), Bench::PeakResidentMb(),
+                Bench::ResidentMb() - shownMb);
     return 0;
 }
 
@@ -86,9 +89,9 @@ std::optional<Filled> FillInChild(const char* how, const QString& folder, int co
         || process.exitCode() != 0)
         return std::nullopt;
     const QList<QByteArray> out = process.readAllStandardOutput().trimmed().split(' ');
-    if (out.size() != 4 || out[0] != "filled")
+    if (out.size() != 5 || out[0] != "filled")
         return std::nullopt;
-    return Filled{out[1].toDouble(), out[2].toInt(), out[3].toDouble()};
+    return Filled{out[1].toDouble(), out[2].toInt(), out[3].toDouble(), out[4].toDouble()};
 }
 
 } // namespace
@@ -140,10 +143,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "adding %d files one by one failed\n", FileCount);
         return 1;
     }
-    Bench::PrintLine(QStringLiteral("%1 files added one by one in %2 ms, peak memory %3 MB")
+    Bench::PrintLine(QStringLiteral("%1 files added one by one in %2 ms, peak memory %3 MB, %4 bytes a row")
                          .arg(FileCount)
                          .arg(added->ms, 0, 'f', 0)
-                         .arg(added->peakMb, 0, 'f', 1));
+                         .arg(added->peakMb, 0, 'f', 1)
+                         .arg(added->grownMb * 1024 * 1024 / FileCount, 0, 'f', 0));
 
     Bench::PrintFigure(QStringLiteral("P2_fill_1m_ratio"), Bench::Median(ratios), QStringLiteral("x"), 2);
     Bench::PrintFigure(QStringLiteral("P4_rss_1m_mb"), added->peakMb, QStringLiteral("MB"));
