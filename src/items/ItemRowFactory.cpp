@@ -145,10 +145,17 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, Batch* batch
 int ItemRowFactory::Lstat(const QByteArray& name, Batch* batch, struct stat& item)
 {
     if (batch != nullptr) {
-        if (batch->fd < 0 || batch->folder != m_folderBytes) {
+        // The first item of a folder is looked up by its whole path, one call
+        // where opening the folder would take two more: a single item, or
+        // one of a batch from many folders, costs no more than alone.
+        if (batch->folder != m_folderBytes) {
             if (batch->fd >= 0)
                 ::close(batch->fd);
             batch->folder = m_folderBytes;
+            batch->opened = false;
+            batch->fd = -1;
+        } else if (!batch->opened) {
+            batch->opened = true;
             batch->fd = LongPath::OpenFolder(m_folderBytes + '/');
         }
         // A folder that cannot be opened is left to the whole path's look-up

@@ -59,9 +59,10 @@ private:
         int icon = -1;
     };
     // What the rows of one batch share: the icon last chosen, and the folder
-    // of the last row, open, so that the system looks an item up by its name
-    // alone, not by the whole path. The folder is let go with the batch: an
-    // open folder would keep its volume from being unmounted.
+    // of the last row, open from its second item on, so that the system
+    // looks an item up by its name alone, not by the whole path. The folder
+    // is let go with the batch: an open folder would keep its volume from
+    // being unmounted.
     struct Batch
     {
         Batch() = default;
@@ -70,7 +71,8 @@ private:
         ~Batch();
 
         LastIcon lastIcon;
-        QByteArray folder; // the folder open at fd
+        QByteArray folder;   // the folder of the last item looked up
+        bool opened = false; // whether the folder was opened, at fd, or failed to
         int fd = -1;
     };
 

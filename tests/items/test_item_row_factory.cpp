@@ -464,16 +464,19 @@ TEST_F(ItemRowFactoryTest, ABatchLeavesNoFolderOpen)
             .size();
     };
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
-    const QStringList paths = {WriteFile(QStringLiteral("a.txt"), 1),
-                               WriteFile(QStringLiteral("sub/b.txt"), 2), Path(QStringLiteral("gone/c.txt")),
-                               WriteFile(QStringLiteral("d.txt"), 3)};
+    // Folders with several items in a row, the last one's items last.
+    const QStringList paths = {
+        WriteFile(QStringLiteral("a.txt"), 1),     WriteFile(QStringLiteral("e.txt"), 1),
+        WriteFile(QStringLiteral("sub/b.txt"), 2), WriteFile(QStringLiteral("sub/f.txt"), 2),
+        Path(QStringLiteral("gone/c.txt")),        Path(QStringLiteral("gone/g.txt")),
+        WriteFile(QStringLiteral("d.txt"), 3),     WriteFile(QStringLiteral("h.txt"), 3)};
     const qsizetype before = openFiles();
     ItemRowFactory factory;
-    EXPECT_EQ(factory.MakeRows(paths).size(), 3u);
+    EXPECT_EQ(factory.MakeRows(paths).size(), 6u);
     EXPECT_EQ(openFiles(), before);
     ItemListModel model;
-    EXPECT_EQ(factory.AppendRows(paths, model), 3);
-    EXPECT_EQ(model.Count(), 3);
+    EXPECT_EQ(factory.AppendRows(paths, model), 6);
+    EXPECT_EQ(model.Count(), 6);
     EXPECT_EQ(openFiles(), before);
 }
 
