@@ -13,6 +13,7 @@
 #include "support/PathBytes.h"
 
 #include "common/Files.h"
+#include "common/Memory.h"
 #include "common/Setup.h"
 #include "common/Timing.h"
 
@@ -21,27 +22,12 @@
 #include <QFileIconProvider>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int FileCount = 100000;
 constexpr int DropRounds = 5;
-
-// A line of the process's memory status in MB: "VmHWM" (its peak resident
-// memory), "VmRSS" (its resident memory now); -1 when there is none.
-double StatusMb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ':', 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-    return -1.0;
-}
 
 } // namespace
 
@@ -65,14 +51,14 @@ int main(int argc, char** argv)
         MainWindow window{AppServices{}};
         window.show();
         QCoreApplication::processEvents();
-        const double beforeMb = StatusMb("VmRSS");
+        const double beforeMb = Bench::ResidentMb();
         for (int i = 0; i < FileCount; ++i)
             window.AddItem(files.PathOf(i));
         QCoreApplication::processEvents();
-        peakMb = StatusMb("VmHWM");
+        peakMb = Bench::PeakResidentMb();
         std::printf("resident memory: %.1f MB with the window shown, %.1f MB with %d rows listed, "
                     "at most %.1f MB\n",
-                    beforeMb, StatusMb("VmRSS"), window.Items().Count(), peakMb);
+                    beforeMb, Bench::ResidentMb(), window.Items().Count(), peakMb);
     }
 
     QStringList paths;

@@ -1,77 +1,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading the saved item list back at start: 100,000 real files listed in the
-// saved list file, loaded with MainWindow::LoadList(0) into a shown window
-// until its list holds them all. The lines become rows in one batch, each
-// item looked up once; the duplicate check is one look-up in the list's
-// index, so the load grows with the number of lines, not with its square.
-#include "app/MainWindow.h"
-#include "items/ItemListModel.h"
+// Reading the saved item list back at start: the built program started with
+// the preference Save on and a saved list of 100,000 real files, from the
+// start of the launch to its window's first frame that shows the rows, into
+// the empty list of a new process. Each launch runs in a home of its own
+// (past its first run, so no notice) on the offscreen platform; the
+// program's start probe (TESSIVAR_START_PROBE) writes the moment the frame
+// has been painted. The program is then ended at once: its quit would ask
+// before saving so long a list, and the next launch finds the list as it
+// was. The lines become rows in one batch, each item looked up once; the
+// duplicate check is one look-up in the list's index, so the load grows
+// with the number of lines, not with its square.
 #include "items/SavedItemList.h"
-#include "support/SupPrefs.h"
 
 #include "common/Files.h"
+#include "common/Launch.h"
 #include "common/Setup.h"
 #include "common/Timing.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int FileCount = 100000;
+constexpr int Launches = 5;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Bench::UseOffscreenUnlessSet();
-    const Bench::PrivateHome home;
-    if (!home.IsValid()) {
-        std::fprintf(stderr, "cannot make a temporary home\n");
-        return 1;
+    QCoreApplication app(argc, argv);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename");
+    QTemporaryDir home;
+    if (!Bench::MakeLaunchHome(home, true) || !QDir().mkpath(home.filePath(QStringLiteral("Documents")))) {
+        std::fprintf(stderr, "cannot make a home for the launches\n");
+        return 2;
     }
-    QApplication app(argc, argv);
-
     const Bench::NumberedFiles files(QStringLiteral("item_"), QStringLiteral(".dat"), FileCount,
                                      Bench::FileSizes::Empty);
     if (!files.Error().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(files.Error()));
         return 1;
     }
-    const QStringList& paths = files.Paths();
     Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(files.MadeMs()));
-
-    SupPrefs::PutPref(QStringLiteral("Save"), QStringLiteral("True"));
-    if (!SavedItemList::Write(SavedItemList::FileName(), paths)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(SavedItemList::FileName()));
+    const QString saved = home.filePath(QStringLiteral("Documents/Tessivar Rename.items"));
+    if (!SavedItemList::Write(saved, files.Paths())) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(saved));
         return 1;
     }
-    QElapsedTimer timer;
-    timer.start();
-    const int lines = int(SavedItemList::ItemLines(SavedItemList::FileName()).size());
+
+    const QProcessEnvironment environment = Bench::ProbedLaunchEnvironment(home);
+    std::vector<double> times;
+    // The first launch, untimed, warms the file cache.
+    for (int i = 0; i <= Launches; ++i) {
+        const std::optional<Bench::Shown> launched = Bench::LaunchUntilShown(program, environment, {}, {},
+                                                                             Bench::AfterShown::Kill);
+        if (!launched || launched->rows != FileCount) {
+            std::fprintf(stderr, "a launch listed %d rows, not %d\n", launched ? launched->rows : -1,
+                         FileCount);
+            return 1;
+        }
+        if (i > 0)
+            times.push_back(double(launched->ms));
+    }
+    const double median = Bench::Median(times);
     Bench::PrintLine(
-        QStringLiteral("the file alone: %1 item lines read in %2 ms").arg(lines).arg(timer.elapsed()));
-
-    MainWindow window{AppServices{}};
-    window.show();
-    QCoreApplication::processEvents();
-    bool complete = true;
-    const double loadMs = Bench::MedianMs(3, [&] {
-        window.LoadList(0);
-        complete = complete && window.Items().Count() == FileCount;
-    });
-    if (!complete) {
-        std::fprintf(stderr, "the window lists %d rows, not %d\n", window.Items().Count(), FileCount);
-        return 1;
-    }
-    timer.restart();
-    QCoreApplication::processEvents();
-    Bench::PrintLine(QStringLiteral("LoadList(0) of %1 saved paths: %2 ms (median of 3), shown %3 ms later")
-                         .arg(FileCount)
-                         .arg(loadMs, 0, 'f', 0)
-                         .arg(timer.elapsed()));
-    Bench::PrintFigure(QStringLiteral("P2_loadlist_100k_ms"), loadMs, QStringLiteral("ms"));
+        QStringLiteral("Start-up with a saved list of %1 items to the first frame that shows them, "
+                       "%2 launches: median %3 ms")
+            .arg(FileCount)
+            .arg(Launches)
+            .arg(median, 0, 'f', 0));
+    Bench::PrintFigure(QStringLiteral("P2_loadlist_100k_ms"), median, QStringLiteral("ms"));
     return 0;
 }

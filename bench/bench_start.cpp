@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: from starting the built program to its main window on the
-// screen, with an empty list and with 100,000 files named on its command
-// line. Each launch runs the real executable in a home of its own (past its
+// Start-up: from starting the built program to its main window's first frame
+// painted, with an empty list, against the same for a bare Qt Widgets window
+// that the benchmark builds (bare-window), the two taking turns; and with
+// 100,000 files named on its command line, to the first frame that shows
+// them. Each launch runs the real executable in a home of its own (past its
 // first run, so no notice) on the offscreen platform; the program's start
-// probe (TESSIVAR_START_PROBE) writes the moment its window is first on the
-// screen, its first frame painted with its rows listed, and the number of
-// rows, and then quits.
+// probe (TESSIVAR_START_PROBE) writes the moment its first frame, its rows
+// in it, has been painted, and the number of rows, and then quits.
 //
 // 100,000 arguments must fit the system's limit on a command line (ARG_MAX,
 // 2 MiB here, which counts every argument's bytes, its end and its pointer):
 // the files are named by six characters, f00000 to f99999, and the program
 // runs in their folder with the bare names as arguments, 1.5 MB in all.
 #include "common/Files.h"
+#include "common/Launch.h"
 #include "common/Setup.h"
 #include "common/Timing.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,70 +29,54 @@ namespace {
 constexpr int kLaunches = 11;
 constexpr int kCommandLineLaunches = 5;
 constexpr int kCommandLineFiles = 100000;
-constexpr int kTimeoutMs = 120000;
-
-struct Launched
-{
-    qint64 ms = 0; // from the start of the launch to its window shown
-    int rows = 0;
-};
-
-std::optional<Launched> OneLaunch(const QString& program, const QTemporaryDir& home,
-                                  const QStringList& arguments = {}, const QString& folder = {})
-{
-    QProcess process;
-    process.setProcessEnvironment(Bench::ProbedLaunchEnvironment(home));
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
-    process.start(program, arguments);
-    if (!process.waitForFinished(kTimeoutMs) || process.exitCode() != 0)
-        return std::nullopt;
-    const QList<QByteArray> out = process.readAllStandardOutput().trimmed().split(' ');
-    if (out.size() != 3 || out[0] != "shown")
-        return std::nullopt;
-    bool msOk = false;
-    bool rowsOk = false;
-    const qint64 shown = out[1].toLongLong(&msOk);
-    const int rows = out[2].toInt(&rowsOk);
-    if (!msOk || !rowsOk)
-        return std::nullopt;
-    return Launched{shown - started, rows};
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tessivar-rename");
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString program = folder + QStringLiteral("/tessivar-rename");
+    const QString bare = folder + QStringLiteral("/bare-window");
     QTemporaryDir home;
     if (!Bench::MakeLaunchHome(home))
         return 2;
+    const QProcessEnvironment environment = Bench::ProbedLaunchEnvironment(home);
 
-    // One launch first, untimed: it warms the file cache and writes the
-    // rule set and the window's place as every later launch finds them.
-    if (!OneLaunch(program, home)) {
-        Bench::PrintLine(QStringLiteral("the program did not start: ") + program);
+    // One launch of each first, untimed: it warms the file cache, and the
+    // program's writes the rule set and the window's place as every later
+    // launch finds them.
+    if (!Bench::LaunchUntilShown(program, environment) || !Bench::LaunchUntilShown(bare, environment)) {
+        Bench::PrintLine(QStringLiteral("a program did not start: ") + program + QStringLiteral(", ") + bare);
         return 1;
     }
-    std::vector<qint64> times;
+    // The two take turns, so that a change in the machine's load meets both.
+    std::vector<double> times;
+    std::vector<double> bareTimes;
     for (int i = 0; i < kLaunches; ++i) {
-        const std::optional<Launched> launched = OneLaunch(program, home);
-        if (!launched) {
+        const std::optional<Bench::Shown> launched = Bench::LaunchUntilShown(program, environment);
+        const std::optional<Bench::Shown> bareLaunched = Bench::LaunchUntilShown(bare, environment);
+        if (!launched || !bareLaunched) {
             Bench::PrintLine(QStringLiteral("a launch failed"));
             return 1;
         }
-        times.push_back(launched->ms);
+        times.push_back(double(launched->ms));
+        bareTimes.push_back(double(bareLaunched->ms));
     }
     std::sort(times.begin(), times.end());
-    Bench::PrintLine(QStringLiteral("Start-up to the main window shown, empty list, %1 launches (offscreen):")
-                         .arg(kLaunches));
-    Bench::PrintLine(QStringLiteral("  fastest %1 ms, median %2 ms, slowest %3 ms")
+    const double median = Bench::Median(times);
+    const double bareMedian = Bench::Median(bareTimes);
+    Bench::PrintLine(
+        QStringLiteral("Start-up to the first frame painted, empty list, %1 launches each (offscreen):")
+            .arg(kLaunches));
+    Bench::PrintLine(QStringLiteral("  the program: fastest %1 ms, median %2 ms, slowest %3 ms")
                          .arg(times.front())
-                         .arg(times[times.size() / 2])
+                         .arg(median)
                          .arg(times.back()));
-    Bench::PrintFigure(QStringLiteral("P5_start_ms"), double(times[times.size() / 2]), QStringLiteral("ms"));
+    Bench::PrintLine(QStringLiteral("  a bare Qt Widgets window: median %1 ms").arg(bareMedian));
+    Bench::PrintFigure(QStringLiteral("P5_start_ms"), median, QStringLiteral("ms"));
+    Bench::PrintFigure(QStringLiteral("P5_start_ratio"), median / std::max(bareMedian, 1.0),
+                       QStringLiteral("x"), 2);
 
     const Bench::NumberedFiles files(QStringLiteral("f"), QString(), kCommandLineFiles,
                                      Bench::FileSizes::Assorted, 5);
@@ -107,7 +91,8 @@ int main(int argc, char** argv)
     std::vector<double> withFiles;
     // The first launch, untimed, warms the file cache as the first above.
     for (int i = 0; i <= kCommandLineLaunches; ++i) {
-        const std::optional<Launched> launched = OneLaunch(program, home, names, files.Folder());
+        const std::optional<Bench::Shown> launched = Bench::LaunchUntilShown(program, environment, names,
+                                                                             files.Folder());
         if (!launched || launched->rows != kCommandLineFiles) {
             Bench::PrintLine(launched ? QStringLiteral("a launch listed %1 rows").arg(launched->rows)
                                       : QStringLiteral("a launch with files failed"));
@@ -117,8 +102,8 @@ int main(int argc, char** argv)
             withFiles.push_back(double(launched->ms));
     }
     std::sort(withFiles.begin(), withFiles.end());
-    Bench::PrintLine(QStringLiteral("Start-up to the main window shown with %1 files on the command line, "
-                                    "%2 launches: fastest %3 ms, median %4 ms, slowest %5 ms")
+    Bench::PrintLine(QStringLiteral("Start-up to the first frame that shows %1 files named on the command "
+                                    "line, %2 launches: fastest %3 ms, median %4 ms, slowest %5 ms")
                          .arg(kCommandLineFiles)
                          .arg(kCommandLineLaunches)
                          .arg(withFiles.front())

@@ -9,5 +9,5 @@ int main(int argc, char** argv)
     // Read before the toolkit sees the arguments, and outliving it.
     CommandLine line(argc, argv);
     App app(line.ToolkitArgc(), line.ToolkitArgv());
-    return app.Run(line.Documents());
+    return app.Run(line.TakeDocuments());
 }

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick of the quit benchmark: a bare Qt Widgets window of the main
-// window's size, nothing in it, that reports the moment it is first on the
-// screen, its first frame painted, as the program's start probe does ("shown
-// <milliseconds since the epoch> 0") and then quits the same way: its windows
-// closed, then the event loop left.
+// The yardstick of the start and quit benchmarks: a bare Qt Widgets window of
+// the main window's size, nothing in it, that reports the moment its first
+// frame has been painted, as the program's start probe does ("shown
+// <milliseconds since the epoch> 0"), and then quits the same way: its
+// windows closed, then the event loop left.
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -16,7 +15,7 @@ namespace {
 class ShownProbe : public QObject
 {
 public:
-    explicit ShownProbe(QWindow* window)
+    explicit ShownProbe(QWidget* window)
         : QObject(window)
     {
         window->installEventFilter(this);
@@ -25,10 +24,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        // After the first frame, painted and shown as one step.
+        if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // After the first frame, which the window paints as it handles
-            // the expose.
             QMetaObject::invokeMethod(this, &ShownProbe::Report, Qt::QueuedConnection);
         }
         return false;
@@ -56,8 +54,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(572, 556);
-    window.winId(); // the window's handle, for the probe to watch before the first expose
-    new ShownProbe(window.windowHandle());
+    new ShownProbe(&window);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Files.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -16,8 +17,10 @@
 namespace Bench {
 
 NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes,
-                             int digits)
-    : m_stem(stem)
+                             int digits, const QString& parent)
+    : m_dir(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/tessivar-bench-XXXXXX")
+                             : parent + QStringLiteral("/tessivar-bench-XXXXXX"))
+    , m_stem(stem)
     , m_suffix(suffix)
     , m_digits(digits)
 {
@@ -50,6 +53,12 @@ NumberedFiles::NumberedFiles(const QString& stem, const QString& suffix, int cou
 QString NumberedFiles::PathOf(int i) const
 {
     return m_dir.path() + u'/' + m_stem + QString::number(i).rightJustified(m_digits, u'0') + m_suffix;
+}
+
+QString MemoryFolder()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return ::access("/dev/shm", W_OK | X_OK) == 0 ? shm : QDir::tempPath();
 }
 
 bool ReportMade(const NumberedFiles& files, int count)

@@ -14,11 +14,13 @@ enum class FileSizes {
 };
 
 // count new files in a temporary folder of their own, named stem, a number
-// from 0 up of digits digits, and suffix; the folder goes with the object.
+// from 0 up of digits digits, and suffix; the folder goes with the object. It
+// is made in parent, or in the system's temporary folder when parent is "".
 class NumberedFiles
 {
 public:
-    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes, int digits = 6);
+    NumberedFiles(const QString& stem, const QString& suffix, int count, FileSizes sizes, int digits = 6,
+                  const QString& parent = {});
 
     // Why the files are not all there; "" when they are.
     const QString& Error() const { return m_error; }
@@ -41,6 +43,11 @@ private:
     QString m_error;
     qint64 m_madeMs = 0;
 };
+
+// A folder in memory (/dev/shm) when the system has one that takes files,
+// else the system's temporary folder: a million files are made and looked up
+// there without waiting on a disk.
+QString MemoryFolder();
 
 // Says on stdout how long making the files took and gives true, or on
 // stderr why they are not all there and gives false.

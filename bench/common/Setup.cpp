@@ -23,14 +23,15 @@ PrivateHome::PrivateHome()
     qunsetenv("XDG_DOCUMENTS_DIR");
 }
 
-bool MakeLaunchHome(const QTemporaryDir& home)
+bool MakeLaunchHome(const QTemporaryDir& home, bool keepList)
 {
     if (!home.isValid() || !QDir().mkpath(home.filePath(QStringLiteral(".config")))
         || !QDir().mkdir(home.filePath(QStringLiteral("run")),
                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     QFile prefs(home.filePath(QStringLiteral(".config/tessivar-rename.prefs")));
-    return prefs.open(QIODevice::WriteOnly) && prefs.write("ShowNotice=False\nSave=False\n") > 0;
+    return prefs.open(QIODevice::WriteOnly)
+           && prefs.write(keepList ? "ShowNotice=False\nSave=True\n" : "ShowNotice=False\nSave=False\n") > 0;
 }
 
 QProcessEnvironment ProbedLaunchEnvironment(const QTemporaryDir& home)

@@ -25,14 +25,15 @@ private:
 };
 
 // Makes home ready for launches of the built program past its first run: its
-// config folder with preferences that show no notice and keep no list, and
-// its runtime folder. False when something is missing.
-bool MakeLaunchHome(const QTemporaryDir& home);
+// config folder with preferences that show no notice and keep the item list
+// or not, and its runtime folder. False when something is missing.
+bool MakeLaunchHome(const QTemporaryDir& home, bool keepList = false);
 
 // The environment of a launch of the built program in home, on the offscreen
 // platform, with its start probe on (TESSIVAR_START_PROBE): the program
-// writes "shown <milliseconds since the epoch> <rows>" once its window is on
-// the screen, and then quits as the Quit command does.
+// writes "shown <milliseconds since the epoch> <rows>" once its window's
+// first frame, its rows in it, has been painted, and then quits as the Quit
+// command does.
 QProcessEnvironment ProbedLaunchEnvironment(const QTemporaryDir& home);
 
 } // namespace Bench

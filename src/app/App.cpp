@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QSocketNotifier>
-#include <QWindow>
 
 #include <cerrno>
 #include <csignal>
@@ -50,38 +49,35 @@ constexpr Default kFirstRunDefaults[] = {
 
 // The start-up and quit benchmarks' probe: with this variable set, the
 // program writes "shown <milliseconds since the epoch> <rows listed>" on its
-// standard output the first time the main window is on the screen, its first
-// frame painted, and then quits as the Quit command does.
+// standard output once the main window's first frame, its list and the rows
+// in it included, has been painted, and then quits as the Quit command does.
 constexpr char kStartProbe[] = "TESSIVAR_START_PROBE";
 
 class StartProbe : public QObject
 {
 public:
-    StartProbe(QWindow* window, int rows)
-        : QObject(window)
+    // list is the item list, painted in the window's first frame with the
+    // rows it holds.
+    StartProbe(QAbstractScrollArea* list, int rows)
+        : QObject(list)
         , m_rows(rows)
     {
-        if (window->isExposed())
-            ReportSoon();
-        else
-            window->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        // The frame is painted and shown as one step, which the report
+        // waits for to end.
+        if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            ReportSoon();
+            QMetaObject::invokeMethod(this, &StartProbe::Report, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    // The window paints its first frame as it handles the expose: the
-    // report waits for that to end.
-    void ReportSoon() { QMetaObject::invokeMethod(this, &StartProbe::Report, Qt::QueuedConnection); }
-
     void Report()
     {
         std::printf("shown %lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), m_rows);
@@ -117,7 +113,7 @@ App::App(int& argc, char** argv)
 
 App::~App() = default;
 
-int App::Run(const QStringList& documents)
+int App::Run(QStringList documents)
 {
     m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
     switch (m_instance->Claim(documents)) {
@@ -132,11 +128,11 @@ int App::Run(const QStringList& documents)
     // Watched from the start: the first-run notice is up before the window
     // has opened.
     WatchQuitSignals();
-    Start(documents);
+    Start(std::move(documents));
     return exec();
 }
 
-void App::Start(const QStringList& documents)
+void App::Start(QStringList documents)
 {
     m_mainWindow = std::make_unique<MainWindow>(AppServices{});
     Serve(*m_mainWindow);
@@ -149,7 +145,8 @@ void App::Start(const QStringList& documents)
         return;
     }
     if (qEnvironmentVariableIsSet(kStartProbe))
-        new StartProbe(m_mainWindow->windowHandle(), m_mainWindow->Items().Count());
+        new StartProbe(m_mainWindow->Control<QAbstractScrollArea>(u"Listbox1"),
+                       m_mainWindow->Items().Count());
 }
 
 void App::Serve(MainWindow& window)

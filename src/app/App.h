@@ -33,8 +33,8 @@ public:
     // runs for this user, hands the documents named on the command line
     // (absolute paths) to it and ends at once (0, or 1 when the running
     // program did not take them); otherwise starts and runs until the user
-    // quits.
-    int Run(const QStringList& documents);
+    // quits. The documents are let go once the start has listed them.
+    int Run(QStringList documents);
 
     // The application's opening step: on a first run (no preferences file)
     // writes the ten default preferences in order; clears Working and
@@ -83,7 +83,7 @@ public:
     static void ShowEditMenu(QWidget* field, const QPoint& pos);
 
 private:
-    void Start(const QStringList& documents);
+    void Start(QStringList documents);
     void DocumentsArrived(const QStringList& paths);
     // The system asks the program to end (SIGTERM, SIGHUP, SIGINT): each
     // request reaches SessionEnds through the event loop.

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -98,9 +100,10 @@ CommandLine::CommandLine(int argc, char** argv)
     m_argc = int(m_argv.size()) - 1;
 }
 
-QStringList CommandLine::Documents() const
+QStringList CommandLine::TakeDocuments()
 {
     QStringList documents;
+    documents.reserve(qsizetype(m_documentOf.size()) + m_afterDashes.size());
     // The toolkit leaves the words it did not take, in their order.
     size_t next = 0;
     for (int i = 1; i < m_argc; ++i) {
@@ -108,7 +111,15 @@ QStringList CommandLine::Documents() const
             ++next;
         if (next == m_shown.size())
             break;
-        documents.append(m_documentOf[next++]);
+        documents.append(std::move(m_documentOf[next++]));
     }
-    return documents + m_afterDashes;
+    documents.append(std::move(m_afterDashes));
+    // The toolkit holds on to argc and argv for the program's life: they
+    // keep the program's name, which is not one of the words let go here.
+    m_argc = std::min(m_argc, 1);
+    m_argv[size_t(m_argc)] = nullptr;
+    m_shown = {};
+    m_documentOf = {};
+    m_afterDashes = {};
+    return documents;
 }

@@ -35,9 +35,11 @@ public:
     char** ToolkitArgv() { return m_argv.data(); }
 
     // The documents, as absolute paths (texts of their bytes), in command
-    // line order: those after "--" last. Asked after the toolkit took its
-    // options, so that the words it took are none of them.
-    QStringList Documents() const;
+    // line order: those after "--" last. Asked once, after the toolkit took
+    // its options, so that the words it took are none of them. The words
+    // and paths kept for the start go with them: from then on the toolkit
+    // is left the program's name alone, and a second call gives nothing.
+    QStringList TakeDocuments();
 
 private:
     std::vector<QByteArray> m_shown;   // the words the toolkit is shown

@@ -69,9 +69,9 @@ int MainWindow::AddItemBatch(const QStringList& paths)
 {
     if (m_runState.working)
         return 0;
-    std::vector<ItemRow> rows = m_rowFactory.MakeRows(paths);
-    const int named = int(rows.size());
-    if (m_items->AppendRows(std::move(rows)) > 0)
+    const int before = m_items->Count();
+    const int named = m_rowFactory.AppendRows(paths, *m_items);
+    if (m_items->Count() > before)
         UpdateCount();
     return named;
 }

@@ -1,94 +1,107 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/FolderRows.h"
 
-#include "items/ItemListModel.h"
+#include "items/PathHash.h"
 
 #include <algorithm>
 #include <iterator>
 
-FolderRows::FolderRows(const std::vector<ItemRow>& rows)
-    : m_rows(rows)
+quint32 FolderRows::Enter(const QString& folder)
 {
-}
-
-void FolderRows::Append(const ItemRow& row, int number)
-{
-    // Rows come mostly folder by folder: the folder of the last one is
-    // tried first.
-    auto last = m_folders.end();
+    // Rows made one after another share their folder's text: the same
+    // characters in memory are the same folder without reading them.
     if (!m_folders.empty()) {
-        last = std::prev(last);
-        if (last->first != row.folder)
-            last = m_folders.end();
+        const QString& last = m_folders[m_last].text;
+        if (last.size() == folder.size() && (last.constData() == folder.constData() || last == folder))
+            return m_last;
     }
-    if (last == m_folders.end())
-        last = m_folders.try_emplace(row.folder).first;
-    last->second.push_back(number);
+    const auto [held, made] = m_numbers.try_emplace(folder, quint32(m_folders.size()));
+    if (made)
+        m_folders.push_back({folder, PathHash::OfFolder(folder), {}});
+    m_last = held->second;
+    return m_last;
 }
 
-void FolderRows::Remove(const ItemRow& row, int number)
+void FolderRows::Append(quint32 folder, int row)
 {
-    const auto folder = m_folders.find(row.folder);
-    if (folder == m_folders.end())
-        return;
-    std::vector<int>& rows = folder->second;
-    const auto found = std::find(rows.rbegin(), rows.rend(), number);
-    if (found == rows.rend())
-        return;
-    rows.erase(std::next(found).base());
-    if (rows.empty())
-        m_folders.erase(folder);
+    m_folders[folder].rows.push_back(row);
 }
 
-void FolderRows::Rebuild()
+void FolderRows::Remove(quint32 folder, int row)
 {
-    m_folders.clear();
-    auto current = m_folders.end();
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        const QString& folder = m_rows[r].folder;
-        if (current == m_folders.end() || current->first != folder)
-            current = m_folders.try_emplace(folder).first;
-        current->second.push_back(int(r));
-    }
+    std::vector<int>& rows = m_folders[folder].rows;
+    const auto found = std::find(rows.rbegin(), rows.rend(), row);
+    if (found != rows.rend())
+        rows.erase(std::next(found).base());
+}
+
+void FolderRows::Rebuild(int rows, const std::function<quint32(int row)>& folderOf)
+{
+    for (Folder& folder : m_folders)
+        folder.rows.clear();
+    for (int r = 0; r < rows; ++r)
+        m_folders[folderOf(r)].rows.push_back(r);
 }
 
 void FolderRows::Clear()
 {
     m_folders.clear();
+    m_numbers.clear();
+    m_last = 0;
+}
+
+template <typename Visit>
+void FolderRows::ForEachInside(const QString& text, Visit visit) const
+{
+    if (const auto self = m_numbers.find(text); self != m_numbers.end())
+        visit(self->second);
+    const QString inside = text + u'/';
+    const QString past = text + u'0';
+    for (auto it = m_numbers.lower_bound(inside); it != m_numbers.end() && it->first < past; ++it)
+        visit(it->second);
+}
+
+std::vector<int> FolderRows::RowsInside(const QString& folder) const
+{
+    std::vector<int> rows;
+    ForEachInside(folder, [&](quint32 number) {
+        const std::vector<int>& held = m_folders[number].rows;
+        rows.insert(rows.end(), held.begin(), held.end());
+    });
+    return rows;
 }
 
 void FolderRows::Move(const QString& from, const QString& to,
-                      const std::function<void(int row, const QString& folder)>& change)
+                      const std::function<void(int row, quint32 folder)>& moved)
 {
     if (from == to)
         return;
-    // The folder itself, then the folders inside it: their paths begin with
-    // from + "/", and sort together before from + "0", "0" coming right
-    // after "/".
-    std::vector<std::map<QString, std::vector<int>>::node_type> moved;
-    if (const auto self = m_folders.find(from); self != m_folders.end())
-        moved.push_back(m_folders.extract(self));
-    const QString inside = from + u'/';
-    const QString past = from + u'0';
-    for (auto it = m_folders.lower_bound(inside); it != m_folders.end() && it->first < past;)
-        moved.push_back(m_folders.extract(it++));
-
-    for (auto& node : moved) {
-        const QString folder = to + node.key().sliced(from.size());
-        for (const int row : node.mapped())
-            change(row, folder);
-        node.key() = folder;
-        const auto held = m_folders.find(folder);
-        if (held == m_folders.end()) {
-            m_folders.insert(std::move(node));
+    std::vector<quint32> numbers;
+    ForEachInside(from, [&](quint32 number) { numbers.push_back(number); });
+    // The moved folders leave their old texts first: one of them may take
+    // the text another leaves.
+    for (const quint32 number : numbers)
+        m_numbers.erase(m_folders[number].text);
+    for (const quint32 number : numbers) {
+        Folder& folder = m_folders[number];
+        folder.text = to + folder.text.sliced(from.size());
+        folder.hash = PathHash::OfFolder(folder.text);
+        const auto [held, made] = m_numbers.try_emplace(folder.text, number);
+        if (made)
             continue;
-        }
-        // Rows listed under the new path already (items gone from it since)
-        // join them, in order.
+        // Rows listed under the new text already join the moved ones, in
+        // order, under the folder that held them.
+        Folder& joined = m_folders[held->second];
+        if (m_last == number)
+            m_last = held->second;
+        for (const int row : folder.rows)
+            moved(row, held->second);
         std::vector<int> merged;
-        merged.reserve(held->second.size() + node.mapped().size());
-        std::merge(held->second.begin(), held->second.end(), node.mapped().begin(), node.mapped().end(),
+        merged.reserve(joined.rows.size() + folder.rows.size());
+        std::merge(joined.rows.begin(), joined.rows.end(), folder.rows.begin(), folder.rows.end(),
                    std::back_inserter(merged));
-        held->second = std::move(merged);
+        joined.rows = std::move(merged);
+        folder.rows.clear();
+        folder.rows.shrink_to_fit();
     }
 }

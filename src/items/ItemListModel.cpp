@@ -16,11 +16,6 @@
 
 namespace {
 
-QString RowPath(const ItemRow& row)
-{
-    return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
-}
-
 // For order (new place -> old row), the new place of every old row.
 std::vector<int> Inverse(const std::vector<int>& order)
 {
@@ -28,12 +23,6 @@ std::vector<int> Inverse(const std::vector<int>& order)
     for (size_t i = 0; i < order.size(); ++i)
         inverse[size_t(order[i])] = int(i);
     return inverse;
-}
-
-const ItemRow& EmptyRow()
-{
-    static const ItemRow empty;
-    return empty;
 }
 
 } // namespace
@@ -64,32 +53,34 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !ValidRow(index.row()) || index.column() < 0 || index.column() >= ColumnCount)
         return {};
-    const ItemRow& row = m_rows[size_t(index.row())];
+    const int row = index.row();
     const int column = index.column();
     switch (role) {
     // Names and folders are shown with a visible mark where a name holds
     // bytes that are not valid UTF-8; the rows keep the exact text.
     case Qt::DisplayRole:
         switch (column) {
-        case OriginalName: return PathBytes::Display(row.originalName);
-        case Rename: return PathBytes::Display(row.rename);
-        case Size: return SizeText(row);
-        case Modified: return ModifiedText(row);
-        case Folder: return PathBytes::Display(row.folder);
+        case OriginalName: return PathBytes::Display(m_rows.Name(row));
+        case Rename: return PathBytes::Display(m_rows.Rename(row));
+        case Size: return SizeText(m_rows.Length(row));
+        case Modified: return ModifiedText(m_rows.Modified(row));
+        case Folder: return PathBytes::Display(m_rows.Folder(row));
         default: return {};
         }
     case Qt::ToolTipRole:
-        if (column == OriginalName && !row.folder.isEmpty())
-            return PathBytes::Display(row.folder);
+        if (column == OriginalName && !m_rows.Folder(row).isEmpty())
+            return PathBytes::Display(m_rows.Folder(row));
         return {};
     case Qt::TextAlignmentRole:
         if (column == Size || column == Modified)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    case Qt::DecorationRole:
-        if (column == OriginalName && row.icon >= 0 && row.icon < m_icons.size())
-            return m_icons[row.icon];
+    case Qt::DecorationRole: {
+        const int icon = m_rows.Icon(row);
+        if (column == OriginalName && icon >= 0 && icon < m_icons.size())
+            return m_icons[icon];
         return {};
+    }
     case Qt::BackgroundRole: return QBrush(Globals::GetThemeColor(index.row() % 2 == 0 ? 56 : 57));
     default: return {};
     }
@@ -124,11 +115,11 @@ void ItemListModel::sort(int column, Qt::SortOrder order)
     // rows stay as they are.
     if (column < 0)
         return;
-    std::vector<int> byName(m_rows.size());
+    const auto rows = size_t(Count());
+    std::vector<int> byName(rows);
     std::iota(byName.begin(), byName.end(), 0);
     std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {
-        const int c = QString::compare(m_rows[size_t(a)].originalName, m_rows[size_t(b)].originalName,
-                                       Qt::CaseInsensitive);
+        const int c = QString::compare(m_rows.Name(a), m_rows.Name(b), Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     if (std::is_sorted(byName.begin(), byName.end()))
@@ -149,44 +140,52 @@ bool ItemListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild))
         return false;
     // The rows and their numbers in the index turn round together.
-    std::vector<int> order(m_rows.size()); // new place -> old row
+    const auto rows = size_t(n);
+    std::vector<int> order(rows); // new place -> old row
     std::iota(order.begin(), order.end(), 0);
-    const auto turn = [&](auto begin) {
-        if (destinationChild < sourceRow)
-            std::rotate(begin + destinationChild, begin + sourceRow, begin + sourceRow + count);
-        else
-            std::rotate(begin + sourceRow, begin + sourceRow + count, begin + destinationChild);
-    };
-    turn(m_rows.begin());
-    turn(order.begin());
-    const std::vector<int> newRowOf = Inverse(order);
-    m_listed.Renumber(newRowOf);
-    m_folders.Rebuild();
+    if (destinationChild < sourceRow)
+        std::rotate(order.begin() + destinationChild, order.begin() + sourceRow,
+                    order.begin() + sourceRow + count);
+    else
+        std::rotate(order.begin() + sourceRow, order.begin() + sourceRow + count,
+                    order.begin() + destinationChild);
+    m_rows.Permute(order);
+    m_listed.Renumber(Inverse(order));
     endMoveRows();
     return true;
 }
 
-const ItemRow& ItemListModel::Row(int row) const
+ItemRow ItemListModel::Row(int row) const
 {
-    return ValidRow(row) ? m_rows[size_t(row)] : EmptyRow();
+    return ValidRow(row) ? m_rows.Row(row) : ItemRow();
 }
 
 QString ItemListModel::SizeText(const ItemRow& row)
 {
-    return row.length > 0 ? SupMisc::ToKB(row.length, true, true) : QString();
+    return SizeText(row.length);
 }
 
 QString ItemListModel::ModifiedText(const ItemRow& row) const
 {
-    if (row.modified == ItemRow::NoDate)
+    return ModifiedText(row.modified);
+}
+
+QString ItemListModel::SizeText(qint64 length)
+{
+    return length > 0 ? SupMisc::ToKB(length, true, true) : QString();
+}
+
+QString ItemListModel::ModifiedText(qint64 modified) const
+{
+    if (modified == ItemRow::NoDate)
         return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(row.modified, m_zone);
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(modified, m_zone);
     return SupDate::LongDate(when) + QStringLiteral(" @ ") + SupDate::LongTime(when);
 }
 
 QString ItemListModel::PathOf(int row) const
 {
-    return ValidRow(row) ? RowPath(m_rows[size_t(row)]) : QString();
+    return ValidRow(row) ? SupMisc::MakeFullFolderAndName(m_rows.Folder(row), m_rows.Name(row)) : QString();
 }
 
 bool ItemListModel::ContainsPath(const QString& path) const
@@ -208,34 +207,47 @@ bool ItemListModel::AppendRow(ItemRow row)
 
 int ItemListModel::AppendRows(std::vector<ItemRow> rows)
 {
-    // The rows kept move to the front of rows; while they wait there, the
-    // index numbers them as the rows they are about to become.
+    return AppendRows(qsizetype(rows.size()), [&rows](qsizetype i) { return std::move(rows[size_t(i)]); });
+}
+
+int ItemListModel::AppendRows(qsizetype count, const std::function<std::optional<ItemRow>(qsizetype i)>& make)
+{
+    // Each row waits in the store past the rows shown, indexed under the
+    // number it is about to have, until all are inserted at once; a row whose
+    // item is listed already goes again.
     const int first = Count();
-    m_listed.Reserve(qsizetype(first) + qsizetype(rows.size()));
-    size_t kept = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (m_listed.Listed(rows[i], rows))
-            continue;
-        if (kept != i)
-            rows[kept] = std::move(rows[i]);
-        m_listed.Insert(rows[kept], first + int(kept));
-        m_folders.Append(rows[kept], first + int(kept));
-        ++kept;
+    const qsizetype all = qsizetype(first) + count;
+    m_rows.Reserve(all);
+    m_listed.Reserve(all);
+    qsizetype next = 0;
+    std::optional<ItemRow> row;
+    const auto makeNext = [&] {
+        row.reset();
+        while (!row && next < count)
+            row = make(next++);
+    };
+    makeNext();
+    while (row) {
+        const int number = m_rows.Size();
+        m_rows.Append(*std::move(row));
+        // The index's slots for the row come from memory while the next row
+        // is made, which asks the system about its item.
+        m_listed.Prefetch(number);
+        makeNext();
+        if (m_listed.Listed(number))
+            m_rows.RemoveLast();
+        else
+            m_listed.Insert(number);
     }
+    // Rows refused leave room that the list need not keep.
+    m_rows.Settle();
+    const int kept = m_rows.Size() - first;
     if (kept == 0)
         return 0;
-    rows.resize(kept);
-    // Rows refused or never made leave room that the list need not keep.
-    if (rows.capacity() > 2 * kept)
-        rows.shrink_to_fit();
-    beginInsertRows({}, first, first + int(kept) - 1);
-    if (m_rows.empty())
-        m_rows = std::move(rows);
-    else
-        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
-                      std::make_move_iterator(rows.end()));
+    beginInsertRows({}, first, first + kept - 1);
+    m_count = m_rows.Size();
     endInsertRows();
-    return int(kept);
+    return kept;
 }
 
 void ItemListModel::SetRenames(const QStringList& names)
@@ -256,38 +268,12 @@ void ItemListModel::SetRenames(const QStringList& names)
 
 bool ItemListModel::PutRename(int row, QStringView name)
 {
-    if (!ValidRow(row))
-        return false;
-    QString& rename = m_rows[size_t(row)].rename;
-    if (rename == name)
-        return false;
-    if (rename.isDetached() && rename.capacity() >= name.size()) {
-        rename.resize(name.size());
-    } else {
-        // Room for a few more characters, as a name typed into a rule field
-        // grows by one at every keystroke.
-        QString room;
-        room.reserve(name.size() + 8);
-        room.resize(name.size());
-        rename = std::move(room);
-    }
-    std::copy(name.begin(), name.end(), rename.begin());
-    return true;
+    return ValidRow(row) && m_rows.PutRename(row, name);
 }
 
 bool ItemListModel::PutRename(int row, const QString& name)
 {
-    if (!ValidRow(row))
-        return false;
-    QString& rename = m_rows[size_t(row)].rename;
-    // A text of its own is kept for the next preview, which will most
-    // likely change the name again.
-    if (rename.isDetached() && rename.capacity() >= name.size())
-        return PutRename(row, QStringView(name));
-    if (rename == name)
-        return false;
-    rename = name;
-    return true;
+    return ValidRow(row) && m_rows.PutRename(row, name);
 }
 
 void ItemListModel::RenamesChanged(int first, int last)
@@ -303,44 +289,38 @@ void ItemListModel::SetRename(int row, const QString& name)
 
 void ItemListModel::SetOriginalName(int row, const QString& name, std::optional<ItemId> id)
 {
-    if (!ValidRow(row) || m_rows[size_t(row)].originalName == name)
+    if (!ValidRow(row) || m_rows.Name(row) == name)
         return;
-    ItemRow& r = m_rows[size_t(row)];
-    if (r.id == id) {
-        m_listed.ErasePath(r, row);
-        r.originalName = name;
-        m_listed.InsertPath(r, row);
-    } else {
-        m_listed.Erase(r, row);
-        r.originalName = name;
-        r.id = id;
-        m_listed.Insert(r, row);
-    }
+    m_listed.Erase(row);
+    m_rows.SetName(row, name, id);
+    m_listed.Insert(row);
     CellsChanged(row, row, OriginalName, OriginalName, {Qt::DisplayRole});
 }
 
 void ItemListModel::MoveFolder(const QString& from, const QString& to)
 {
-    int first = Count();
-    int last = -1;
-    m_folders.Move(from, to, [&](int row, const QString& folder) {
-        ItemRow& r = m_rows[size_t(row)];
-        m_listed.ErasePath(r, row);
-        r.folder = folder;
-        m_listed.InsertPath(r, row);
-        first = std::min(first, row);
-        last = std::max(last, row);
-    });
+    if (from == to)
+        return;
+    // The rows leave the index under their old paths and come back under
+    // their new ones.
+    const std::vector<int> moved = m_rows.RowsInside(from);
+    for (const int row : moved)
+        m_listed.Erase(row);
+    m_rows.MoveFolder(from, to);
+    for (const int row : moved)
+        m_listed.Insert(row);
     // The Folder cell and the name's tip show the folder.
-    if (last >= 0)
-        CellsChanged(first, last, OriginalName, Folder, {Qt::DisplayRole, Qt::ToolTipRole});
+    if (!moved.empty())
+        CellsChanged(*std::min_element(moved.begin(), moved.end()),
+                     *std::max_element(moved.begin(), moved.end()), OriginalName, Folder,
+                     {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ItemListModel::SetIcon(int row, int icon)
 {
-    if (!ValidRow(row) || m_rows[size_t(row)].icon == icon)
+    if (!ValidRow(row) || m_rows.Icon(row) == icon)
         return;
-    m_rows[size_t(row)].icon = icon;
+    m_rows.SetIcon(row, icon);
     CellsChanged(row, row, OriginalName, OriginalName, {Qt::DecorationRole});
 }
 
@@ -411,30 +391,28 @@ void ItemListModel::RemoveRowsAt(QList<int> rows)
     const int first = rows.back() - rows.front() + 1 == k ? rows.front() : n - k;
     beginRemoveRows({}, first, first + k - 1);
     if (first + k == n) {
-        for (int r = n - 1; r >= first; --r) {
-            m_listed.Erase(m_rows[size_t(r)], r);
-            m_folders.Remove(m_rows[size_t(r)], r);
-        }
-        m_rows.erase(m_rows.begin() + first, m_rows.end());
+        for (int r = n - 1; r >= first; --r)
+            m_listed.Erase(r);
     } else {
-        std::vector<int> newRowOf(m_rows.size());
+        const auto all = size_t(n);
+        std::vector<int> newRowOf(all);
         for (int r = 0; r < n; ++r)
             newRowOf[size_t(r)] = r < first ? r : r < first + k ? -1 : r - k;
         m_listed.Renumber(newRowOf);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + k);
-        m_folders.Rebuild();
     }
+    m_rows.Erase(first, k);
+    m_count = m_rows.Size();
     endRemoveRows();
 }
 
 void ItemListModel::Clear()
 {
-    if (m_rows.empty())
+    if (Count() == 0)
         return;
     beginRemoveRows({}, 0, Count() - 1);
-    m_rows.clear();
+    m_rows.Clear();
+    m_count = 0;
     m_listed.Clear();
-    m_folders.Clear();
     endRemoveRows();
 }
 
@@ -447,14 +425,9 @@ int ItemListModel::AddIcon(const QIcon& icon)
 void ItemListModel::Permute(const std::vector<int>& order, QAbstractItemModel::LayoutChangeHint hint)
 {
     Q_EMIT layoutAboutToBeChanged({}, hint);
-    std::vector<ItemRow> reordered;
-    reordered.reserve(m_rows.size());
-    for (const int old : order)
-        reordered.push_back(std::move(m_rows[size_t(old)]));
-    m_rows.swap(reordered);
+    m_rows.Permute(order);
     const std::vector<int> newRowOf = Inverse(order);
     m_listed.Renumber(newRowOf);
-    m_folders.Rebuild();
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;

@@ -1,40 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "items/FolderRows.h"
 #include "items/ItemId.h"
+#include "items/ItemRow.h"
 #include "items/ListedItems.h"
 #include "items/RowDragModel.h"
+#include "items/RowStore.h"
 
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <vector>
-
-// One row of the item list: the item's name, its new name and its folder,
-// its size and date, and its icon. The item on disk is found again from
-// Folder + "/" + name, texts of the path's bytes (PathBytes) that name it
-// exactly. The size and date are kept as numbers: the model makes their texts
-// for the rows shown.
-struct ItemRow
-{
-    static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
-
-    QString originalName;
-    QString rename;
-    QString folder;           // the parent's path without a trailing "/"; "" under "/"
-    qint64 length = 0;        // in bytes; 0 for a folder
-    qint64 modified = NoDate; // milliseconds since the epoch
-    int icon = -1;            // index into the model's shared icons; -1 for none
-    // The item as the disk last told it: when the row was made, and after
-    // every rename of the row. None for a row not made from the disk.
-    std::optional<ItemId> id = std::nullopt;
-};
 
 // The item list. Two rows never name the same item: the same entry on disk
 // (ListedItems), or, for an item no longer there, byte-equal paths. Names
@@ -69,9 +51,16 @@ public:
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override;
 
-    const ItemRow& Row(int row) const;
+    // Every cell of the row, made when asked; an empty row out of range.
+    ItemRow Row(int row) const;
     // Inline, as the preview asks for every row at every keystroke.
-    int Count() const { return int(m_rows.size()); }
+    int Count() const { return m_count; }
+    // The cells of a row as they are kept, for readers of every row; the row
+    // must be in range.
+    const QString& OriginalNameOf(int row) const { return m_rows.Name(row); }
+    const QString& RenameOf(int row) const { return m_rows.Rename(row); }
+    const QString& FolderOf(int row) const { return m_rows.Folder(row); }
+    std::optional<ItemId> IdOf(int row) const { return m_rows.Id(row); }
 
     // The texts of the Size and Modified cells: the size in kilobytes with at
     // most two decimals and the unit when the length is above 0, else "";
@@ -97,6 +86,10 @@ public:
     // Appends, in their order, the rows that are not listed yet (nor earlier
     // in rows) with one insertion; the number appended.
     int AppendRows(std::vector<ItemRow> rows);
+    // The same for the rows that make gives for 0 up to count - 1, where it
+    // gives one: each is asked for as its turn comes, so that no batch of
+    // rows is held besides the list's own.
+    int AppendRows(qsizetype count, const std::function<std::optional<ItemRow>(qsizetype i)>& make);
 
     // Out-of-range rows are passed over by the setters below.
     //
@@ -147,11 +140,15 @@ private:
     // lastColumn, in roles: told, or noted while the notices are held.
     void CellsChanged(int first, int last, Column firstColumn, Column lastColumn,
                       std::initializer_list<int> roles);
+    static QString SizeText(qint64 length);
+    QString ModifiedText(qint64 modified) const;
 
-    std::vector<ItemRow> m_rows;
+    // The store holds the rows shown, then, while rows are being appended,
+    // those about to be.
+    RowStore m_rows;
+    int m_count = 0;
     QList<QIcon> m_icons;
     ListedItems m_listed;
-    FolderRows m_folders{m_rows};
     // The local time zone, read once: asking the C library for local time
     // rereads the zone file every time, the dearest step of a date text.
     QTimeZone m_zone;

@@ -9,7 +9,11 @@
 
 #include <QDir>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,12 @@ ItemRowFactory::ItemRowFactory(ItemIcons* icons)
 {
 }
 
+ItemRowFactory::Batch::~Batch()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 std::optional<ItemRow> ItemRowFactory::Make(const QString& path)
 {
     return MakeRow(path, nullptr);
@@ -43,12 +53,24 @@ std::vector<ItemRow> ItemRowFactory::MakeRows(const QStringList& paths)
 {
     std::vector<ItemRow> rows;
     rows.reserve(size_t(paths.size()));
-    LastIcon lastIcon;
+    Batch batch;
     for (const QString& path : paths) {
-        if (std::optional<ItemRow> row = MakeRow(path, &lastIcon))
+        if (std::optional<ItemRow> row = MakeRow(path, &batch))
             rows.push_back(*std::move(row));
     }
     return rows;
+}
+
+int ItemRowFactory::AppendRows(const QStringList& paths, ItemListModel& model)
+{
+    Batch batch;
+    int made = 0;
+    model.AppendRows(paths.size(), [&](qsizetype i) {
+        std::optional<ItemRow> row = MakeRow(paths[i], &batch);
+        made += row ? 1 : 0;
+        return row;
+    });
+    return made;
 }
 
 bool ItemRowFactory::TakenAsGiven(QStringView path)
@@ -72,7 +94,7 @@ bool ItemRowFactory::NamesAsWritten(const QString& path)
     return TakenAsGiven(path) || ItemIdOf(path).has_value();
 }
 
-std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* lastIcon)
+std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, Batch* batch)
 {
     // A NUL would end the path early on its way to the system, which would
     // then name another item.
@@ -102,14 +124,8 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
             m_givenFolder = given.toString();
     }
     const std::optional<QByteArray> nameBytes = PathBytes::Encode(name);
-    if (!nameBytes)
-        return std::nullopt;
-    // One buffer for every path looked up: it keeps its room.
-    m_pathBytes.truncate(0);
-    m_pathBytes.append(m_folderBytes).append('/').append(*nameBytes);
     struct stat item;
-    // A path too long for one call is looked up from its folder.
-    if (LongPath::Lstat(m_pathBytes, item) != 0)
+    if (!nameBytes || Lstat(*nameBytes, batch, item) != 0)
         return std::nullopt;
 
     ItemRow row;
@@ -121,8 +137,37 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, LastIcon* la
         row.length = qint64(item.st_size);
     row.modified = qint64(item.st_mtim.tv_sec) * 1000 + item.st_mtim.tv_nsec / 1000000;
     if (m_icons != nullptr)
-        row.icon = IconOf(row.originalName, quint32(item.st_mode), lastIcon);
+        row.icon = IconOf(row.originalName, quint32(item.st_mode),
+                          batch != nullptr ? &batch->lastIcon : nullptr);
     return row;
+}
+
+int ItemRowFactory::Lstat(const QByteArray& name, Batch* batch, struct stat& item)
+{
+    if (batch != nullptr) {
+        // The first item of a folder is looked up by its whole path, one call
+        // where opening the folder would take two more: a single item, or
+        // one of a batch from many folders, costs no more than alone.
+        if (batch->folder != m_folderBytes) {
+            if (batch->fd >= 0)
+                ::close(batch->fd);
+            batch->folder = m_folderBytes;
+            batch->opened = false;
+            batch->fd = -1;
+        } else if (!batch->opened) {
+            batch->opened = true;
+            batch->fd = LongPath::OpenFolder(m_folderBytes + '/');
+        }
+        // A folder that cannot be opened is left to the whole path's look-up
+        // to tell of.
+        if (batch->fd >= 0)
+            return ::fstatat(batch->fd, name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    }
+    // One buffer for every path looked up: it keeps its room.
+    m_pathBytes.truncate(0);
+    m_pathBytes.append(m_folderBytes).append('/').append(name);
+    // A path too long for one call is looked up from its folder.
+    return LongPath::Lstat(m_pathBytes, item);
 }
 
 int ItemRowFactory::IconOf(const QString& name, quint32 mode, LastIcon* lastIcon)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ItemIcons;
+struct stat;
 
 // Makes the item list's rows from paths: a dropped file or folder, an item
 // handed over by the file manager or a line of the saved list. Reads one
@@ -33,6 +34,10 @@ public:
     // The rows Make gives for paths, in their order, leaving out the paths
     // that give none. Items of one type share the look-up of their icon.
     std::vector<ItemRow> MakeRows(const QStringList& paths);
+    // The same rows appended to model as they are made (ItemListModel::
+    // AppendRows); the number of paths that gave a row, listed already or
+    // not.
+    int AppendRows(const QStringList& paths, ItemListModel& model);
 
     // True when path is absolute and holds no "." or ".." part, no doubled
     // "/", no trailing "/" and no NUL: Make then looks the item up at path
@@ -53,8 +58,28 @@ private:
         QString extension;
         int icon = -1;
     };
+    // What the rows of one batch share: the icon last chosen, and the folder
+    // of the last row, open from its second item on, so that the system
+    // looks an item up by its name alone, not by the whole path. The folder
+    // is let go with the batch: an open folder would keep its volume from
+    // being unmounted.
+    struct Batch
+    {
+        Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
 
-    std::optional<ItemRow> MakeRow(const QString& path, LastIcon* lastIcon);
+        LastIcon lastIcon;
+        QByteArray folder;   // the folder of the last item looked up
+        bool opened = false; // whether the folder was opened, at fd, or failed to
+        int fd = -1;
+    };
+
+    std::optional<ItemRow> MakeRow(const QString& path, Batch* batch);
+    // The lstat of the item name in the folder of the last row made: 0 or an
+    // errno value.
+    int Lstat(const QByteArray& name, Batch* batch, struct stat& item);
     // The icon of the item name in the folder of the last row made, whose
     // lstat mode is mode.
     int IconOf(const QString& name, quint32 mode, LastIcon* lastIcon);

@@ -3,17 +3,13 @@
 
 #include "items/FoundItem.h"
 #include "items/IFileOps.h"
-#include "items/ItemListModel.h"
+#include "items/PathHash.h"
+#include "items/RowStore.h"
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
 namespace {
-
-QString RowPath(const ItemRow& row)
-{
-    return SupMisc::MakeFullFolderAndName(row.folder, row.originalName);
-}
 
 // A path as the pieces it is made of: a row's folder, "/" unless the folder
 // ends with one, and its name. A path given whole is its own single piece.
@@ -33,8 +29,8 @@ struct PathPieces
         , name(namePart)
     {
     }
-    explicit PathPieces(const ItemRow& row)
-        : PathPieces(row.folder, row.originalName)
+    PathPieces(const RowStore& rows, int row)
+        : PathPieces(rows.Folder(row), rows.Name(row))
     {
     }
 
@@ -65,22 +61,6 @@ struct PathPieces
         }
         return true;
     }
-
-    // A hash of the path's characters, whatever the pieces: FNV-1a over the
-    // UTF-16 units, which the index mixes further.
-    quint64 Hash() const
-    {
-        quint64 h = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
-        const auto add = [&h](QStringView part) {
-            for (const QChar c : part)
-                h = (h ^ c.unicode()) * 0x100000001b3ULL;
-        };
-        add(folder);
-        if (slash)
-            add(u"/");
-        add(name);
-        return h;
-    }
 };
 
 quint64 IdHash(const ItemId& id)
@@ -101,98 +81,98 @@ std::optional<ItemId> ListedItems::FolderId(const QString& path) const
     return ItemIdOf(st);
 }
 
-ListedItems::ListedItems(const std::vector<ItemRow>& rows, IFileOps& ops)
+ListedItems::ListedItems(const RowStore& rows, IFileOps& ops)
     : m_rows(rows)
     , m_ops(ops)
 {
 }
 
-bool ListedItems::Listed(const ItemRow& row, const std::vector<ItemRow>& pending) const
+bool ListedItems::Listed(int row) const
 {
-    const int first = int(m_rows.size());
-    const auto rowAt = [&](int r) -> const ItemRow& {
-        return r < first ? m_rows[size_t(r)] : pending[size_t(r - first)];
-    };
-    const PathPieces path(row);
-    if (m_paths.Any(path.Hash(), [&](int r) { return PathPieces(rowAt(r)) == path; }))
+    if (m_paths.Any(m_rows.PathHashOf(row), [&](int other) { return SamePath(other, row); }))
         return true;
-    if (!row.id)
+    const std::optional<ItemId> id = m_rows.Id(row);
+    if (!id)
         return false;
-    return m_ids.Any(IdHash(*row.id), [&](int r) {
-        const ItemRow& other = rowAt(r);
-        return other.id == row.id && SameEntry(other, row);
-    });
+    return m_ids.Any(IdHash(*id), [&](int other) { return m_rows.Id(other) == id && SameEntry(other, row); });
 }
 
-bool ListedItems::SameEntry(const ItemRow& other, const ItemRow& row) const
+void ListedItems::Prefetch(int row) const
+{
+    m_paths.Prefetch(m_rows.PathHashOf(row));
+    if (const std::optional<ItemId> id = m_rows.Id(row))
+        m_ids.Prefetch(IdHash(*id));
+}
+
+bool ListedItems::SamePath(int a, int b) const
+{
+    if (m_rows.FolderNumber(a) == m_rows.FolderNumber(b))
+        return m_rows.Name(a) == m_rows.Name(b);
+    return PathPieces(m_rows, a) == PathPieces(m_rows, b);
+}
+
+bool ListedItems::SameEntry(int other, int row) const
 {
     // A row keeps the ItemId it was made with; its item may have gone since
     // and the number been given to another item, so the disk tells.
-    const FoundItem item = LookUpItem(RowPath(other), m_ops);
-    if (!item.Found() || item.id != *row.id)
+    const QString& otherFolder = m_rows.Folder(other);
+    const QString& rowFolder = m_rows.Folder(row);
+    const QString& otherName = m_rows.Name(other);
+    const QString& rowName = m_rows.Name(row);
+    const FoundItem item = LookUpItem(SupMisc::MakeFullFolderAndName(otherFolder, otherName), m_ops);
+    if (!item.Found() || item.id != m_rows.Id(row))
         return false;
-    if (other.folder != row.folder) {
-        const std::optional<ItemId> folder = FolderId(other.folder);
-        if (!folder || folder != FolderId(row.folder))
+    if (otherFolder != rowFolder) {
+        const std::optional<ItemId> folder = FolderId(otherFolder);
+        if (!folder || folder != FolderId(rowFolder))
             return false;
     }
-    if (other.originalName == row.originalName)
+    if (otherName == rowName)
         return true;
     // Two names of one file in one folder: two entries when the listing
     // spells both, else one name is another spelling of the other.
-    const std::optional<QByteArray> folder = PathBytes::Encode(row.folder + u'/');
-    const std::optional<QByteArray> a = PathBytes::Encode(other.originalName);
-    const std::optional<QByteArray> b = PathBytes::Encode(row.originalName);
+    const std::optional<QByteArray> folder = PathBytes::Encode(rowFolder + u'/');
+    const std::optional<QByteArray> a = PathBytes::Encode(otherName);
+    const std::optional<QByteArray> b = PathBytes::Encode(rowName);
     if (!folder || !a || !b)
         return false;
     const FileFolder listing{*folder};
     if (m_ops.FindEntry(listing, *a) == 0 && m_ops.FindEntry(listing, *b) == 0)
         return false;
-    return Text::SameText(other.originalName, row.originalName);
+    return Text::SameText(otherName, rowName);
 }
 
 bool ListedItems::ContainsPath(QStringView path) const
 {
     const PathPieces wanted(path);
-    return m_paths.Any(wanted.Hash(), [&](int r) {
-        return r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted;
-    });
+    return m_paths.Any(PathHash::Add(PathHash::Start(), path),
+                       [&](int r) { return PathPieces(m_rows, r) == wanted; });
 }
 
 QList<int> ListedItems::RowsAt(QStringView folder, QStringView name) const
 {
     const PathPieces wanted(folder, name);
     QList<int> rows;
-    m_paths.Any(wanted.Hash(), [&](int r) {
-        if (r < int(m_rows.size()) && PathPieces(m_rows[size_t(r)]) == wanted)
+    m_paths.Any(PathHash::Add(PathHash::OfFolder(folder), name), [&](int r) {
+        if (PathPieces(m_rows, r) == wanted)
             rows.append(r);
         return false;
     });
     return rows;
 }
 
-void ListedItems::Insert(const ItemRow& row, int number)
+void ListedItems::Insert(int row)
 {
-    InsertPath(row, number);
-    if (row.id)
-        m_ids.Insert(IdHash(*row.id), number);
+    m_paths.Insert(m_rows.PathHashOf(row), row);
+    if (const std::optional<ItemId> id = m_rows.Id(row))
+        m_ids.Insert(IdHash(*id), row);
 }
 
-void ListedItems::Erase(const ItemRow& row, int number)
+void ListedItems::Erase(int row)
 {
-    ErasePath(row, number);
-    if (row.id)
-        m_ids.Erase(IdHash(*row.id), number);
-}
-
-void ListedItems::InsertPath(const ItemRow& row, int number)
-{
-    m_paths.Insert(PathPieces(row).Hash(), number);
-}
-
-void ListedItems::ErasePath(const ItemRow& row, int number)
-{
-    m_paths.Erase(PathPieces(row).Hash(), number);
+    m_paths.Erase(m_rows.PathHashOf(row), row);
+    if (const std::optional<ItemId> id = m_rows.Id(row))
+        m_ids.Erase(IdHash(*id), row);
 }
 
 void ListedItems::Renumber(const std::vector<int>& newRowOf)

@@ -143,8 +143,7 @@ qsizetype ModelRenameRows::Count() const
 
 RowCells ModelRenameRows::Cells(qsizetype row) const
 {
-    const ItemRow& item = m_model.Row(int(row));
-    return {item.originalName, item.folder};
+    return {m_model.OriginalNameOf(int(row)), m_model.FolderOf(int(row))};
 }
 
 void ModelRenameRows::SetRename(qsizetype row, QStringView name)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/RowIndex.h"
 
-#include <bit>
+#include <algorithm>
 
 namespace {
 
@@ -62,7 +62,6 @@ void RowIndex::Clear()
 {
     m_slots.clear();
     m_slots.shrink_to_fit();
-    m_shift = 32;
     m_count = 0;
 }
 
@@ -70,7 +69,10 @@ void RowIndex::Reserve(qsizetype rows)
 {
     if (rows * FillDenominator <= qsizetype(m_slots.size()) * FillNumerator)
         return;
-    Grow(std::bit_ceil(size_t(rows * FillDenominator / FillNumerator + 1)));
+    // Rows added a few at a time grow the slots by half each time, so that
+    // the moves stay linear in the rows.
+    const size_t needed = size_t(rows * FillDenominator / FillNumerator + 1);
+    Grow(std::max(needed, m_slots.size() + m_slots.size() / 2));
 }
 
 void RowIndex::Renumber(const std::vector<int>& newRowOf)
@@ -93,7 +95,6 @@ void RowIndex::Grow(size_t slots)
 {
     std::vector<Slot> old(slots, Slot{Empty, 0});
     old.swap(m_slots);
-    m_shift = 32 - std::countr_zero(slots);
     for (const Slot& slot : old) {
         if (slot.row != Empty)
             Place(slot);

@@ -8,7 +8,9 @@
 // Row numbers found by a key of their row, in constant time. It holds no copy
 // of the keys: per row only its number and part of its key's hash, so the
 // caller tells whether a row found has the key asked for. Two rows may share
-// a key; a row is held at most once per key.
+// a key; a row is held at most once per key. Eight bytes a slot, and a list
+// reserved for at once takes a quarter more slots than its rows, whatever
+// their number.
 class RowIndex
 {
 public:
@@ -22,6 +24,14 @@ public:
     // Gives every row held the number newRowOf[row]; rows whose new number is
     // -1 are taken out. newRowOf covers every row held.
     void Renumber(const std::vector<int>& newRowOf);
+
+    // Asks the processor for the slots where hash is looked for, so that a
+    // look-up soon after finds them at hand.
+    void Prefetch(quint64 hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(Tag(hash))]);
+    }
 
     // Calls match(row) for the rows held under hash, in no set order, until
     // one returns true; true when one did.
@@ -44,17 +54,18 @@ private:
     struct Slot
     {
         quint32 row;
-        quint32 tag; // the high half of the mixed hash; its top bits give the home slot
+        quint32 tag; // the high half of the mixed hash, which gives the home slot
     };
     static constexpr quint32 Empty = 0xFFFFFFFFu;
 
     static quint32 Tag(quint64 hash);
-    size_t Home(quint32 tag) const { return size_t(tag >> m_shift); }
-    size_t Next(size_t i) const { return (i + 1) & (m_slots.size() - 1); }
+    // The tag scaled to the slot count: tags in order have their homes in
+    // order, whatever the count.
+    size_t Home(quint32 tag) const { return size_t((quint64(tag) * m_slots.size()) >> 32); }
+    size_t Next(size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
     void Grow(size_t slots);
     void Place(Slot slot);
 
-    std::vector<Slot> m_slots; // a power of two in size, or empty
-    int m_shift = 32;          // 32 - log2(slot count)
+    std::vector<Slot> m_slots;
     qsizetype m_count = 0;
 };

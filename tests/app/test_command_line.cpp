@@ -80,7 +80,7 @@ TEST_F(CommandLineTest, NamesThatAreNotUtf8AreTakenByteForByte)
     const auto line = Line({"a\xff", m_base + "d\xe9j\xe0/r\xe9sum\xc3\xa9"});
     EXPECT_EQ(Shown(*line),
               (std::vector<QByteArray>{m_base + "a\xff", m_base + "d\xe9j\xe0/r\xe9sum\xc3\xa9"}));
-    EXPECT_EQ(line->Documents(), (QStringList{Doc("a\xff"), Doc("d\xe9j\xe0/r\xe9sum\xc3\xa9")}));
+    EXPECT_EQ(line->TakeDocuments(), (QStringList{Doc("a\xff"), Doc("d\xe9j\xe0/r\xe9sum\xc3\xa9")}));
 }
 
 TEST_F(CommandLineTest, ExistingRelativeItemsAreShownToTheToolkitAsAbsolutePaths)
@@ -93,7 +93,7 @@ TEST_F(CommandLineTest, ExistingRelativeItemsAreShownToTheToolkitAsAbsolutePaths
     // The toolkit takes "-platform offscreen"; the rest are documents.
     Take(*line, 4);
     Take(*line, 4);
-    EXPECT_EQ(line->Documents(),
+    EXPECT_EQ(line->TakeDocuments(),
               (QStringList{Doc("-reverse"), Doc("-stylesheet"), Doc("x.qss"), QStringLiteral("/abs")}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(CommandLineTest, BeforeTheFirstOptionEveryRelativeWordIsShownAbsolute)
                                                      "offscreen", m_base + "here", "gone"}));
     Take(*line, 3);
     Take(*line, 3);
-    EXPECT_EQ(line->Documents(), (QStringList{Doc("gone"), Doc("here"), Doc("here"), Doc("gone")}));
+    EXPECT_EQ(line->TakeDocuments(), (QStringList{Doc("gone"), Doc("here"), Doc("here"), Doc("gone")}));
 }
 
 TEST_F(CommandLineTest, EveryWordAfterTwoDashesIsADocumentTheToolkitNeverSees)
@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, EveryWordAfterTwoDashesIsADocumentTheToolkitNeverSees)
     ASSERT_TRUE(RawTree::MakeFile(m_base + "x.qss"));
     const auto line = Line({"a", "--", "-stylesheet", "x.qss", "--", "", "-reverse"});
     EXPECT_EQ(Shown(*line), (std::vector<QByteArray>{m_base + "a"}));
-    EXPECT_EQ(line->Documents(),
+    EXPECT_EQ(line->TakeDocuments(),
               (QStringList{Doc("a"), Doc("-stylesheet"), Doc("x.qss"), Doc("--"), Doc("-reverse")}));
 }
 
@@ -128,8 +128,23 @@ TEST_F(CommandLineTest, DocumentsKeepTheirNameInTheirResolvedFolder)
     ASSERT_EQ(::symlink("real", (m_base + "linked").constData()), 0);
     ASSERT_EQ(::symlink("x", (m_base + "real/link").constData()), 0);
     const auto line = Line({"linked/x", "./real/../real/link", "linked/", "", "missing/y"});
-    EXPECT_EQ(line->Documents(),
+    EXPECT_EQ(line->TakeDocuments(),
               (QStringList{Doc("real/x"), Doc("real/link"), Doc("linked"), Doc("missing/y")}));
+}
+
+// The documents are needed once, at the start: taking them leaves nothing of
+// them behind, and the toolkit, which reads its argc and argv for as long as
+// it runs, the program's name alone.
+TEST_F(CommandLineTest, TakingTheDocumentsLeavesTheToolkitTheProgramsNameAlone)
+{
+    ASSERT_TRUE(RawTree::MakeFile(m_base + "x"));
+    const auto line = Line({"x", "/abs", "--", "y"});
+    ASSERT_EQ(line->ToolkitArgc(), 3);
+    EXPECT_EQ(line->TakeDocuments(), (QStringList{Doc("x"), QStringLiteral("/abs"), Doc("y")}));
+    EXPECT_EQ(line->ToolkitArgc(), 1);
+    EXPECT_EQ(QByteArray(line->ToolkitArgv()[0]), QByteArray("tessivar-rename"));
+    EXPECT_EQ(line->ToolkitArgv()[1], nullptr);
+    EXPECT_TRUE(line->TakeDocuments().isEmpty());
 }
 
 TEST_F(CommandLineTest, NoWordsNoDocuments)
@@ -137,10 +152,10 @@ TEST_F(CommandLineTest, NoWordsNoDocuments)
     const auto line = Line({});
     EXPECT_EQ(line->ToolkitArgc(), 1);
     EXPECT_EQ(line->ToolkitArgv()[1], nullptr);
-    EXPECT_TRUE(line->Documents().isEmpty());
+    EXPECT_TRUE(line->TakeDocuments().isEmpty());
     CommandLine none(0, nullptr);
     EXPECT_EQ(none.ToolkitArgc(), 0);
-    EXPECT_TRUE(none.Documents().isEmpty());
+    EXPECT_TRUE(none.TakeDocuments().isEmpty());
 }
 
 } // namespace

@@ -886,18 +886,18 @@ TEST(ItemListModelPreview, CellsWrittenInPlaceLeaveEveryOtherTextAlone)
     EXPECT_EQ(held, QStringLiteral("first"));
     EXPECT_EQ(model.Row(0).rename, QStringLiteral("second"));
 
-    const QChar* own = model.Row(0).rename.constData();
+    const QChar* own = model.RenameOf(0).constData();
     EXPECT_TRUE(model.PutRename(0, QStringView(u"third")));
-    EXPECT_EQ(model.Row(0).rename.constData(), own);
+    EXPECT_EQ(model.RenameOf(0).constData(), own);
     EXPECT_FALSE(model.PutRename(0, QStringView(u"third")));
     // A name given as a text: written into the cell's own text as well,
     // shared by a cell that has none.
-    EXPECT_TRUE(model.PutRename(0, model.Row(0).originalName));
-    EXPECT_EQ(model.Row(0).rename, QStringLiteral("a.txt"));
-    EXPECT_EQ(model.Row(0).rename.constData(), own);
+    EXPECT_TRUE(model.PutRename(0, model.OriginalNameOf(0)));
+    EXPECT_EQ(model.RenameOf(0), QStringLiteral("a.txt"));
+    EXPECT_EQ(model.RenameOf(0).constData(), own);
     const QString other = QStringLiteral("b.txt, renamed");
     EXPECT_TRUE(model.PutRename(1, other));
-    EXPECT_EQ(model.Row(1).rename.constData(), other.constData());
+    EXPECT_EQ(model.RenameOf(1).constData(), other.constData());
     EXPECT_FALSE(model.PutRename(2, QStringView(u"no such row")));
     EXPECT_EQ(changed.size(), 0);
 

@@ -453,6 +453,33 @@ TEST_F(ItemRowFactoryTest, ABatchGivesEachPathTheRowItGivesAlone)
     ::rmdir((base + "d\xe9j\xe0").constData());
 }
 
+// A batch looks its items up from their folders, open while it lasts: none
+// of them stays open after it, which would keep a volume from being
+// unmounted.
+TEST_F(ItemRowFactoryTest, ABatchLeavesNoFolderOpen)
+{
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    // Folders with several items in a row, the last one's items last.
+    const QStringList paths = {
+        WriteFile(QStringLiteral("a.txt"), 1),     WriteFile(QStringLiteral("e.txt"), 1),
+        WriteFile(QStringLiteral("sub/b.txt"), 2), WriteFile(QStringLiteral("sub/f.txt"), 2),
+        Path(QStringLiteral("gone/c.txt")),        Path(QStringLiteral("gone/g.txt")),
+        WriteFile(QStringLiteral("d.txt"), 3),     WriteFile(QStringLiteral("h.txt"), 3)};
+    const qsizetype before = openFiles();
+    ItemRowFactory factory;
+    EXPECT_EQ(factory.MakeRows(paths).size(), 6u);
+    EXPECT_EQ(openFiles(), before);
+    ItemListModel model;
+    EXPECT_EQ(factory.AppendRows(paths, model), 6);
+    EXPECT_EQ(model.Count(), 6);
+    EXPECT_EQ(openFiles(), before);
+}
+
 // Make looks an item up at exactly the path given when that path is already
 // absolute and clean; only then may a caller leave the look-up to it.
 struct GivenCase
