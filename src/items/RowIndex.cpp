@@ -69,10 +69,10 @@ void RowIndex::Reserve(qsizetype rows)
 {
     if (rows * FillDenominator <= qsizetype(m_slots.size()) * FillNumerator)
         return;
-    // Rows added a few at a time grow the slots by half each time, so that
-    // the moves stay linear in the rows.
+    // Rows added a few at a time double the slots each time, so that the
+    // moves stay linear in the rows.
     const size_t needed = size_t(rows * FillDenominator / FillNumerator + 1);
-    Grow(std::max(needed, m_slots.size() + m_slots.size() / 2));
+    Grow(std::max(needed, 2 * m_slots.size()));
 }
 
 void RowIndex::Renumber(const std::vector<int>& newRowOf)

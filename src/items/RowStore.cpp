@@ -31,7 +31,7 @@ void RowStore::Reserve(qsizetype rows)
 {
     if (size_t(rows) <= m_rows.capacity())
         return;
-    m_rows.reserve(std::max(size_t(rows), m_rows.capacity() + m_rows.capacity() / 2));
+    m_rows.reserve(std::max(size_t(rows), 2 * m_rows.capacity()));
 }
 
 void RowStore::Settle()

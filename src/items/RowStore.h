@@ -37,8 +37,9 @@ public:
     // Every cell of the row at once.
     ItemRow Row(int row) const;
 
-    // Room for rows rows in all; rows added a few at a time grow the room by
-    // half each time, so that the moves stay linear in the rows.
+    // Room for rows rows in all; rows added a few at a time double the room
+    // each time, so that the moves stay linear in the rows and the rooms
+    // left behind, which the allocator may keep, are no larger than the last.
     void Reserve(qsizetype rows);
     // Gives back the room that rows not added after all left, when it is
     // more than the rows take.
