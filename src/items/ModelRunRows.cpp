@@ -9,6 +9,11 @@
 
 namespace {
 
+bool InList(const ItemListModel& model, int row)
+{
+    return row >= 0 && row < model.Count();
+}
+
 // One flag per row of model: set when a cell of the row is selected.
 std::vector<char> SelectedFlags(const QItemSelectionModel* selection, const QAbstractItemModel& model)
 {
@@ -63,19 +68,21 @@ int ModelRunRows::Count() const
     return m_model.Count();
 }
 
+// The run reads a row's cells once or twice per item: straight from the
+// list's store, with no whole row made for one of them.
 QString ModelRunRows::Folder(int row) const
 {
-    return m_model.Row(row).folder;
+    return InList(m_model, row) ? m_model.FolderOf(row) : QString();
 }
 
 QString ModelRunRows::OriginalName(int row) const
 {
-    return m_model.Row(row).originalName;
+    return InList(m_model, row) ? m_model.OriginalNameOf(row) : QString();
 }
 
 QString ModelRunRows::Rename(int row) const
 {
-    return m_model.Row(row).rename;
+    return InList(m_model, row) ? m_model.RenameOf(row) : QString();
 }
 
 bool ModelRunRows::Selected(int row) const
@@ -91,7 +98,7 @@ bool ModelRunRows::Selected(int row) const
 
 std::optional<ItemId> ModelRunRows::Id(int row) const
 {
-    return m_model.Row(row).id;
+    return InList(m_model, row) ? m_model.IdOf(row) : std::nullopt;
 }
 
 QList<int> ModelRunRows::RowsAt(const QString& folder, const QString& name) const
