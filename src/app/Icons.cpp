@@ -2,12 +2,12 @@
 #include "app/Icons.h"
 
 #include "app/IconScales.h"
+#include "app/PictureFiles.h"
 #include "support/Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QPixmap>
 
 namespace Icons {
 namespace {
@@ -34,22 +34,6 @@ QString Folder()
     return FolderOverride().isEmpty() ? Folders::Resources() : FolderOverride();
 }
 
-// The picture in the resources folder's file, null when it cannot be read.
-// It is taken at its pixel size: the reader would mark a copy from an "@2x"
-// file as one for a device pixel ratio of 2, and an icon that chooses by
-// those marks paints a screen between two of them (1.5) from the smallest
-// copy made larger, where by pixel size alone it takes the next larger copy
-// made smaller.
-QPixmap Read(const QString& fileName)
-{
-    const QString folder = Folder();
-    QPixmap picture;
-    if (folder.isEmpty() || !picture.load(QDir(folder).filePath(fileName), "PNG"))
-        return {};
-    picture.setDevicePixelRatio(1);
-    return picture;
-}
-
 QIcon Picture(const QString& fileName)
 {
     auto& cache = Cache();
@@ -59,15 +43,17 @@ QIcon Picture(const QString& fileName)
 
     // The file of the picture's own size makes the picture; a sharper copy
     // that cannot be read only leaves its screens to the others.
-    QIcon picture;
+    const QString folder = Folder();
+    if (folder.isEmpty())
+        return {};
+    QStringList sharper;
     for (const int scale : IconScales::kScales) {
-        const QPixmap copy = Read(IconScales::FileAt(fileName, scale));
-        if (copy.isNull() && scale == 1)
-            return {};
-        if (!copy.isNull())
-            picture.addPixmap(copy);
+        if (scale > 1)
+            sharper.append(QDir(folder).filePath(IconScales::FileAt(fileName, scale)));
     }
-    cache.insert(fileName, picture);
+    const QIcon picture = PictureFiles::Icon(QDir(folder).filePath(fileName), sharper);
+    if (!picture.isNull())
+        cache.insert(fileName, picture);
     return picture;
 }
 
@@ -148,17 +134,13 @@ QIcon Quit24()
 
 QIcon Application()
 {
-    QIcon icon;
     if (Folder().isEmpty())
-        return icon;
-    const QStringList sizes = QDir(Folder()).entryList({QStringLiteral("tessivar-rename-*.png")},
-                                                       QDir::Files);
-    for (const QString& file : sizes) {
-        const QPixmap picture = Read(file);
-        if (!picture.isNull())
-            icon.addPixmap(picture);
-    }
-    return icon;
+        return {};
+    const QDir folder(Folder());
+    QStringList sizes;
+    for (const QString& file : folder.entryList({QStringLiteral("tessivar-rename-*.png")}, QDir::Files))
+        sizes.append(folder.filePath(file));
+    return PictureFiles::Icon(sizes);
 }
 
 void SetFolder(const QString& folder)

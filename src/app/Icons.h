@@ -10,7 +10,8 @@
 // tries the file again. A picture holds, beside the file of its own size,
 // its sharper copies at two and three times that size (IconScales) where
 // they can be read, so that each screen is painted from the copy drawn for
-// its device pixel ratio.
+// its device pixel ratio; a sharper copy is decoded when a screen first needs
+// it (PictureFiles).
 namespace Icons {
 
 // Toolbar pictures (24 x 24).
@@ -36,7 +37,8 @@ QIcon App48();
 QIcon Prefs48();
 
 // The application icon, for the title bars and the task bar: every size
-// drawn for it ("tessivar-rename-<size>.png") that can be read.
+// drawn for it ("tessivar-rename-<size>.png") that can be read, each decoded
+// when first asked for.
 QIcon Application();
 
 // Reads the pictures from folder from now on and forgets every picture read

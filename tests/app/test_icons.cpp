@@ -305,6 +305,35 @@ TEST_F(IconFolder, EachAccessorKeepsItsOwnPicture)
     EXPECT_EQ(Icons::Prefs24().cacheKey(), small.cacheKey());
 }
 
+// A sharper copy is read when a screen first needs it, from the file as it
+// is then; one that no longer reads leaves its screens to the others.
+TEST_F(IconFolder, ASharperCopyIsReadWhenAScreenFirstNeedsIt)
+{
+    for (const int scale : IconScales::kScales)
+        ASSERT_TRUE(CopyIn(IconScales::FileAt(QStringLiteral("118.png"), scale)));
+    const QIcon picture = Icons::add24();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(QFile::remove(Path("118@3x.png")));
+    ASSERT_TRUE(QFile::copy(ResourceFile("116@3x.png"), Path("118@3x.png")));
+    ASSERT_TRUE(QFile::remove(Path("118@2x.png")));
+    {
+        QFile broken(Path("118@2x.png"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+    }
+    const QPixmap atThree = picture.pixmap(QSize(24, 24), 3.0);
+    EXPECT_EQ(atThree.toImage(), DrawnAt("116.png", 3).convertToFormat(atThree.toImage().format()));
+    // The copy for two times, unreadable now, gives way to the one read.
+    const QPixmap atTwo = picture.pixmap(QSize(24, 24), 2.0);
+    EXPECT_EQ(atTwo.deviceIndependentSize(), QSizeF(24, 24));
+    EXPECT_EQ(atTwo.size(), QSize(48, 48));
+    EXPECT_EQ(picture.availableSizes(), (QList<QSize>{QSize(24, 24), QSize(72, 72)}));
+    // A disabled button greys whichever copy it is painted from.
+    const QImage disabled = picture.pixmap(QSize(24, 24), 3.0, QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), QSize(72, 72));
+    EXPECT_NE(disabled, atThree.toImage().convertToFormat(disabled.format()));
+}
+
 // The files of a picture that a folder holds, and the sizes the picture
 // then offers.
 struct Copies
