@@ -8,6 +8,10 @@
 // probe (TESSIVAR_START_PROBE) writes the moment its first frame, its rows
 // in it, has been painted, and the number of rows, and then quits.
 //
+// The empty bare window draws no text; the same window showing one line of
+// text is reported beside it, as the least that any window showing words
+// takes.
+//
 // 100,000 arguments must fit the system's limit on a command line (ARG_MAX,
 // 2 MiB here, which counts every argument's bytes, its end and its pointer):
 // the files are named by six characters, f00000 to f99999, and the program
@@ -53,15 +57,19 @@ int main(int argc, char** argv)
     // The two take turns, so that a change in the machine's load meets both.
     std::vector<double> times;
     std::vector<double> bareTimes;
+    std::vector<double> textTimes;
     for (int i = 0; i < kLaunches; ++i) {
         const std::optional<Bench::Shown> launched = Bench::LaunchUntilShown(program, environment);
         const std::optional<Bench::Shown> bareLaunched = Bench::LaunchUntilShown(bare, environment);
-        if (!launched || !bareLaunched) {
+        const std::optional<Bench::Shown> textLaunched = Bench::LaunchUntilShown(bare, environment,
+                                                                                 {QStringLiteral("--text")});
+        if (!launched || !bareLaunched || !textLaunched) {
             Bench::PrintLine(QStringLiteral("a launch failed"));
             return 1;
         }
         times.push_back(double(launched->ms));
         bareTimes.push_back(double(bareLaunched->ms));
+        textTimes.push_back(double(textLaunched->ms));
     }
     std::sort(times.begin(), times.end());
     const double median = Bench::Median(times);
@@ -74,6 +82,11 @@ int main(int argc, char** argv)
                          .arg(median)
                          .arg(times.back()));
     Bench::PrintLine(QStringLiteral("  a bare Qt Widgets window: median %1 ms").arg(bareMedian));
+    const double textMedian = Bench::Median(textTimes);
+    Bench::PrintLine(
+        QStringLiteral("  the same showing one line of text: median %1 ms (%2 x the bare window)")
+            .arg(textMedian)
+            .arg(textMedian / std::max(bareMedian, 1.0), 0, 'f', 2));
     Bench::PrintFigure(QStringLiteral("P5_start_ms"), median, QStringLiteral("ms"));
     Bench::PrintFigure(QStringLiteral("P5_start_ratio"), median / std::max(bareMedian, 1.0),
                        QStringLiteral("x"), 2);

@@ -3,9 +3,12 @@
 // the main window's size, nothing in it, that reports the moment its first
 // frame has been painted, as the program's start probe does ("shown
 // <milliseconds since the epoch> 0"), and then quits the same way: its
-// windows closed, then the event loop left.
+// windows closed, then the event loop left. Given "--text", it shows one
+// line of text: the least any window that shows words must do more (find
+// the fonts, shape and draw the glyphs), which the empty window never does.
 #include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <cstdio>
@@ -54,6 +57,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(572, 556);
+    if (QApplication::arguments().contains(QStringLiteral("--text")))
+        window.setCentralWidget(new QLabel(QStringLiteral("Remove the first characters of each name")));
     new ShownProbe(&window);
     window.show();
     return app.exec();
