@@ -323,9 +323,11 @@ void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& error
     }
     // The rows are found by their paths, through the list's index, wherever
     // the user put them meanwhile; a row in other letter case names another
-    // item.
-    for (const int row : m_rows.RowsAt(step.folder, step.to))
+    // item. Each takes its old name's picture back with it.
+    for (const int row : m_rows.RowsAt(step.folder, step.to)) {
         m_rows.SetOriginalName(row, step.from, item);
+        m_rows.RefreshIcon(row, item);
+    }
     if (item.OnPaths())
         m_rows.FolderMoved(newPath, SupMisc::MakeFullFolderAndName(step.folder, step.from));
 }

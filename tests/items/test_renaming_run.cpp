@@ -9,9 +9,13 @@
 #include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
+#include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"
 #include "items/ModelRunRows.h"
+
+#include "FakeIconProvider.h"
+#include "common/IconOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -1232,6 +1236,37 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
 
     modelRuns.ResetItems(modelRows);
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+// A row's picture is its item's type under the name the row shows: the run
+// gives the new name's, the undo the old name's back.
+TEST_F(RenamingRunTest, TheRowsPictureFollowsItsNameThroughTheRunAndTheUndo)
+{
+    ItemListModel model;
+    ItemIcons icons(model);
+    FakeIconProvider provider;
+    icons.SetProvider(&provider);
+    ItemRowFactory factory(&icons);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("notes.txt")), "<notes>"));
+    std::optional<ItemRow> row = factory.Make(Path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(model.AppendRow(std::move(*row)));
+    const int textPicture = model.Row(0).icon;
+    ASSERT_GE(textPicture, 0);
+    model.SetRenames({QStringLiteral("notes.pdf")});
+    ModelRunRows modelRows(model, nullptr, &icons);
+    RenameRuns modelRuns(modelRows, view, log, state);
+
+    modelRuns.DoItems(false);
+    ASSERT_EQ(model.Row(0).originalName, QStringLiteral("notes.pdf"));
+    const int pdfPicture = IconOnDisk(icons, Path(QStringLiteral("notes.pdf")));
+    ASSERT_NE(pdfPicture, textPicture);
+    EXPECT_EQ(model.Row(0).icon, pdfPicture);
+
+    modelRuns.UndoItems();
+    ASSERT_EQ(model.Row(0).originalName, QStringLiteral("notes.txt"));
+    EXPECT_EQ(model.Row(0).icon, textPicture);
     EXPECT_TRUE(view.messages.isEmpty());
 }
 

@@ -52,11 +52,12 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
     // The run's new names stay in "Rename", so it can be run again.
     EXPECT_EQ(rows.rows[0].rename, QStringLiteral("x"));
     // The last renamed item first; the events are handled after each step.
-    EXPECT_EQ(calls,
-              (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("SetOriginalName 2 b"),
-                           QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
-                           QStringLiteral("Events"), QStringLiteral("SetOriginalName 0 a"),
-                           QStringLiteral("Events"), QStringLiteral("ToolbarStatus working=0")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"),
+                                  QStringLiteral("SetOriginalName 2 b"), QStringLiteral("RefreshIcon 2"),
+                                  QStringLiteral("Events"), QStringLiteral("SetOriginalName 1 d"),
+                                  QStringLiteral("RefreshIcon 1"), QStringLiteral("Events"),
+                                  QStringLiteral("SetOriginalName 0 a"), QStringLiteral("RefreshIcon 0"),
+                                  QStringLiteral("Events"), QStringLiteral("ToolbarStatus working=0")}));
     EXPECT_TRUE(state.undo.empty());
     EXPECT_FALSE(state.working);
     EXPECT_TRUE(view.messages.isEmpty());
