@@ -21,9 +21,9 @@ struct Copy
 };
 
 // Adds the picture of a PNG file to decoded; false where the file holds
-// none. It is taken at its pixel size: the reader would mark a copy from an "@2x"
-// file as one for a device pixel ratio of 2, and an icon that chooses by
-// those marks paints a screen between two of them (1.5) from the smallest
+// none. It is taken at its pixel size: the reader would mark a copy from an
+// "@2x" file as one for a device pixel ratio of 2, and an icon that chooses
+// by those marks paints a screen between two of them (1.5) from the smallest
 // copy made larger, where by pixel size alone it takes the next larger copy
 // made smaller.
 bool AddDecoded(QIcon& decoded, const QString& path)
