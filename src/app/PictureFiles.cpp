@@ -77,7 +77,12 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return Sizes(); }
+    // The files hold the pictures as they are, as a pixmap icon holds the
+    // pictures added to it: greyed or selected ones are made, not held.
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return mode == QIcon::Normal && state == QIcon::Off ? Sizes() : m_decoded.availableSizes(mode, state);
+    }
 
     bool isNull() override { return m_copies.empty() && m_decoded.isNull(); }
     QString key() const override { return QStringLiteral("PictureFiles"); }

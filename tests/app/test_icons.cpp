@@ -191,6 +191,8 @@ TEST_P(EveryPicture, OffersACopyDrawnForEachScale)
     const QIcon icon = accessor.get();
     const QSize size(accessor.size, accessor.size);
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{size, size * 2, size * 3}));
+    // As a pixmap icon: the greyed pictures are made from these, not held.
+    EXPECT_TRUE(icon.availableSizes(QIcon::Disabled).isEmpty());
     for (const int scale : IconScales::kScales) {
         SCOPED_TRACE(scale);
         const QPixmap copy = icon.pixmap(size, scale);
