@@ -15,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +210,106 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowNames, ::testing::Values(
     NamedControl{"edExt", "Extension: text"}
 ), CaseName<NamedControl>);
 // clang-format on
+
+// A rule page of the main window.
+struct RulePage
+{
+    const char* name;
+    int page;
+};
+
+void PrintTo(const RulePage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// clang-format off
+const RulePage kRulePages[] = {
+    {"Remove", 0}, {"Add", 1}, {"Replace", 2}, {"Number", 3}, {"List", 4}, {"Build", 5}, {"NameExtension", 6},
+};
+// clang-format on
+
+// The main window, shown and active, on a rule page.
+class RulePageTest : public ::testing::TestWithParam<RulePage>
+{
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<MainWindow>(AppServices{});
+        Panel()->setCurrentIndex(GetParam().page);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void TearDown() override { m_window.reset(); }
+
+    QTabWidget* Panel() { return m_window->Control<QTabWidget>(u"TabPanel1"); }
+
+    // Where the focus goes on a Tab key pressed where it is.
+    static QWidget* Tab()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+// The controls of page that the keyboard can reach but that are disabled now.
+QSet<QWidget*> DisabledControls(QWidget* page)
+{
+    QSet<QWidget*> disabled;
+    for (QWidget* widget : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && !widget->isEnabled())
+            disabled.insert(widget);
+    }
+    return disabled;
+}
+
+QStringList SortedNames(const QSet<QWidget*>& widgets)
+{
+    QStringList names;
+    for (const QWidget* widget : widgets)
+        names.append(widget->objectName());
+    names.sort();
+    return names;
+}
+
+using RuleFocusOrder = RulePageTest;
+
+// A user who ticks a rule and presses Tab lands in what the tick enabled, and
+// goes through all of it before anything else.
+TEST_P(RuleFocusOrder, EachBoxComesBeforeTheControlsItEnables)
+{
+    m_window->OptionsStatus();
+    Panel()->tabBar()->setFocus();
+    QWidget* first = Tab();
+    EXPECT_NE(qobject_cast<QCheckBox*>(first), nullptr)
+        << "the page begins with " << Describe(first).toStdString();
+
+    QWidget* page = Panel()->currentWidget();
+    int rules = 0;
+    for (QCheckBox* box : page->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!box->isEnabled())
+            continue;
+        const QSet<QWidget*> before = DisabledControls(page);
+        box->click();
+        const QSet<QWidget*> enabled = before - DisabledControls(page);
+        if (!enabled.isEmpty()) {
+            ++rules;
+            box->setFocus(Qt::TabFocusReason);
+            QSet<QWidget*> reached;
+            for (qsizetype i = 0; i < enabled.size(); ++i)
+                reached.insert(Tab());
+            EXPECT_EQ(SortedNames(reached), SortedNames(enabled)) << box->objectName().toStdString();
+        }
+        box->click();
+    }
+    EXPECT_GT(rules, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, RuleFocusOrder, ::testing::ValuesIn(kRulePages), CaseName<RulePage>);
 
 // The column headings a screen reader announces for a table.
 QStringList ColumnNames(QTableView* table)
