@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  # The tests listen to the widgets as a screen reader does.
+  qt6-base-private-dev
   libgtest-dev libgmock-dev
   # The check of the code's layout.
   clang-format

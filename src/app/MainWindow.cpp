@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -276,17 +277,37 @@ void MainWindow::CreateControls()
 void MainWindow::TieLabels()
 {
     // A screen reader reads the label as the name of the control it stands
-    // for.
+    // for, and a hint as its description.
+    QSet<const QWidget*> labelled;
     for (const std::vector<PlacedControl>* placedControls : {&m_windowControls, &m_pageControls}) {
         for (const PlacedControl& placed : *placedControls) {
-            if (placed.layout->labelFor.isEmpty())
+            const QStringView target = placed.layout->labelFor.isEmpty() ? placed.layout->describes
+                                                                         : placed.layout->labelFor;
+            if (target.isEmpty())
                 continue;
             auto* label = qobject_cast<QLabel*>(placed.widget);
-            QWidget* control = Control(placed.layout->labelFor);
+            QWidget* control = Control(target);
             if (label == nullptr || control == nullptr)
                 WiringFault(placed.layout->name, "a label must stand for a control of the window");
+            if (placed.layout->labelFor.isEmpty()) {
+                control->setAccessibleDescription(label->text());
+                continue;
+            }
             label->setBuddy(control);
+            labelled.insert(control);
         }
+    }
+    // On this desktop a popup's own name is its choice, and what it sets is
+    // read from the label tied to it. A popup that stands beside no label
+    // gets one that only a screen reader finds.
+    for (const PlacedControl& placed : m_pageControls) {
+        if (placed.layout->cls != ControlClass::PopupMenu || labelled.contains(placed.widget))
+            continue;
+        if (placed.layout->accessibleName.isEmpty())
+            WiringFault(placed.layout->name, "a popup beside no label must have a name");
+        auto* unseen = new QLabel(placed.layout->accessibleName.toString(), placed.widget->parentWidget());
+        unseen->setBuddy(placed.widget);
+        unseen->hide();
     }
 }
 

@@ -367,7 +367,8 @@ private:
     void Layout();
     void CreateControls();
     void BindEvents(QWidget* control, const MainWindowLayout::ControlLayout& layout);
-    // Ties each label that stands for a control to it.
+    // Ties each label that stands for a control to it and each hint to the
+    // control it describes; a popup beside no label gets an unseen one.
     void TieLabels();
     void SetTabOrders();
     void PlaceWindowControls();

@@ -5,6 +5,7 @@
 #include "app/LimitTextValidator.h"
 #include "app/ListboxView.h"
 #include "app/ReadableText.h"
+#include "app/TabPanelView.h"
 #include "app/TextArea.h"
 #include "rules/RenameEngine.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 namespace MainWindowLayout {
 
@@ -85,29 +85,29 @@ constexpr ControlLayout kControls[] = {
     {.name = u"edAddSuffix", .cls = TextField, .page = 2, .rect = {96, 385, 440, 22}, .anchors = LTR, .tabOrder = 3, .accessibleName = u"Add suffix"},
     {.name = u"cbAddSuffix", .cls = CheckBox, .page = 2, .rect = {30, 385, 66, 20}, .anchors = LT, .tabOrder = 2, .text = u"Suffix"},
     {.name = u"edAddInsert1", .cls = TextField, .page = 2, .rect = {96, 417, 327, 22}, .anchors = LTR, .tabOrder = 5, .accessibleName = u"First insert: text"},
-    {.name = u"cbAddInsert1", .cls = CheckBox, .page = 2, .rect = {30, 417, 66, 20}, .anchors = LT, .tabOrder = 4, .text = u"Insert"},
+    {.name = u"cbAddInsert1", .cls = CheckBox, .page = 2, .rect = {30, 417, 66, 20}, .anchors = LT, .tabOrder = 4, .text = u"Insert", .accessibleName = u"First insert"},
     {.name = u"StaticText4", .cls = StaticText, .page = 2, .rect = {429, 417, 70, 20}, .anchors = TR, .tabOrder = 6, .text = u"at position", .labelFor = u"edAddInsertPos1"},
     {.name = u"edAddInsertPos1", .cls = TextField, .page = 2, .rect = {504, 415, 32, 22}, .anchors = TR, .tabOrder = 7, .accessibleName = u"First insert: at position"},
     {.name = u"StaticText5", .cls = StaticText, .page = 2, .rect = {429, 451, 70, 20}, .anchors = TR, .tabOrder = 10, .text = u"at position", .labelFor = u"edAddInsertPos2"},
     {.name = u"edAddInsert2", .cls = TextField, .page = 2, .rect = {96, 451, 327, 22}, .anchors = LTR, .tabOrder = 9, .accessibleName = u"Second insert: text"},
-    {.name = u"cbAddInsert2", .cls = CheckBox, .page = 2, .rect = {30, 451, 66, 20}, .anchors = LT, .tabOrder = 8, .text = u"Insert"},
+    {.name = u"cbAddInsert2", .cls = CheckBox, .page = 2, .rect = {30, 451, 66, 20}, .anchors = LT, .tabOrder = 8, .text = u"Insert", .accessibleName = u"Second insert"},
     {.name = u"edAddInsertPos2", .cls = TextField, .page = 2, .rect = {504, 449, 32, 22}, .anchors = TR, .tabOrder = 11, .accessibleName = u"Second insert: at position"},
 
     // Page 3, "Replace"
-    {.name = u"cbReplace1", .cls = CheckBox, .page = 3, .rect = {30, 353, 75, 20}, .anchors = LT, .tabOrder = 0, .text = u"Replace"},
+    {.name = u"cbReplace1", .cls = CheckBox, .page = 3, .rect = {30, 353, 75, 20}, .anchors = LT, .tabOrder = 0, .text = u"Replace", .accessibleName = u"First replace"},
     {.name = u"edReplace1", .cls = TextField, .page = 3, .rect = {105, 352, 314, 22}, .anchors = LTR, .tabOrder = 1, .accessibleName = u"First replace: text"},
     {.name = u"StaticText6", .cls = StaticText, .page = 3, .rect = {61, 378, 35, 20}, .anchors = LT, .tabOrder = 2, .text = u"with", .alignRight = true, .labelFor = u"edReplaceWith1"},
     {.name = u"edReplaceWith1", .cls = TextField, .page = 3, .rect = {105, 377, 314, 22}, .anchors = LTR, .tabOrder = 3, .accessibleName = u"First replace: with"},
-    {.name = u"cbReplaceCaseSen1", .cls = CheckBox, .page = 3, .rect = {425, 353, 114, 20}, .anchors = TR, .tabOrder = 4, .text = u"Case sensitive"},
+    {.name = u"cbReplaceCaseSen1", .cls = CheckBox, .page = 3, .rect = {425, 353, 114, 20}, .anchors = TR, .tabOrder = 4, .text = u"Case sensitive", .accessibleName = u"First replace: case sensitive"},
     {.name = u"edReplace2", .cls = TextField, .page = 3, .rect = {105, 412, 314, 22}, .anchors = LTR, .tabOrder = 6, .accessibleName = u"Second replace: text"},
     {.name = u"edReplaceWith2", .cls = TextField, .page = 3, .rect = {105, 437, 314, 22}, .anchors = LTR, .tabOrder = 8, .accessibleName = u"Second replace: with"},
     {.name = u"StaticText7", .cls = StaticText, .page = 3, .rect = {61, 438, 35, 20}, .anchors = LT, .tabOrder = 7, .text = u"with", .alignRight = true, .labelFor = u"edReplaceWith2"},
-    {.name = u"cbReplace2", .cls = CheckBox, .page = 3, .rect = {30, 413, 75, 20}, .anchors = LT, .tabOrder = 5, .text = u"Replace"},
-    {.name = u"cbReplaceCaseSen2", .cls = CheckBox, .page = 3, .rect = {425, 413, 114, 20}, .anchors = TR, .tabOrder = 9, .text = u"Case sensitive"},
+    {.name = u"cbReplace2", .cls = CheckBox, .page = 3, .rect = {30, 413, 75, 20}, .anchors = LT, .tabOrder = 5, .text = u"Replace", .accessibleName = u"Second replace"},
+    {.name = u"cbReplaceCaseSen2", .cls = CheckBox, .page = 3, .rect = {425, 413, 114, 20}, .anchors = TR, .tabOrder = 9, .text = u"Case sensitive", .accessibleName = u"Second replace: case sensitive"},
 
     // Page 4, "Number"
     {.name = u"cbNumPos", .cls = CheckBox, .page = 4, .rect = {30, 353, 147, 20}, .anchors = LT, .tabOrder = 0, .text = u"Number at position"},
-    {.name = u"edNumPos", .cls = TextField, .page = 4, .rect = {181, 353, 35, 22}, .anchors = LT, .tabOrder = 1, .accessibleName = u"Number at position"},
+    {.name = u"edNumPos", .cls = TextField, .page = 4, .rect = {181, 353, 35, 22}, .anchors = LT, .tabOrder = 1, .accessibleName = u"Number: position"},
     {.name = u"StaticText8", .cls = StaticText, .page = 4, .rect = {226, 353, 118, 20}, .anchors = LT, .tabOrder = 2, .text = u"Start with number", .labelFor = u"edNumStart"},
     {.name = u"edNumStart", .cls = TextField, .page = 4, .rect = {347, 353, 35, 22}, .anchors = LT, .tabOrder = 3, .accessibleName = u"Start with number"},
     {.name = u"edNumInc", .cls = TextField, .page = 4, .rect = {485, 352, 35, 22}, .anchors = LT, .tabOrder = 4, .accessibleName = u"Increment by"},
@@ -116,10 +116,10 @@ constexpr ControlLayout kControls[] = {
     {.name = u"pmNumPad", .cls = PopupMenu, .page = 4, .rect = {63, 385, 89, 20}, .anchors = LT, .tabOrder = 7, .items = PadItems, .accessibleName = u"Pad"},
     {.name = u"edNumPad", .cls = TextField, .page = 4, .rect = {229, 384, 28, 22}, .anchors = LT, .tabOrder = 8, .limitText = 1, .accessibleName = u"Pad with text"},
     {.name = u"StaticText11", .cls = StaticText, .page = 4, .rect = {164, 385, 60, 20}, .anchors = LT, .tabOrder = 9, .text = u"with text", .labelFor = u"edNumPad"},
-    {.name = u"StaticText12", .cls = StaticText, .page = 4, .rect = {263, 386, 119, 20}, .anchors = LT, .tabOrder = 10, .text = u"(character, e.g. 0)", .textSize = 11},
+    {.name = u"StaticText12", .cls = StaticText, .page = 4, .rect = {263, 386, 119, 20}, .anchors = LT, .tabOrder = 10, .text = u"(character, e.g. 0)", .textSize = 11, .describes = u"edNumPad"},
     {.name = u"edNumSuffix", .cls = TextField, .page = 4, .rect = {188, 418, 269, 22}, .anchors = LTR, .tabOrder = 11, .accessibleName = u"Suffix number with text"},
     {.name = u"StaticText13", .cls = StaticText, .page = 4, .rect = {30, 419, 154, 20}, .anchors = LT, .tabOrder = 12, .text = u"Suffix number with text", .labelFor = u"edNumSuffix"},
-    {.name = u"StaticText14", .cls = StaticText, .page = 4, .rect = {467, 419, 51, 20}, .anchors = TR, .tabOrder = 13, .text = u"(e.g. - )", .textSize = 11},
+    {.name = u"StaticText14", .cls = StaticText, .page = 4, .rect = {467, 419, 51, 20}, .anchors = TR, .tabOrder = 13, .text = u"(e.g. - )", .textSize = 11, .describes = u"edNumSuffix"},
 
     // Page 5, "List", and the first controls of page 6, "Build"
     {.name = u"cbList", .cls = CheckBox, .page = 5, .rect = {479, 353, 63, 20}, .anchors = TR, .tabOrder = 0, .text = u"Active"},
@@ -131,7 +131,7 @@ constexpr ControlLayout kControls[] = {
     {.name = u"btnBuildClear", .cls = PushButton, .page = 6, .rect = {30, 474, 80, 20}, .anchors = LT, .tabOrder = 2, .text = u"Clear", .helpTag = u"Clear the text"},
     {.name = u"pmBuild", .cls = PopupMenu, .page = 6, .rect = {203, 436, 241, 20}, .anchors = LTR, .tabOrder = 3, .items = BuildItems, .accessibleName = u"Add pre-defined template"},
     {.name = u"StaticText15", .cls = StaticText, .page = 6, .rect = {30, 437, 170, 20}, .anchors = LT, .tabOrder = 4, .text = u"Add pre-defined template", .labelFor = u"pmBuild"},
-    {.name = u"btnBuildAdd", .cls = PushButton, .page = 6, .rect = {456, 437, 80, 20}, .anchors = TR, .tabOrder = 5, .text = u"Add", .helpTag = u"Add this template to the filename"},
+    {.name = u"btnBuildAdd", .cls = PushButton, .page = 6, .rect = {456, 437, 80, 20}, .anchors = TR, .tabOrder = 5, .text = u"Add", .helpTag = u"Add this template to the filename", .accessibleName = u"Add template"},
 
     // Page 7, "Name/Extension"
     {.name = u"cbFileName", .cls = CheckBox, .page = 7, .rect = {30, 353, 82, 20}, .anchors = LT, .tabOrder = 0, .text = u"Filename"},
@@ -147,7 +147,7 @@ constexpr ControlLayout kControls[] = {
     // The warnings and the last controls of the List and Build pages
     {.name = u"stBuildWarn", .cls = StaticText, .page = 6, .rect = {208, 481, 334, 20}, .anchors = TR, .tabOrder = 6, .text = u"You cannot use these options when List options are enabled.", .textSize = 11, .red = true},
     {.name = u"stListWarn", .cls = StaticText, .page = 5, .rect = {404, 474, 138, 32}, .anchors = TR, .tabOrder = 5, .text = u"You cannot use these options when Build options are enabled.", .textSize = 9, .red = true, .wrap = true},
-    {.name = u"btnListRemove", .cls = PushButton, .page = 5, .rect = {404, 446, 75, 20}, .anchors = TR, .tabOrder = 6, .text = u"Remove", .textSize = 11, .helpTag = u"Remove the selected line(s)"},
+    {.name = u"btnListRemove", .cls = PushButton, .page = 5, .rect = {404, 446, 75, 20}, .anchors = TR, .tabOrder = 6, .text = u"Remove", .textSize = 11, .helpTag = u"Remove the selected line(s)", .accessibleName = u"Remove selected lines"},
     {.name = u"stBuildWarn1", .cls = StaticText, .page = 6, .rect = {208, 462, 295, 20}, .anchors = LT, .tabOrder = 10, .text = u"Each template can only be used once per filename.", .textSize = 11},
     {.name = u"edBuild", .cls = TextArea, .page = 6, .rect = {30, 376, 512, 49}, .anchors = LTR, .tabOrder = 11, .accessibleName = u"Build a filename: template"},
 
@@ -188,7 +188,7 @@ QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent, QAbstractItemM
         return label;
     }
     case TabPanel: {
-        auto* panel = new QTabWidget(parent);
+        auto* panel = new TabPanelView(parent);
         panel->setDocumentMode(false);
         for (const QString& caption : layout.items())
             panel->addTab(new QWidget(panel), caption);
@@ -273,11 +273,9 @@ QWidget* CreateControl(const ControlLayout& layout, QWidget* parent, double scal
         widget->setToolTip(layout.helpTag.toString());
     if (!layout.accessibleName.isEmpty()) {
         widget->setAccessibleName(layout.accessibleName.toString());
-        // A screen reader on this desktop names a popup by its choice and by
-        // the label tied to it: what it is for goes with it as its
-        // description too, for the popups that stand beside no label.
-        if (layout.cls == PopupMenu)
-            widget->setAccessibleDescription(layout.accessibleName.toString());
+        // A panel's tab bar takes the focus for it and is read under its name.
+        if (auto* panel = qobject_cast<QTabWidget*>(widget))
+            panel->tabBar()->setAccessibleName(layout.accessibleName.toString());
     }
     return widget;
 }

@@ -70,11 +70,14 @@ struct ControlLayout
     bool fixedColumns = false;
     bool dragReorder = false;
     bool requiresSelection = false;
-    // What a screen reader names a control that shows no caption of its own:
-    // the label beside it, or the caption of its rule's check box and what
-    // the control is for. A label tied to one control names it in labelFor.
+    // What a screen reader names a control that shows no caption of its own,
+    // or a caption that another control of its page shows too: the label
+    // beside it, or the caption of its rule's check box and what the control
+    // is for. A label tied to one control names it in labelFor; a hint
+    // beside one control describes it in describes.
     QStringView accessibleName = {};
     QStringView labelFor = {};
+    QStringView describes = {};
 };
 
 // Every control of the window, in creation order.

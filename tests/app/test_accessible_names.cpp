@@ -2,6 +2,8 @@
 // What a screen reader finds in every window: each control the keyboard
 // reaches has a name, the name a sighted user reads beside it; a label beside
 // one field is tied to it; the lists name their columns.
+#include "ScreenReader.h"
+
 #include "app/AboutWindow.h"
 #include "app/AddFilesDialog.h"
 #include "app/MainWindow.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,9 +31,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -124,13 +130,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::Values(
 ), CaseName<Surface>);
 // clang-format on
 
-// A control of the main window, the name a screen reader gives it, and the
-// label tied to it, if one stands beside it.
+// A control of the main window, the name a screen reader gives it, the label
+// tied to it, if one stands beside it, and the hint that describes it.
 struct NamedControl
 {
     const char* name; // the control's
     const char* accessibleName;
     const char* label = nullptr;
+    const char* description = "";
 };
 
 void PrintTo(const NamedControl& c, std::ostream* out)
@@ -155,18 +162,26 @@ TEST_P(MainWindowNames, NameWhatTheUserReadsBeside)
     EXPECT_EQ(control->accessibleName(), QString::fromUtf8(c.accessibleName));
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(face, nullptr);
-    // A popup reads as its choice on this desktop, with what it is for as its
-    // description and its label through the label tied to it; any other
-    // control reads as its name.
-    if (qobject_cast<QComboBox*>(control) != nullptr)
-        EXPECT_EQ(face->text(QAccessible::Description), QString::fromUtf8(c.accessibleName));
-    else
-        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.accessibleName));
+    EXPECT_EQ(face->text(QAccessible::Description), QString::fromUtf8(c.description));
     QStringList labels;
-    for (const auto& [other, relation] : face->relations(QAccessible::Label))
+    QStringList labelNames;
+    for (const auto& [other, relation] : face->relations(QAccessible::Label)) {
         labels.append(other->object()->objectName());
+        labelNames.append(other->text(QAccessible::Name));
+    }
+    auto* popup = qobject_cast<QComboBox*>(control);
+    if (popup != nullptr) {
+        // A popup reads as its choice on this desktop, with what it sets told
+        // by the label tied to it, whether the user sees one or not.
+        EXPECT_EQ(face->text(QAccessible::Name), popup->currentText());
+        EXPECT_EQ(labelNames, QStringList(QString::fromUtf8(c.accessibleName)));
+    } else {
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.accessibleName));
+    }
     if (c.label == nullptr) {
-        EXPECT_EQ(labels, QStringList());
+        if (popup == nullptr) {
+            EXPECT_EQ(labels, QStringList());
+        }
         return;
     }
     EXPECT_EQ(labels, QStringList(QString::fromLatin1(c.label)));
@@ -184,24 +199,32 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowNames, ::testing::Values(
     NamedControl{"edRemoveText", "Remove text"},
     NamedControl{"edAddPrefix", "Add prefix"},
     NamedControl{"edAddSuffix", "Add suffix"},
+    NamedControl{"cbAddInsert1", "First insert"},
     NamedControl{"edAddInsert1", "First insert: text"},
     NamedControl{"edAddInsertPos1", "First insert: at position", "StaticText4"},
+    NamedControl{"cbAddInsert2", "Second insert"},
     NamedControl{"edAddInsert2", "Second insert: text"},
     NamedControl{"edAddInsertPos2", "Second insert: at position", "StaticText5"},
+    NamedControl{"cbReplace1", "First replace"},
     NamedControl{"edReplace1", "First replace: text"},
     NamedControl{"edReplaceWith1", "First replace: with", "StaticText6"},
+    NamedControl{"cbReplaceCaseSen1", "First replace: case sensitive"},
+    NamedControl{"cbReplace2", "Second replace"},
     NamedControl{"edReplace2", "Second replace: text"},
     NamedControl{"edReplaceWith2", "Second replace: with", "StaticText7"},
-    NamedControl{"edNumPos", "Number at position"},
+    NamedControl{"cbReplaceCaseSen2", "Second replace: case sensitive"},
+    NamedControl{"edNumPos", "Number: position"},
     NamedControl{"edNumStart", "Start with number", "StaticText8"},
     NamedControl{"edNumInc", "Increment by", "StaticText9"},
     NamedControl{"pmNumPad", "Pad", "StaticText10"},
-    NamedControl{"edNumPad", "Pad with text", "StaticText11"},
-    NamedControl{"edNumSuffix", "Suffix number with text", "StaticText13"},
+    NamedControl{"edNumPad", "Pad with text", "StaticText11", "(character, e.g. 0)"},
+    NamedControl{"edNumSuffix", "Suffix number with text", "StaticText13", "(e.g. - )"},
     NamedControl{"lbList", "List: replacement lines"},
     NamedControl{"pmList", "List: what the lines replace"},
+    NamedControl{"btnListRemove", "Remove selected lines", nullptr, "Remove the selected line(s)"},
     NamedControl{"edBuild", "Build a filename: template"},
     NamedControl{"pmBuild", "Add pre-defined template", "StaticText15"},
+    NamedControl{"btnBuildAdd", "Add template", nullptr, "Add this template to the filename"},
     NamedControl{"pmFileName", "Filename: change"},
     NamedControl{"edFileName", "Filename: text"},
     NamedControl{"pmFileNameCase", "Filename: case"},
@@ -310,6 +333,76 @@ TEST_P(RuleFocusOrder, EachBoxComesBeforeTheControlsItEnables)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, RuleFocusOrder, ::testing::ValuesIn(kRulePages), CaseName<RulePage>);
+
+// What a screen reader says a control is called: the labels tied to it, then
+// its own name.
+QString HeardName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (face == nullptr)
+        return {};
+    QStringList parts;
+    for (const auto& [label, relation] : face->relations(QAccessible::Label))
+        parts.append(label->text(QAccessible::Name));
+    parts.append(face->text(QAccessible::Name));
+    return parts.join(u' ');
+}
+
+using RulePageNames = RulePageTest;
+
+// Every control the keyboard reaches, or reaches once its rule is on, while
+// a page is shown, the toolbar's and the window's included, sounds unlike
+// every other.
+TEST_P(RulePageNames, NoTwoControlsSoundTheSame)
+{
+    QHash<QString, QStringList> heard;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        const bool stop = (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr;
+        if (stop && widget->isVisibleTo(m_window.get()))
+            heard[HeardName(widget)].append(Describe(widget));
+    }
+    for (auto named = heard.cbegin(); named != heard.cend(); ++named)
+        EXPECT_EQ(named.value().size(), 1)
+            << named.key().toStdString() << ": " << named.value().join(u", "_s).toStdString();
+    EXPECT_GT(heard.size(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, RulePageNames, ::testing::ValuesIn(kRulePages), CaseName<RulePage>);
+
+TEST(RuleTabs, TheBarKeepsItsNameAndEachTabTellsWhetherItIsSelected)
+{
+    MainWindow window{AppServices{}};
+    auto* panel = window.Control<QTabWidget>(u"TabPanel1");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(panel->tabBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    const QStringList captions{u"Remove"_s, u"Add"_s,   u"Replace"_s,       u"Number"_s,
+                               u"List"_s,   u"Build"_s, u"Name/Extension"_s};
+    ASSERT_GE(bar->childCount(), captions.size());
+
+    ScreenReader reader;
+    for (const int page : {1, 5, 0}) {
+        const int left = panel->currentIndex();
+        reader.Clear();
+        panel->setCurrentIndex(page);
+        EXPECT_EQ(bar->text(QAccessible::Name), u"Rules"_s);
+        for (int i = 0; i < captions.size(); ++i) {
+            QAccessibleInterface* tab = bar->child(i);
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab);
+            EXPECT_EQ(tab->text(QAccessible::Name), captions[i]);
+            EXPECT_EQ(bar->indexOfChild(tab), i);
+            EXPECT_TRUE(tab->state().selectable);
+            EXPECT_EQ(tab->state().selected, i == page) << captions[i].toStdString();
+        }
+        // Clients hear of the tab left and of the tab selected.
+        EXPECT_EQ(reader.Of({QAccessible::SelectionRemove}), QStringList(captions[left]));
+        const QStringList selected = reader.Of({QAccessible::Selection, QAccessible::SelectionAdd});
+        EXPECT_FALSE(selected.isEmpty());
+        for (const QString& said : selected)
+            EXPECT_EQ(said, ScreenReader::Said(captions[page], true));
+    }
+}
 
 // The column headings a screen reader announces for a table.
 QStringList ColumnNames(QTableView* table)

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/TabPanelView.h"
+
+#include "app/AccessibleInterfaces.h"
+
+#include <QAccessible>
+
+TabPanelBar::TabPanelBar(QWidget* parent)
+    : QTabBar(parent)
+{
+    AccessibleInterfaces::Install();
+    connect(this, &QTabBar::currentChanged, this, &TabPanelBar::TellSelection);
+}
+
+void TabPanelBar::TellSelection(int index)
+{
+    if (m_selected >= 0 && m_selected < count()) {
+        QAccessibleEvent left(this, QAccessible::SelectionRemove);
+        left.setChild(m_selected);
+        QAccessible::updateAccessibility(&left);
+    }
+    m_selected = index;
+    if (index >= 0) {
+        QAccessibleEvent selected(this, QAccessible::SelectionAdd);
+        selected.setChild(index);
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
+TabPanelView::TabPanelView(QWidget* parent)
+    : QTabWidget(parent)
+{
+    setTabBar(new TabPanelBar(this));
+}
