@@ -444,7 +444,8 @@ private:
     void changeEvent(QEvent* event) override;
     bool m_sessionEnding = false;
     // Marks a run or an undo under way for as long as it lives; the end of
-    // the last one quits when the session ended meanwhile.
+    // a run that started is told to screen readers, and the end of the last
+    // one quits when the session ended meanwhile.
     class RunUnderWay
     {
     public:
@@ -455,8 +456,15 @@ private:
 
     private:
         MainWindow& m_window;
+        int m_runsShown;
     };
     int m_runsUnderWay = 0;
+    // Whether the toolbar shows a run under way, and how many runs it has
+    // shown so far.
+    bool m_runShown = false;
+    int m_runsShown = 0;
+    // Tells screen readers that a run or an undo has ended.
+    void TellRunEnded();
     // Asks for the quit once the current event has been handled.
     void QuitSoon();
     // The room the menu bar and toolbar take around the content area.

@@ -153,12 +153,15 @@ void MainWindow::QuitSoon()
 
 MainWindow::RunUnderWay::RunUnderWay(MainWindow& window)
     : m_window(window)
+    , m_runsShown(window.m_runsShown)
 {
     ++m_window.m_runsUnderWay;
 }
 
 MainWindow::RunUnderWay::~RunUnderWay()
 {
+    if (m_window.m_runsShown != m_runsShown)
+        m_window.TellRunEnded();
     // The run has written its record and its rows: what the quit saves is
     // what the run left.
     if (--m_window.m_runsUnderWay == 0 && m_window.m_sessionEnding)

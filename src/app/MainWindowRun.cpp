@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "items/ItemListModel.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QTableView>
 
@@ -55,6 +56,16 @@ void MainWindow::UndoItems()
     const HeldNotices held(*m_items);
     m_eventsHandled.invalidate();
     Runs().UndoItems();
+}
+
+// A run or an undo ends in silence unless it asks a question. Qt gives a
+// program no way to speak to a screen reader but through a control, and the
+// one that says where the list stands is the count line: it is told as
+// changed, even when the count stayed as it was.
+void MainWindow::TellRunEnded()
+{
+    QAccessibleEvent ended(Control(u"stCount"), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&ended);
 }
 
 void MainWindow::ResetItems()

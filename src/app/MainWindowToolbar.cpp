@@ -7,6 +7,7 @@
 
 #include "app/CommandStates.h"
 #include "app/CopyKinds.h"
+#include "app/ListboxView.h"
 #include "app/PrefsWindow.h"
 #include "app/Toolbar1.h"
 #include "app/WiringFault.h"
@@ -133,7 +134,23 @@ void MainWindow::ToolbarStatus()
 {
     const CommandStates states = CommandStatus();
     auto* toolbar = Control<Toolbar1>(u"Toolbar11");
+    QWidget* panel = Control(u"TabPanel1");
+    // A run disables the commands and the rule panel. Where one of them has
+    // the focus, the focus goes once to the item list before they go grey,
+    // rather than from each button to the next as each is disabled under it.
+    const QWidget* focus = focusWidget();
+    if (!states.rulePanel && focus != nullptr) {
+        bool disabled = panel->isAncestorOf(focus);
+        for (const ToolItem& row : kToolItems)
+            disabled = disabled
+                       || (toolbar->widgetForAction(toolbar->*row.item) == focus && !(states.*row.enabled));
+        if (disabled)
+            ItemList()->setFocus(Qt::OtherFocusReason);
+    }
+    if (!states.rulePanel && !m_runShown)
+        ++m_runsShown;
+    m_runShown = !states.rulePanel;
     for (const ToolItem& row : kToolItems)
         (toolbar->*row.item)->setEnabled(states.*row.enabled);
-    Control(u"TabPanel1")->setEnabled(states.rulePanel);
+    panel->setEnabled(states.rulePanel);
 }

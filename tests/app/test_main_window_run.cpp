@@ -6,10 +6,12 @@
 #include "ModalAnswerers.h"
 #include "ModalSteps.h"
 #include "PointerShape.h"
+#include "ScreenReader.h"
 
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
 #include "common/IconOnDisk.h"
+#include "common/QStringPrinter.h"
 #include "common/RunDoubles.h"
 #include "items/SavedItemList.h"
 #include "support/SupPrefs.h"
@@ -23,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -248,6 +251,54 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     // Nothing is left to undo.
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"b.txt"_s}));
+}
+
+// A keyboard user starts the run and the undo from the toolbar. The focus
+// leaves the button once, for the item list, before the commands go grey, and
+// the end of each is told to the screen reader through the count line.
+TEST_F(RunWindowTest, TheRunAndTheUndoMoveTheFocusOnceAndTellTheirEnd)
+{
+    AddFile(u"a.txt"_s);
+    AddFile(u"b.txt"_s);
+    TypePrefix(u"new_"_s);
+    Window().ToolbarStatus();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ModalAnswerer none;
+    ScreenReader reader;
+    const auto focusedOutsideTheList = [&] {
+        QStringList others;
+        for (const ScreenReader::Heard& heard : reader.Events()) {
+            if (heard.type == QAccessible::Focus && heard.object != nullptr && heard.object != List())
+                others.append(heard.object->objectName());
+        }
+        return others;
+    };
+    const auto countToldAfterTheRun = [&] {
+        const std::vector<ScreenReader::Heard>& heard = reader.Events();
+        return !heard.empty() && heard.back().type == QAccessible::NameChanged
+               && heard.back().object == Get<QLabel>(u"stCount"_s)
+               && heard.back().name == u"2 items in list"_s;
+    };
+
+    auto* rename = Get<QToolButton>(u"btnRename"_s);
+    rename->setFocus(Qt::TabFocusReason);
+    reader.Clear();
+    Get<QAction>(u"btnRename"_s)->menu()->actions().constFirst()->trigger();
+    ASSERT_EQ(OriginalNames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
+    EXPECT_EQ(focusedOutsideTheList(), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), List());
+    EXPECT_TRUE(countToldAfterTheRun());
+
+    auto* undo = Get<QToolButton>(u"btnUndo"_s);
+    undo->setFocus(Qt::TabFocusReason);
+    reader.Clear();
+    QTest::keyClick(undo, Qt::Key_Space);
+    ASSERT_EQ(OriginalNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_EQ(focusedOutsideTheList(), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), List());
+    EXPECT_TRUE(countToldAfterTheRun());
+    EXPECT_TRUE(none.Messages().isEmpty());
 }
 
 struct FolderOrder
