@@ -21,9 +21,9 @@ QLabel* MakeTextLabel(QWidget* window, const QString& name, const QRect& geometr
     return label;
 }
 
-MouseDownLabel* MakeLink(QWidget* window, const QString& name, const QRect& geometry, const QString& tip)
+LinkLabel* MakeLink(QWidget* window, const QString& name, const QRect& geometry, const QString& tip)
 {
-    auto* link = new MouseDownLabel(window);
+    auto* link = new LinkLabel(window);
     DialogParts::PlaceLabel(link, name, QString(), geometry);
     QFont font = LayoutScale::TextSize(link->font(), 12);
     font.setUnderline(true);
@@ -60,8 +60,11 @@ AboutWindow::AboutWindow(QWidget* parent, IDesktop& desktop)
     QPushButton* ok = DialogParts::MakeButton(this, QStringLiteral("btnOk"), QStringLiteral("OK"),
                                               QRect(138, 195, 80, 20));
 
-    connect(email, &MouseDownLabel::MouseDown, this, &AboutWindow::stEmail_MouseDown);
-    connect(url, &MouseDownLabel::MouseDown, this, &AboutWindow::stURL_MouseDown);
+    // The window opens with the focus on OK; Tab goes round the links.
+    ok->setFocus();
+
+    connect(email, &LinkLabel::Activated, this, &AboutWindow::stEmail_MouseDown);
+    connect(url, &LinkLabel::Activated, this, &AboutWindow::stURL_MouseDown);
     connect(ok, &QPushButton::clicked, this, &AboutWindow::btnOk_Action);
 
     Event_Open();

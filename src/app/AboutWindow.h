@@ -8,9 +8,9 @@ class QLabel;
 class PictureCanvas;
 
 // The About window: name, version, copyright notice and two links, the
-// support e-mail address and the web site, which act on the mouse press and
-// leave the window open; the desktop opens them. Only "OK" and the close box
-// close it.
+// support e-mail address and the web site, which act on the mouse press, or
+// on the keyboard once Tab reaches them, and leave the window open; the
+// desktop opens them. Only "OK" and the close box close it.
 class AboutWindow : public SmallWindow
 {
     Q_OBJECT

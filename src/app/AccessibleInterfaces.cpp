@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessibleInterfaces.h"
 
+#include "app/DialogParts.h"
 #include "app/TabPanelView.h"
 
 #include <QAccessibleWidget>
@@ -147,10 +148,45 @@ private:
     mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
+// A link, named by its text, whose action opens it.
+class LinkFace final : public QAccessibleWidget
+{
+public:
+    explicit LinkFace(LinkLabel* link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text which) const override
+    {
+        if (which == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Link()->text();
+        return QAccessibleWidget::text(which);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Link()->Activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LinkLabel* Link() const { return static_cast<LinkLabel*>(widget()); }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String(TabPanelBar::staticMetaObject.className()))
         return new TabBarFace(static_cast<TabPanelBar*>(object));
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
+        return new LinkFace(static_cast<LinkLabel*>(object));
     return nullptr;
 }
 

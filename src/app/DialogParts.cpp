@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogParts.h"
 
+#include "app/AccessibleInterfaces.h"
 #include "app/LayoutScale.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -38,16 +42,50 @@ void PictureCanvas::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, m_backdrop.pixmap(shown, devicePixelRatioF()));
 }
 
-MouseDownLabel::MouseDownLabel(QWidget* parent)
+LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)
 {
+    AccessibleInterfaces::Install();
+    setFocusPolicy(Qt::TabFocus);
 }
 
-void MouseDownLabel::mousePressEvent(QMouseEvent* event)
+void LinkLabel::Activate()
+{
+    Q_EMIT Activated();
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        Q_EMIT MouseDown();
+        Activate();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        Activate();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    const QRect text = style()->itemTextRect(fontMetrics(), contentsRect(), int(alignment()), true,
+                                             this->text());
+    frame.rect = text.adjusted(-1, 0, 1, 0).intersected(rect());
+    frame.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 namespace DialogParts {

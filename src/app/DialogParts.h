@@ -30,19 +30,26 @@ private:
     QIcon m_backdrop;
 };
 
-// A label that acts on the mouse press rather than on the release.
-class MouseDownLabel : public QLabel
+// A link: a label that acts on the mouse press rather than on the release,
+// and, reached by Tab, on Return, Enter or Space; it shows when it has the
+// focus. A screen reader finds it as a link, whose action acts as a press.
+class LinkLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit MouseDownLabel(QWidget* parent);
+    explicit LinkLabel(QWidget* parent);
+
+    // Acts as a press on the link does.
+    void Activate();
 
 Q_SIGNALS:
-    void MouseDown();
+    void Activated();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 namespace DialogParts {

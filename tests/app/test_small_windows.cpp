@@ -8,12 +8,14 @@
 #include "app/NoticeWindow.h"
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
+#include "common/QStringPrinter.h"
 #include "support/Desktop.h"
 #include "support/SupPrefs.h"
 #include "support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -24,6 +26,8 @@
 #include <QTest>
 
 #include <functional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -401,6 +405,56 @@ TEST_F(About, TheLinksActOnThePressAndLeaveTheWindowOpen)
     EXPECT_EQ(atPress, QStringList{QStringLiteral("mailto:") + Product::SupportEmail()});
     EXPECT_EQ(m_desktop.opened, (QStringList{QStringLiteral("mailto:") + Product::SupportEmail(),
                                              Product::WebSite(), Product::WebSite()}));
+    EXPECT_TRUE(stillUp);
+}
+
+// A keyboard user reaches the links with Tab and opens them with Return or
+// Space; a screen reader finds each as a link that its action opens.
+TEST_F(About, TheLinksAreReachedByTabAndOpenedFromTheKeyboard)
+{
+    QStringList reached;
+    QStringList roles;
+    QStringList names;
+    QStringList opened;
+    bool stillUp = false;
+    OnModal([&](QDialog* dialog) {
+        const auto focused = [dialog] {
+            return dialog->focusWidget() != nullptr ? dialog->focusWidget()->objectName() : u"(none)"_s;
+        };
+        for (int i = 0; i < 3; ++i) {
+            reached.append(focused());
+            Press(dialog, Qt::Key_Tab);
+        }
+        reached.append(focused());
+        Press(dialog, Qt::Key_Tab);
+        Press(dialog, Qt::Key_Return);
+        opened.append(m_desktop.opened.join(u' '));
+        Press(dialog, Qt::Key_Tab);
+        Press(dialog, Qt::Key_Space);
+        opened.append(m_desktop.opened.join(u' '));
+        for (const char* name : {"stEmail", "stURL"}) {
+            QAccessibleInterface* link = QAccessible::queryAccessibleInterface(Child<QLabel>(dialog, name));
+            roles.append(QString::number(link->role()));
+            names.append(link->text(QAccessible::Name) + u" / "_s + link->text(QAccessible::Description));
+            QAccessibleActionInterface* actions = link->actionInterface();
+            if (actions != nullptr
+                && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                actions->doAction(QAccessibleActionInterface::pressAction());
+        }
+        stillUp = dialog->isVisible();
+        Click(dialog, "btnOk");
+    });
+    AboutWindow::Shared(m_desktop)->exec();
+    EXPECT_EQ(reached, (QStringList{u"btnOk"_s, u"stEmail"_s, u"stURL"_s, u"btnOk"_s}));
+    const QString mail = u"mailto:"_s + Product::SupportEmail();
+    EXPECT_EQ(opened, (QStringList{mail, mail + u' ' + Product::WebSite()}));
+    const QString link = QString::number(QAccessible::Link);
+    EXPECT_EQ(roles, (QStringList{link, link}));
+    EXPECT_EQ(
+        names,
+        (QStringList{Product::SupportEmail() + u" / Open default email application to compose an email"_s,
+                     Product::WebSite() + u" / Open default web browser and go to applications' website"_s}));
+    EXPECT_EQ(m_desktop.opened, (QStringList{mail, Product::WebSite(), mail, Product::WebSite()}));
     EXPECT_TRUE(stillUp);
 }
 
