@@ -5,6 +5,7 @@
 #include "app/LayoutScale.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QStyleOptionToolButton>
@@ -135,15 +136,56 @@ QString Toolbar1::HelpTag(const QAction* item)
 
 void Toolbar1::SetDropDownMenu(QAction* item, QMenu* menu)
 {
+    // The button carries the menu itself, not only through its item, so
+    // that a screen reader finds a menu button with the menu under it. It
+    // takes the menu first: once the item holds the menu, the item stands
+    // for it, and the button would drop its own item as the menu's.
+    auto* button = qobject_cast<QToolButton*>(widgetForAction(item));
+    if (button != nullptr)
+        button->setMenu(menu);
     item->setMenu(menu);
-    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(item)))
+    if (button != nullptr)
         button->setPopupMode(QToolButton::InstantPopup);
     connect(menu, &QMenu::triggered, this,
             [this, item](QAction* entry) { Q_EMIT DropDownMenuAction(item, entry); });
 }
 
+namespace {
+
+// Highlights the first entry of menu once the menu is up, as a menu opened
+// from the keyboard does: the keyboard user, and a screen reader, start on
+// an entry rather than on none.
+void FocusFirstEntryOnceUp(QMenu* menu)
+{
+    QMetaObject::invokeMethod(
+        menu,
+        [menu] {
+            if (!menu->isVisible() || menu->activeAction() != nullptr)
+                return;
+            const QList<QAction*> entries = menu->actions();
+            const auto first = std::find_if(entries.cbegin(), entries.cend(), [](const QAction* entry) {
+                return !entry->isSeparator() && entry->isVisible() && entry->isEnabled();
+            });
+            if (first != entries.cend())
+                menu->setActiveAction(*first);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Space opens a drop-down item's menu; it comes up once the key has been
+    // handled.
+    if (event->type() == QEvent::KeyPress) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
+        if (button != nullptr && button->menu() != nullptr && button->isEnabled() && opens
+            && !key->isAutoRepeat())
+            FocusFirstEntryOnceUp(button->menu());
+    }
     // A button without a help tag would show its caption as its tooltip.
     if (event->type() == QEvent::ToolTip) {
         auto* button = qobject_cast<QToolButton*>(watched);

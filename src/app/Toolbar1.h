@@ -10,7 +10,9 @@ class QMenu;
 // object name is its name; the members below hold them for the life of the
 // toolbar. A click on an item raises Action with that item; a choice in the
 // menu of a drop-down item raises DropDownMenuAction with the item and the
-// chosen entry. A click on a drop-down item only opens its menu.
+// chosen entry. A click on a drop-down item only opens its menu; Space on it
+// opens the menu with its first entry highlighted. A screen reader finds a
+// drop-down item as a menu button.
 class Toolbar1 : public QToolBar
 {
     Q_OBJECT

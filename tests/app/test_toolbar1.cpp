@@ -2,17 +2,21 @@
 // The toolbar as built: its sixteen items in order with their captions, help
 // tags, pictures and first enabled states; the events a click and a
 // drop-down menu's choice raise; and the tooltips of items without a tag.
+#include "ScreenReader.h"
+
 #include "app/Icons.h"
 #include "app/Toolbar1.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -163,6 +167,36 @@ TEST_F(ToolbarTest, DropDownItemOpensItsMenuAtOnceAndRaisesTheChosenEntry)
     EXPECT_EQ(choices.at(0).at(0).value<QAction*>(), Item("btnRename"));
     EXPECT_EQ(choices.at(0).at(1).value<QAction*>(), second);
     EXPECT_EQ(actions.size(), 0) << "a menu's choice is no click on the item";
+}
+
+// A keyboard user hears the drop-down item as a menu button, and Space opens
+// its menu with the first entry highlighted, the one Return then chooses.
+TEST_F(ToolbarTest, DropDownItemIsAMenuButtonThatTheKeyboardOpensOnItsFirstEntry)
+{
+    auto* menu = new QMenu(m_toolbar);
+    menu->addAction(u"Rename all"_s);
+    menu->addAction(u"Rename selected"_s);
+    m_toolbar->SetDropDownMenu(Item("btnRename"), menu);
+    QToolButton* button = Button("btnRename");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(face->state().hasPopup);
+
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    button->setFocus(Qt::TabFocusReason);
+    ScreenReader reader;
+    QString highlighted;
+    QTimer::singleShot(0, menu, [&] {
+        if (QTest::qWaitFor([&] { return menu->activeAction() != nullptr; }))
+            highlighted = menu->activeAction()->text();
+        menu->close();
+    });
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(highlighted, u"Rename all"_s);
+    EXPECT_TRUE(reader.Of({QAccessible::Focus}).contains(u"Rename all"_s))
+        << reader.Of({QAccessible::Focus}).join(u", "_s).toStdString();
 }
 
 TEST_F(ToolbarTest, TooltipShowsTheHelpTagAndNothingWithoutOne)
