@@ -12,6 +12,8 @@ TabPanelBar::TabPanelBar(QWidget* parent)
     connect(this, &QTabBar::currentChanged, this, &TabPanelBar::TellSelection);
 }
 
+// The bar tells clients of the tab it selects itself; the tab it left is
+// told here.
 void TabPanelBar::TellSelection(int index)
 {
     if (m_selected >= 0 && m_selected < count()) {
@@ -20,11 +22,6 @@ void TabPanelBar::TellSelection(int index)
         QAccessible::updateAccessibility(&left);
     }
     m_selected = index;
-    if (index >= 0) {
-        QAccessibleEvent selected(this, QAccessible::SelectionAdd);
-        selected.setChild(index);
-        QAccessible::updateAccessibility(&selected);
-    }
 }
 
 TabPanelView::TabPanelView(QWidget* parent)

@@ -92,24 +92,37 @@ protected:
 
     AppServices Services() override { return {.desktop = m_desktop}; }
 
-    // In the dialog, presses Tab until its focus is on the named control.
-    static void TabInDialog(QDialog* dialog, const QString& name)
+    // In the dialog, once it is in front, presses Tab until its focus is on
+    // the named control; false, the dialog dismissed, when it gets there not.
+    static bool TabInDialog(QDialog* dialog, const QString& name)
     {
-        for (int presses = 0; presses < 40 && dialog->focusWidget()->objectName() != name; ++presses)
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(dialog->focusWidget()->objectName(), name);
+        const auto there = [&] {
+            return dialog->focusWidget() != nullptr && dialog->focusWidget()->objectName() == name;
+        };
+        if (QTest::qWaitForWindowActive(dialog) && dialog->focusWidget() != nullptr) {
+            for (int presses = 0; presses < 40 && !there(); ++presses)
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        }
+        if (there())
+            return true;
+        ADD_FAILURE() << "Tab does not reach " << name.toStdString() << " in "
+                      << dialog->metaObject()->className();
+        dialog->done(QDialog::Rejected);
+        return false;
     }
 
     // The Add panel, worked from the keyboard: the folder typed, the first
     // three of its items chosen.
     void ChooseInAddPanel(QDialog* panel)
     {
-        TabInDialog(panel, u"folderField"_s);
-        auto* field = static_cast<QLineEdit*>(panel->focusWidget());
+        if (!TabInDialog(panel, u"folderField"_s))
+            return;
+        QWidget* field = panel->focusWidget();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, m_dir.path());
         QTest::keyClick(field, Qt::Key_Return);
-        TabInDialog(panel, u"listView"_s);
+        if (!TabInDialog(panel, u"listView"_s))
+            return;
         QWidget* list = panel->focusWidget();
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
@@ -137,8 +150,8 @@ TEST_F(KeyboardJourney, TheWholeJobGoesForwardWithTab)
             ChooseInAddPanel(dialog);
         } else if (qobject_cast<AskWindow*>(dialog) != nullptr) {
             questions.append(MessageOf(dialog));
-            TabInDialog(dialog, u"btnNo"_s);
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+            if (TabInDialog(dialog, u"btnNo"_s))
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
         } else {
             ADD_FAILURE() << "unexpected window " << dialog->metaObject()->className();
             dialog->done(QDialog::Rejected);
