@@ -262,7 +262,8 @@ protected:
         Panel()->setCurrentIndex(GetParam().page);
         m_window->show();
         m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        // The platform makes a window active a little after it asks to be.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_window->isActiveWindow(); }));
     }
 
     void TearDown() override { m_window.reset(); }

@@ -86,11 +86,18 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         SupPrefs::PutPref(u"Logging"_s, u"True"_s);
         MainWindowTest::SetUp();
-        Window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        ASSERT_TRUE(BackInFront());
     }
 
     AppServices Services() override { return {.desktop = m_desktop}; }
+
+    // The window in front again once a window over it has closed, as the
+    // desktop brings it.
+    bool BackInFront()
+    {
+        Window().activateWindow();
+        return QTest::qWaitFor([this] { return Window().isActiveWindow() && Focus() != nullptr; });
+    }
 
     // In the dialog, once it is in front, presses Tab until its focus is on
     // the named control; false, the dialog dismissed, when it gets there not.
@@ -99,7 +106,7 @@ protected:
         const auto there = [&] {
             return dialog->focusWidget() != nullptr && dialog->focusWidget()->objectName() == name;
         };
-        if (QTest::qWaitForWindowActive(dialog) && dialog->focusWidget() != nullptr) {
+        if (QTest::qWaitFor([&] { return dialog->isActiveWindow() && dialog->focusWidget() != nullptr; })) {
             for (int presses = 0; presses < 40 && !there(); ++presses)
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
         }
@@ -124,7 +131,9 @@ protected:
         if (!TabInDialog(panel, u"listView"_s))
             return;
         QWidget* list = panel->focusWidget();
-        QTest::keyClick(list, Qt::Key_Down);
+        // Typing a name's first letter goes to it; Shift+Down takes the next
+        // ones in.
+        QTest::keyClick(list, Qt::Key_A);
         QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(list, Qt::Key_Return);
@@ -164,6 +173,8 @@ TEST_F(KeyboardJourney, TheWholeJobGoesForwardWithTab)
     EXPECT_GT(TabTo(Get<QToolButton>(u"btnAdd"_s)), 0);
     QTest::keyClick(Focus(), Qt::Key_Space);
     ASSERT_EQ(OriginalNames(), (QStringList{u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+    ASSERT_TRUE(BackInFront());
+    EXPECT_EQ(Focus(), Get<QToolButton>(u"btnAdd"_s));
 
     // The Add page; its prefix ticked, and the very next Tab in its field.
     auto* panel = Get<QTabWidget>(u"TabPanel1"_s);
@@ -201,11 +212,9 @@ TEST_F(KeyboardJourney, TheWholeJobGoesForwardWithTab)
               QStringList(u"There were errors during the renaming. Do you want to view the fail log?"_s));
     EXPECT_EQ(OriginalNames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s, u"c.txt"_s}));
 
-    // Undo, forward from where the run left the focus, once the window is
-    // back in front after the question, as the desktop brings it.
+    // Undo, forward from where the run left the focus.
     EXPECT_EQ(Window().focusWidget(), List());
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(BackInFront());
     EXPECT_EQ(Focus(), List());
     EXPECT_GT(TabTo(Get<QToolButton>(u"btnUndo"_s)), 0);
     QTest::keyClick(Focus(), Qt::Key_Space);

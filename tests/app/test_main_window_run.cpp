@@ -263,7 +263,7 @@ TEST_F(RunWindowTest, TheRunAndTheUndoMoveTheFocusOnceAndTellTheirEnd)
     TypePrefix(u"new_"_s);
     Window().ToolbarStatus();
     Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window().isActiveWindow(); }));
     ModalAnswerer none;
     ScreenReader reader;
     const auto focusedOutsideTheList = [&] {

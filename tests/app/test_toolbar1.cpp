@@ -184,7 +184,7 @@ TEST_F(ToolbarTest, DropDownItemIsAMenuButtonThatTheKeyboardOpensOnItsFirstEntry
     EXPECT_TRUE(face->state().hasPopup);
 
     m_window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_window.isActiveWindow(); }));
     button->setFocus(Qt::TabFocusReason);
     ScreenReader reader;
     QString highlighted;
