@@ -148,7 +148,7 @@ constexpr ControlLayout kControls[] = {
     {.name = u"stBuildWarn", .cls = StaticText, .page = 6, .rect = {208, 481, 334, 20}, .anchors = TR, .tabOrder = 6, .text = u"You cannot use these options when List options are enabled.", .textSize = 11, .red = true},
     {.name = u"stListWarn", .cls = StaticText, .page = 5, .rect = {404, 474, 138, 32}, .anchors = TR, .tabOrder = 5, .text = u"You cannot use these options when Build options are enabled.", .textSize = 9, .red = true, .wrap = true},
     {.name = u"btnListRemove", .cls = PushButton, .page = 5, .rect = {404, 446, 75, 20}, .anchors = TR, .tabOrder = 6, .text = u"Remove", .textSize = 11, .helpTag = u"Remove the selected line(s)", .accessibleName = u"Remove selected lines"},
-    {.name = u"stBuildWarn1", .cls = StaticText, .page = 6, .rect = {208, 462, 295, 20}, .anchors = LT, .tabOrder = 10, .text = u"Each template can only be used once per filename.", .textSize = 11},
+    {.name = u"stBuildWarn1", .cls = StaticText, .page = 6, .rect = {208, 462, 295, 20}, .anchors = LT, .tabOrder = 10, .text = u"Each template can only be used once per filename.", .textSize = 11, .describes = u"pmBuild"},
     {.name = u"edBuild", .cls = TextArea, .page = 6, .rect = {30, 376, 512, 49}, .anchors = LTR, .tabOrder = 11, .accessibleName = u"Build a filename: template"},
 
     // The toolbar (Toolbar11) stands above the content area, not in it.

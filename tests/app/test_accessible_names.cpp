@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowNames, ::testing::Values(
     NamedControl{"pmList", "List: what the lines replace"},
     NamedControl{"btnListRemove", "Remove selected lines", nullptr, "Remove the selected line(s)"},
     NamedControl{"edBuild", "Build a filename: template"},
-    NamedControl{"pmBuild", "Add pre-defined template", "StaticText15"},
+    NamedControl{"pmBuild", "Add pre-defined template", "StaticText15", "Each template can only be used once per filename."},
     NamedControl{"btnBuildAdd", "Add template", nullptr, "Add this template to the filename"},
     NamedControl{"pmFileName", "Filename: change"},
     NamedControl{"edFileName", "Filename: text"},
