@@ -714,7 +714,7 @@ TEST_F(SafeRenameTest, CheckedRenameWithAFailedLookupMovesNothing)
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
-// ---- file systems that lose a renamed folder's content ------------------------
+// ---- file systems that lose items they rename -----------------------------------
 
 struct MountCase
 {
@@ -733,10 +733,11 @@ class MountTable : public SafeRenameTest, public ::testing::WithParamInterface<M
 {
 };
 
-// The file system is told by the mount table: a folder on the FUSE FAT
-// driver, which empties a folder that is renamed, is not renamed and the
-// outcome says why; anything else is renamed.
-TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
+// The file system is told by the mount table: nothing on the FUSE FAT
+// driver, which empties a folder that is renamed and deletes a file whose
+// new name it refuses, is renamed, and the outcome says why; anything else
+// is renamed.
+TEST_P(MountTable, RefusesEveryRenameWhereTheDriverLosesItems)
 {
     const MountCase& c = GetParam();
     ASSERT_TRUE(
@@ -749,8 +750,8 @@ TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
     if (c.refused) {
         EXPECT_EQ(outcome.error, EOPNOTSUPP);
         EXPECT_EQ(outcome.reason,
-                  QStringLiteral("Not renamed: the driver of this file system (%1) loses what a "
-                                 "folder holds when the folder is renamed.")
+                  QStringLiteral("Not renamed: the driver of this file system (%1) may delete an item, "
+                                 "or empty a folder, that it renames.")
                       .arg(QString::fromLatin1(c.type)));
         EXPECT_EQ(FolderMap(dir.path()), before);
     } else {
@@ -763,9 +764,11 @@ TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MountTable,
     ::testing::Values(MountCase{"FolderOnFuseFat", "fuse.fusefat", QStringLiteral("folder a"), true},
-                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), false},
+                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), true},
                       MountCase{"LinkToAFolderOnFuseFat", "fuse.fusefat", QStringLiteral("link a target"),
-                                false},
+                                true},
+                      MountCase{"FileOnTheKernelsFat", "vfat", QStringLiteral("file a"), false},
+                      MountCase{"FileOnExfatThroughFuse", "fuse.exfat", QStringLiteral("file a"), false},
                       MountCase{"FolderOnTheKernelsFat", "vfat", QStringLiteral("folder a"), false},
                       MountCase{"FolderOnExfatThroughFuse", "fuse.exfat", QStringLiteral("folder a"), false},
                       MountCase{"FolderOnAnUnknownFileSystem", "", QStringLiteral("folder a"), false}),

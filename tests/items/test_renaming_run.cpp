@@ -670,29 +670,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LyingCase{"CheckedRenameWithoutLinks", EINVAL, EPERM, FailingOps::RenameCall}),
     CaseName<LyingCase>);
 
-// On the FUSE FAT driver, which empties a folder that is renamed, a folder
-// row fails with the reason in the fail log and nothing in it is touched;
-// the other rows are renamed.
-TEST_F(RenamingRunTest, FolderOnAFileSystemThatLosesItsContentIsNotRenamed)
+// On the FUSE FAT driver, which empties a folder that is renamed and deletes
+// a file whose new name it refuses, every row fails with the reason in the
+// fail log, and nothing is touched.
+TEST_F(RenamingRunTest, NothingIsRenamedOnAFileSystemThatLosesItems)
 {
-    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("a"), QStringLiteral("x:y"));
     AddFolder(QStringLiteral("d"), QStringLiteral("e"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
     MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
     RenameRuns onFat(rows, view, log, state, fat);
+    const auto before = Disk();
 
     onFat.DoItems(false);
 
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
-                                              {QStringLiteral("d"), QStringLiteral("folder")},
-                                              {QStringLiteral("d/in"), QStringLiteral("file:<in>")}}));
-    EXPECT_EQ(LogEntries(),
-              Path(QStringLiteral("d/"))
-                  + QStringLiteral("\nNot renamed: the driver of this file system (fuse.fusefat) "
-                                   "loses what a folder holds when the folder is renamed.\n\n"));
+    EXPECT_EQ(Disk(), before);
+    const QString reason = QStringLiteral(
+        "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
+        "folder, that it renames.\n\n");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + reason + Path(QStringLiteral("d/")) + reason);
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
-    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_TRUE(state.undo.empty());
 }
 
 // Each item is looked up once, through its folder opened once: the rename,

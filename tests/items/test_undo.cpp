@@ -251,6 +251,32 @@ TEST_F(UndoFailureTest, LookupThatFailsIsReported)
     EXPECT_TRUE(state.undo.empty());
 }
 
+// The volume is mounted by the FUSE FAT driver between the run and its undo
+// (a USB stick plugged in again): that driver may lose an item it renames,
+// so nothing is renamed back; each step fails with the reason, and the
+// items keep their new names.
+TEST_F(UndoFailureTest, NothingIsRenamedBackOnAFileSystemThatLosesItems)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    Run();
+    MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
+    RenameRuns onFat(rows, view, log, state, fat);
+    const auto before = Disk();
+
+    onFat.UndoItems();
+
+    EXPECT_EQ(Disk(), before);
+    const QString reason = QStringLiteral(
+        "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
+        "folder, that it renames.\n\n");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("e/")) + reason + Path(QStringLiteral("x")) + reason);
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("e"));
+    EXPECT_TRUE(state.undo.empty());
+}
+
 // The same on a real folder: the item's folder now loops back on itself, so
 // that the item can be neither found nor said to be gone.
 TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
