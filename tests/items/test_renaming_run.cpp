@@ -1130,8 +1130,111 @@ TEST_F(RenamingRunTest, RowCountIsReadAgainForEveryRow)
                                               {QStringLiteral("w"), QStringLiteral("file:<d>")}}));
 }
 
+// Where an unexpected failure (an exception, as a failed allocation throws)
+// stops the run, and the line it leaves in the fail log.
+struct StopCase
+{
+    const char* name;
+    enum { InALookUp, AfterARename, BetweenTwoItems } where;
+    QString line; // after the fail log's header
+    QMap<QString, QString> disk;
+    QStringList record;
+};
+
+std::ostream& operator<<(std::ostream& os, const StopCase& c)
+{
+    return os << c.name;
+}
+
+class UnexpectedFailure : public RenamingRunTest, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// The run stops, its end steps run, and the fail log, which it offers, says
+// where it stopped and why: under the row it was at, before or after that
+// row's item was renamed, or on a line of its own between two rows.
+TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
+{
+    const StopCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    ThrowingOps ops(SystemFileOps::Instance(), "/b");
+    RenameRuns throwing(rows, view, log, state, ops);
+    switch (c.where) {
+    case StopCase::InALookUp: break;
+    case StopCase::AfterARename:
+        rows.onRefreshIcon = [](int row) {
+            if (row == 1)
+                throw std::runtime_error("icon");
+        };
+        break;
+    case StopCase::BetweenTwoItems:
+        view.onEvents = [](int event) {
+            if (event == 1)
+                throw std::runtime_error("events");
+        };
+        break;
+    }
+
+    (c.where == StopCase::InALookUp ? throwing : runs).DoItems(false);
+
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
+    QMap<QString, QString> disk;
+    for (auto it = c.disk.cbegin(); it != c.disk.cend(); ++it)
+        disk.insert(it.key(), QStringLiteral("file:<") + it.value() + u'>');
+    EXPECT_EQ(Disk(), disk);
+    // A rename made before the failure is known to the undo.
+    QStringList record;
+    for (const QString& name : c.record)
+        record.append(Path(name));
+    EXPECT_EQ(Record(), Lines(record));
+    QString line = c.line;
+    line.replace(QStringLiteral("<b>"), Path(QStringLiteral("b")));
+    EXPECT_EQ(LogEntries(), line);
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                           QStringLiteral("UpdateCount")}));
+    rows.onRefreshIcon = nullptr;
+    view.onEvents = nullptr;
+    runs.DoItems(false);
+    EXPECT_FALSE(state.working);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnexpectedFailure,
+    ::testing::Values(
+        StopCase{"InALookUp",
+                 StopCase::InALookUp,
+                 QStringLiteral("<b>\nNot renamed: the renaming stopped here on an unexpected failure "
+                                "(lookup).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("b"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a")}},
+        StopCase{"AfterARename",
+                 StopCase::AfterARename,
+                 QStringLiteral("<b>\nRenamed, then the renaming stopped here on an unexpected failure "
+                                "(icon).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("y"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("b")}},
+        StopCase{"BetweenTwoItems",
+                 StopCase::BetweenTwoItems,
+                 QStringLiteral("The renaming stopped on an unexpected failure (events).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("b"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a")}}),
+    CaseName<StopCase>);
+
+// Without a fail log the failure still ends the run with the message.
 TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
 {
+    SetLogging(QStringLiteral("False"));
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
@@ -1141,7 +1244,6 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     // The item was renamed before the row step failed: the undo knows of it.
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{RenameErrors});
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
