@@ -20,12 +20,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -848,7 +851,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("D/b"), QStringLiteral("b_renamed")}},
                    {{QStringLiteral("X/b_renamed"), QStringLiteral("D/b")},
                     {QStringLiteral("D/b"), QStringLiteral("Y/b")}},
-                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}}),
+                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}},
+        // The run has opened D to rename a in it when D becomes X and Y
+        // takes the name D: the later row of Y's c, now in D, finds c there,
+        // not in the folder opened as D before, which is X now.
+        FollowCase{"FolderOpenedBeforeItsNameWasTaken",
+                   {QStringLiteral("D/"), QStringLiteral("D/a"), QStringLiteral("D/b"), QStringLiteral("Y/"),
+                    QStringLiteral("Y/c")},
+                   {{QStringLiteral("D/a"), QStringLiteral("a1")},
+                    {QStringLiteral("D"), QStringLiteral("X")},
+                    {QStringLiteral("Y"), QStringLiteral("D")},
+                    {QStringLiteral("Y/c"), QStringLiteral("c1")},
+                    {QStringLiteral("D/b"), QStringLiteral("b1")}},
+                   {{QStringLiteral("X/a1"), QStringLiteral("D/a")},
+                    {QStringLiteral("X/b1"), QStringLiteral("D/b")},
+                    {QStringLiteral("D/c1"), QStringLiteral("Y/c")}},
+                   {QStringLiteral("X/a1"), QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("D/c1"),
+                    QStringLiteral("X/b1")}}),
     CaseName<FollowCase>);
 
 struct MovedFolderCase
@@ -907,35 +926,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
                          ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
                          CaseName<MovedFolderCase>);
 
+// Returns once the time within which the run trusts a folder it has opened,
+// without looking at its path again, has passed for every folder opened
+// before the call.
+void PastTheTimeAnOpenedFolderIsTrusted()
+{
+    QElapsedTimer since;
+    since.start();
+    while (!since.hasExpired(ItemRenamer::FolderCheckMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct MovedAwayCase
+{
+    const char* name;
+    // Another program puts a new folder, with new items of the same names,
+    // where the moved one was.
+    bool newFolderInItsPlace;
+};
+
+std::ostream& operator<<(std::ostream& os, const MovedAwayCase& c)
+{
+    return os << c.name;
+}
+
+class FolderMovedByAnotherProgram : public RenamingRunTest,
+                                    public ::testing::WithParamInterface<MovedAwayCase>
+{
+};
+
 // Another program moves the folder while the run goes on: the rows after
-// that name no item and are passed over; nothing is renamed in the folder
-// where it went.
-TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
+// that name no item, or another one, and nothing is renamed in the folder
+// where it went. Rows of items that are gone are passed over; rows whose
+// path holds another item now fail and say why.
+TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
     for (const char* name : {"a", "b", "c"}) {
         const QString item = QString::fromLatin1(name);
         ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + item), '<' + QByteArray(name) + '>'));
-        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false});
+        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false,
+                             ItemIdOf(Path(QStringLiteral("sub/") + item))});
     }
     view.onEvents = [&](int event) {
-        if (event == 1) {
-            ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
-            // Past the time within which the run looks at an opened folder
-            // again.
-            ::usleep(useconds_t(ItemRenamer::FolderCheckMs + 20) * 1000);
+        if (event != 1)
+            return;
+        ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+        if (GetParam().newFolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+            for (const char* name : {"b", "c"})
+                ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + QString::fromLatin1(name)), "<new>"));
         }
+        PastTheTimeAnOpenedFolderIsTrusted();
     };
 
     runs.DoItems(false);
 
-    EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("moved"), QStringLiteral("folder")},
-                                              {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
-                                              {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
-                                              {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
+    QMap<QString, QString> disk{{QStringLiteral("moved"), QStringLiteral("folder")},
+                                {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
+                                {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
+                                {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}};
+    if (GetParam().newFolderInItsPlace) {
+        disk.insert(QStringLiteral("sub"), QStringLiteral("folder"));
+        disk.insert(QStringLiteral("sub/b"), QStringLiteral("file:<new>"));
+        disk.insert(QStringLiteral("sub/c"), QStringLiteral("file:<new>"));
+        const QString reason = QStringLiteral(
+            "\nNot renamed: another item has taken the place of the listed one since it was listed.\n\n");
+        EXPECT_EQ(LogEntries(),
+                  Path(QStringLiteral("sub/b")) + reason + Path(QStringLiteral("sub/c")) + reason);
+        EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    } else {
+        EXPECT_TRUE(view.messages.isEmpty());
+    }
+    EXPECT_EQ(Disk(), disk);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderMovedByAnotherProgram,
+                         ::testing::Values(MovedAwayCase{"Away", false},
+                                           MovedAwayCase{"WithANewFolderInItsPlace", true}),
+                         CaseName<MovedAwayCase>);
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
 // run ends with the message that has no offer, and leaves no cut log.
