@@ -220,7 +220,7 @@ TEST_P(LegacyNames, AreSavedAndLoadedByteForByte)
 {
     ASSERT_TRUE(List(Item()));
     const QString list = PathText("list.items");
-    ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}));
+    ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}).Saved());
     EXPECT_EQ(RawTree::Map(Base()).value("list.items"), "file:" + Base() + Item() + '\n');
 
     const QStringList loaded = SavedItemList::ItemLines(list);
