@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     }
     Bench::PrintLine(QStringLiteral("created %1 files in %2 ms").arg(FileCount).arg(files.MadeMs()));
     const QString saved = home.filePath(QStringLiteral("Documents/Tessivar Rename.items"));
-    if (!SavedItemList::Write(saved, files.Paths())) {
+    if (!SavedItemList::Write(saved, files.Paths()).Saved()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(saved));
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "items/RunView.h"
 #include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
+#include "support/SaveFailure.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -172,7 +173,8 @@ public:
     // or saved, else the default one. Empties the List table on the way.
     void LoadOptions(bool ask);
     // Stores the rule controls in the file the user picks (ask), which then
-    // becomes the current one, or in the current one.
+    // becomes the current one, or in the current one. A file that cannot be
+    // saved is told.
     void SaveOptions(bool ask);
     // Unchecks, empties and sets to their first item the stored rule controls
     // but pmFileName and pmExt, and empties the List table.
@@ -185,8 +187,8 @@ public:
     // rows, writes their paths in place of the saved item list, asking first
     // when there are 200 rows or more (not once the session ends); otherwise,
     // or on "No", deletes the saved item list. A list that cannot be written
-    // leaves the old one as it was.
-    void SaveList();
+    // leaves the old one as it was, and says why.
+    SaveResult SaveList();
 
     // Opening, closing and quitting (MainWindowOpenClose.cpp)
 
@@ -199,8 +201,8 @@ public:
     bool Event_CancelClose(bool appQuitting);
     // The closing step: saves the rule set, deletes the last fail log, stores
     // the window's state with the rule set's file (LastProfile), saves the
-    // item list and runs the quit routine; each file is written once.
-    // Nothing while a run is under way.
+    // item list, tells the files that could not be saved, and runs the quit
+    // routine; each file is written once. Nothing while a run is under way.
     void Event_Close();
     // The window became the active window.
     void Event_Activate();
@@ -433,7 +435,7 @@ private:
     void ReleasePreview();
     void SetRuleControl(const RuleControl& control, const ControlValue& value);
     // Stores the rule controls in the current rule-set file, in one write.
-    void WriteOptions();
+    SaveResult WriteOptions();
     // Empties the List table for a load or a clear.
     void ClearListLines();
     int m_previewHolds = 0;
@@ -443,6 +445,10 @@ private:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool m_sessionEnding = false;
+    // Tells the user, once, each file that could not be saved and why; at a
+    // session end, where nobody is there to answer, on the standard error
+    // output.
+    void TellSaveFailures(const SaveFailures& failures);
     // Marks a run or an undo under way for as long as it lives; the end of
     // a run that started is told to screen readers, and the end of the last
     // one quits when the session ended meanwhile.

@@ -3,9 +3,11 @@
 // step, the quit routine and the session's end.
 #include "app/MainWindow.h"
 
+#include "app/MessageBoxes.h"
 #include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
 #include "rules/RuleSetFiles.h"
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -108,20 +111,35 @@ void MainWindow::Event_Close()
         return;
     // Every road out of the program comes here once, and each file is
     // written once, whole; a new preferences file gets its keys in the order
-    // they have always been stored in.
-    WriteOptions();
+    // they have always been stored in. What could not be saved is told, and
+    // the quit goes on.
+    SaveFailures failures;
+    failures.Add(WriteOptions());
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
     const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
-    SupPrefs::PutPrefs({{QStringLiteral("LastProfile"), SupOptions::OptionsFileName},
-                        {QStringLiteral("OnlySelected"), BoolText(onlySelected)},
-                        {QStringLiteral("X"), QString::number(x())},
-                        {QStringLiteral("Y"), QString::number(y())},
-                        {QStringLiteral("W"), QString::number(centralWidget()->width())},
-                        {QStringLiteral("H"), QString::number(centralWidget()->height())},
-                        {QStringLiteral("LastTab"), QString::number(tab)}});
-    SaveList();
+    failures.Add(SupPrefs::PutPrefs({{QStringLiteral("LastProfile"), SupOptions::OptionsFileName},
+                                     {QStringLiteral("OnlySelected"), BoolText(onlySelected)},
+                                     {QStringLiteral("X"), QString::number(x())},
+                                     {QStringLiteral("Y"), QString::number(y())},
+                                     {QStringLiteral("W"), QString::number(centralWidget()->width())},
+                                     {QStringLiteral("H"), QString::number(centralWidget()->height())},
+                                     {QStringLiteral("LastTab"), QString::number(tab)}}));
+    failures.Add(SaveList());
+    TellSaveFailures(failures);
     DoQuit();
+}
+
+void MainWindow::TellSaveFailures(const SaveFailures& failures)
+{
+    if (failures.IsEmpty())
+        return;
+    if (!m_sessionEnding) {
+        Globals::ErrorMsg(failures.Message());
+        return;
+    }
+    for (const QString& line : failures.Lines())
+        std::fprintf(stderr, "%s\n", PathBytes::EncodeLossy(line).constData());
 }
 
 void MainWindow::DoQuit()

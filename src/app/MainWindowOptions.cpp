@@ -89,14 +89,17 @@ void MainWindow::SaveOptions(bool ask)
             return;
         SupOptions::OptionsFileName = *chosen;
     }
-    WriteOptions();
-    SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
+    SaveFailures failures;
+    failures.Add(WriteOptions());
+    failures.Add(SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName));
+    TellSaveFailures(failures);
 }
 
-void MainWindow::WriteOptions()
+SaveResult MainWindow::WriteOptions()
 {
-    RuleSetFiles::Save(ReadOptions());
+    const SaveResult saved = RuleSetFiles::Save(ReadOptions());
     OptionsStatus();
+    return saved;
 }
 
 void MainWindow::ClearOptions()
@@ -205,7 +208,7 @@ void MainWindow::LoadList(int selectRow)
     UpdateCount();
 }
 
-void MainWindow::SaveList()
+SaveResult MainWindow::SaveList()
 {
     // The list saved at the last quit stays until a new one is written in
     // its place or the user chose to keep none.
@@ -213,7 +216,7 @@ void MainWindow::SaveList()
     const int count = KeepsTheList() ? m_items->Count() : 0;
     if (count == 0) {
         SavedItemList::Remove(file);
-        return;
+        return SaveResult::Done();
     }
     // At the end of the session nobody is there to answer; a question that
     // the session's end closed was not answered "No".
@@ -222,11 +225,11 @@ void MainWindow::SaveList()
             QStringLiteral("Saving (and/or loading) the list may take a long time, continue?"))
         && !m_sessionEnding) {
         SavedItemList::Remove(file);
-        return;
+        return SaveResult::Done();
     }
     QStringList paths;
     paths.reserve(count);
     for (int r = 0; r < count; ++r)
         paths.append(m_items->PathOf(r));
-    SavedItemList::Write(file, paths);
+    return SavedItemList::Write(file, paths);
 }

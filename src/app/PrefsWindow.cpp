@@ -4,6 +4,7 @@
 #include "app/DialogParts.h"
 #include "app/Icons.h"
 #include "app/LayoutScale.h"
+#include "app/MessageBoxes.h"
 #include "app/NoticeWindow.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -73,10 +74,15 @@ void PrefsWindow::btnCancel_Action()
     reject();
 }
 
+// A preferences file that could not be saved is told over the window, which
+// then closes as asked.
 void PrefsWindow::btnOK_Action()
 {
-    SupPrefs::PutPref(QStringLiteral("Save"), m_save->isChecked() ? kTrue : kFalse);
-    SupPrefs::PutPref(QStringLiteral("Logging"), m_log->isChecked() ? kTrue : kFalse);
+    SaveFailures failures;
+    failures.Add(SupPrefs::PutPref(QStringLiteral("Save"), m_save->isChecked() ? kTrue : kFalse));
+    failures.Add(SupPrefs::PutPref(QStringLiteral("Logging"), m_log->isChecked() ? kTrue : kFalse));
+    if (!failures.IsEmpty())
+        Globals::ErrorMsg(failures.Message());
     accept();
 }
 

@@ -14,10 +14,12 @@ namespace {
 
 constexpr int TemporaryNameAttempts = 100;
 
-// File systems whose driver loses what a folder holds when the folder is
-// renamed, whatever program renames it: the FUSE FAT driver empties it (fsck
-// then reclaims the clusters of its files).
-bool LosesRenamedFoldersContent(const QByteArray& type)
+// File systems whose driver loses items it is asked to rename, whatever
+// program asks: the FUSE FAT driver empties a renamed folder (fsck then
+// reclaims the clusters of its files) and deletes a file whose rename it
+// refuses (a name it does not allow, a folder with no room left). No check
+// foresees every refusal, so nothing is renamed there.
+bool LosesRenamedItems(const QByteArray& type)
 {
     return type == "fuse.fusefat";
 }
@@ -246,16 +248,12 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
         return RenameOutcome::Failed(ENAMETOOLONG);
     if (!item.Found())
         return RenameOutcome::Failed(item.error);
-    if (item.isFolder) {
-        const QByteArray type = FileSystemType(item.id.device);
-        if (LosesRenamedFoldersContent(type))
-            return RenameOutcome::Failed(
-                EOPNOTSUPP, {},
-                QStringLiteral(
-                    "Not renamed: the driver of this file system (%1) loses what a folder holds when "
-                    "the folder is renamed.")
-                    .arg(QString::fromLatin1(type)));
-    }
+    if (const QByteArray type = FileSystemType(item.id.device); LosesRenamedItems(type))
+        return RenameOutcome::Failed(
+            EOPNOTSUPP, {},
+            QStringLiteral("Not renamed: the driver of this file system (%1) may delete an item, or empty "
+                           "a folder, that it renames.")
+                .arg(QString::fromLatin1(type)));
 
     const QString newPath = item.path.left(slash + 1) + newName;
     const QByteArray& from = *item.name;

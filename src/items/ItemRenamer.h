@@ -44,9 +44,9 @@ public:
     // the rename with its error. The item's own name succeeds without
     // touching it. When the item that bears newName is the item itself (a
     // change of letter case on a file system that ignores case), the rename
-    // goes through a temporary name in the same folder. A folder on a file
-    // system known to lose a renamed folder's content is not renamed: the
-    // outcome gives the reason.
+    // goes through a temporary name in the same folder. Nothing on a file
+    // system known to lose items it renames is renamed: the outcome gives
+    // the reason.
     RenameOutcome Rename(const FoundItem& item, const QString& newName);
 
 private:

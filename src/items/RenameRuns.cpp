@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -36,6 +37,18 @@ const char16_t NotTheRenamedItem[] =
 QString ItemPath(const QString& path, bool isFolder)
 {
     return isFolder ? path + u'/' : path;
+}
+
+// What the exception being handled says of itself.
+QString WhatFailed()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
 }
 
 } // namespace
@@ -84,12 +97,28 @@ struct RenameRuns::Kind
     // The renaming run hides the list's horizontal scroll bar meanwhile,
     // clears the stop at its end and shows the count.
     bool renaming;
+    // What the fail log says when an unexpected failure (%1: its own words)
+    // stops the run: under the item it was at, before and after that item
+    // was renamed, or on a line of its own between two items.
+    const char16_t* stoppedBefore;
+    const char16_t* stoppedAfter;
+    const char16_t* stopped;
 };
 
-const RenameRuns::Kind RenameRuns::Renaming{u"There were errors during the renaming.",
-                                            u" Do you want to view the fail log?", true};
-const RenameRuns::Kind RenameRuns::Undoing{u"There were errors during the undoing.",
-                                           u" Do you want to view the error log?", false};
+const RenameRuns::Kind RenameRuns::Renaming{
+    u"There were errors during the renaming.",
+    u" Do you want to view the fail log?",
+    true,
+    u"Not renamed: the renaming stopped here on an unexpected failure (%1).",
+    u"Renamed, then the renaming stopped here on an unexpected failure (%1).",
+    u"The renaming stopped on an unexpected failure (%1)."};
+const RenameRuns::Kind RenameRuns::Undoing{
+    u"There were errors during the undoing.",
+    u" Do you want to view the error log?",
+    false,
+    u"Not renamed back: the undoing stopped here on an unexpected failure (%1).",
+    u"Renamed back, then the undoing stopped here on an unexpected failure (%1).",
+    u"The undoing stopped on an unexpected failure (%1)."};
 
 void RenameRuns::DoItems(bool onlySelected)
 {
@@ -112,12 +141,13 @@ void RenameRuns::UndoItems()
 }
 
 // The start and the end that the run and the undo share. A failure outside
-// a rename itself (the list, the icon) stops the loop and counts as an
-// error; the end steps run in every case.
+// a rename itself (the list, the icon) stops the loop, counts as an error
+// and leaves its line in the fail log; the end steps run in every case.
 void RenameRuns::Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps)
 {
     const ActiveRun active(*this);
     bool errors = false;
+    m_at = {};
     try {
         m_state.aborted = false;
         m_state.working = true;
@@ -129,6 +159,7 @@ void RenameRuns::Bracket(const Kind& kind, const std::function<void(bool& errors
         steps(errors);
     } catch (...) {
         errors = true;
+        LogStop(kind, WhatFailed());
     }
 
     m_log.LogClose();
@@ -216,8 +247,10 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
     // The user keeps working while the events are handled: the count is read
     // afresh for every row.
     for (int row = 0; row < m_rows.Count(); ++row) {
-        if (!onlySelected || m_rows.Selected(row))
+        if (!onlySelected || m_rows.Selected(row)) {
             RenameRow(row, renamer, errors);
+            m_at = {};
+        }
         m_view.ProcessEvents();
         if (m_state.aborted)
             break;
@@ -237,9 +270,11 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     if (name.isEmpty())
         return;
     const QString path = SupMisc::MakeFullFolderAndName(m_rows.Folder(row), name);
+    m_at.path = path;
     const FoundItem item = renamer.LookUp(path);
     if (item.Missing())
         return;
+    m_at.path = ItemPath(path, item.isFolder);
     const QString newName = m_rows.Rename(row);
     if (newName.isEmpty())
         return;
@@ -263,6 +298,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
         LogFailure(ItemPath(path, item.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
+    m_at.renamed = true;
     // The record comes first: once the item has its new name, the undo must
     // know of it whatever happens to the row.
     m_state.undo.push_back({m_rows.Folder(row), name, newName, item.id, item.isFolder});
@@ -292,6 +328,7 @@ void RenameRuns::UndoRecord(bool& errors)
     std::vector<UndoStep>& record = m_state.undo;
     while (!record.empty()) {
         UndoOne(record.back(), renamer, errors);
+        m_at = {};
         record.pop_back();
         m_view.ProcessEvents();
         if (m_state.aborted)
@@ -302,6 +339,7 @@ void RenameRuns::UndoRecord(bool& errors)
 void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors)
 {
     const QString newPath = SupMisc::MakeFullFolderAndName(step.folder, step.to);
+    m_at.path = ItemPath(newPath, step.isFolder);
     const FoundItem item = renamer.LookUp(ItemPath(newPath, step.isFolder));
     if (item.Missing())
         return;
@@ -321,6 +359,7 @@ void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& error
         LogFailure(ItemPath(newPath, step.isFolder), outcome.leftBehind, outcome.reason);
         return;
     }
+    m_at.renamed = true;
     // The rows are found by their paths, through the list's index, wherever
     // the user put them meanwhile; a row in other letter case names another
     // item. Each takes its old name's picture back with it.
@@ -342,6 +381,21 @@ void RenameRuns::LogFailure(const QString& path, const QStringList& leftBehind, 
         m_log.Log(path, reason);
     for (const QString& other : leftBehind)
         m_log.Log(other);
+}
+
+// Whatever failed, the log may fail too: the end steps must run all the
+// same.
+void RenameRuns::LogStop(const Kind& kind, const QString& what)
+{
+    try {
+        if (m_at.path.isEmpty()) {
+            m_log.Log(QString::fromUtf16(kind.stopped).arg(what));
+            return;
+        }
+        m_log.Log(m_at.path,
+                  QString::fromUtf16(m_at.renamed ? kind.stoppedAfter : kind.stoppedBefore).arg(what));
+    } catch (...) {
+    }
 }
 
 void RenameRuns::ReportErrors(const QString& text, const QString& offer)

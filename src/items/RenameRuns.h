@@ -58,6 +58,9 @@ private:
     void UndoRecord(bool& errors);
     void UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& errors);
     void LogFailure(const QString& path, const QStringList& leftBehind, const QString& reason = {});
+    // The fail log's line of an unexpected failure, what, that stopped the
+    // run where m_at says.
+    void LogStop(const Kind& kind, const QString& what);
     void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;
@@ -70,4 +73,12 @@ private:
     // second run started from the event processing in that moment would
     // interleave with the first.
     bool m_active = false;
+    // The item the run or the undo is at: its path ("" between two items)
+    // and whether it has been renamed already.
+    struct At
+    {
+        QString path;
+        bool renamed = false;
+    };
+    At m_at;
 };

@@ -4,11 +4,11 @@
 #include "items/ItemRowFactory.h"
 #include "support/Folders.h"
 #include "support/PathBytes.h"
+#include "support/SaveWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace SavedItemList {
 namespace {
@@ -105,10 +105,10 @@ void Remove(const QString& path)
         QFile::remove(path);
 }
 
-bool Write(const QString& path, const QStringList& itemPaths)
+SaveResult Write(const QString& path, const QStringList& itemPaths)
 {
     if (!QDir::isAbsolutePath(path))
-        return false;
+        return SaveResult::Failed(path, QStringLiteral("Not an absolute path"));
     if (path == FileName())
         Folders::EnsureDocuments();
     QByteArray content;
@@ -119,16 +119,7 @@ bool Write(const QString& path, const QStringList& itemPaths)
         content += TakesEscapedLine(*bytes) ? EscapedLine(*bytes) : *bytes;
         content += '\n';
     }
-    // The explicit flush reports a write that fails only when the buffer
-    // goes out; commit() would otherwise put the cut-off file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveWhole(path, content);
 }
 
 QStringList ReadLines(const QString& path)

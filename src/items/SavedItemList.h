@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/SaveFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +28,11 @@ QString FileName();
 void Remove(const QString& path);
 
 // Writes one line per item path, through a temporary file, so that a failed
-// write leaves no cut-off list. A path holding a line break, or beginning
-// with "\", takes the line of the other form. The Documents folder is made
-// first when path is FileName(). False when nothing was written.
-bool Write(const QString& path, const QStringList& itemPaths);
+// write leaves no cut-off list, and says why it failed. A path holding a line
+// break, or beginning with "\", takes the line of the other form. The
+// Documents folder is made first when path is FileName(). A path that is not
+// absolute names no file: nothing is written there, and that fails.
+SaveResult Write(const QString& path, const QStringList& itemPaths);
 
 // The paths of the file at path, in order: each line as written, only its
 // line ending removed (a blank is part of a name, never trimmed), as the text

@@ -31,7 +31,7 @@ RenameOptions Load()
     return options;
 }
 
-void Save(const RenameOptions& options)
+SaveResult Save(const RenameOptions& options)
 {
     const QString& file = SupOptions::OptionsFileName;
     if (!file.isEmpty() && file == DefaultFileName())
@@ -39,7 +39,7 @@ void Save(const RenameOptions& options)
     QList<SettingsFile::Entry> entries;
     for (const RuleControl& control : StoredRuleControls())
         entries.append({control.key.toString(), StoredText(ValueOf(options, control))});
-    SupOptions::PutOptions(entries);
+    return SupOptions::PutOptions(entries);
 }
 
 } // namespace RuleSetFiles

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "rules/RenameOptions.h"
+#include "support/SaveFailure.h"
 
 #include <QString>
 
 // The rule-set files: the stored rule controls, one key each, in the current
 // rule-set file (SupOptions::OptionsFileName). A load reads the file once and
-// a save writes it once; neither reports a failure.
+// a save writes it once; a file that cannot be read loads as an empty one,
+// and a save that fails says why.
 namespace RuleSetFiles {
 
 // "Tessivar Rename.vollix" in the user's Documents folder; "" when the
@@ -22,7 +24,8 @@ RenameOptions Load();
 
 // Stores the stored controls' values of options under their keys in the
 // current file, in rule-set key order. The Documents folder is made first
-// when the current file is the default one.
-void Save(const RenameOptions& options);
+// when the current file is the default one. Without a current file nothing
+// is saved, and nothing fails.
+SaveResult Save(const RenameOptions& options);
 
 } // namespace RuleSetFiles

@@ -2,6 +2,7 @@
 #include "support/SettingsFile.h"
 
 #include "support/PathBytes.h"
+#include "support/SaveWhole.h"
 #include "support/Text.h"
 
 #include <QByteArrayList>
@@ -9,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace SettingsFile {
@@ -49,18 +52,28 @@ QByteArrayList Lines(const QByteArray& content)
     return lines;
 }
 
+// The file's bytes, or why they cannot be read whole.
+std::variant<QByteArray, QString> ReadOrWhyNot(const QString& path)
+{
+    if (!IsSettingsFile(path))
+        return QFileInfo(path).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                       : QStringLiteral("Not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return content;
+}
+
 // The file's bytes; nothing when it cannot be read whole.
 std::optional<QByteArray> ReadContent(const QString& path)
 {
-    if (!IsSettingsFile(path))
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return content;
+    std::variant<QByteArray, QString> read = ReadOrWhyNot(path);
+    if (QByteArray* content = std::get_if<QByteArray>(&read))
+        return std::move(*content);
+    return std::nullopt;
 }
 
 // Where the entries of the folded keys stand: for each of them that a line
@@ -172,22 +185,6 @@ QByteArray Joined(const QByteArrayList& lines, const std::vector<bool>& dropped)
     return content;
 }
 
-void WriteContent(const QString& path, const QByteArray& content)
-{
-    // A failed write leaves the old file as it was. The explicit flush
-    // matters: a write that fails only when the buffer is flushed (a full
-    // disk, a size limit) would otherwise go unnoticed by commit(), which
-    // would then put the cut-off file in place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
-}
-
 } // namespace
 
 QStringList ValuesIn(const QByteArray& content, const QStringList& keys)
@@ -256,24 +253,23 @@ QStringList ReadValues(const QString& path, const QStringList& keys)
     return ValuesIn(content.value_or(QByteArray()), keys);
 }
 
-void Write(const QString& path, const QString& key, const QString& value)
+SaveResult Write(const QString& path, const QString& key, const QString& value)
 {
-    WriteValues(path, {{key, value}});
+    return WriteValues(path, {{key, value}});
 }
 
-void WriteValues(const QString& path, const QList<Entry>& entries)
+SaveResult WriteValues(const QString& path, const QList<Entry>& entries)
 {
     const bool storable = std::any_of(entries.begin(), entries.end(),
                                       [](const Entry& entry) { return IsKey(entry.key); });
     if (!QDir::isAbsolutePath(path) || !storable)
-        return;
-    if (!QFileInfo::exists(path)) {
-        WriteContent(path, WithValues({}, entries));
-        return;
-    }
-    const std::optional<QByteArray> content = ReadContent(path);
-    if (content)
-        WriteContent(path, WithValues(*content, entries));
+        return SaveResult::Done();
+    if (!QFileInfo::exists(path))
+        return SaveWhole(path, WithValues({}, entries));
+    const std::variant<QByteArray, QString> read = ReadOrWhyNot(path);
+    if (const QString* reason = std::get_if<QString>(&read))
+        return SaveResult::Failed(path, *reason);
+    return SaveWhole(path, WithValues(std::get<QByteArray>(read), entries));
 }
 
 } // namespace SettingsFile

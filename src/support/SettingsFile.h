@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/SaveFailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,8 +11,8 @@
 // The key=value text files behind the preferences and the rule sets: UTF-8,
 // one entry per line, "\n" line endings written and "\r\n" read too. Every
 // call goes to the disk; nothing is cached. Keys compare as Text::SameText,
-// the first matching line is the entry, and no call reports a failure: a file
-// that cannot be read reads "", one that cannot be written stays as it was.
+// and the first matching line is the entry. A file that cannot be read reads
+// "", one that cannot be written stays as it was, and its write says why.
 // A path that is not absolute, or names something other than a regular file
 // (a folder, a pipe, a device), is no settings file.
 //
@@ -53,13 +55,14 @@ QStringList ReadValues(const QString& path, const QStringList& keys);
 // "\n"), except the lines without "=" right after the stored entry: they are
 // what an earlier version left of a value with line breaks, and go with it.
 // The rewrite goes through a temporary file, so a failed write leaves the old
-// file whole.
-void Write(const QString& path, const QString& key, const QString& value);
+// file whole. A file that is there but cannot be read (or is no regular
+// file) is not written either: its lines would be lost.
+SaveResult Write(const QString& path, const QString& key, const QString& value);
 
 // Stores every entry, in their order, in one write of the file: it then holds
-// what Write of each entry in turn would leave. Nothing is written when no
-// key can be stored.
-void WriteValues(const QString& path, const QList<Entry>& entries);
+// what Write of each entry in turn would leave. Nothing is written, and
+// nothing fails, when no key can be stored or the path is not absolute.
+SaveResult WriteValues(const QString& path, const QList<Entry>& entries);
 
 // What ReadValues finds in a file holding content.
 QStringList ValuesIn(const QByteArray& content, const QStringList& keys);

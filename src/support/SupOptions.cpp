@@ -10,9 +10,9 @@ QStringList GetOptions(const QStringList& keys)
     return SettingsFile::ReadValues(OptionsFileName, keys);
 }
 
-void PutOptions(const QList<SettingsFile::Entry>& entries)
+SaveResult PutOptions(const QList<SettingsFile::Entry>& entries)
 {
-    SettingsFile::WriteValues(OptionsFileName, entries);
+    return SettingsFile::WriteValues(OptionsFileName, entries);
 }
 
 } // namespace SupOptions

@@ -19,6 +19,6 @@ extern QString OptionsFileName;
 QStringList GetOptions(const QStringList& keys);
 
 // Stores every entry, in their order, in one write of the file.
-void PutOptions(const QList<SettingsFile::Entry>& entries);
+SaveResult PutOptions(const QList<SettingsFile::Entry>& entries);
 
 } // namespace SupOptions

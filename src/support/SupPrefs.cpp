@@ -36,16 +36,16 @@ QString GetPref(const QString& key)
     return SettingsFile::Read(PrefsPath(), key);
 }
 
-void PutPref(const QString& key, const QString& value)
+SaveResult PutPref(const QString& key, const QString& value)
 {
-    PutPrefs({{key, value}});
+    return PutPrefs({{key, value}});
 }
 
-void PutPrefs(const QList<SettingsFile::Entry>& entries)
+SaveResult PutPrefs(const QList<SettingsFile::Entry>& entries)
 {
     const QString path = PrefsPath();
     if (path.isEmpty())
-        return;
+        return SaveResult::Done();
     // A fresh home may not have its config folder yet; one made here is the
     // user's own (0700), as the XDG base directory rules ask.
     const QString folder = QFileInfo(path).path();
@@ -53,7 +53,7 @@ void PutPrefs(const QList<SettingsFile::Entry>& entries)
         QDir().mkpath(QFileInfo(folder).path());
         QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    SettingsFile::WriteValues(path, entries);
+    return SettingsFile::WriteValues(path, entries);
 }
 
 QString PrefFileName()

@@ -15,12 +15,13 @@ namespace SupPrefs {
 QString GetPref(const QString& key);
 
 // Stores key=value; the first store creates the file, and the config folder
-// when it is missing.
-void PutPref(const QString& key, const QString& value);
+// when it is missing. Nothing is saved, and nothing fails, when the system
+// gives no config folder.
+SaveResult PutPref(const QString& key, const QString& value);
 
 // Stores every entry, in their order, in one write of the file, as PutPref
 // of each in turn would leave it.
-void PutPrefs(const QList<SettingsFile::Entry>& entries);
+SaveResult PutPrefs(const QList<SettingsFile::Entry>& entries);
 
 // The preferences file's path when the file exists, else "".
 QString PrefFileName();

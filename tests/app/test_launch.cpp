@@ -5,6 +5,7 @@
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/MachineFont.h"
+#include "common/OtherUser.h"
 #include "common/RawTree.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -166,7 +168,9 @@ protected:
 
     QByteArray FilesBytes() const { return QFile::encodeName(Home(QStringLiteral("files"))) + '/'; }
 
-    QProcess& Start(const QString& program, const QStringList& arguments, bool probe, rlim_t fileLimit)
+    // inChild: a step the child takes before it runs the program.
+    QProcess& Start(const QString& program, const QStringList& arguments, bool probe, rlim_t fileLimit,
+                    const std::function<void()>& inChild = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -184,13 +188,15 @@ protected:
         process->setWorkingDirectory(Home(QStringLiteral("files")));
         process->setProgram(program);
         process->setArguments(arguments);
-        if (fileLimit != 0) {
-            process->setChildProcessModifier([fileLimit] {
+        if (fileLimit != 0 || inChild) {
+            process->setChildProcessModifier([fileLimit, inChild] {
                 rlimit limit{};
-                if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+                if (fileLimit != 0 && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
                     limit.rlim_cur = fileLimit;
                     ::setrlimit(RLIMIT_NOFILE, &limit);
                 }
+                if (inChild)
+                    inChild();
             });
         }
         process->start();
@@ -408,6 +414,50 @@ INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::Values(
     EndCase{"Interrupt", SIGINT}
 ), CaseName<EndCase>);
 // clang-format on
+
+// A home the user may not write to (a full or read-only disk, a home another
+// user owns): at the session's end, where nobody is there to answer, the
+// program tells on its standard error output each file it could not save
+// and why, leaves every file as it was, and ends as ever. Run as a user who
+// is not root, from a copy of the program that user can reach.
+TEST_F(LaunchTest, SessionEndWithAReadOnlyHomeTellsEveryFileItCouldNotSave)
+{
+    WriteFile(PrefsFile(), "ShowNotice=False\nSave=True\n");
+    const QString ruleSet = Home(QStringLiteral("Documents/Tessivar Rename.vollix"));
+    WriteFile(ruleSet, "edAddPrefix=x_\n");
+    WriteFile(Home(QStringLiteral("files/a.txt")));
+    const QByteArray list = QFile::encodeName(Home(QStringLiteral("files/a.txt"))) + '\n';
+    WriteFile(ListFile(), list);
+    const QString program = Home(QStringLiteral("bin/tessivar-rename"));
+    ASSERT_TRUE(QDir().mkpath(Home(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::copy(Program(), program));
+    ASSERT_TRUE(OtherUser::Own(m_home.path()));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    for (const QString& folder :
+         {Home(QStringLiteral("Documents")), Home(QStringLiteral(".config")), m_home.path()})
+        ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    const QByteArray prefs = Bytes(PrefsFile());
+
+    QProcess& running = Start(program, {}, false, 0, OtherUser::DropInChild());
+    ASSERT_TRUE(WaitForCaught(running, SIGTERM));
+    running.terminate();
+    EXPECT_EQ(Finish(running), 0);
+
+    QStringList told;
+    for (const QByteArray& line : running.readAllStandardError().split('\n')) {
+        if (line.startsWith("Unable to save "))
+            told.append(QString::fromUtf8(line));
+    }
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Unable to save %1: Permission denied.").arg(ruleSet),
+                                 QStringLiteral("Unable to save %1: Permission denied.").arg(PrefsFile()),
+                                 QStringLiteral("Unable to save %1: Permission denied.").arg(ListFile())}));
+    EXPECT_EQ(Bytes(ruleSet), "edAddPrefix=x_\n");
+    EXPECT_EQ(Bytes(PrefsFile()), prefs);
+    EXPECT_EQ(Bytes(ListFile()), list);
+    for (const QString& folder :
+         {Home(QStringLiteral("Documents")), Home(QStringLiteral(".config")), m_home.path()})
+        EXPECT_TRUE(QFile::setPermissions(folder, readOnly | QFile::WriteOwner));
+}
 
 // A same-user program that opens more idle connections than the running
 // program may hold files: the program goes on listening, and once the flood

@@ -506,21 +506,56 @@ INSTANTIATE_TEST_SUITE_P(Roads, QuitSavesOnceTest, ::testing::Values(
 ), CaseName<QuitRoad>);
 // clang-format on
 
-// A list that cannot be written (here the file-size limit, which binds root
-// too) leaves the one of the last quit as it was.
-TEST_F(OpenCloseTest, ListThatCannotBeWrittenLeavesTheOneOfTheLastQuit)
+// Files that cannot be written (a full disk, played by the file-size limit,
+// which binds root too): whichever road the quit takes, the user is told
+// once which files and why, each file of the last quit stays as it was, and
+// the program quits all the same.
+class QuitThatCannotSaveTest : public OpenCloseTest, public ::testing::WithParamInterface<QuitRoad>
+{
+};
+
+TEST_P(QuitThatCannotSaveTest, TellsEachFileOnceLeavesItWholeAndQuits)
 {
     WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=True")});
-    Start();
+    MainWindow& window = Start();
     const QByteArray lastQuit = LeaveListOfTheLastQuit();
     AddFiles(3);
+    Get<QCheckBox>(u"cbAddPrefix")->setChecked(true);
+    window.SaveOptions(false);
+    const QString ruleSet = Folders::Documents() + kRuleSetFile;
+    const QByteArray rulesOfTheLastQuit = Bytes(ruleSet);
+    ASSERT_TRUE(rulesOfTheLastQuit.contains("\ncbAddPrefix=True\n"));
+    const QByteArray prefsOfTheLastQuit = Bytes(PrefsPath());
+    Get<QLineEdit>(u"edAddPrefix")->setText(QStringLiteral("new_"));
+    Get<QTabWidget>(u"TabPanel1")->setCurrentIndex(2);
+
+    ModalAnswerer answerer({QStringLiteral("btnOk")});
     {
         const FileSizeLimit limit(rlim_t(lastQuit.size()));
         ASSERT_TRUE(limit.IsSet());
-        ASSERT_TRUE(CloseBox());
+        Quit(window, GetParam().by);
+        for (int i = 0; i < 3; ++i)
+            FlushQueuedQuit();
     }
+
+    EXPECT_EQ(answerer.Seen(), QStringList{QStringLiteral("NotifyWindow")});
+    EXPECT_EQ(answerer.Messages(), QStringList{QStringLiteral("Unable to save %1: File too large.\n"
+                                                              "Unable to save %2: File too large.\n"
+                                                              "Unable to save %3: File too large.")
+                                                   .arg(ruleSet, PrefsPath(), ListFile())});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Bytes(ruleSet), rulesOfTheLastQuit);
+    EXPECT_EQ(Bytes(PrefsPath()), prefsOfTheLastQuit);
     EXPECT_EQ(Bytes(ListFile()), lastQuit);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Roads, QuitThatCannotSaveTest, ::testing::Values(
+    QuitRoad{"CloseBox", QuitBy::CloseBox},
+    QuitRoad{"QuitCommand", QuitBy::QuitCommand},
+    QuitRoad{"Toolbar", QuitBy::Toolbar}
+), CaseName<QuitRoad>);
+// clang-format on
 
 TEST_F(OpenCloseTest, QuitRoutineReturnsBeforeTheQuitIsActedOn)
 {

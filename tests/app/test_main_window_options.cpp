@@ -10,6 +10,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
 #include "common/FolderEvents.h"
 #include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
@@ -368,6 +369,47 @@ TEST_F(RuleSets, CancelledSaveWritesNothing)
     EXPECT_EQ(SupOptions::OptionsFileName, current);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
+
+// A save that cannot write its files (a full disk, played by the file-size
+// limit, which binds root too) tells the user once which files and why, and
+// leaves them as they were: by "Save options as..." and by the save without a
+// dialog alike.
+class SaveThatFails : public RuleSets, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SaveThatFails, TellsEachFileOnceAndLeavesItWhole)
+{
+    const bool ask = GetParam();
+    const QString file = FileIn(u"Rules.vollix"_s);
+    WriteBytes(file, "edAddPrefix=of the last save\n");
+    WritePrefs({u"LastProfile="_s + file});
+    const QByteArray prefsOfTheLastSave = Bytes(PrefsPath());
+    if (ask)
+        m_dialogs.answer = file;
+    else
+        SupOptions::OptionsFileName = file;
+    SetAll(SomeValue);
+
+    ModalAnswerer answerer({u"btnOk"_s});
+    {
+        const FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        Window().SaveOptions(ask);
+    }
+
+    EXPECT_EQ(answerer.Seen(), QStringList{u"NotifyWindow"_s});
+    EXPECT_EQ(answerer.Messages(),
+              QStringList{u"Unable to save %1: File too large.\nUnable to save %2: File too large."_s.arg(
+                  file, PrefsPath())});
+    EXPECT_EQ(Bytes(file), "edAddPrefix=of the last save\n");
+    EXPECT_EQ(Bytes(PrefsPath()), prefsOfTheLastSave);
+    EXPECT_EQ(m_dialogs.saveRequests.size(), ask ? 1U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SaveThatFails, testing::Bool(), [](const testing::TestParamInfo<bool>& road) {
+    return road.param ? "SaveOptionsAs" : "SaveWithoutADialog";
+});
 
 TEST_F(RuleSets, AfterSaveAsTheLaterSavesGoThereAndTheNextStartLoadsIt)
 {

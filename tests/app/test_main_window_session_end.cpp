@@ -12,8 +12,10 @@
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
+#include "common/FileSizeLimit.h"
 #include "common/FolderEvents.h"
 #include "common/RunDoubles.h"
+#include "common/StandardError.h"
 #include "support/Folders.h"
 #include "support/SupPrefs.h"
 
@@ -391,6 +393,42 @@ TEST_F(SessionEndTest, UndoStopsAtTheNextItemSavesAndCloses)
     }
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{u"b"_s, u"file:b"_s}, {u"x_a"_s, u"file:a"_s}}));
     ExpectSavedAsAQuit({u"x_a"_s, u"b"_s});
+}
+
+// At a session end nobody is there to answer: files that cannot be written
+// (a full disk, played by the file-size limit, which binds root too) are
+// told on the standard error output, each once, and no window waits; the
+// files of the last quit stay as they were, and the program closes.
+TEST_F(SessionEndTest, FilesThatCannotBeSavedAreToldOnTheStandardErrorOutput)
+{
+    MainWindow& window = Start();
+    window.SaveOptions(false);
+    const QString ruleSet = Folders::Documents() + kRuleSetFile;
+    const QString list = Folders::Documents() + kListFile;
+    WriteBytes(list, "/the/list/of/the/last/quit\n");
+    const QByteArray rulesOfTheLastQuit = Bytes(ruleSet);
+    ASSERT_TRUE(rulesOfTheLastQuit.contains("\nedAddPrefix=x_\n"));
+    const QByteArray prefsOfTheLastQuit = Bytes(PrefsPath());
+    window.Control<QLineEdit>(u"edAddPrefix")->setText(u"y_"_s);
+    StandardError standardError;
+    ASSERT_TRUE(standardError.IsCaptured());
+    {
+        ModalWindows windows([](QDialog*) {});
+        const FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        window.EndSession();
+        LetTheQuitHappen();
+        EXPECT_TRUE(windows.Seen().isEmpty());
+    }
+
+    EXPECT_EQ(standardError.LinesBeginning("Unable to save "),
+              (QStringList{u"Unable to save %1: File too large."_s.arg(ruleSet),
+                           u"Unable to save %1: File too large."_s.arg(PrefsPath()),
+                           u"Unable to save %1: File too large."_s.arg(list)}));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Bytes(ruleSet), rulesOfTheLastQuit);
+    EXPECT_EQ(Bytes(PrefsPath()), prefsOfTheLastQuit);
+    EXPECT_EQ(Bytes(list), "/the/list/of/the/last/quit\n");
 }
 
 // A second request to end, while the first is under way, changes nothing.

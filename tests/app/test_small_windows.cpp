@@ -8,6 +8,7 @@
 #include "app/NoticeWindow.h"
 #include "app/PrefsWindow.h"
 #include "app/Product.h"
+#include "common/FileSizeLimit.h"
 #include "common/QStringPrinter.h"
 #include "support/Desktop.h"
 #include "support/SupPrefs.h"
@@ -137,6 +138,34 @@ TEST_F(Preferences, OKWithoutAFileWritesSaveFirstAndLoggingSecond)
     OnModal([](QDialog* dialog) { Click(dialog, "btnOK"); });
     PrefsWindow::Shared()->exec();
     EXPECT_EQ(Bytes(PrefsPath()), QByteArray("Save=False\nLogging=False\n"));
+}
+
+// Preferences that cannot be written (a full disk, played by the file-size
+// limit, which binds root too): the window closes as asked, the user is told
+// once which file and why, and the file stays as it was.
+TEST_F(Preferences, OKThatCannotWriteTellsTheFileOnceAndLeavesItWhole)
+{
+    WritePrefsBytes("X=-1\nSave=False\nLogging=True\n");
+    QStringList told;
+    OnModal([&told](QDialog* prefs) {
+        // The message comes up while OK is handled.
+        OnModal([&told](QDialog* message) {
+            told.append(QString::fromLatin1(message->metaObject()->className()) + QStringLiteral(": ")
+                        + MessageOf(message));
+            Click(message, "btnOk");
+        });
+        Click(prefs, "btnOK");
+    });
+    int closing = -1;
+    {
+        const FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        closing = PrefsWindow::Shared()->exec();
+    }
+    EXPECT_EQ(closing, int(QDialog::Accepted));
+    EXPECT_EQ(told, QStringList{
+                        QStringLiteral("NotifyWindow: Unable to save %1: File too large.").arg(PrefsPath())});
+    EXPECT_EQ(Bytes(PrefsPath()), QByteArray("X=-1\nSave=False\nLogging=True\n"));
 }
 
 struct Choice

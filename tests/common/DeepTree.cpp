@@ -46,22 +46,42 @@ void Empty(int fd)
 
 DeepTree::DeepTree(const QString& base)
 {
+    qsizetype length = QFile::encodeName(base).size();
+    Make(base, [&length](int depth) {
+        if (length > PATH_MAX + FolderNameLength)
+            return QByteArray();
+        const QByteArray name = QByteArray::number(depth) + QByteArray(FolderNameLength, 'd');
+        length += 1 + name.size();
+        return name;
+    });
+}
+
+DeepTree::DeepTree(const QString& base, const QList<QByteArray>& folders)
+{
+    Make(base, [&folders](int depth) { return folders.value(depth); });
+}
+
+template <typename Name>
+void DeepTree::Make(const QString& base, Name name)
+{
     const QByteArray top = QFile::encodeName(base);
     m_baseFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_baseFd < 0)
         return;
     QByteArray path = top;
     int fd = ::dup(m_baseFd);
-    for (int depth = 0; fd >= 0 && path.size() <= PATH_MAX + FolderNameLength; ++depth) {
-        const QByteArray name = QByteArray::number(depth) + QByteArray(FolderNameLength, 'd');
+    for (int depth = 0; fd >= 0; ++depth) {
+        const QByteArray folder = name(depth);
+        if (folder.isEmpty())
+            break;
         if (depth == 0)
-            m_top = name;
-        const int inner = ::mkdirat(fd, name.constData(), 0755) == 0
-                              ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            m_top = folder;
+        const int inner = ::mkdirat(fd, folder.constData(), 0755) == 0
+                              ? ::openat(fd, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                               : -1;
         ::close(fd);
         fd = inner;
-        path += '/' + name;
+        path += '/' + folder;
     }
     m_bottomFd = fd;
     m_bottom = QFile::decodeName(path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Folders nested deep enough under a folder that the path of what lies at
@@ -12,6 +13,8 @@ class DeepTree
 {
 public:
     explicit DeepTree(const QString& base);
+    // The folders named, each inside the one before, the first under base.
+    DeepTree(const QString& base, const QList<QByteArray>& folders);
     ~DeepTree();
     DeepTree(const DeepTree&) = delete;
     DeepTree& operator=(const DeepTree&) = delete;
@@ -26,6 +29,10 @@ public:
     QByteArray Content(const QByteArray& name) const;
 
 private:
+    // Makes the folders that names gives for each depth, until it gives none.
+    template <typename Name>
+    void Make(const QString& base, Name name);
+
     int m_baseFd = -1;
     int m_bottomFd = -1;
     QByteArray m_top; // the first folder made, under base

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <stdexcept>
 
 #include <utility>
 #include <vector>
@@ -60,6 +61,27 @@ public:
 
 protected:
     IFileOps& m_inner;
+};
+
+// Passes every call on to inner, but throws, as a failed allocation would,
+// where the item whose path ends with pathEnd is looked up.
+class ThrowingOps final : public PassingOps
+{
+public:
+    ThrowingOps(IFileOps& inner, QByteArray pathEnd)
+        : PassingOps(inner)
+        , m_pathEnd(std::move(pathEnd))
+    {
+    }
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override
+    {
+        if ((folder.path + name).endsWith(m_pathEnd))
+            throw std::runtime_error("lookup");
+        return PassingOps::Lstat(folder, name, st);
+    }
+
+private:
+    QByteArray m_pathEnd;
 };
 
 // Plays a file system that refuses the no-replace flag with refusal, and

@@ -43,7 +43,8 @@ std::ostream& operator<<(std::ostream& os, VolumeKind kind)
 // case (exfat-fuse by its table of upper-case letters, which leaves some
 // pairs that Unicode folds apart, such as "ß" and "ẞ"), make no links and
 // refuse the characters Windows refuses; fusefat takes printable ASCII
-// alone and empties a folder that is renamed. ntfs-3g keeps case, makes
+// alone, empties a folder that is renamed and deletes a file whose rename it
+// refuses. ntfs-3g keeps case, makes
 // links of both kinds and takes any name.
 VolumeTraits TraitsOf(VolumeKind kind)
 {

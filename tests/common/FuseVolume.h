@@ -24,9 +24,11 @@ struct VolumeTraits
     // Only printable ASCII names can be made: fusefat refuses any other, and
     // loses the file that was to be renamed to it.
     bool asciiOnly = false;
-    // A folder keeps what it holds when it is renamed: fusefat loses it,
-    // whatever program renames the folder (this program refuses to).
-    bool renamedFoldersKeepContent = true;
+    // A rename keeps what it renames: fusefat empties a folder that is
+    // renamed and deletes a file whose new name it refuses (a character it
+    // does not take, a folder with no room left), whatever program renames
+    // them (this program renames nothing there).
+    bool renamesKeepItems = true;
     // Characters no name may hold (besides "/" and the control characters
     // where controlCharacters is false).
     QString refused;

@@ -34,9 +34,8 @@ User Unprivileged()
     return {65534, 65534};
 }
 
-bool Drop()
+bool Drop(const User& user)
 {
-    const User user = Unprivileged();
     if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
         return false;
     // For good: root's rights cannot come back.
@@ -84,7 +83,7 @@ std::optional<QByteArray> Run(const std::function<QByteArray()>& work)
     }
     if (child == 0) {
         ::close(ends[0]);
-        if (::geteuid() == 0 && !Drop())
+        if (::geteuid() == 0 && !Drop(Unprivileged()))
             ::_exit(kNotDropped);
         const QByteArray result = work();
         for (qsizetype sent = 0; sent < result.size();) {
@@ -116,6 +115,17 @@ std::optional<QByteArray> Run(const std::function<QByteArray()>& work)
         return std::nullopt;
     }
     return result;
+}
+
+std::function<void()> DropInChild()
+{
+    // The user is looked up here: the lookup may take locks that another
+    // thread of the parent held when it forked.
+    const User user = Unprivileged();
+    return [user] {
+        if (::geteuid() == 0 && !Drop(user))
+            ::_exit(kNotDropped);
+    };
 }
 
 } // namespace OtherUser

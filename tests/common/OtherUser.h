@@ -25,4 +25,10 @@ bool Own(const QString& path);
 // normally.
 std::optional<QByteArray> Run(const std::function<QByteArray()>& work);
 
+// A step for a child process that is about to run a program (a QProcess's
+// child modifier): it gives up root's rights for those of the unprivileged
+// user, for good, and ends the child when it cannot. It calls only what may
+// be called between fork and exec.
+std::function<void()> DropInChild();
+
 } // namespace OtherUser

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList items = SavedItemList::ItemLines(path);
     FuzzCheck(items.size() <= lines.size(), "no more items than lines");
     const QString again = path + QStringLiteral(".again");
-    FuzzCheck(SavedItemList::Write(again, lines), "the paths read can be written");
+    FuzzCheck(SavedItemList::Write(again, lines).Saved(), "the paths read can be written");
     FuzzCheck(SavedItemList::ReadLines(again) == lines, "the paths written read the same");
     return 0;
 }

@@ -478,6 +478,10 @@ TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
     ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/dx"), QStringLiteral("d"))));
     ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d/e"), QStringLiteral("b"))));
     ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d-e"), QStringLiteral("e"))));
+    // "0" sorts right after "/": a folder named like the moved one plus more
+    // letters lies just past the folders inside it.
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d0"), QStringLiteral("b2"))));
+    ASSERT_TRUE(model.AppendRow(MakeRow(QStringLiteral("/d0/h"), QStringLiteral("c2"))));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     model.MoveFolder(QStringLiteral("/d"), QStringLiteral("/n"));
@@ -485,9 +489,9 @@ TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
     QStringList paths;
     for (int r = 0; r < model.Count(); ++r)
         paths.append(model.PathOf(r));
-    EXPECT_EQ(paths,
-              (QStringList{QStringLiteral("/n/a"), QStringLiteral("/d"), QStringLiteral("/n/e/f/c"),
-                           QStringLiteral("/dx/d"), QStringLiteral("/n/e/b"), QStringLiteral("/d-e/e")}));
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/n/a"), QStringLiteral("/d"), QStringLiteral("/n/e/f/c"),
+                                  QStringLiteral("/dx/d"), QStringLiteral("/n/e/b"), QStringLiteral("/d-e/e"),
+                                  QStringLiteral("/d0/b2"), QStringLiteral("/d0/h/c2")}));
     EXPECT_EQ(model.index(4, ItemListModel::Folder).data().toString(), QStringLiteral("/n/e"));
     EXPECT_EQ(model.index(4, ItemListModel::OriginalName).data(Qt::ToolTipRole).toString(),
               QStringLiteral("/n/e"));
@@ -511,7 +515,8 @@ TEST(ItemListModelFolders, RowsInsideAMovedFolderTakeItsNewPath)
         moved.insert(model.PathOf(r));
     EXPECT_EQ(moved, (QSet<QString>{QStringLiteral("/n/a"), QStringLiteral("/d"), QStringLiteral("/n/E/f/c"),
                                     QStringLiteral("/dx/d"), QStringLiteral("/n/E/b"),
-                                    QStringLiteral("/d/e/b"), QStringLiteral("/n/E/g")}));
+                                    QStringLiteral("/d/e/b"), QStringLiteral("/n/E/g"),
+                                    QStringLiteral("/d0/b2"), QStringLiteral("/d0/h/c2")}));
 
     // A folder nothing is listed in changes nothing.
     changed.clear();
@@ -574,8 +579,9 @@ TEST(ItemListModelFolders, MoveReachesWhatALookAtEveryRowWouldFind)
 {
     ItemListModel model;
     QRandomGenerator random(11);
-    const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/a/s"), QStringLiteral("/a/s/t"),
-                                 QStringLiteral("/b"), QStringLiteral("/b/s"), QStringLiteral("/ab")};
+    const QStringList folders = {QStringLiteral("/a"),  QStringLiteral("/a/s"),  QStringLiteral("/a/s/t"),
+                                 QStringLiteral("/b"),  QStringLiteral("/b/s"),  QStringLiteral("/ab"),
+                                 QStringLiteral("/a0"), QStringLiteral("/a0/s"), QStringLiteral("/a.")};
     const auto pick = [&] { return folders[qsizetype(random.bounded(int(folders.size())))]; };
     const auto makeRow = [&] { return MakeRow(pick(), QStringLiteral("n%1").arg(random.bounded(6))); };
     for (int step = 0; step < 800; ++step) {

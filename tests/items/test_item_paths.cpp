@@ -220,7 +220,7 @@ TEST_P(LegacyNames, AreSavedAndLoadedByteForByte)
 {
     ASSERT_TRUE(List(Item()));
     const QString list = PathText("list.items");
-    ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}));
+    ASSERT_TRUE(SavedItemList::Write(list, {model.PathOf(0)}).Saved());
     EXPECT_EQ(RawTree::Map(Base()).value("list.items"), "file:" + Base() + Item() + '\n');
 
     const QStringList loaded = SavedItemList::ItemLines(list);
@@ -326,16 +326,54 @@ TEST_F(ItemPathsTest, AnItemGoneFromDiskNoLongerHoldsItsNumber)
     EXPECT_EQ(model.Count(), 2);
 }
 
-TEST_F(ItemPathsTest, AnItemRenamedElsewhereIsListedUnderItsNewName)
+struct RenamedAwayCase
 {
+    std::string name;
+    QByteArray renamed; // the listed item "a"'s name after another program renamed it
+};
+
+class RenamedElsewhere : public ItemPathsTest, public ::testing::WithParamInterface<RenamedAwayCase>
+{
+};
+
+// The disk tells whether a listed row still names its item, not the number
+// the row keeps: once "a" was renamed, its row names nothing, and the item is
+// listed under its new name, also one that differs only in letter case.
+TEST_P(RenamedElsewhere, IsListedUnderItsNewName)
+{
+    const QByteArray& renamed = GetParam().renamed;
     ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
     ASSERT_TRUE(List("a"));
-    ASSERT_EQ(::rename((Base() + "a").constData(), (Base() + "b").constData()), 0);
-    EXPECT_TRUE(List("b"));
-    EXPECT_FALSE(List("b"));
+    ASSERT_EQ(::rename((Base() + "a").constData(), (Base() + renamed).constData()), 0);
+    EXPECT_TRUE(List(renamed));
+    EXPECT_FALSE(List(renamed));
     // The row of "a" names nothing now; a new "a" is another item.
     ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "new a"));
     EXPECT_FALSE(List("a"));
+    EXPECT_EQ(model.Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamedElsewhere,
+                         ::testing::Values(RenamedAwayCase{"ToAnotherName", "b"},
+                                           RenamedAwayCase{"ToAnotherLetterCase", "A"}),
+                         CaseName<RenamedAwayCase>);
+
+// A row is made from the disk, and the disk may change before it joins the
+// list: what a listed row's path holds now decides whether the two rows name
+// one entry, never the numbers the rows were made with. Here the listed "a"
+// is another file by then, and the new row's "A" is gone: two items.
+TEST_F(ItemPathsTest, TheDiskTellsWhetherTwoRowsAreOneEntryNotTheirNumbers)
+{
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "a"));
+    ASSERT_TRUE(List("a"));
+    ASSERT_EQ(::rename((Base() + "a").constData(), (Base() + "A").constData()), 0);
+    std::optional<ItemRow> row = factory.Make(PathText("A"));
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->id, model.Row(0).id);
+    ASSERT_EQ(::rename((Base() + "A").constData(), (Base() + "b").constData()), 0);
+    ASSERT_TRUE(RawTree::MakeFile(Base() + "a", "new a"));
+
+    EXPECT_TRUE(model.AppendRow(std::move(*row)));
     EXPECT_EQ(model.Count(), 2);
 }
 
@@ -421,6 +459,7 @@ TEST_P(TwoNamesOfOneFile, AreTwoRowsAndBothAreRenamed)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoNamesOfOneFile,
                          ::testing::Values(HardLinkCase{"InTwoFolders", "a/x.txt", "b/y.txt"},
+                                           HardLinkCase{"OfOneNameInTwoFolders", "a/x.txt", "b/x.txt"},
                                            HardLinkCase{"InOneFolder", "a/x.txt", "a/y.txt"},
                                            HardLinkCase{"InOneFolderInOtherCase", "a/x.txt", "a/X.TXT"}),
                          CaseName<HardLinkCase>);

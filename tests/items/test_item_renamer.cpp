@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseName.h"
+#include "common/DeepTree.h"
 #include "common/FileOpsDoubles.h"
 #include "common/OtherUser.h"
 #include "common/RunTestKit.h"
 
 #include "items/ItemOnDisk.h"
 #include "items/ItemRenamer.h"
+#include "items/LongPath.h"
 #include "support/Text.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -714,7 +717,7 @@ TEST_F(SafeRenameTest, CheckedRenameWithAFailedLookupMovesNothing)
     EXPECT_EQ(FolderMap(dir.path()), before);
 }
 
-// ---- file systems that lose a renamed folder's content ------------------------
+// ---- file systems that lose items they rename -----------------------------------
 
 struct MountCase
 {
@@ -733,10 +736,11 @@ class MountTable : public SafeRenameTest, public ::testing::WithParamInterface<M
 {
 };
 
-// The file system is told by the mount table: a folder on the FUSE FAT
-// driver, which empties a folder that is renamed, is not renamed and the
-// outcome says why; anything else is renamed.
-TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
+// The file system is told by the mount table: nothing on the FUSE FAT
+// driver, which empties a folder that is renamed and deletes a file whose
+// new name it refuses, is renamed, and the outcome says why; anything else
+// is renamed.
+TEST_P(MountTable, RefusesEveryRenameWhereTheDriverLosesItems)
 {
     const MountCase& c = GetParam();
     ASSERT_TRUE(
@@ -749,8 +753,8 @@ TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
     if (c.refused) {
         EXPECT_EQ(outcome.error, EOPNOTSUPP);
         EXPECT_EQ(outcome.reason,
-                  QStringLiteral("Not renamed: the driver of this file system (%1) loses what a "
-                                 "folder holds when the folder is renamed.")
+                  QStringLiteral("Not renamed: the driver of this file system (%1) may delete an item, "
+                                 "or empty a folder, that it renames.")
                       .arg(QString::fromLatin1(c.type)));
         EXPECT_EQ(FolderMap(dir.path()), before);
     } else {
@@ -763,9 +767,11 @@ TEST_P(MountTable, RefusesToRenameAFolderWhereItWouldLoseItsContent)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MountTable,
     ::testing::Values(MountCase{"FolderOnFuseFat", "fuse.fusefat", QStringLiteral("folder a"), true},
-                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), false},
+                      MountCase{"FileOnFuseFat", "fuse.fusefat", QStringLiteral("file a"), true},
                       MountCase{"LinkToAFolderOnFuseFat", "fuse.fusefat", QStringLiteral("link a target"),
-                                false},
+                                true},
+                      MountCase{"FileOnTheKernelsFat", "vfat", QStringLiteral("file a"), false},
+                      MountCase{"FileOnExfatThroughFuse", "fuse.exfat", QStringLiteral("file a"), false},
                       MountCase{"FolderOnTheKernelsFat", "vfat", QStringLiteral("folder a"), false},
                       MountCase{"FolderOnExfatThroughFuse", "fuse.exfat", QStringLiteral("folder a"), false},
                       MountCase{"FolderOnAnUnknownFileSystem", "", QStringLiteral("folder a"), false}),
@@ -840,5 +846,114 @@ INSTANTIATE_TEST_SUITE_P(
                       LookUpCase{"BelowAFile", QStringLiteral("f/x"), ENOTDIR, false},
                       LookUpCase{"ThroughALinkLoop", QStringLiteral("loop/x"), ELOOP, false}),
     [](const ::testing::TestParamInfo<LookUpCase>& testCase) { return std::string(testCase.param.label); });
+
+// ---- paths about as long as the system takes in one call -----------------------
+
+// A file whose path is length bytes long, PATH_MAX and more, with a "/" at
+// slashAt (0: wherever its folders put them). The system takes a path of
+// fewer than PATH_MAX bytes in one call; a longer one is walked a run of
+// whole names at a time, each run shorter than PATH_MAX.
+struct PathLengthCase
+{
+    const char* name;
+    qsizetype length;
+    qsizetype slashAt;
+};
+
+std::ostream& operator<<(std::ostream& os, const PathLengthCase& c)
+{
+    return os << c.name;
+}
+
+// Names of at most NAME_MAX bytes, "/" between them, that fill bytes bytes.
+QList<QByteArray> NamesFilling(qsizetype bytes, char letter)
+{
+    const qsizetype count = (bytes + 1 + NAME_MAX) / (NAME_MAX + 1);
+    const qsizetype letters = bytes - (count - 1);
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(QByteArray(letters / count + (i < letters % count ? 1 : 0), letter));
+    return names;
+}
+
+class PathLengthTable : public ::testing::TestWithParam<PathLengthCase>
+{
+};
+
+// The item at the end of such a path is found, its folder opened, and it is
+// renamed, whichever way the path is cut into calls.
+TEST_P(PathLengthTable, ItemIsFoundAndRenamed)
+{
+    const PathLengthCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qsizetype base = QFile::encodeName(dir.path()).size();
+    QList<QByteArray> names;
+    if (c.slashAt > 0) {
+        names = NamesFilling(c.slashAt - base - 1, 'p');
+        names += NamesFilling(c.length - c.slashAt - 1, 'q');
+    } else {
+        names = NamesFilling(c.length - base - 1, 'p');
+    }
+    const QByteArray name = names.takeLast();
+    const DeepTree tree(dir.path(), names);
+    ASSERT_TRUE(tree.IsValid());
+    ASSERT_TRUE(tree.MakeFile(name, "<f>"));
+    const QString path = tree.Bottom() + u'/' + QString::fromLatin1(name);
+    ASSERT_EQ(QFile::encodeName(path).size(), c.length);
+    if (c.slashAt > 0) {
+        ASSERT_EQ(QFile::encodeName(path).at(c.slashAt), '/');
+    }
+
+    const FoundItem found = LookUpItem(path, SystemFileOps::Instance());
+    EXPECT_EQ(found.error, 0) << std::strerror(found.error);
+    EXPECT_FALSE(found.isFolder);
+    EXPECT_EQ(ItemIdOf(path), std::optional<ItemId>(found.id));
+    const int folder = LongPath::OpenFolder(QFile::encodeName(tree.Bottom() + u'/'));
+    EXPECT_GE(folder, 0) << std::strerror(errno);
+    struct stat opened = {};
+    if (folder >= 0) {
+        EXPECT_EQ(::fstat(folder, &opened), 0);
+        ::close(folder);
+    }
+    EXPECT_EQ(ItemIdOf(opened), LookUpItem(tree.Bottom() + u'/', SystemFileOps::Instance()).id);
+
+    QByteArray newName = name;
+    newName.fill('r');
+    const RenameOutcome outcome = SafeRename(path, QString::fromLatin1(newName));
+    EXPECT_EQ(outcome.error, 0) << std::strerror(outcome.error);
+    EXPECT_FALSE(tree.Holds(name));
+    EXPECT_EQ(tree.Content(newName), QByteArray("<f>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathLengthTable,
+    ::testing::Values(PathLengthCase{"OneByteShortOfPathMax", PATH_MAX - 1, 0},
+                      PathLengthCase{"ExactlyPathMax", PATH_MAX, 0},
+                      // The item's folder, its last "/" with it, PATH_MAX bytes.
+                      PathLengthCase{"FolderOfExactlyPathMax", PATH_MAX + 100, PATH_MAX - 1},
+                      // After the first "/", PATH_MAX bytes.
+                      PathLengthCase{"OneBytePastPathMax", PATH_MAX + 1, 0},
+                      // From the first "/" to another, PATH_MAX bytes between.
+                      PathLengthCase{"RunOfExactlyPathMax", PATH_MAX + 300, PATH_MAX + 1},
+                      PathLengthCase{"RunOneByteShortOfPathMax", PATH_MAX + 300, PATH_MAX},
+                      PathLengthCase{"TwoRunsPastPathMax", 2 * PATH_MAX + 100, 0}),
+    CaseName<PathLengthCase>);
+
+// A name longer than a whole path may be is too long, wherever it stands.
+TEST(PathLength, NameLongerThanAPathMayBeIsTooLong)
+{
+    const QByteArray path = '/' + QByteArray(PATH_MAX, 'x');
+    errno = 0;
+    EXPECT_LT(LongPath::OpenFolder(path + '/'), 0);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    struct stat st;
+    EXPECT_EQ(LongPath::Lstat(path, st), ENAMETOOLONG);
+    EXPECT_EQ(LookUpItem(QString::fromLatin1(path), SystemFileOps::Instance()).error, ENAMETOOLONG);
+    // The same after a doubled "/", which stands for one.
+    errno = 0;
+    EXPECT_LT(LongPath::OpenFolder('/' + path + '/'), 0);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+}
 
 } // namespace

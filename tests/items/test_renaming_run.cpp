@@ -20,12 +20,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -670,29 +673,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LyingCase{"CheckedRenameWithoutLinks", EINVAL, EPERM, FailingOps::RenameCall}),
     CaseName<LyingCase>);
 
-// On the FUSE FAT driver, which empties a folder that is renamed, a folder
-// row fails with the reason in the fail log and nothing in it is touched;
-// the other rows are renamed.
-TEST_F(RenamingRunTest, FolderOnAFileSystemThatLosesItsContentIsNotRenamed)
+// On the FUSE FAT driver, which empties a folder that is renamed and deletes
+// a file whose new name it refuses, every row fails with the reason in the
+// fail log, and nothing is touched.
+TEST_F(RenamingRunTest, NothingIsRenamedOnAFileSystemThatLosesItems)
 {
-    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("a"), QStringLiteral("x:y"));
     AddFolder(QStringLiteral("d"), QStringLiteral("e"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/in")), "<in>"));
     MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
     RenameRuns onFat(rows, view, log, state, fat);
+    const auto before = Disk();
 
     onFat.DoItems(false);
 
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
-                                              {QStringLiteral("d"), QStringLiteral("folder")},
-                                              {QStringLiteral("d/in"), QStringLiteral("file:<in>")}}));
-    EXPECT_EQ(LogEntries(),
-              Path(QStringLiteral("d/"))
-                  + QStringLiteral("\nNot renamed: the driver of this file system (fuse.fusefat) "
-                                   "loses what a folder holds when the folder is renamed.\n\n"));
+    EXPECT_EQ(Disk(), before);
+    const QString reason = QStringLiteral(
+        "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
+        "folder, that it renames.\n\n");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + reason + Path(QStringLiteral("d/")) + reason);
     EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
-    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
+    EXPECT_TRUE(state.undo.empty());
 }
 
 // Each item is looked up once, through its folder opened once: the rename,
@@ -848,7 +851,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("D/b"), QStringLiteral("b_renamed")}},
                    {{QStringLiteral("X/b_renamed"), QStringLiteral("D/b")},
                     {QStringLiteral("D/b"), QStringLiteral("Y/b")}},
-                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}}),
+                   {QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("X/b_renamed")}},
+        // The run has opened D to rename a in it when D becomes X and Y
+        // takes the name D: the later row of Y's c, now in D, finds c there,
+        // not in the folder opened as D before, which is X now.
+        FollowCase{"FolderOpenedBeforeItsNameWasTaken",
+                   {QStringLiteral("D/"), QStringLiteral("D/a"), QStringLiteral("D/b"), QStringLiteral("Y/"),
+                    QStringLiteral("Y/c")},
+                   {{QStringLiteral("D/a"), QStringLiteral("a1")},
+                    {QStringLiteral("D"), QStringLiteral("X")},
+                    {QStringLiteral("Y"), QStringLiteral("D")},
+                    {QStringLiteral("Y/c"), QStringLiteral("c1")},
+                    {QStringLiteral("D/b"), QStringLiteral("b1")}},
+                   {{QStringLiteral("X/a1"), QStringLiteral("D/a")},
+                    {QStringLiteral("X/b1"), QStringLiteral("D/b")},
+                    {QStringLiteral("D/c1"), QStringLiteral("Y/c")}},
+                   {QStringLiteral("X/a1"), QStringLiteral("X"), QStringLiteral("D"), QStringLiteral("D/c1"),
+                    QStringLiteral("X/b1")}}),
     CaseName<FollowCase>);
 
 struct MovedFolderCase
@@ -907,35 +926,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
                          ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
                          CaseName<MovedFolderCase>);
 
+// Returns once the time within which the run trusts a folder it has opened,
+// without looking at its path again, has passed for every folder opened
+// before the call.
+void PastTheTimeAnOpenedFolderIsTrusted()
+{
+    QElapsedTimer since;
+    since.start();
+    while (!since.hasExpired(ItemRenamer::FolderCheckMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct MovedAwayCase
+{
+    const char* name;
+    // Another program puts a new folder, with new items of the same names,
+    // where the moved one was.
+    bool newFolderInItsPlace;
+};
+
+std::ostream& operator<<(std::ostream& os, const MovedAwayCase& c)
+{
+    return os << c.name;
+}
+
+class FolderMovedByAnotherProgram : public RenamingRunTest,
+                                    public ::testing::WithParamInterface<MovedAwayCase>
+{
+};
+
 // Another program moves the folder while the run goes on: the rows after
-// that name no item and are passed over; nothing is renamed in the folder
-// where it went.
-TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
+// that name no item, or another one, and nothing is renamed in the folder
+// where it went. Rows of items that are gone are passed over; rows whose
+// path holds another item now fail and say why.
+TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
 {
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
     for (const char* name : {"a", "b", "c"}) {
         const QString item = QString::fromLatin1(name);
         ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + item), '<' + QByteArray(name) + '>'));
-        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false});
+        rows.rows.push_back({Path(QStringLiteral("sub")), item, item + QStringLiteral("-new"), false,
+                             ItemIdOf(Path(QStringLiteral("sub/") + item))});
     }
     view.onEvents = [&](int event) {
-        if (event == 1) {
-            ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
-            // Past the time within which the run looks at an opened folder
-            // again.
-            ::usleep(useconds_t(ItemRenamer::FolderCheckMs + 20) * 1000);
+        if (event != 1)
+            return;
+        ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+        if (GetParam().newFolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+            for (const char* name : {"b", "c"})
+                ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + QString::fromLatin1(name)), "<new>"));
         }
+        PastTheTimeAnOpenedFolderIsTrusted();
     };
 
     runs.DoItems(false);
 
-    EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("moved"), QStringLiteral("folder")},
-                                              {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
-                                              {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
-                                              {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}}));
+    QMap<QString, QString> disk{{QStringLiteral("moved"), QStringLiteral("folder")},
+                                {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
+                                {QStringLiteral("moved/b"), QStringLiteral("file:<b>")},
+                                {QStringLiteral("moved/c"), QStringLiteral("file:<c>")}};
+    if (GetParam().newFolderInItsPlace) {
+        disk.insert(QStringLiteral("sub"), QStringLiteral("folder"));
+        disk.insert(QStringLiteral("sub/b"), QStringLiteral("file:<new>"));
+        disk.insert(QStringLiteral("sub/c"), QStringLiteral("file:<new>"));
+        const QString reason = QStringLiteral(
+            "\nNot renamed: another item has taken the place of the listed one since it was listed.\n\n");
+        EXPECT_EQ(LogEntries(),
+                  Path(QStringLiteral("sub/b")) + reason + Path(QStringLiteral("sub/c")) + reason);
+        EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    } else {
+        EXPECT_TRUE(view.messages.isEmpty());
+    }
+    EXPECT_EQ(Disk(), disk);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderMovedByAnotherProgram,
+                         ::testing::Values(MovedAwayCase{"Away", false},
+                                           MovedAwayCase{"WithANewFolderInItsPlace", true}),
+                         CaseName<MovedAwayCase>);
 
 // A fail log that cannot be written whole (a full disk) is not offered: the
 // run ends with the message that has no offer, and leaves no cut log.
@@ -1130,8 +1200,111 @@ TEST_F(RenamingRunTest, RowCountIsReadAgainForEveryRow)
                                               {QStringLiteral("w"), QStringLiteral("file:<d>")}}));
 }
 
+// Where an unexpected failure (an exception, as a failed allocation throws)
+// stops the run, and the line it leaves in the fail log.
+struct StopCase
+{
+    const char* name;
+    enum { InALookUp, AfterARename, BetweenTwoItems } where;
+    QString line; // after the fail log's header
+    QMap<QString, QString> disk;
+    QStringList record;
+};
+
+std::ostream& operator<<(std::ostream& os, const StopCase& c)
+{
+    return os << c.name;
+}
+
+class UnexpectedFailure : public RenamingRunTest, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// The run stops, its end steps run, and the fail log, which it offers, says
+// where it stopped and why: under the row it was at, before or after that
+// row's item was renamed, or on a line of its own between two rows.
+TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
+{
+    const StopCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    ThrowingOps ops(SystemFileOps::Instance(), "/b");
+    RenameRuns throwing(rows, view, log, state, ops);
+    switch (c.where) {
+    case StopCase::InALookUp: break;
+    case StopCase::AfterARename:
+        rows.onRefreshIcon = [](int row) {
+            if (row == 1)
+                throw std::runtime_error("icon");
+        };
+        break;
+    case StopCase::BetweenTwoItems:
+        view.onEvents = [](int event) {
+            if (event == 1)
+                throw std::runtime_error("events");
+        };
+        break;
+    }
+
+    (c.where == StopCase::InALookUp ? throwing : runs).DoItems(false);
+
+    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.aborted);
+    QMap<QString, QString> disk;
+    for (auto it = c.disk.cbegin(); it != c.disk.cend(); ++it)
+        disk.insert(it.key(), QStringLiteral("file:<") + it.value() + u'>');
+    EXPECT_EQ(Disk(), disk);
+    // A rename made before the failure is known to the undo.
+    QStringList record;
+    for (const QString& name : c.record)
+        record.append(Path(name));
+    EXPECT_EQ(Record(), Lines(record));
+    QString line = c.line;
+    line.replace(QStringLiteral("<b>"), Path(QStringLiteral("b")));
+    EXPECT_EQ(LogEntries(), line);
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(calls.mid(calls.size() - 3),
+              (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
+                           QStringLiteral("UpdateCount")}));
+    rows.onRefreshIcon = nullptr;
+    view.onEvents = nullptr;
+    runs.DoItems(false);
+    EXPECT_FALSE(state.working);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnexpectedFailure,
+    ::testing::Values(
+        StopCase{"InALookUp",
+                 StopCase::InALookUp,
+                 QStringLiteral("<b>\nNot renamed: the renaming stopped here on an unexpected failure "
+                                "(lookup).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("b"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a")}},
+        StopCase{"AfterARename",
+                 StopCase::AfterARename,
+                 QStringLiteral("<b>\nRenamed, then the renaming stopped here on an unexpected failure "
+                                "(icon).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("y"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("b")}},
+        StopCase{"BetweenTwoItems",
+                 StopCase::BetweenTwoItems,
+                 QStringLiteral("The renaming stopped on an unexpected failure (events).\n\n"),
+                 {{QStringLiteral("x"), QStringLiteral("a")},
+                  {QStringLiteral("b"), QStringLiteral("b")},
+                  {QStringLiteral("c"), QStringLiteral("c")}},
+                 {QStringLiteral("x"), QStringLiteral("a")}}),
+    CaseName<StopCase>);
+
+// Without a fail log the failure still ends the run with the message.
 TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
 {
+    SetLogging(QStringLiteral("False"));
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
@@ -1141,7 +1314,6 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     // The item was renamed before the row step failed: the undo knows of it.
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{RenameErrors});
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),

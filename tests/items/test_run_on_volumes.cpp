@@ -59,14 +59,14 @@ protected:
 
     QString Path(const QString& name) const { return m_root + u'/' + name; }
     Disk OnDisk() const { return FolderMap(m_root); }
-    // Where a renamed folder loses what it holds (fusefat), no folder is
+    // Where a rename may lose what it renames (fusefat), nothing is
     // renamed, and the fail log says why.
-    bool RefusesFolders() const { return !TraitsOf(m_volume->Kind()).renamedFoldersKeepContent; }
-    static QString FolderRefusal()
+    bool RefusesRenames() const { return !TraitsOf(m_volume->Kind()).renamesKeepItems; }
+    static QString Refusal()
     {
         return QStringLiteral(
-            "Not renamed: the driver of this file system (fuse.fusefat) loses what a folder "
-            "holds when the folder is renamed.");
+            "Not renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
+            "folder, that it renames.");
     }
 
     // "name" makes a file holding "<name>", "name/" a folder.
@@ -221,7 +221,7 @@ TEST_P(VolumeRename, RenamesOrFailsWithoutLoss)
 
     const RenameOutcome outcome = SafeRename(Path(c.from), c.newName);
 
-    const bool refused = RefusesFolders() && c.items.contains(c.from + u'/');
+    const bool refused = RefusesRenames();
     const int error = refused ? EOPNOTSUPP : TraitsOf(kind).ignoresCase ? c.errorIgnoringCase : c.error;
     EXPECT_EQ(outcome.error, error) << std::strerror(outcome.error);
     EXPECT_EQ(OnDisk(), error == 0 ? c.after : before);
@@ -257,8 +257,9 @@ TEST_P(VolumeTest, LetterCaseOfAnotherItemIsTaken)
 
 INSTANTIATE_TEST_SUITE_P(KeepingCase, VolumeTest, ::testing::Values(VolumeKind::Ntfs), KindName);
 
-// A name the volume refuses fails its rename and loses nothing. (fusefat is
-// left out: it loses the file it was asked to rename to such a name.)
+// A name the volume refuses fails its rename and loses nothing; on fusefat,
+// which would lose the file it was asked to rename to such a name, nothing
+// is asked of it.
 class RefusingVolumeTest : public VolumeTest
 {
 };
@@ -275,7 +276,8 @@ TEST_P(RefusingVolumeTest, RefusedNameFailsAndLosesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeKind::Exfat), KindName);
+INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat),
+                         KindName);
 
 // The renaming run and its undo over rows of a volume, with its fail log in
 // a temporary folder of its own.
@@ -332,24 +334,26 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
 
     m_runs.DoItems(false);
 
-    // Where a renamed folder would lose what it holds, the folder keeps its
-    // name and the log says why.
-    const QString dir = RefusesFolders() ? QStringLiteral("dir") : QStringLiteral("Dir");
-    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
-                              {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
-                              {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
-                              {dir, Folder},
-                              {dir + QStringLiteral("/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
-    if (RefusesFolders()) {
+    if (RefusesRenames()) {
+        // Nothing is renamed, every row's line says why, and there is nothing
+        // to undo.
+        EXPECT_EQ(OnDisk(), before);
+        QString log;
+        for (const char* item : {"dir/inner.txt", "b.txt", "a.txt", "photo.jpg", "dir/"})
+            log += Path(QString::fromLatin1(item)) + u'\n' + Refusal() + QStringLiteral("\n\n");
+        EXPECT_EQ(LogEntries(), log);
         EXPECT_EQ(m_view.messages,
                   QStringList{QStringLiteral(
                       "There were errors during the renaming. Do you want to view the fail log?")});
-        EXPECT_EQ(LogEntries(),
-                  Path(QStringLiteral("dir/")) + u'\n' + FolderRefusal() + QStringLiteral("\n\n"));
-    } else {
-        EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+        EXPECT_TRUE(m_state.undo.empty());
+        return;
     }
-    m_view.messages.clear();
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("c.txt"), File(QStringLiteral("b.txt"))},
+                              {QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))},
+                              {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
+                              {QStringLiteral("Dir"), Folder},
+                              {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
 
     m_runs.UndoItems();
 
@@ -377,18 +381,22 @@ TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
 
     m_runs.DoItems(false);
 
-    // Where letter case is kept, d may become NOTES.TXT.
-    const bool ignoresCase = TraitsOf(GetParam()).ignoresCase;
+    // Where letter case is kept, d may become NOTES.TXT; where renames may
+    // lose items, nothing is renamed and every line says why.
     Disk after = before;
-    QString log = Path(QStringLiteral("x.txt")) + QStringLiteral("\n\n") + Path(QStringLiteral("y.txt"))
-                  + QStringLiteral("\n\n") + Path(QStringLiteral("notes.txt")) + QStringLiteral("\n\n");
-    if (RefusesFolders()) {
-        log += Path(QStringLiteral("d/")) + u'\n' + FolderRefusal() + QStringLiteral("\n\n");
-    } else if (ignoresCase) {
-        log += Path(QStringLiteral("d/")) + QStringLiteral("\n\n");
+    QString log;
+    if (RefusesRenames()) {
+        for (const char* item : {"x.txt", "y.txt", "notes.txt", "d/"})
+            log += Path(QString::fromLatin1(item)) + u'\n' + Refusal() + QStringLiteral("\n\n");
     } else {
-        after.remove(QStringLiteral("d"));
-        after.insert(QStringLiteral("NOTES.TXT"), Folder);
+        log = Path(QStringLiteral("x.txt")) + QStringLiteral("\n\n") + Path(QStringLiteral("y.txt"))
+              + QStringLiteral("\n\n") + Path(QStringLiteral("notes.txt")) + QStringLiteral("\n\n");
+        if (TraitsOf(GetParam()).ignoresCase) {
+            log += Path(QStringLiteral("d/")) + QStringLiteral("\n\n");
+        } else {
+            after.remove(QStringLiteral("d"));
+            after.insert(QStringLiteral("NOTES.TXT"), Folder);
+        }
     }
     EXPECT_EQ(OnDisk(), after);
     EXPECT_EQ(LogEntries(), log);

@@ -5,6 +5,9 @@
 #include "items/SavedItemList.h"
 
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
+#include "common/FuseVolume.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 #include "common/RawTree.h"
 #include "support/Folders.h"
@@ -44,6 +47,14 @@ bool IsLink(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &item) == 0 && S_ISLNK(item.st_mode);
 }
 
+// What a write says: "saved", or the file and the reason it gives.
+QString Told(const SaveResult& result)
+{
+    if (result.Saved())
+        return u"saved"_s;
+    return result.failure->file + u": "_s + result.failure->reason;
+}
+
 class SavedItemListTest : public ::testing::Test
 {
 protected:
@@ -71,7 +82,7 @@ TEST(SavedItemListNameTest, LiesInDocumentsAndItsFolderIsMadeOnWrite)
     EXPECT_EQ(SavedItemList::FileName(), documents + u"Tessivar Rename.items"_s);
 
     QDir(documents).removeRecursively();
-    EXPECT_TRUE(SavedItemList::Write(SavedItemList::FileName(), {u"/tmp"_s}));
+    EXPECT_TRUE(SavedItemList::Write(SavedItemList::FileName(), {u"/tmp"_s}).Saved());
     EXPECT_EQ(Bytes(SavedItemList::FileName()), "/tmp\n");
     SavedItemList::Remove(SavedItemList::FileName());
     EXPECT_FALSE(QFileInfo::exists(SavedItemList::FileName()));
@@ -81,7 +92,7 @@ TEST_F(SavedItemListTest, WritesUtf8LinesThatReadBackAsTheSamePaths)
 {
     const QStringList paths{MakeFile(u"plain.txt"_s), MakeFile(u"café résumé.txt"_s),
                             MakeFile(u"日本語.doc"_s), MakeFile(u"emoji 😀.png"_s), MakeFile(u"Ελληνικά"_s)};
-    ASSERT_TRUE(SavedItemList::Write(List(), paths));
+    ASSERT_TRUE(SavedItemList::Write(List(), paths).Saved());
     QByteArray expected;
     for (const QString& path : paths)
         expected += path.toUtf8() + '\n';
@@ -125,7 +136,7 @@ TEST_F(SavedItemListTest, PathsWithLineBreaksComeBackAsThemselvesNeverAsOtherIte
     const QString legacy = PathBytes::Decode(legacyBytes);
     const QString plain = MakeFile(u"plain"_s);
     const QStringList paths{newline, carriage, plain, both, backslashes, legacy};
-    ASSERT_TRUE(SavedItemList::Write(List(), paths));
+    ASSERT_TRUE(SavedItemList::Write(List(), paths).Saved());
 
     EXPECT_EQ(LoadedItems(List()), paths);
     const QByteArray content = Bytes(List());
@@ -136,13 +147,66 @@ TEST_F(SavedItemListTest, PathsWithLineBreaksComeBackAsThemselvesNeverAsOtherIte
 
 TEST_F(SavedItemListTest, FailedWritesLeaveNoFile)
 {
-    EXPECT_FALSE(SavedItemList::Write(Path(u"missing/list.items"_s), {u"/tmp"_s}));
+    EXPECT_EQ(Told(SavedItemList::Write(Path(u"missing/list.items"_s), {u"/tmp"_s})),
+              Path(u"missing/list.items: No such file or directory"_s));
     EXPECT_FALSE(QFileInfo::exists(Path(u"missing"_s)));
     ASSERT_TRUE(QDir().mkdir(List()));
-    EXPECT_FALSE(SavedItemList::Write(List(), {u"/tmp"_s}));
+    EXPECT_FALSE(SavedItemList::Write(List(), {u"/tmp"_s}).Saved());
     EXPECT_TRUE(QFileInfo(List()).isDir());
-    EXPECT_FALSE(SavedItemList::Write(u"relative.items"_s, {u"/tmp"_s}));
+    EXPECT_EQ(Told(SavedItemList::Write(u"relative.items"_s, {u"/tmp"_s})),
+              u"relative.items: Not an absolute path"_s);
     EXPECT_FALSE(QFileInfo::exists(u"relative.items"_s));
+}
+
+// A write that fails says which file and why, and leaves the list of the last
+// write whole: a full disk (played by the file-size limit, which binds root
+// too) ...
+TEST_F(SavedItemListTest, FullDiskLeavesTheListWholeAndSaysWhy)
+{
+    ASSERT_TRUE(SavedItemList::Write(List(), {u"/the/last/quit"_s}).Saved());
+    {
+        const FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(Told(SavedItemList::Write(List(), {u"/a/longer/list/of/this/session"_s})),
+                  List() + u": File too large"_s);
+    }
+    EXPECT_EQ(Bytes(List()), "/the/last/quit\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list.items"_s});
+}
+
+// ... a volume with no room left ...
+TEST_F(SavedItemListTest, FullVolumeLeavesTheListWholeAndSaysWhy)
+{
+    const FuseVolume volume(VolumeKind::Exfat, 4);
+    if (!volume.IsMounted()) {
+        if (volume.Faulty())
+            FAIL() << volume.Reason().toStdString();
+        GTEST_SKIP() << "cannot mount exFAT: " << volume.Reason().toStdString();
+    }
+    const QString list = volume.Path() + u"/list.items"_s;
+    ASSERT_TRUE(SavedItemList::Write(list, {u"/the/last/quit"_s}).Saved());
+    ASSERT_TRUE(volume.Fill());
+    QStringList session;
+    for (int i = 0; i < 2000; ++i)
+        session.append(u"/a/list/of/this/session/item-%1"_s.arg(i));
+
+    EXPECT_EQ(Told(SavedItemList::Write(list, session)), list + u": No space left on device"_s);
+    EXPECT_EQ(Bytes(list), "/the/last/quit\n");
+}
+
+// ... and a Documents folder the user may not write to, as a user who is not
+// root.
+TEST_F(SavedItemListTest, ReadOnlyFolderLeavesTheListWholeAndSaysWhy)
+{
+    ASSERT_TRUE(SavedItemList::Write(List(), {u"/the/last/quit"_s}).Saved());
+    ASSERT_TRUE(OtherUser::Own(m_dir.path()));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const auto told = OtherUser::Run(
+        [this] { return Told(SavedItemList::Write(List(), {u"/this/session"_s})).toUtf8(); });
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(QString::fromUtf8(*told), List() + u": Permission denied"_s);
+    EXPECT_EQ(Bytes(List()), "/the/last/quit\n");
 }
 
 namespace {
@@ -167,7 +231,7 @@ class SavedPaths : public SavedItemListTest, public ::testing::WithParamInterfac
 
 TEST_P(SavedPaths, AreWrittenAsTheirLineAndReadBackAsThemselves)
 {
-    ASSERT_TRUE(SavedItemList::Write(List(), {GetParam().path, u"/next"_s}));
+    ASSERT_TRUE(SavedItemList::Write(List(), {GetParam().path, u"/next"_s}).Saved());
     EXPECT_EQ(Bytes(List()), GetParam().line + "\n/next\n");
     EXPECT_EQ(SavedItemList::ReadLines(List()), (QStringList{GetParam().path, u"/next"_s}));
 }
@@ -190,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SavedItemListTest, EmptyListWritesAnEmptyFile)
 {
-    ASSERT_TRUE(SavedItemList::Write(List(), {}));
+    ASSERT_TRUE(SavedItemList::Write(List(), {}).Saved());
     EXPECT_TRUE(QFileInfo(List()).isFile());
     EXPECT_EQ(Bytes(List()), QByteArray());
 }

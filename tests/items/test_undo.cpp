@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -251,6 +252,32 @@ TEST_F(UndoFailureTest, LookupThatFailsIsReported)
     EXPECT_TRUE(state.undo.empty());
 }
 
+// The volume is mounted by the FUSE FAT driver between the run and its undo
+// (a USB stick plugged in again): that driver may lose an item it renames,
+// so nothing is renamed back; each step fails with the reason, and the
+// items keep their new names.
+TEST_F(UndoFailureTest, NothingIsRenamedBackOnAFileSystemThatLosesItems)
+{
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFolder(QStringLiteral("d"), QStringLiteral("e"));
+    Run();
+    MountedAsOps fat(SystemFileOps::Instance(), "fuse.fusefat");
+    RenameRuns onFat(rows, view, log, state, fat);
+    const auto before = Disk();
+
+    onFat.UndoItems();
+
+    EXPECT_EQ(Disk(), before);
+    const QString reason = QStringLiteral(
+        "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
+        "folder, that it renames.\n\n");
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("e/")) + reason + Path(QStringLiteral("x")) + reason);
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("e"));
+    EXPECT_TRUE(state.undo.empty());
+}
+
 // The same on a real folder: the item's folder now loops back on itself, so
 // that the item can be neither found nor said to be gone.
 TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
@@ -435,11 +462,97 @@ TEST_F(UndoTest, StaleStopIsClearedAtTheStart)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
 }
 
+// Where an unexpected failure (an exception, as a failed allocation throws)
+// stops the undo, and the line it leaves in the fail log.
+struct UndoStopCase
+{
+    const char* name;
+    enum { InALookUp, AfterARename, BetweenTwoItems } where;
+    QString line; // after the fail log's header; <y> stands for y's path
+    QStringList disk;
+};
+
+std::ostream& operator<<(std::ostream& os, const UndoStopCase& c)
+{
+    return os << c.name;
+}
+
+class UnexpectedUndoFailure : public UndoTest, public ::testing::WithParamInterface<UndoStopCase>
+{
+};
+
+// The undo stops, its end steps run, and the fail log, which it offers,
+// says where it stopped and why. The steps it did not finish stay in the
+// record, and the next Undo gives every item its name back.
+TEST_P(UnexpectedUndoFailure, EndsTheUndoCleanlyAndLeavesItsLine)
+{
+    const UndoStopCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    Run();
+    ThrowingOps ops(SystemFileOps::Instance(), "/y");
+    RenameRuns throwing(rows, view, log, state, ops);
+    switch (c.where) {
+    case UndoStopCase::InALookUp: break;
+    case UndoStopCase::AfterARename:
+        rows.onRefreshIcon = [](int row) {
+            if (row == 1)
+                throw std::runtime_error("icon");
+        };
+        break;
+    case UndoStopCase::BetweenTwoItems:
+        view.onEvents = [](int event) {
+            if (event == 1)
+                throw std::runtime_error("events");
+        };
+        break;
+    }
+
+    (c.where == UndoStopCase::InALookUp ? throwing : runs).UndoItems();
+
+    EXPECT_FALSE(state.working);
+    EXPECT_EQ(Disk().keys(), c.disk);
+    EXPECT_EQ(state.undo.size(), 2U);
+    QString line = c.line;
+    line.replace(QStringLiteral("<y>"), Path(QStringLiteral("y")));
+    EXPECT_EQ(LogEntries(), line);
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    rows.onRefreshIcon = nullptr;
+    view.onEvents = nullptr;
+    view.messages.clear();
+    runs.UndoItems();
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Disk().keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_TRUE(state.undo.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnexpectedUndoFailure,
+    ::testing::Values(
+        UndoStopCase{"InALookUp",
+                     UndoStopCase::InALookUp,
+                     QStringLiteral("<y>\nNot renamed back: the undoing stopped here on an unexpected "
+                                    "failure (lookup).\n\n"),
+                     {QStringLiteral("c"), QStringLiteral("x"), QStringLiteral("y")}},
+        UndoStopCase{"AfterARename",
+                     UndoStopCase::AfterARename,
+                     QStringLiteral("<y>\nRenamed back, then the undoing stopped here on an unexpected "
+                                    "failure (icon).\n\n"),
+                     {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x")}},
+        UndoStopCase{"BetweenTwoItems",
+                     UndoStopCase::BetweenTwoItems,
+                     QStringLiteral("The undoing stopped on an unexpected failure (events).\n\n"),
+                     {QStringLiteral("c"), QStringLiteral("x"), QStringLiteral("y")}}),
+    CaseName<UndoStopCase>);
+
+// Without a fail log the failure still ends the undo with the message.
 TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
+    SetLogging(QStringLiteral("False"));
     bool thrown = false;
     view.onEvents = [&](int) {
         if (!thrown) {
@@ -453,7 +566,6 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
     // undo.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     EXPECT_EQ(state.undo.size(), 1U);
-    // The failure named no item: there is no log to offer.
     EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
     runs.UndoItems();
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));

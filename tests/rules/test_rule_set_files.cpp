@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rule-set files: where the default one lies, how each kind of control's
 // stored text reads back, and what a store leaves of the lines already there.
+#include "common/FileSizeLimit.h"
 #include "common/FolderEvents.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
@@ -42,6 +44,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What a save says: "saved", or the file and the reason it gives.
+QString Told(const SaveResult& result)
+{
+    if (result.Saved())
+        return u"saved"_s;
+    return result.failure->file + u": "_s + result.failure->reason;
 }
 
 // Each test has a folder of its own and a current file in it; the module's
@@ -92,8 +102,45 @@ TEST(RuleSetFilesDefaultTest, DefaultFileLiesInDocumentsAndIsMadeThereOnFirstSto
 TEST_F(RuleSetFilesTest, StoreMakesNoFolderButTheDefaultOne)
 {
     SupOptions::OptionsFileName = m_dir.filePath(u"Gone/Rules.vollix"_s);
-    RuleSetFiles::Save(RenameOptions());
+    EXPECT_EQ(Told(RuleSetFiles::Save(RenameOptions())),
+              SupOptions::OptionsFileName + u": No such file or directory"_s);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"Gone"_s)));
+    SupOptions::OptionsFileName.clear();
+    EXPECT_TRUE(RuleSetFiles::Save(RenameOptions()).Saved()) << "no current file: nothing to save";
+}
+
+// A save that fails says which file and why, and leaves the file of the last
+// save whole: a full disk (played by the file-size limit, which binds root
+// too) ...
+TEST_F(RuleSetFilesTest, FullDiskLeavesTheFileWholeAndSaysWhy)
+{
+    RenameOptions options;
+    ASSERT_TRUE(RuleSetFiles::Save(options).Saved());
+    const QByteArray before = Bytes(File());
+    options.cbAddPrefix = true;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(Told(RuleSetFiles::Save(options)), File() + u": File too large"_s);
+    }
+    EXPECT_EQ(Bytes(File()), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Rules.vollix"_s});
+}
+
+// ... and a folder the user may not write to, as a user who is not root.
+TEST_F(RuleSetFilesTest, ReadOnlyFolderLeavesTheFileWholeAndSaysWhy)
+{
+    RenameOptions options;
+    ASSERT_TRUE(RuleSetFiles::Save(options).Saved());
+    const QByteArray before = Bytes(File());
+    ASSERT_TRUE(OtherUser::Own(m_dir.path()));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    options.cbAddPrefix = true;
+    const auto told = OtherUser::Run([&options] { return Told(RuleSetFiles::Save(options)).toUtf8(); });
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(QString::fromUtf8(*told), File() + u": Permission denied"_s);
+    EXPECT_EQ(Bytes(File()), before);
 }
 
 // --- Reading back a stored text, by kind -----------------------------------

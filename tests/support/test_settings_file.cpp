@@ -24,6 +24,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// What a save says: "saved", or the file and the reason it gives.
+QString Told(const SaveResult& result)
+{
+    if (result.Saved())
+        return QStringLiteral("saved");
+    return result.failure->file + QStringLiteral(": ") + result.failure->reason;
+}
+
 // Every settings test works in a folder of its own.
 class SettingsFolder
 {
@@ -605,7 +613,8 @@ TEST(SettingsFileReadOnly, FileNoOneCanRewriteStaysAsItWas)
     if (!QFileInfo(path).isFile())
         GTEST_SKIP() << "no /proc/version here";
     const QByteArray before = Bytes(path);
-    SettingsFile::Write(path, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_EQ(Told(SettingsFile::Write(path, QStringLiteral("X"), QStringLiteral("1"))),
+              path + QStringLiteral(": No such file or directory"));
     EXPECT_EQ(Bytes(path), before);
     EXPECT_EQ(SettingsFile::Read(path, QStringLiteral("X")), QString());
 }
@@ -619,10 +628,11 @@ TEST_F(SettingsFileTest, ReadOnlyFileStaysAsItWas)
     ASSERT_TRUE(OtherUser::Own(m_folder.Path(QString())));
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner));
     const auto read = OtherUser::Run([&] {
-        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
-        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+        const QString told = Told(SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2")));
+        return (told + u'|' + SettingsFile::Read(m_file, QStringLiteral("A"))).toUtf8();
     });
-    EXPECT_EQ(read, QByteArray("1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QString::fromUtf8(*read), m_file + QStringLiteral(": Permission denied|1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
@@ -635,11 +645,12 @@ TEST_F(SettingsFileTest, ReadOnlyFolderLeavesFileAsItWas)
     const QFile::Permissions saved = QFileInfo(folder).permissions();
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     const auto read = OtherUser::Run([&] {
-        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
-        return SettingsFile::Read(m_file, QStringLiteral("A")).toUtf8();
+        const QString told = Told(SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2")));
+        return (told + u'|' + SettingsFile::Read(m_file, QStringLiteral("A"))).toUtf8();
     });
     ASSERT_TRUE(QFile::setPermissions(folder, saved));
-    EXPECT_EQ(read, QByteArray("1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QString::fromUtf8(*read), m_file + QStringLiteral(": Permission denied|1"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
     EXPECT_EQ(m_folder.Entries(), QStringList{QStringLiteral("Rules.vollix")});
 }
@@ -651,13 +662,18 @@ TEST_F(SettingsFileTest, UnreadableFileReadsEmptyAndStaysAsItWas)
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::WriteOwner));
     const auto read = OtherUser::Run([&] {
         const QString value = SettingsFile::Read(m_file, QStringLiteral("A"));
-        SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2"));
+        const QString told = Told(SettingsFile::Write(m_file, QStringLiteral("B"), QStringLiteral("2")));
         // The file is within reach: only its reading is refused.
-        return (QFileInfo(m_file).isFile() ? QStringLiteral("file:") : QStringLiteral("none:")).toUtf8()
-               + value.toUtf8();
+        return ((QFileInfo(m_file).isFile() ? QStringLiteral("file:") : QStringLiteral("none:")) + value
+                + u'|' + told)
+            .toUtf8();
     });
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_EQ(read, QByteArray("file:"));
+    // Written without its lines, which could not be read, the file would lose
+    // them: it is not written, and that is told.
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QString::fromUtf8(*read),
+              QStringLiteral("file:|") + m_file + QStringLiteral(": Permission denied"));
     EXPECT_EQ(Bytes(m_file), QByteArray("A=1\n"));
 }
 
@@ -670,12 +686,14 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesOldFileWhole)
         before += "Key" + QByteArray::number(i) + "=a value long enough to pass the limit\n";
     WriteBytes(m_file, before);
 
+    const QString newFile = m_folder.Path(QStringLiteral("New.vollix"));
     {
         const FileSizeLimit limit(64);
         ASSERT_TRUE(limit.IsSet());
-        SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"));
-        SettingsFile::Write(m_folder.Path(QStringLiteral("New.vollix")), QStringLiteral("Long"),
-                            QString(200, u'x'));
+        EXPECT_EQ(Told(SettingsFile::Write(m_file, QStringLiteral("Key3"), QStringLiteral("new"))),
+                  m_file + QStringLiteral(": File too large"));
+        EXPECT_EQ(Told(SettingsFile::Write(newFile, QStringLiteral("Long"), QString(200, u'x'))),
+                  newFile + QStringLiteral(": File too large"));
     }
 
     EXPECT_EQ(Bytes(m_file), before);

@@ -4,6 +4,8 @@
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
+#include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
 #include "support/Folders.h"
 
@@ -57,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<NameCase>);
 
 // ---- The file on disk -------------------------------------------------
+
+// What a store says: "saved", or the file and the reason it gives.
+QString Told(const SaveResult& result)
+{
+    if (result.Saved())
+        return QStringLiteral("saved");
+    return result.failure->file + QStringLiteral(": ") + result.failure->reason;
+}
 
 // Each test gets a config folder of its own that does not exist yet.
 class SupPrefsFile : public testing::Test
@@ -143,7 +153,9 @@ TEST_F(SupPrefsFile, UnusableConfigFolderReadsEmptyAndStoresNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const EnvironmentGuard blocked("XDG_CONFIG_HOME", QFile::encodeName(plain + QStringLiteral("/config")));
-    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    EXPECT_EQ(Told(SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"))),
+              plain + QStringLiteral("/config/") + QFileInfo(m_prefs).fileName()
+                  + QStringLiteral(": Not a directory"));
     EXPECT_EQ(SupPrefs::PrefFileName(), QString());
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QString());
     EXPECT_EQ(QFileInfo(plain).size(), 0);
@@ -153,9 +165,44 @@ TEST_F(SupPrefsFile, FolderInPlaceOfFileIsNoFile)
 {
     ASSERT_TRUE(QDir().mkpath(m_prefs));
     EXPECT_EQ(SupPrefs::PrefFileName(), QString());
-    SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"));
+    EXPECT_EQ(Told(SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1"))),
+              m_prefs + QStringLiteral(": Is a directory"));
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QString());
     EXPECT_TRUE(QFileInfo(m_prefs).isDir());
+}
+
+// A store that fails says which file and why, and leaves the file as it was:
+// a full disk (played by the file-size limit, which binds root too) ...
+TEST_F(SupPrefsFile, FullDiskLeavesTheFileWholeAndSaysWhy)
+{
+    EXPECT_TRUE(SupPrefs::PutPrefs({{QStringLiteral("X"), QStringLiteral("-1")},
+                                    {QStringLiteral("LastProfile"), QStringLiteral("/home/ann/a.vollix")}})
+                    .Saved());
+    const QByteArray before = Bytes(m_prefs);
+    {
+        const FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(Told(SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("100"))),
+                  m_prefs + QStringLiteral(": File too large"));
+    }
+    EXPECT_EQ(Bytes(m_prefs), before);
+    EXPECT_EQ(QDir(m_config).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(m_prefs).fileName()});
+}
+
+// ... and a config folder the user may not write to, as a user who is not
+// root.
+TEST_F(SupPrefsFile, ReadOnlyConfigFolderLeavesTheFileWholeAndSaysWhy)
+{
+    EXPECT_TRUE(SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("-1")).Saved());
+    ASSERT_TRUE(OtherUser::Own(m_dir.path()));
+    ASSERT_TRUE(QFile::setPermissions(m_config, QFile::ReadOwner | QFile::ExeOwner));
+    const auto told = OtherUser::Run(
+        [] { return Told(SupPrefs::PutPref(QStringLiteral("X"), QStringLiteral("7"))).toUtf8(); });
+    ASSERT_TRUE(QFile::setPermissions(m_config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(QString::fromUtf8(*told), m_prefs + QStringLiteral(": Permission denied"));
+    EXPECT_EQ(Bytes(m_prefs), QByteArray("X=-1\n"));
 }
 
 } // namespace
