@@ -47,7 +47,15 @@ public:
     // goes through a temporary name in the same folder. A folder on a file
     // system known to lose a renamed folder's content is not renamed: the
     // outcome gives the reason.
+    //
+    // On success the outcome holds the item as it is known at its new name:
+    // a file system that numbers items itself may give it a new number
+    // where the rename went another way than the one that keeps it.
     RenameOutcome Rename(const FoundItem& item, const QString& newName);
+
+    // Whether the item that a lookup found is the item known was taken from,
+    // as the item's file system tells items apart (IsSameItem).
+    bool IsItem(const FoundItem& now, const ItemId& known);
 
 private:
     struct Open
@@ -64,6 +72,8 @@ private:
     long NameMax(const FileFolder& folder);
     // The mount table's type of the file system on device, asked once.
     QByteArray FileSystemType(quint64 device);
+    bool NumbersKept(quint64 device);
+    ItemId FoundAgain(const FoundItem& item, const QByteArray& name);
     // After item was renamed in its folder: a folder reached through it is
     // no longer at its path, and every folder but the item's own is
     // forgotten (a path may reach the item by another spelling or link).

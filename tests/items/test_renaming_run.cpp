@@ -4,6 +4,7 @@
 #include "common/EnvironmentGuard.h"
 #include "common/FileOpsDoubles.h"
 #include "common/FileSizeLimit.h"
+#include "common/FreedNumber.h"
 #include "common/FuseVolume.h"
 #include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
@@ -1067,6 +1068,39 @@ TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
+
+// Another program deletes a listed file and makes a new one under its name,
+// to which the file system gives the deleted file's inode number: the row
+// fails as for any other item in its place, and neither file is renamed.
+class FreedNumberReused : public RenamingRunTest, public ::testing::WithParamInterface<FileSystemCase>
+{
+};
+
+TEST_P(FreedNumberReused, NewFileIsNotTheListedOne)
+{
+    if (!WorkOn(GetParam()))
+        GTEST_SKIP() << "no tmpfs at " << GetParam().root;
+    AddFile(QStringLiteral("a.txt"), QStringLiteral("n_a.txt"));
+    AddFile(QStringLiteral("b.txt"), QStringLiteral("n_b.txt"));
+    QString why;
+    if (!ReplaceOnFreedNumber(Path(QStringLiteral("a.txt")), "<other>", &why))
+        GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a.txt"), QStringLiteral("file:<other>")},
+                                              {QStringLiteral("n_b.txt"), QStringLiteral("file:<b.txt>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("a.txt"))
+                  + QStringLiteral("\nNot renamed: another item has taken the place of the listed "
+                                   "one since it was listed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a.txt"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("n_b.txt")), Path(QStringLiteral("b.txt"))}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FreedNumberReused, ::testing::ValuesIn(FileSystemCases),
+                         CaseName<FileSystemCase>);
 
 // An item deeper than the system takes in one path is renamed and given its
 // name back all the same: its folder is reached a part at a time.
