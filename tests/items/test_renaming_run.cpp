@@ -611,6 +611,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
                                                         {QStringLiteral("a"), QStringLiteral("y")}}),
                          CaseName<InjectedCase>);
 
+// A call that went through and reported an error, after which the new name
+// cannot be looked at: the file may bear the new name, and the fail log names
+// it beside the old one.
+struct UnseenCase
+{
+    const char* name;
+    int linkRefusal;       // 0: hard links are made
+    FailingOps::Kind kind; // the call that goes through and reports an error
+    int unseen;            // the lookup of the new name that fails: the first after the call
+    QMap<QString, QString> after;
+};
+
+std::ostream& operator<<(std::ostream& os, const UnseenCase& c)
+{
+    return os << c.name;
+}
+
+class UnseenNewName : public RenamingRunTest, public ::testing::WithParamInterface<UnseenCase>
+{
+};
+
+TEST_P(UnseenNewName, LogsBothNames)
+{
+    const UnseenCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("xa"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    FlagRefusingOps refusing(EINVAL, c.linkRefusal);
+    FailingOps ops(refusing);
+    // The lookups before the call find the new name free.
+    ops.Lie(c.kind, EIO, 0, "/a").Fail(FailingOps::LstatCall, EIO, c.unseen, "/xa");
+    RenameRuns lying(rows, view, log, state, ops);
+
+    lying.DoItems(false);
+
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("xa"))
+                                + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(Disk(), c.after);
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, UnseenNewName,
+                         ::testing::Values(UnseenCase{"Link",
+                                                      0,
+                                                      FailingOps::LinkCall,
+                                                      2,
+                                                      {{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("xa"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("y"), QStringLiteral("file:<b>")}}},
+                                           // Without hard links, the new name is looked at once
+                                           // more before the plain rename.
+                                           UnseenCase{"CheckedRename",
+                                                      EPERM,
+                                                      FailingOps::RenameCall,
+                                                      3,
+                                                      {{QStringLiteral("xa"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("y"), QStringLiteral("file:<b>")}}}),
+                         CaseName<UnseenCase>);
+
 struct LyingCase
 {
     const char* name;
