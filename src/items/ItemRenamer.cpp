@@ -341,7 +341,10 @@ ItemId ItemRenamer::FoundAgain(const FoundItem& item, const QByteArray& name)
 
 bool ItemRenamer::NumbersKept(quint64 device)
 {
-    return KeepsItemNumbers(FileSystemType(device));
+    // Asked twice for every row, of the file system of the row before.
+    if (!m_kept || m_kept->first != device)
+        m_kept = std::pair(device, KeepsItemNumbers(FileSystemType(device)));
+    return m_kept->second;
 }
 
 ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)

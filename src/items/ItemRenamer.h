@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -82,4 +83,5 @@ private:
     IFileOps& m_ops;
     std::vector<Open> m_open; // the last used first
     std::vector<std::pair<quint64, QByteArray>> m_types;
+    std::optional<std::pair<quint64, bool>> m_kept; // the device last asked of NumbersKept
 };

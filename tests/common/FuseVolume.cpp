@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
 
@@ -238,12 +237,15 @@ bool FuseVolume::Mount()
     m_daemon.start();
     const QDeadlineTimer deadline(MountTimeoutMs);
     bool mounted = false;
-    while (m_daemon.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    // Waiting for the program to end a moment at a time tells when it gave
+    // up.
+    while (!deadline.hasExpired()) {
         if (IsFuseMount(m_mountPoint)) {
             mounted = true;
             break;
         }
-        QThread::msleep(5);
+        if (m_daemon.waitForFinished(5))
+            break;
     }
     if (!m_loopDevice.isEmpty()) {
         // Freed by the kernel once the program lets go of it.
@@ -253,8 +255,10 @@ bool FuseVolume::Mount()
         QFile log(m_dir.filePath(QStringLiteral("daemon.log")));
         const QString said = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed()
                                                            : QString();
-        m_reason = QFileInfo(program).fileName() + QStringLiteral(" did not mount the image: ") + said
-                   + m_daemon.errorString();
+        m_reason = QFileInfo(program).fileName()
+                   + (m_kind == VolumeKind::Sshfs ? QStringLiteral(" did not mount the folder: ")
+                                                  : QStringLiteral(" did not mount the image: "))
+                   + said + m_daemon.errorString();
         Unmount();
         return false;
     }
