@@ -1289,6 +1289,80 @@ TEST_F(RenamingRunTest, RunAgainAfterItEnded)
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
 }
 
+// A FUSE file system that numbers each name of a file itself: the file has
+// another number under each name it is given.
+class NumbersByNameOps final : public PassingOps
+{
+public:
+    using PassingOps::PassingOps;
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override
+    {
+        const int error = m_inner.Lstat(folder, name, st);
+        if (error == 0 && !S_ISDIR(st.stx_mode))
+            st.stx_ino ^= quint64(qHash(name.mid(name.lastIndexOf('/') + 1))) << 20;
+        return error;
+    }
+};
+
+struct NumberingCase
+{
+    const char* name;
+    int flagRefusal; // 0: the no-replace flag is known
+    int linkRefusal; // 0: hard links are made
+    bool byName;     // the file system numbers each name of a file itself
+};
+
+std::ostream& operator<<(std::ostream& os, const NumberingCase& c)
+{
+    return os << c.name;
+}
+
+class RenamedAgain : public RenamingRunTest, public ::testing::WithParamInterface<NumberingCase>
+{
+};
+
+// The items of a run are renamed again by a second run in the same session,
+// which the undo takes back, whichever way the file system renames them and
+// numbers them: the program's own renames never make an item a stranger.
+TEST_P(RenamedAgain, BySecondRunAndUndo)
+{
+    const NumberingCase& c = GetParam();
+    FlagRefusingOps refusing(c.flagRefusal, c.linkRefusal);
+    IFileOps& inner = c.flagRefusal != 0 ? static_cast<IFileOps&>(refusing) : SystemFileOps::Instance();
+    NumbersByNameOps byName(inner);
+    IFileOps& ops = c.byName ? static_cast<IFileOps&>(byName) : inner;
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    // The rows know their items as the file system numbers them.
+    for (MemoryRow& row : rows.rows)
+        row.id = LookUpItem(Path(row.originalName), ops).id;
+    RenameRuns onIt(rows, view, log, state, ops);
+    onIt.DoItems(false);
+    ASSERT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    rows.rows[0].rename = QStringLiteral("x2");
+    rows.rows[1].rename = QStringLiteral("y2");
+
+    onIt.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x2"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y2"), QStringLiteral("file:<b>")}}));
+
+    onIt.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RenamedAgain,
+                         ::testing::Values(NumberingCase{"RenameThatKeepsTheNumber", 0, 0, false},
+                                           NumberingCase{"LinkThatKeepsTheNumber", EINVAL, 0, false},
+                                           NumberingCase{"LinkThatNumbersAfresh", EINVAL, 0, true},
+                                           NumberingCase{"CheckedRenameThatNumbersAfresh", EINVAL, EPERM,
+                                                         true}),
+                         CaseName<NumberingCase>);
+
 // The run and the undo over the item list model itself, with its selection:
 // the model's cells and its index of listed paths follow the disk.
 TEST_F(RenamingRunTest, OverTheItemListModel)
