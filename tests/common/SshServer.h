@@ -9,8 +9,9 @@
 // An SSH server of the test's own on the loopback address, serving one
 // folder over SFTP, for the life of the object: the system's sshd started
 // with a configuration, a host key and a client key made for it in a
-// temporary folder, on a free port. Nothing of the system's own SSH setup is
-// read or touched. Run as root, the server runs as the unprivileged user
+// temporary folder, on a free port. The system's SSH configuration is
+// neither read nor touched (only its PAM stack checks the account, as for
+// any login). Run as root, the server runs as the unprivileged user
 // ("nobody"), which owns the served folder; run by any other user, as that
 // user. The server goes with the object, and with the test process.
 class SshServer
