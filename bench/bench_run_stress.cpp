@@ -2,9 +2,11 @@
 // Many randomized renaming runs and undos on real temporary folders, each
 // checked against a model of the disk, on the ordinary file system, on the
 // ordinary file system played as one that reports an error for some of the
-// calls that went through (a network or FUSE file system), and on an exFAT
-// volume mounted through FUSE. Nothing may be lost.
-//   bench_run_stress [--trials N] [--seed S]
+// calls that went through (a network or FUSE file system), on an exFAT
+// volume mounted through FUSE, and on a folder mounted through sshfs from an
+// SSH server on the loopback address, which the trials reach over the
+// network and so take longest. Nothing may be lost.
+//   bench_run_stress [--trials N] [--sshfs-trials N] [--seed S]
 #include "common/FuseVolume.h"
 #include "common/RunTrial.h"
 #include "common/Setup.h"
@@ -67,10 +69,13 @@ Totals RunTrials(const char* where, long long trials, unsigned long long seed, c
 int main(int argc, char** argv)
 {
     long long trials = 10000;
+    long long sshfsTrials = 1000;
     unsigned long long seed = 20240309;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--trials") == 0)
             trials = std::stoll(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--sshfs-trials") == 0)
+            sshfsTrials = std::stoll(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seed") == 0)
             seed = std::stoull(argv[i + 1]);
     }
@@ -92,6 +97,12 @@ int main(int argc, char** argv)
     }
     const Totals fuse = RunTrials("on exFAT through FUSE", trials, seed, volume.Path(),
                                   TraitsOf(VolumeKind::Exfat));
+    const FuseVolume sshfs(VolumeKind::Sshfs);
+    if (!sshfs.IsMounted()) {
+        std::printf("cannot mount sshfs: %s\n", qPrintable(sshfs.Reason()));
+        return 2;
+    }
+    const Totals remote = RunTrials("on sshfs", sshfsTrials, seed, sshfs.Path(), TraitsOf(VolumeKind::Sshfs));
 
     std::printf("FIGURE R1_trials %lld trials\n", trials);
     std::printf("FIGURE R1_lost %lld items\n", ordinary.lost);
@@ -99,7 +110,11 @@ int main(int argc, char** argv)
     std::printf("FIGURE R1_lying_lost %lld items\n", lying.lost);
     std::printf("FIGURE R1_fuse_trials %lld trials\n", trials);
     std::printf("FIGURE R1_fuse_lost %lld items\n", fuse.lost);
+    std::printf("FIGURE R1_sshfs_trials %lld trials\n", sshfsTrials);
+    std::printf("FIGURE R1_sshfs_lost %lld items\n", remote.lost);
+    std::printf("FIGURE R1_sshfs_mismatched %lld trials\n", remote.mismatched);
     const bool clean = ordinary.lost == 0 && ordinary.mismatched == 0 && lying.lost == 0
-                       && lying.mismatched == 0 && fuse.lost == 0 && fuse.mismatched == 0;
+                       && lying.mismatched == 0 && fuse.lost == 0 && fuse.mismatched == 0 && remote.lost == 0
+                       && remote.mismatched == 0;
     return clean ? 0 : 1;
 }

@@ -23,6 +23,9 @@ packages=(
   # The run's tests on the file systems of USB sticks and memory cards: small
   # FAT, exFAT and NTFS images, made and mounted through FUSE.
   fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
+  # And on a server's files through sshfs, served by an SSH server that the
+  # tests start themselves on the loopback address.
+  openssh-server sshfs
 )
 
 missing=()

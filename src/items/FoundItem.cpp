@@ -34,13 +34,13 @@ FoundItem LookUpItem(const QString& path, IFileOps& ops,
         item.folder = folderOf(QByteArrayView(*bytes).first(slash + 1));
         item.name = bytes->sliced(slash + 1);
     }
-    struct stat st;
+    struct statx st;
     item.error = ops.Lstat(item.folder, *item.name, st);
     if (item.error != 0)
         return item;
-    item.mode = st.st_mode;
+    item.mode = st.stx_mode;
     item.id = ItemIdOf(st);
-    item.isFolder = S_ISDIR(st.st_mode);
+    item.isFolder = S_ISDIR(st.stx_mode);
     if (folderPath && !item.isFolder)
         item.error = ENOTDIR;
     return item;

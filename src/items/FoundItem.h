@@ -19,7 +19,7 @@ struct FoundItem
     int error = 0; // 0: found; ENOENT or ENOTDIR: no such item; else the lookup failed
     bool isFolder = false;
     quint32 mode = 0; // the item's own st_mode, when found
-    ItemId id;        // the item's device and number, when found
+    ItemId id;        // the item's identity, when found
     bool Found() const { return error == 0; }
     // Nothing is there. Any other error (a permission, a file system that
     // went away) says nothing of the item: it is a failure, not an absence.

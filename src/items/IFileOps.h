@@ -37,10 +37,11 @@ public:
     virtual int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) = 0;
     virtual int Unlink(const FileFolder& folder, const QByteArray& name) = 0;
     // The item named name itself (a symbolic link is not followed); fills
-    // st_dev, st_ino and st_mode. The answer is asked of the file system
-    // afresh: a FUSE file system may otherwise answer from a cache that still
-    // holds a name the item was just renamed away from.
-    virtual int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) = 0;
+    // the fields of an ItemId (ItemIdFields), in one call. The answer is
+    // asked of the file system afresh: a FUSE file system may otherwise
+    // answer from a cache that still holds a name the item was just renamed
+    // away from.
+    virtual int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) = 0;
     // 0 when the folder holds an entry spelled exactly name (byte for byte),
     // ENOENT when it holds none, else the error of reading it.
     virtual int FindEntry(const FileFolder& folder, const QByteArray& name) = 0;

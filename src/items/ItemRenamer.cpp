@@ -67,7 +67,8 @@ private:
 };
 
 // The renames of one item inside its folder, each without replacing
-// anything. Every name it could not take back is noted.
+// anything. Every name it could not take back is noted, and so is every name
+// the item may be left under besides its old one.
 //
 // A call may take effect and still report an error (a network or FUSE file
 // system whose connection drops before the answer, an NFS server that
@@ -77,11 +78,13 @@ private:
 class Mover
 {
 public:
-    Mover(IFileOps& ops, const FileFolder& folder, const ItemId& id, bool isFolder)
+    // numbersKept: the item's file system keeps its numbers (IsSameItem).
+    Mover(IFileOps& ops, const FileFolder& folder, const ItemId& id, bool isFolder, bool numbersKept)
         : m_ops(ops)
         , m_folder(folder)
         , m_id(id)
         , m_isFolder(isFolder)
+        , m_numbersKept(numbersKept)
     {
     }
 
@@ -119,19 +122,34 @@ public:
     }
 
     QStringList LeftBehind() const { return m_leftBehind; }
+    // A step went another way than the rename that keeps the item's number:
+    // a second name and the first one removed, or a plain rename, after
+    // which some file systems number the item afresh.
+    bool Renumbered() const { return m_renumbered; }
 
 private:
-    // Whether name in the folder is the item (asked afresh); nothing when
-    // the file system cannot tell.
-    std::optional<bool> Holds(const QByteArray& name)
+    enum class Holder { Nothing, Item, Other, Unknown };
+
+    // What name in the folder holds (asked afresh): nothing, the item,
+    // another item, or Unknown when the file system cannot tell.
+    Holder At(const QByteArray& name)
     {
-        struct stat st;
+        struct statx st;
         const int error = m_ops.Lstat(m_folder, name, st);
         if (error == ENOENT || error == ENOTDIR)
-            return false;
+            return Holder::Nothing;
         if (error != 0)
+            return Holder::Unknown;
+        return IsSameItem(m_id, ItemIdOf(st), m_numbersKept) ? Holder::Item : Holder::Other;
+    }
+
+    // Whether name holds the item; nothing when the file system cannot tell.
+    std::optional<bool> Holds(const QByteArray& name)
+    {
+        const Holder holder = At(name);
+        if (holder == Holder::Unknown)
             return std::nullopt;
-        return ItemIdOf(st) == m_id;
+        return holder == Holder::Item;
     }
 
     // After a step that was to take the item from `from` to `to` reported
@@ -140,6 +158,15 @@ private:
     int Settled(int error, const QByteArray& from, const QByteArray& to)
     {
         return Holds(to) == true && Holds(from) == false ? 0 : error;
+    }
+
+    // After a step that reported error, `to` having been free just before:
+    // whatever bears it now may be the item under a number the file system
+    // gave it afresh, or one it cannot tell. The item may be left there.
+    void MayBeLeftAt(const QByteArray& to)
+    {
+        if (At(to) != Holder::Nothing)
+            m_leftBehind.append(PathBytes::Decode(m_folder.path + to));
     }
 
     // The no-replace rename of a file where the file system refuses the
@@ -153,8 +180,15 @@ private:
         const int linked = m_ops.Link(m_folder, from, to);
         if (LinkRefused(linked))
             return CheckedRename(from, to);
-        if (linked != 0 && Holds(to) != true)
-            return linked;
+        if (linked != 0) {
+            const Holder holder = At(to);
+            if (holder != Holder::Item) {
+                if (holder != Holder::Nothing)
+                    m_leftBehind.append(PathBytes::Decode(m_folder.path + to));
+                return linked;
+            }
+        }
+        m_renumbered = true;
         const int unlinked = m_ops.Unlink(m_folder, from);
         if (unlinked == 0)
             return 0;
@@ -173,7 +207,7 @@ private:
     // error of looking.
     int Absent(const QByteArray& name)
     {
-        struct stat st;
+        struct statx st;
         const int lookup = m_ops.Lstat(m_folder, name, st);
         if (lookup == 0)
             return EEXIST;
@@ -187,8 +221,14 @@ private:
     {
         if (const int taken = Absent(to))
             return taken;
+        m_renumbered = true;
         const int error = m_ops.Rename(m_folder, from, to);
-        return error == 0 ? 0 : Settled(error, from, to);
+        if (error == 0 || Settled(error, from, to) == 0)
+            return 0;
+        // Still at its old name, the item is nowhere else.
+        if (Holds(from) != true)
+            MayBeLeftAt(to);
+        return error;
     }
 
     static QByteArray TemporaryName()
@@ -201,6 +241,8 @@ private:
     const FileFolder& m_folder;
     ItemId m_id;
     bool m_isFolder;
+    bool m_numbersKept;
+    bool m_renumbered = false;
     QStringList m_leftBehind;
 };
 
@@ -209,12 +251,12 @@ private:
 // own inode number, a name that no entry of the folder bears as it is
 // spelled. When it is another item after all, the detour's second step finds
 // it taken.
-bool IsTheItemItself(IFileOps& ops, const FoundItem& item, const QByteArray& name)
+bool IsTheItemItself(IFileOps& ops, const FoundItem& item, const QByteArray& name, bool numbersKept)
 {
-    struct stat found;
+    struct statx found;
     if (ops.Lstat(item.folder, name, found) != 0)
         return false;
-    if (ItemIdOf(found) == item.id)
+    if (IsSameItem(item.id, ItemIdOf(found), numbersKept))
         return true;
     return ops.FindEntry(item.folder, name) == ENOENT;
 }
@@ -258,11 +300,12 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
     const QString newPath = item.path.left(slash + 1) + newName;
     const QByteArray& from = *item.name;
     if (from == *to)
-        return RenameOutcome::Done(newPath);
+        return RenameOutcome::Done(newPath, item.id);
 
-    Mover mover(m_ops, item.folder, item.id, item.isFolder);
+    const bool numbersKept = NumbersKept(item.id.device);
+    Mover mover(m_ops, item.folder, item.id, item.isFolder, numbersKept);
     int error = mover.Move(from, *to);
-    if (error == EEXIST && IsTheItemItself(m_ops, item, *to))
+    if (error == EEXIST && IsTheItemItself(m_ops, item, *to, numbersKept))
         error = mover.MoveThroughTemporary(from, *to);
     QStringList leftBehind = mover.LeftBehind();
     if (error == 0 || !leftBehind.isEmpty())
@@ -272,7 +315,34 @@ RenameOutcome ItemRenamer::Rename(const FoundItem& item, const QString& newName)
         leftBehind.removeAll(item.path);
         return RenameOutcome::Failed(error, leftBehind);
     }
-    return RenameOutcome::Done(newPath);
+    return RenameOutcome::Done(newPath, mover.Renumbered() ? FoundAgain(item, *to) : item.id);
+}
+
+bool ItemRenamer::IsItem(const FoundItem& now, const ItemId& known)
+{
+    return now.Found() && IsSameItem(known, now.id, NumbersKept(now.id.device));
+}
+
+// The item has just taken name in its folder by a way that may have given
+// it a new number: it is known by what is found there from now on, provided
+// that looks like the item (its type, size and time, which a rename leaves
+// as they are). Another program that put another item there in between is
+// not taken for it.
+ItemId ItemRenamer::FoundAgain(const FoundItem& item, const QByteArray& name)
+{
+    struct statx st;
+    if (m_ops.Lstat(item.folder, name, st) != 0)
+        return item.id;
+    const ItemId found = ItemIdOf(st);
+    return found.SameLook(item.id) ? found : item.id;
+}
+
+bool ItemRenamer::NumbersKept(quint64 device)
+{
+    // Asked twice for every row, of the file system of the row before.
+    if (!m_kept || m_kept->first != device)
+        m_kept = std::pair(device, KeepsItemNumbers(FileSystemType(device)));
+    return m_kept->second;
 }
 
 ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)
@@ -292,7 +362,7 @@ ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)
     if (m_ops.OpenFolder(open.folder.path, open.folder.fd) != 0)
         return nullptr;
     open.folder.keep = std::make_shared<Descriptor>(m_ops, open.folder.fd);
-    struct stat identity;
+    struct statx identity;
     if (m_ops.Lstat(open.folder, ".", identity) != 0)
         return nullptr;
     open.identity = ItemIdOf(identity);
@@ -309,9 +379,10 @@ bool ItemRenamer::StillAtItsPath(Open& open)
 {
     if (!open.checked.hasExpired(FolderCheckMs))
         return true;
-    struct stat now;
-    // A path ending with "/" is followed to the folder it leads to.
-    if (m_ops.Lstat(FileFolder{}, open.folder.path, now) != 0 || ItemIdOf(now) != open.identity)
+    struct statx now;
+    // A path ending with "/" is followed to the folder it leads to. The open
+    // folder keeps its number while it is open, on any file system.
+    if (m_ops.Lstat(FileFolder{}, open.folder.path, now) != 0 || !ItemIdOf(now).SameNumber(open.identity))
         return false;
     open.checked.start();
     return true;

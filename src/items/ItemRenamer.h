@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,15 @@ public:
     // goes through a temporary name in the same folder. Nothing on a file
     // system known to lose items it renames is renamed: the outcome gives
     // the reason.
+    //
+    // On success the outcome holds the item as it is known at its new name:
+    // a file system that numbers items itself may give it a new number
+    // where the rename went another way than the one that keeps it.
     RenameOutcome Rename(const FoundItem& item, const QString& newName);
+
+    // Whether the item that a lookup found is the item known was taken from,
+    // as the item's file system tells items apart (IsSameItem).
+    bool IsItem(const FoundItem& now, const ItemId& known);
 
 private:
     struct Open
@@ -64,6 +73,8 @@ private:
     long NameMax(const FileFolder& folder);
     // The mount table's type of the file system on device, asked once.
     QByteArray FileSystemType(quint64 device);
+    bool NumbersKept(quint64 device);
+    ItemId FoundAgain(const FoundItem& item, const QByteArray& name);
     // After item was renamed in its folder: a folder reached through it is
     // no longer at its path, and every folder but the item's own is
     // forgotten (a path may reach the item by another spelling or link).
@@ -72,4 +83,5 @@ private:
     IFileOps& m_ops;
     std::vector<Open> m_open; // the last used first
     std::vector<std::pair<quint64, QByteArray>> m_types;
+    std::optional<std::pair<quint64, bool>> m_kept; // the device last asked of NumbersKept
 };

@@ -24,6 +24,8 @@ struct ItemRow
     qint64 modified = NoDate; // milliseconds since the epoch
     int icon = -1;            // index into the model's shared icons; -1 for none
     // The item as the disk last told it: when the row was made, and after
-    // every rename of the row. None for a row not made from the disk.
+    // every rename of the row. None for a row not made from the disk. Its
+    // size and modification time are length and modified as listed: the
+    // list keeps them once, for the cells and the identity alike.
     std::optional<ItemId> id = std::nullopt;
 };

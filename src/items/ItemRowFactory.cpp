@@ -124,7 +124,7 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, Batch* batch
             m_givenFolder = given.toString();
     }
     const std::optional<QByteArray> nameBytes = PathBytes::Encode(name);
-    struct stat item;
+    struct statx item;
     if (!nameBytes || Lstat(*nameBytes, batch, item) != 0)
         return std::nullopt;
 
@@ -133,16 +133,15 @@ std::optional<ItemRow> ItemRowFactory::MakeRow(const QString& path, Batch* batch
     row.rename = row.originalName;
     row.folder = m_folder;
     row.id = ItemIdOf(item);
-    if (!S_ISDIR(item.st_mode))
-        row.length = qint64(item.st_size);
-    row.modified = qint64(item.st_mtim.tv_sec) * 1000 + item.st_mtim.tv_nsec / 1000000;
+    row.length = row.id->size;
+    row.modified = row.id->modified;
     if (m_icons != nullptr)
-        row.icon = IconOf(row.originalName, quint32(item.st_mode),
+        row.icon = IconOf(row.originalName, quint32(item.stx_mode),
                           batch != nullptr ? &batch->lastIcon : nullptr);
     return row;
 }
 
-int ItemRowFactory::Lstat(const QByteArray& name, Batch* batch, struct stat& item)
+int ItemRowFactory::Lstat(const QByteArray& name, Batch* batch, struct statx& item)
 {
     if (batch != nullptr) {
         // The first item of a folder is looked up by its whole path, one call
@@ -161,7 +160,9 @@ int ItemRowFactory::Lstat(const QByteArray& name, Batch* batch, struct stat& ite
         // A folder that cannot be opened is left to the whole path's look-up
         // to tell of.
         if (batch->fd >= 0)
-            return ::fstatat(batch->fd, name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+            return ::statx(batch->fd, name.constData(), AT_SYMLINK_NOFOLLOW, ItemIdFields(), &item) == 0
+                       ? 0
+                       : errno;
     }
     // One buffer for every path looked up: it keeps its room.
     m_pathBytes.truncate(0);

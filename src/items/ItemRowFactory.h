@@ -11,11 +11,11 @@
 #include <vector>
 
 class ItemIcons;
-struct stat;
+struct statx;
 
 // Makes the item list's rows from paths: a dropped file or folder, an item
 // handed over by the file manager or a line of the saved list. Reads one
-// lstat per item (two for a symbolic link) and nothing of the item's content.
+// statx per item (two for a symbolic link) and nothing of the item's content.
 class ItemRowFactory
 {
 public:
@@ -77,11 +77,11 @@ private:
     };
 
     std::optional<ItemRow> MakeRow(const QString& path, Batch* batch);
-    // The lstat of the item name in the folder of the last row made: 0 or an
-    // errno value.
-    int Lstat(const QByteArray& name, Batch* batch, struct stat& item);
+    // The statx of the item name itself in the folder of the last row made,
+    // with the fields of an ItemId: 0 or an errno value.
+    int Lstat(const QByteArray& name, Batch* batch, struct statx& item);
     // The icon of the item name in the folder of the last row made, whose
-    // lstat mode is mode.
+    // own mode is mode.
     int IconOf(const QString& name, quint32 mode, LastIcon* lastIcon);
 
     ItemIcons* m_icons;

@@ -75,7 +75,7 @@ quint64 IdHash(const ItemId& id)
 std::optional<ItemId> ListedItems::FolderId(const QString& path) const
 {
     const std::optional<QByteArray> bytes = PathBytes::Encode(path + u'/');
-    struct stat st;
+    struct statx st;
     if (!bytes || m_ops.Lstat(FileFolder{}, *bytes, st) != 0)
         return std::nullopt;
     return ItemIdOf(st);
@@ -94,7 +94,10 @@ bool ListedItems::Listed(int row) const
     const std::optional<ItemId> id = m_rows.Id(row);
     if (!id)
         return false;
-    return m_ids.Any(IdHash(*id), [&](int other) { return m_rows.Id(other) == id && SameEntry(other, row); });
+    return m_ids.Any(IdHash(*id), [&](int other) {
+        const std::optional<ItemId> otherId = m_rows.Id(other);
+        return otherId && otherId->SameNumber(*id) && SameEntry(other, row);
+    });
 }
 
 void ListedItems::Prefetch(int row) const
@@ -114,17 +117,22 @@ bool ListedItems::SamePath(int a, int b) const
 bool ListedItems::SameEntry(int other, int row) const
 {
     // A row keeps the ItemId it was made with; its item may have gone since
-    // and the number been given to another item, so the disk tells.
+    // and the number been given to another item, so the disk tells. The row
+    // to be added was made from the disk just now: the two looks at the
+    // disk are of one moment, when numbers tell items apart on any file
+    // system.
     const QString& otherFolder = m_rows.Folder(other);
     const QString& rowFolder = m_rows.Folder(row);
     const QString& otherName = m_rows.Name(other);
     const QString& rowName = m_rows.Name(row);
     const FoundItem item = LookUpItem(SupMisc::MakeFullFolderAndName(otherFolder, otherName), m_ops);
-    if (!item.Found() || item.id != m_rows.Id(row))
+    const std::optional<ItemId> rowId = m_rows.Id(row);
+    if (!item.Found() || !rowId || !item.id.SameNumber(*rowId))
         return false;
     if (otherFolder != rowFolder) {
         const std::optional<ItemId> folder = FolderId(otherFolder);
-        if (!folder || folder != FolderId(rowFolder))
+        const std::optional<ItemId> rowFolderId = FolderId(rowFolder);
+        if (!folder || !rowFolderId || !folder->SameNumber(*rowFolderId))
             return false;
     }
     if (otherName == rowName)

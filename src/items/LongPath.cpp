@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/LongPath.h"
 
+#include "items/ItemId.h"
+
 #include <cerrno>
 #include <climits>
 
@@ -59,17 +61,18 @@ int OpenFolder(const QByteArray& path)
     return fd == AT_FDCWD ? ::open(".", FolderFlags) : fd;
 }
 
-int Lstat(const QByteArray& path, struct stat& st)
+int Lstat(const QByteArray& path, struct statx& st)
 {
     if (path.size() < PATH_MAX)
-        return ::lstat(path.constData(), &st) == 0 ? 0 : errno;
+        return ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, ItemIdFields(), &st) == 0 ? 0 : errno;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.sliced(slash + 1);
     const int fd = OpenFolder(name.isEmpty() ? path : path.first(slash + 1));
     if (fd < 0)
         return errno;
-    const int result = ::fstatat(fd, name.isEmpty() ? "" : name.constData(), &st,
-                                 AT_SYMLINK_NOFOLLOW | (name.isEmpty() ? AT_EMPTY_PATH : 0));
+    const int result = ::statx(fd, name.isEmpty() ? "" : name.constData(),
+                               AT_SYMLINK_NOFOLLOW | (name.isEmpty() ? AT_EMPTY_PATH : 0), ItemIdFields(),
+                               &st);
     const int error = result == 0 ? 0 : errno;
     ::close(fd);
     return error;

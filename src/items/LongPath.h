@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-struct stat;
+struct statx;
 
 // Paths of any length. The system takes a path of fewer than PATH_MAX bytes
 // in one call; an item may lie deeper (a folder above it was renamed to a
@@ -15,8 +15,8 @@ namespace LongPath {
 // Opens the folder at path (O_PATH); its descriptor, or -1 with errno set.
 int OpenFolder(const QByteArray& path);
 
-// The item at path itself (a symbolic link is not followed); 0 or an errno
-// value.
-int Lstat(const QByteArray& path, struct stat& st);
+// The item at path itself (a symbolic link is not followed), with the fields
+// of an ItemId; 0 or an errno value.
+int Lstat(const QByteArray& path, struct statx& st);
 
 } // namespace LongPath

@@ -33,6 +33,13 @@ const char16_t NotTheListedItem[] =
 const char16_t NotTheRenamedItem[] =
     u"Not renamed back: another item has taken the place of the one that was renamed.";
 
+// The item that lookup found, as a rename of it left it.
+FoundItem Renamed(FoundItem item, const RenameOutcome& outcome)
+{
+    item.id = outcome.id;
+    return item;
+}
+
 // A folder's own path ends with "/".
 QString ItemPath(const QString& path, bool isFolder)
 {
@@ -286,7 +293,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     // What the path names now may not be what the row was made with: the
     // run itself moves folders, and other programs work meanwhile.
     const std::optional<ItemId> id = m_rows.Id(row);
-    if (id && *id != item.id) {
+    if (id && !renamer.IsItem(item, *id)) {
         errors = true;
         LogFailure(ItemPath(path, item.isFolder), {}, QString::fromUtf16(NotTheListedItem));
         return;
@@ -300,9 +307,10 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
     }
     m_at.renamed = true;
     // The record comes first: once the item has its new name, the undo must
-    // know of it whatever happens to the row.
-    m_state.undo.push_back({m_rows.Folder(row), name, newName, item.id, item.isFolder});
-    m_rows.SetOriginalName(row, newName, item);
+    // know of it whatever happens to the row. Both know the item as it was
+    // found at its new name.
+    m_state.undo.push_back({m_rows.Folder(row), name, newName, outcome.id, item.isFolder});
+    m_rows.SetOriginalName(row, newName, Renamed(item, outcome));
     // The rows of items inside a renamed folder find them where they are
     // now, later rows of this run among them.
     if (item.OnPaths())
@@ -348,7 +356,7 @@ void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& error
         LogFailure(ItemPath(newPath, step.isFolder), {});
         return;
     }
-    if (item.id != step.id) {
+    if (!renamer.IsItem(item, step.id)) {
         errors = true;
         LogFailure(ItemPath(newPath, step.isFolder), {}, QString::fromUtf16(NotTheRenamedItem));
         return;
@@ -363,8 +371,9 @@ void RenameRuns::UndoOne(const UndoStep& step, ItemRenamer& renamer, bool& error
     // The rows are found by their paths, through the list's index, wherever
     // the user put them meanwhile; a row in other letter case names another
     // item. Each takes its old name's picture back with it.
+    const FoundItem renamed = Renamed(item, outcome);
     for (const int row : m_rows.RowsAt(step.folder, step.to)) {
-        m_rows.SetOriginalName(row, step.from, item);
+        m_rows.SetOriginalName(row, step.from, renamed);
         m_rows.RefreshIcon(row, item);
     }
     if (item.OnPaths())

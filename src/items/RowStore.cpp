@@ -17,7 +17,7 @@ std::optional<ItemId> RowStore::Id(int row) const
     const Kept& kept = m_rows[size_t(row)];
     if (kept.device == 0)
         return std::nullopt;
-    return ItemId{m_devices[kept.device - 1], kept.inode};
+    return ItemId{m_devices[kept.device - 1], kept.inode, kept.born, kept.type, kept.length, kept.modified};
 }
 
 ItemRow RowStore::Row(int row) const
@@ -45,8 +45,8 @@ void RowStore::Append(ItemRow row)
     const quint32 folder = m_folders.Enter(row.folder);
     m_folders.Append(folder, Size());
     m_rows.push_back({std::move(row.originalName), std::move(row.rename), row.length, row.modified,
-                      row.id ? row.id->inode : 0, folder, row.id ? DeviceNumber(row.id->device) : 0,
-                      row.icon});
+                      row.id ? row.id->inode : 0, row.id ? row.id->born : ItemId::NoBirth, folder,
+                      row.id ? DeviceNumber(row.id->device) : 0, row.icon, row.id ? row.id->type : 0});
 }
 
 void RowStore::RemoveLast()
@@ -92,6 +92,8 @@ void RowStore::SetName(int row, const QString& name, std::optional<ItemId> id)
     Kept& kept = m_rows[size_t(row)];
     kept.name = name;
     kept.inode = id ? id->inode : 0;
+    kept.born = id ? id->born : ItemId::NoBirth;
+    kept.type = id ? id->type : 0;
     kept.device = id ? DeviceNumber(id->device) : 0;
 }
 

@@ -52,6 +52,8 @@ public:
     // when the cell changed.
     bool PutRename(int row, QStringView name);
     bool PutRename(int row, const QString& name);
+    // After the row's item was renamed to name: id is the item as found at
+    // its new name. The row's size and date stay as they were listed.
     void SetName(int row, const QString& name, std::optional<ItemId> id);
     void SetIcon(int row, int icon) { m_rows[size_t(row)].icon = icon; }
 
@@ -68,6 +70,8 @@ public:
     void Clear();
 
 private:
+    // The row's ItemId is its device, inode, birth and type, with its
+    // length and modified time as listed.
     struct Kept
     {
         QString name;
@@ -75,9 +79,11 @@ private:
         qint64 length;
         qint64 modified;
         quint64 inode;
+        qint64 born;
         quint32 folder; // in m_folders
         quint32 device; // 1 + its place in m_devices; 0 for a row without an ItemId
         qint32 icon;
+        quint32 type;
     };
 
     quint32 DeviceNumber(quint64 device);

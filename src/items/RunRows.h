@@ -27,7 +27,7 @@ public:
     // Every row whose Folder and Original name cells are folder and name.
     virtual QList<int> RowsAt(const QString& folder, const QString& name) const = 0;
     // After the row's item was renamed to name; item is the lookup that
-    // found it just before, whose device and number a rename keeps.
+    // found it just before, its identity the one it has at its new name.
     virtual void SetOriginalName(int row, const QString& name, const FoundItem& item) = 0;
     // The row's icon made afresh (after a rename) for an item of the type
     // the lookup found, under the row's new name.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/SystemFileOps.h"
 
+#include "items/ItemId.h"
 #include "items/LongPath.h"
 
 #include <QList>
@@ -74,7 +75,7 @@ int SystemFileOps::Unlink(const FileFolder& folder, const QByteArray& name)
     return Result(::unlinkat(folder.fd, At(folder, name).constData(), 0));
 }
 
-int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st)
 {
     if (folder.fd == AT_FDCWD && folder.path.size() + name.size() >= PATH_MAX) {
         // Too long for one call: the item is asked of its folder, opened a
@@ -89,15 +90,10 @@ int SystemFileOps::Lstat(const FileFolder& folder, const QByteArray& name, struc
         ::close(opened.fd);
         return error;
     }
-    struct statx found;
     if (::statx(folder.fd, At(folder, name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
-                STATX_TYPE | STATX_MODE | STATX_INO, &found)
+                ItemIdFields(), &st)
         != 0)
         return errno;
-    st = {};
-    st.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
-    st.st_ino = found.stx_ino;
-    st.st_mode = found.stx_mode;
     return 0;
 }
 

@@ -14,7 +14,7 @@ public:
     int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Unlink(const FileFolder& folder, const QByteArray& name) override;
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override;
     int FindEntry(const FileFolder& folder, const QByteArray& name) override;
     long NameMax(const FileFolder& folder) override;
     int OpenFolder(const QByteArray& path, int& fd) override;

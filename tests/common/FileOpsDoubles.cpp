@@ -64,18 +64,18 @@ int CaseBlindOps::Unlink(const FileFolder& folder, const QByteArray& name)
     return m_inner.Unlink(folder, Resolve(folder, name));
 }
 
-int CaseBlindOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+int CaseBlindOps::Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st)
 {
     const QByteArray resolved = Resolve(folder, name);
     const int error = m_inner.Lstat(folder, resolved, st);
     if (error == 0 && m_inodePerSpelling && resolved != name)
-        st.st_ino = ~st.st_ino;
+        st.stx_ino = ~st.stx_ino;
     return error;
 }
 
 bool CaseBlindOps::Taken(const FileFolder& folder, const QByteArray& name)
 {
-    struct stat st;
+    struct statx st;
     return m_inner.Lstat(folder, Resolve(folder, name), st) == 0;
 }
 
@@ -156,7 +156,7 @@ int FailingOps::Unlink(const FileFolder& folder, const QByteArray& name)
     return Answer(UnlinkCall, folder.path + name, [&] { return m_inner.Unlink(folder, name); });
 }
 
-int FailingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st)
+int FailingOps::Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st)
 {
     return Answer(LstatCall, folder.path + name, [&] { return m_inner.Lstat(folder, name, st); });
 }

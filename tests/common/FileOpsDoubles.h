@@ -46,7 +46,7 @@ public:
     {
         return m_inner.Unlink(folder, name);
     }
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override
     {
         return m_inner.Lstat(folder, name, st);
     }
@@ -73,7 +73,7 @@ public:
         , m_pathEnd(std::move(pathEnd))
     {
     }
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override
     {
         if ((folder.path + name).endsWith(m_pathEnd))
             throw std::runtime_error("lookup");
@@ -140,7 +140,7 @@ public:
     int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Unlink(const FileFolder& folder, const QByteArray& name) override;
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override;
 
 private:
     bool Taken(const FileFolder& folder, const QByteArray& name);
@@ -222,7 +222,7 @@ public:
     int Rename(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Link(const FileFolder& folder, const QByteArray& from, const QByteArray& to) override;
     int Unlink(const FileFolder& folder, const QByteArray& name) override;
-    int Lstat(const FileFolder& folder, const QByteArray& name, struct stat& st) override;
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override;
     int FindEntry(const FileFolder& folder, const QByteArray& name) override;
     int OpenFolder(const QByteArray& path, int& fd) override;
 

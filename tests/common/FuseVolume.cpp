@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FuseVolume.h"
 
+#include "common/SshServer.h"
 #include "support/Text.h"
 
 #include <QDeadlineTimer>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
 
@@ -35,6 +35,7 @@ std::ostream& operator<<(std::ostream& os, VolumeKind kind)
     case VolumeKind::Fat: return os << "Fat";
     case VolumeKind::Exfat: return os << "Exfat";
     case VolumeKind::Ntfs: return os << "Ntfs";
+    case VolumeKind::Sshfs: return os << "Sshfs";
     }
     return os;
 }
@@ -44,8 +45,9 @@ std::ostream& operator<<(std::ostream& os, VolumeKind kind)
 // pairs that Unicode folds apart, such as "ß" and "ẞ"), make no links and
 // refuse the characters Windows refuses; fusefat takes printable ASCII
 // alone, empties a folder that is renamed and deletes a file whose rename it
-// refuses. ntfs-3g keeps case, makes
-// links of both kinds and takes any name.
+// refuses. ntfs-3g keeps case, makes links of both kinds and takes any name.
+// sshfs is as its server's file system is (ext4 here), but numbers items
+// itself.
 VolumeTraits TraitsOf(VolumeKind kind)
 {
     const QString windowsRefused = QStringLiteral("\"*:<>?\\|");
@@ -53,6 +55,11 @@ VolumeTraits TraitsOf(VolumeKind kind)
     case VolumeKind::Fat: return {true, false, true, false, windowsRefused, false};
     case VolumeKind::Exfat: return {true, false, false, true, windowsRefused, false};
     case VolumeKind::Ntfs: return {false, true, false, true, QString(), true};
+    case VolumeKind::Sshfs: {
+        VolumeTraits traits;
+        traits.numbersKept = false;
+        return traits;
+    }
     }
     return {};
 }
@@ -97,6 +104,13 @@ FuseVolume::~FuseVolume()
     Unmount();
 }
 
+bool FuseVolume::Remount()
+{
+    Unmount();
+    m_mounted = Mount();
+    return m_mounted;
+}
+
 QString FuseVolume::Program(const QString& name, const char* package)
 {
     QString found = QStandardPaths::findExecutable(name);
@@ -132,6 +146,16 @@ bool FuseVolume::RunTool(const QString& program, const QStringList& arguments, Q
 
 bool FuseVolume::Make(int megabytes)
 {
+    if (m_kind == VolumeKind::Sshfs) {
+        if (!QDir().mkdir(m_mountPoint)) {
+            m_reason = QStringLiteral("cannot make the mount point");
+            return false;
+        }
+        m_server = std::make_unique<SshServer>();
+        m_faulty = m_server->Faulty();
+        m_reason = m_server->Reason();
+        return m_server->IsRunning();
+    }
     QFile image(m_image);
     if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(megabytes) << 20)) {
         m_reason = QStringLiteral("cannot make the image file");
@@ -156,6 +180,7 @@ bool FuseVolume::Make(int megabytes)
         return !mkfs.isEmpty()
                && RunTool(mkfs, {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), m_image});
     }
+    case VolumeKind::Sshfs: break;
     }
     return false;
 }
@@ -191,6 +216,10 @@ bool FuseVolume::Mount()
         program = Program(QStringLiteral("ntfs-3g"), "ntfs-3g");
         arguments = {QStringLiteral("-o"), QStringLiteral("no_detach"), m_image, m_mountPoint};
         break;
+    case VolumeKind::Sshfs:
+        program = Program(QStringLiteral("sshfs"), "sshfs");
+        arguments = m_server->SshfsArguments(m_mountPoint);
+        break;
     }
     if (program.isEmpty())
         return false;
@@ -209,12 +238,15 @@ bool FuseVolume::Mount()
     m_daemon.start();
     const QDeadlineTimer deadline(MountTimeoutMs);
     bool mounted = false;
-    while (m_daemon.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    // Waiting for the program to end a moment at a time tells when it gave
+    // up.
+    while (!deadline.hasExpired()) {
         if (IsFuseMount(m_mountPoint)) {
             mounted = true;
             break;
         }
-        QThread::msleep(5);
+        if (m_daemon.waitForFinished(5))
+            break;
     }
     if (!m_loopDevice.isEmpty()) {
         // Freed by the kernel once the program lets go of it.
@@ -224,8 +256,10 @@ bool FuseVolume::Mount()
         QFile log(m_dir.filePath(QStringLiteral("daemon.log")));
         const QString said = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed()
                                                            : QString();
-        m_reason = QFileInfo(program).fileName() + QStringLiteral(" did not mount the image: ") + said
-                   + m_daemon.errorString();
+        m_reason = QFileInfo(program).fileName()
+                   + (m_kind == VolumeKind::Sshfs ? QStringLiteral(" did not mount the folder: ")
+                                                  : QStringLiteral(" did not mount the image: "))
+                   + said + m_daemon.errorString();
         Unmount();
         return false;
     }

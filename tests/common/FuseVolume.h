@@ -5,11 +5,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
 
+class SshServer;
+
 // The file systems of USB sticks and memory cards, as Linux reaches them
-// through FUSE.
-enum class VolumeKind { Fat, Exfat, Ntfs };
+// through FUSE, and a server's files reached through sshfs.
+enum class VolumeKind { Fat, Exfat, Ntfs, Sshfs };
 
 std::ostream& operator<<(std::ostream& os, VolumeKind kind);
 
@@ -33,6 +36,11 @@ struct VolumeTraits
     // where controlCharacters is false).
     QString refused;
     bool controlCharacters = true;
+    // An item keeps its inode number while it is not deleted: sshfs numbers
+    // items itself and renumbers them, so an item there is known by its type,
+    // size and modification time, and another file put in its place is told
+    // apart only by those.
+    bool numbersKept = true;
 
     // Whether an item can bear name here (its characters; not its length).
     bool Takes(const QString& name) const;
@@ -44,9 +52,11 @@ VolumeTraits TraitsOf(VolumeKind kind);
 
 // A small file system of one kind, made afresh in an image file and mounted
 // through FUSE for the life of the object (fusefat, exfat-fuse on a loop
-// device, ntfs-3g). The FUSE program runs as a child of this process and goes
-// with it; the volume is unmounted when the object goes, lazily when it is
-// still in use, also when the test that made it fails.
+// device, ntfs-3g), or an empty folder that an SSH server of the test's own
+// serves, mounted through sshfs (SshServer). The FUSE program runs as a child
+// of this process and goes with it; the volume is unmounted when the object
+// goes, lazily when it is still in use, also when the test that made it
+// fails.
 class FuseVolume
 {
 public:
@@ -66,6 +76,9 @@ public:
     // Writes a file that takes every free byte of the volume, so that the
     // next write finds no room; false when it cannot.
     bool Fill() const;
+    // Unmounts the volume and mounts it again, as a user does after a
+    // network went away; whether it is mounted.
+    bool Remount();
 
     // The volume's root folder.
     QString Path() const { return m_mountPoint; }
@@ -84,6 +97,7 @@ private:
     QString m_mountPoint;
     QString m_loopDevice;
     QProcess m_daemon;
+    std::unique_ptr<SshServer> m_server;
     bool m_mounted = false;
     bool m_faulty = false;
     QString m_reason;

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
+
+const FileSystemCase FileSystemCases[2] = {{"TemporaryFolder", ""}, {"Tmpfs", "/dev/shm"}};
 
 RunFixture::RunFixture()
     : tmpdir("TMPDIR", QFile::encodeName(tmp.path()))
@@ -34,7 +37,18 @@ void RunFixture::AddFolder(const QString& name, const QString& rename)
 void RunFixture::AddRow(const QString& name, const QString& rename, bool selected)
 {
     // A row of an item on disk knows it, as one made by the list does.
-    rows.rows.push_back({dir.path(), name, rename, selected, ItemIdOf(Path(name))});
+    rows.rows.push_back({Folder(), name, rename, selected, ItemIdOf(Path(name))});
+}
+
+bool RunFixture::WorkOn(const FileSystemCase& c)
+{
+    const QString root = QString::fromUtf8(c.root);
+    if (root.isEmpty())
+        return true;
+    if (QStorageInfo(root).fileSystemType() != "tmpfs")
+        return false;
+    place = std::make_unique<QTemporaryDir>(root + QStringLiteral("/tessivar-test-XXXXXX"));
+    return place->isValid();
 }
 
 QString RunFixture::LogEntries() const

@@ -13,6 +13,24 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <ostream>
+
+// A file system where items are made for a test: the temporary folder's
+// (ext4 on the test machines) or tmpfs.
+struct FileSystemCase
+{
+    const char* name;
+    const char* root; // a folder on it; "" for the temporary folder
+};
+
+extern const FileSystemCase FileSystemCases[2];
+
+inline std::ostream& operator<<(std::ostream& os, const FileSystemCase& c)
+{
+    return os << c.name;
+}
+
 // A folder of items, their rows, the recording view and a fail log in a
 // temporary folder of its own; logging on, a run state of its own.
 class RunFixture : public ::testing::Test
@@ -21,9 +39,10 @@ protected:
     RunFixture();
     void SetUp() override;
 
-    QString Path(const QString& name) const { return dir.path() + u'/' + name; }
+    QString Path(const QString& name) const { return Folder() + u'/' + name; }
+    QString Folder() const { return place ? place->path() : dir.path(); }
     // What the folder holds, as FolderMap tells it.
-    QMap<QString, QString> Disk() const { return FolderMap(dir.path()); }
+    QMap<QString, QString> Disk() const { return FolderMap(Folder()); }
     // Paths as RecordText gives them, one a line.
     static QString Lines(const QStringList& lines) { return lines.join(u'\n'); }
     // The undo record as RecordText gives it.
@@ -31,6 +50,9 @@ protected:
     // A file holding "<name>" and its row.
     void AddFile(const QString& name, const QString& rename, bool selected = false);
     void AddFolder(const QString& name, const QString& rename);
+    // The items are made on the file system of c from now on, in a folder
+    // of their own; false (the test skips) where there is none.
+    bool WorkOn(const FileSystemCase& c);
     // The row of name, with the identity of the item there when there is one.
     void AddRow(const QString& name, const QString& rename, bool selected = false);
     // The fail log's text after its header and the empty line.
@@ -38,6 +60,7 @@ protected:
     static void SetLogging(const QString& value);
 
     QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> place; // the items' folder when not dir
     QTemporaryDir tmp;
     EnvironmentGuard tmpdir;
     QStringList calls;

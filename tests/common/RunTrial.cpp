@@ -25,6 +25,7 @@
 #include <array>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -402,6 +403,12 @@ void Trial::Replace(Replacement& replacement, const QString& folder, const QStri
     m_items.push_back({f, Kind::File});
     if (!WriteFile(folder + u'/' + name, QStringLiteral("content-%1").arg(id).toUtf8()))
         m_result.problems << QStringLiteral("cannot make the new file of a replacement");
+    // Where items are known by their look, the new file is told apart by
+    // its time: the moved item's size may be the same, and it may have been
+    // made in the same second.
+    const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
+    if (!m_traits.numbersKept && ::utimensat(AT_FDCWD, from.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        m_result.problems << QStringLiteral("cannot date the new file of a replacement");
     replacement.folder = f;
     replacement.name = name;
     replacement.moved = moved;

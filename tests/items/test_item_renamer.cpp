@@ -911,9 +911,9 @@ TEST_P(PathLengthTable, ItemIsFoundAndRenamed)
     EXPECT_EQ(ItemIdOf(path), std::optional<ItemId>(found.id));
     const int folder = LongPath::OpenFolder(QFile::encodeName(tree.Bottom() + u'/'));
     EXPECT_GE(folder, 0) << std::strerror(errno);
-    struct stat opened = {};
+    struct statx opened = {};
     if (folder >= 0) {
-        EXPECT_EQ(::fstat(folder, &opened), 0);
+        EXPECT_EQ(::statx(folder, "", AT_EMPTY_PATH, ItemIdFields(), &opened), 0);
         ::close(folder);
     }
     EXPECT_EQ(ItemIdOf(opened), LookUpItem(tree.Bottom() + u'/', SystemFileOps::Instance()).id);
@@ -947,7 +947,7 @@ TEST(PathLength, NameLongerThanAPathMayBeIsTooLong)
     errno = 0;
     EXPECT_LT(LongPath::OpenFolder(path + '/'), 0);
     EXPECT_EQ(errno, ENAMETOOLONG);
-    struct stat st;
+    struct statx st;
     EXPECT_EQ(LongPath::Lstat(path, st), ENAMETOOLONG);
     EXPECT_EQ(LookUpItem(QString::fromLatin1(path), SystemFileOps::Instance()).error, ENAMETOOLONG);
     // The same after a doubled "/", which stands for one.

@@ -10,6 +10,7 @@
 #include "common/CaseName.h"
 #include "common/DeepTree.h"
 #include "common/EnvironmentGuard.h"
+#include "common/FreedNumber.h"
 #include "common/RawTree.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,39 @@ TEST_F(ItemRowFactoryTest, ItemDeeperThanOneCallReachesIsListed)
     EXPECT_FALSE(model.AppendRow(*m_factory.Make(path)));
     EXPECT_TRUE(model.AppendRow(*m_factory.Make(tree.Bottom())));
     EXPECT_EQ(model.Count(), 2);
+}
+
+// A row knows its item by its birth too, where the file system keeps one: a
+// new file that another program makes on the number of a deleted one is
+// another item, whether it is listed alone or in a batch.
+TEST_F(ItemRowFactoryTest, NewFileOnAFreedNumberIsAnotherItem)
+{
+    const QString path = WriteFile(QStringLiteral("a.txt"), 3);
+    const QString other = WriteFile(QStringLiteral("b.txt"), 3);
+    const std::optional<ItemRow> alone = m_factory.Make(path);
+    const std::vector<ItemRow> batch = m_factory.MakeRows({other, path});
+    ASSERT_TRUE(alone && alone->id);
+    ASSERT_EQ(batch.size(), 2U);
+    struct statx st;
+    ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st),
+              0);
+    if (!(st.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "the temporary folder's file system keeps no birth time";
+    EXPECT_EQ(alone->id->born, qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec);
+    EXPECT_EQ(batch[1].id, alone->id);
+    QString why;
+    if (!ReplaceOnFreedNumber(path, "new", &why))
+        GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
+
+    const std::optional<ItemRow> again = m_factory.Make(path);
+    const std::vector<ItemRow> batchAgain = m_factory.MakeRows({other, path});
+
+    ASSERT_TRUE(again && again->id);
+    ASSERT_EQ(batchAgain.size(), 2U);
+    EXPECT_EQ(again->id->inode, alone->id->inode);
+    EXPECT_FALSE(again->id->SameNumber(*alone->id));
+    EXPECT_FALSE(batchAgain[1].id->SameNumber(*alone->id));
+    EXPECT_TRUE(batchAgain[1].id->SameNumber(*again->id));
 }
 
 TEST_F(ItemRowFactoryTest, ItemDirectlyUnderTheRootHasAnEmptyFolder)

@@ -137,15 +137,20 @@ TEST_F(ModelRunRowsTest, NoSelectionModelMeansNothingSelected)
 }
 
 // The row takes the item number the run's lookup found: the disk is not
-// asked again.
+// asked again. Its size and date stay as listed.
 TEST_F(ModelRunRowsTest, SettingTheOriginalNameKeepsTheIndexTrue)
 {
     ModelRunRows rows(m_model, m_selection.get(), nullptr);
+    const ItemRow before = m_model.Row(0);
     FoundItem item;
-    item.id = ItemId{7, 42};
+    item.id = ItemId{7, 42, 1234, S_IFREG, 99, 5};
     rows.SetOriginalName(0, QStringLiteral("renamed"), item);
     EXPECT_EQ(m_model.Row(0).originalName, QStringLiteral("renamed"));
-    EXPECT_EQ(m_model.Row(0).id, item.id);
+    ASSERT_TRUE(m_model.Row(0).id);
+    EXPECT_TRUE(m_model.Row(0).id->SameNumber(item.id));
+    EXPECT_EQ(m_model.Row(0).id->type, item.id.type);
+    EXPECT_EQ(m_model.Row(0).length, before.length);
+    EXPECT_EQ(m_model.Row(0).modified, before.modified);
     EXPECT_TRUE(m_model.ContainsPath(QStringLiteral("/f/renamed")));
     EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/RENAMED")));
     EXPECT_FALSE(m_model.ContainsPath(QStringLiteral("/f/a")));

@@ -4,6 +4,7 @@
 #include "common/EnvironmentGuard.h"
 #include "common/FileOpsDoubles.h"
 #include "common/FileSizeLimit.h"
+#include "common/FreedNumber.h"
 #include "common/FuseVolume.h"
 #include "common/OtherUser.h"
 #include "common/QStringPrinter.h"
@@ -613,6 +614,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, InjectedFailure,
                                                         {QStringLiteral("a"), QStringLiteral("y")}}),
                          CaseName<InjectedCase>);
 
+// A call that went through and reported an error, after which the new name
+// cannot be looked at: the file may bear the new name, and the fail log names
+// it beside the old one.
+struct UnseenCase
+{
+    const char* name;
+    int linkRefusal;       // 0: hard links are made
+    FailingOps::Kind kind; // the call that goes through and reports an error
+    int unseen;            // the lookup of the new name that fails: the first after the call
+    QMap<QString, QString> after;
+};
+
+std::ostream& operator<<(std::ostream& os, const UnseenCase& c)
+{
+    return os << c.name;
+}
+
+class UnseenNewName : public RenamingRunTest, public ::testing::WithParamInterface<UnseenCase>
+{
+};
+
+TEST_P(UnseenNewName, LogsBothNames)
+{
+    const UnseenCase& c = GetParam();
+    AddFile(QStringLiteral("a"), QStringLiteral("xa"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    FlagRefusingOps refusing(EINVAL, c.linkRefusal);
+    FailingOps ops(refusing);
+    // The lookups before the call find the new name free.
+    ops.Lie(c.kind, EIO, 0, "/a").Fail(FailingOps::LstatCall, EIO, c.unseen, "/xa");
+    RenameRuns lying(rows, view, log, state, ops);
+
+    lying.DoItems(false);
+
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("xa"))
+                                + QStringLiteral("\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(Disk(), c.after);
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, UnseenNewName,
+                         ::testing::Values(UnseenCase{"Link",
+                                                      0,
+                                                      FailingOps::LinkCall,
+                                                      2,
+                                                      {{QStringLiteral("a"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("xa"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("y"), QStringLiteral("file:<b>")}}},
+                                           // Without hard links, the new name is looked at once
+                                           // more before the plain rename.
+                                           UnseenCase{"CheckedRename",
+                                                      EPERM,
+                                                      FailingOps::RenameCall,
+                                                      3,
+                                                      {{QStringLiteral("xa"), QStringLiteral("file:<a>")},
+                                                       {QStringLiteral("y"), QStringLiteral("file:<b>")}}}),
+                         CaseName<UnseenCase>);
+
 struct LyingCase
 {
     const char* name;
@@ -1138,6 +1198,39 @@ TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
 
+// Another program deletes a listed file and makes a new one under its name,
+// to which the file system gives the deleted file's inode number: the row
+// fails as for any other item in its place, and neither file is renamed.
+class FreedNumberReused : public RenamingRunTest, public ::testing::WithParamInterface<FileSystemCase>
+{
+};
+
+TEST_P(FreedNumberReused, NewFileIsNotTheListedOne)
+{
+    if (!WorkOn(GetParam()))
+        GTEST_SKIP() << "no tmpfs at " << GetParam().root;
+    AddFile(QStringLiteral("a.txt"), QStringLiteral("n_a.txt"));
+    AddFile(QStringLiteral("b.txt"), QStringLiteral("n_b.txt"));
+    QString why;
+    if (!ReplaceOnFreedNumber(Path(QStringLiteral("a.txt")), "<other>", &why))
+        GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
+
+    runs.DoItems(false);
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a.txt"), QStringLiteral("file:<other>")},
+                                              {QStringLiteral("n_b.txt"), QStringLiteral("file:<b.txt>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("a.txt"))
+                  + QStringLiteral("\nNot renamed: another item has taken the place of the listed "
+                                   "one since it was listed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a.txt"));
+    EXPECT_EQ(Record(), Lines({Path(QStringLiteral("n_b.txt")), Path(QStringLiteral("b.txt"))}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FreedNumberReused, ::testing::ValuesIn(FileSystemCases),
+                         CaseName<FileSystemCase>);
+
 // An item deeper than the system takes in one path is renamed and given its
 // name back all the same: its folder is reached a part at a time.
 TEST_F(RenamingRunTest, ItemDeeperThanOnePathReachesIsRenamedAndUndone)
@@ -1367,6 +1460,80 @@ TEST_F(RenamingRunTest, RunAgainAfterItEnded)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
 }
+
+// A FUSE file system that numbers each name of a file itself: the file has
+// another number under each name it is given.
+class NumbersByNameOps final : public PassingOps
+{
+public:
+    using PassingOps::PassingOps;
+    int Lstat(const FileFolder& folder, const QByteArray& name, struct statx& st) override
+    {
+        const int error = m_inner.Lstat(folder, name, st);
+        if (error == 0 && !S_ISDIR(st.stx_mode))
+            st.stx_ino ^= quint64(qHash(name.mid(name.lastIndexOf('/') + 1))) << 20;
+        return error;
+    }
+};
+
+struct NumberingCase
+{
+    const char* name;
+    int flagRefusal; // 0: the no-replace flag is known
+    int linkRefusal; // 0: hard links are made
+    bool byName;     // the file system numbers each name of a file itself
+};
+
+std::ostream& operator<<(std::ostream& os, const NumberingCase& c)
+{
+    return os << c.name;
+}
+
+class RenamedAgain : public RenamingRunTest, public ::testing::WithParamInterface<NumberingCase>
+{
+};
+
+// The items of a run are renamed again by a second run in the same session,
+// which the undo takes back, whichever way the file system renames them and
+// numbers them: the program's own renames never make an item a stranger.
+TEST_P(RenamedAgain, BySecondRunAndUndo)
+{
+    const NumberingCase& c = GetParam();
+    FlagRefusingOps refusing(c.flagRefusal, c.linkRefusal);
+    IFileOps& inner = c.flagRefusal != 0 ? static_cast<IFileOps&>(refusing) : SystemFileOps::Instance();
+    NumbersByNameOps byName(inner);
+    IFileOps& ops = c.byName ? static_cast<IFileOps&>(byName) : inner;
+    AddFile(QStringLiteral("a"), QStringLiteral("x"));
+    AddFile(QStringLiteral("b"), QStringLiteral("y"));
+    // The rows know their items as the file system numbers them.
+    for (MemoryRow& row : rows.rows)
+        row.id = LookUpItem(Path(row.originalName), ops).id;
+    RenameRuns onIt(rows, view, log, state, ops);
+    onIt.DoItems(false);
+    ASSERT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    rows.rows[0].rename = QStringLiteral("x2");
+    rows.rows[1].rename = QStringLiteral("y2");
+
+    onIt.DoItems(false);
+
+    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x2"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y2"), QStringLiteral("file:<b>")}}));
+
+    onIt.UndoItems();
+
+    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
+                                              {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RenamedAgain,
+                         ::testing::Values(NumberingCase{"RenameThatKeepsTheNumber", 0, 0, false},
+                                           NumberingCase{"LinkThatKeepsTheNumber", EINVAL, 0, false},
+                                           NumberingCase{"LinkThatNumbersAfresh", EINVAL, 0, true},
+                                           NumberingCase{"CheckedRenameThatNumbersAfresh", EINVAL, EPERM,
+                                                         true}),
+                         CaseName<NumberingCase>);
 
 // The run and the undo over the item list model itself, with its selection:
 // the model's cells and its index of listed paths follow the disk.

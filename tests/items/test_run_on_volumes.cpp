@@ -57,11 +57,21 @@ protected:
         return QDir().mkdir(m_root);
     }
 
+    // A folder of its own on a volume that other tests share.
+    bool WorkOn(const FuseVolume& volume)
+    {
+        static int works = 0;
+        if (!volume.IsMounted())
+            return false;
+        m_root = volume.Path() + QStringLiteral("/work%1").arg(++works);
+        return QDir().mkdir(m_root);
+    }
+
     QString Path(const QString& name) const { return m_root + u'/' + name; }
     Disk OnDisk() const { return FolderMap(m_root); }
     // Where a rename may lose what it renames (fusefat), nothing is
     // renamed, and the fail log says why.
-    bool RefusesRenames() const { return !TraitsOf(m_volume->Kind()).renamesKeepItems; }
+    bool RefusesRenames() const { return m_volume && !TraitsOf(m_volume->Kind()).renamesKeepItems; }
     static QString Refusal()
     {
         return QStringLiteral(
@@ -281,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeK
 
 // The renaming run and its undo over rows of a volume, with its fail log in
 // a temporary folder of its own.
-class VolumeRunTest : public VolumeFixture, public ::testing::TestWithParam<VolumeKind>
+class RunOnVolume : public VolumeFixture, public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -292,11 +302,12 @@ protected:
     // The volume goes before the temporary folder that holds its image.
     void TearDown() override { m_volume.reset(); }
 
+    // The row of the item at name, which knows it as a row the list makes.
     void AddRow(const QString& name, const QString& rename)
     {
         const qsizetype slash = name.lastIndexOf(u'/');
-        m_rows.rows.push_back(
-            {slash < 0 ? m_root : Path(name.left(slash)), name.mid(slash + 1), rename, false});
+        m_rows.rows.push_back({slash < 0 ? m_root : Path(name.left(slash)), name.mid(slash + 1), rename,
+                               false, ItemIdOf(Path(name))});
     }
 
     QString LogEntries() const
@@ -315,6 +326,10 @@ protected:
     FakeDesktop m_desktop;
     FailLog m_log{m_clock, m_desktop};
     RenameRuns m_runs{m_rows, m_view, m_log, m_state};
+};
+
+class VolumeRunTest : public RunOnVolume, public ::testing::WithParamInterface<VolumeKind>
+{
 };
 
 // b -> c before a -> b, a file renamed inside a folder that is renamed
@@ -429,8 +444,174 @@ TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsI
     EXPECT_TRUE(m_state.undo.empty());
 }
 
+// sshfs numbers items itself: an item gets a new number when it is linked
+// under its new name, as every file renamed there is, and every item when the
+// folder is mounted again, or when sshfs forgets it. There an item is known
+// by its type, size and modification time. One mount serves the suite.
+class SshfsRunTest : public RunOnVolume
+{
+protected:
+    static void SetUpTestSuite() { s_volume = new FuseVolume(VolumeKind::Sshfs); }
+    static void TearDownTestSuite()
+    {
+        delete s_volume;
+        s_volume = nullptr;
+    }
+
+    bool MountShared()
+    {
+        if (WorkOn(*s_volume))
+            return true;
+        if (s_volume->Faulty())
+            ADD_FAILURE() << s_volume->Reason().toStdString();
+        return false;
+    }
+
+    void SetRenames(const QStringList& renames)
+    {
+        for (size_t r = 0; r < m_rows.rows.size(); ++r)
+            m_rows.rows[r].rename = renames.value(qsizetype(r));
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const MemoryRow& row : m_rows.rows)
+            names.append(row.originalName);
+        return names;
+    }
+
+    static FuseVolume* s_volume;
+};
+
+FuseVolume* SshfsRunTest::s_volume = nullptr;
+
+#define SHARED_SSHFS_OR_SKIP()                                                                               \
+    do {                                                                                                     \
+        if (!MountShared())                                                                                  \
+            GTEST_SKIP() << "cannot mount sshfs: " << s_volume->Reason().toStdString();                      \
+    } while (false)
+
+// The rows a run renamed are renamed again by a second run, which the undo
+// takes back: the program's own renames never make an item a stranger.
+TEST_F(SshfsRunTest, SecondRunInTheSameSession)
+{
+    SHARED_SSHFS_OR_SKIP();
+    Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("dir/"),
+          QStringLiteral("dir/inner.txt")});
+    AddRow(QStringLiteral("a.txt"), QStringLiteral("a2.txt"));
+    AddRow(QStringLiteral("b.txt"), QStringLiteral("b2.txt"));
+    AddRow(QStringLiteral("dir"), QStringLiteral("dir2"));
+    m_runs.DoItems(false);
+    ASSERT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+
+    SetRenames({QStringLiteral("a3.txt"), QStringLiteral("b3.txt"), QStringLiteral("dir3")});
+    m_runs.DoItems(false);
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a3.txt"), File(QStringLiteral("a.txt"))},
+                              {QStringLiteral("b3.txt"), File(QStringLiteral("b.txt"))},
+                              {QStringLiteral("dir3"), Folder},
+                              {QStringLiteral("dir3/inner.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+
+    m_runs.UndoItems();
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(Names(),
+              (QStringList{QStringLiteral("a2.txt"), QStringLiteral("b2.txt"), QStringLiteral("dir2")}));
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a2.txt"), File(QStringLiteral("a.txt"))},
+                              {QStringLiteral("b2.txt"), File(QStringLiteral("b.txt"))},
+                              {QStringLiteral("dir2"), Folder},
+                              {QStringLiteral("dir2/inner.txt"), File(QStringLiteral("dir/inner.txt"))}}));
+}
+
+// Rows listed before the folder was mounted again still name their items,
+// which sshfs numbers afresh; a file another client put in a row's place,
+// of another size, is still refused.
+TEST_F(SshfsRunTest, RowsAfterARemount)
+{
+    SHARED_SSHFS_OR_SKIP();
+    Make({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("dir/")});
+    AddRow(QStringLiteral("a.txt"), QStringLiteral("a2.txt"));
+    AddRow(QStringLiteral("b.txt"), QStringLiteral("b2.txt"));
+    AddRow(QStringLiteral("c.txt"), QStringLiteral("c2.txt"));
+    AddRow(QStringLiteral("dir"), QStringLiteral("dir2"));
+    ASSERT_TRUE(s_volume->Remount()) << s_volume->Reason().toStdString();
+    // The items are looked up in another order than they were made in, so
+    // that sshfs gives them other numbers than before.
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("c.txt"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("c.txt")), "<another c, longer>"));
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("dir"))));
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("b.txt"))));
+
+    m_runs.DoItems(false);
+
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a2.txt"), File(QStringLiteral("a.txt"))},
+                              {QStringLiteral("b2.txt"), File(QStringLiteral("b.txt"))},
+                              {QStringLiteral("c.txt"), QStringLiteral("file:<another c, longer>")},
+                              {QStringLiteral("dir2"), Folder}}));
+    EXPECT_EQ(
+        LogEntries(),
+        Path(QStringLiteral("c.txt"))
+            + QStringLiteral("\nNot renamed: another item has taken the place of the listed one since it "
+                             "was listed.\n\n"));
+    m_view.messages.clear();
+
+    ASSERT_TRUE(s_volume->Remount()) << s_volume->Reason().toStdString();
+    m_runs.UndoItems();
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                                    QStringLiteral("dir")}));
+}
+
+// A call that went through and reported an error, on every way a rename
+// takes on sshfs: the run and the undo end as if it had answered truly.
+class SshfsLyingCall : public SshfsRunTest, public ::testing::WithParamInterface<FailingOps::Kind>
+{
+};
+
+TEST_P(SshfsLyingCall, RunAndUndoLoseNothing)
+{
+    SHARED_SSHFS_OR_SKIP();
+    Make({QStringLiteral("a"), QStringLiteral("d/"), QStringLiteral("d/in"), QStringLiteral("b")});
+    const Disk before = OnDisk();
+    AddRow(QStringLiteral("a"), QStringLiteral("x"));
+    AddRow(QStringLiteral("d"), QStringLiteral("e"));
+    AddRow(QStringLiteral("b"), QStringLiteral("y"));
+    FailingOps ops(SystemFileOps::Instance());
+    ops.Lie(GetParam(), GetParam() == FailingOps::UnlinkCall ? ENOENT : EIO);
+    RenameRuns lying(m_rows, m_view, m_log, m_state, ops);
+
+    lying.DoItems(false);
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("x"), File(QStringLiteral("a"))},
+                              {QStringLiteral("e"), Folder},
+                              {QStringLiteral("e/in"), File(QStringLiteral("d/in"))},
+                              {QStringLiteral("y"), File(QStringLiteral("b"))}}));
+
+    lying.UndoItems();
+
+    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_EQ(OnDisk(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SshfsLyingCall,
+                         ::testing::Values(FailingOps::LinkCall, FailingOps::UnlinkCall,
+                                           FailingOps::RenameCall),
+                         [](const ::testing::TestParamInfo<FailingOps::Kind>& testCase) {
+                             switch (testCase.param) {
+                             case FailingOps::LinkCall: return std::string("Link");
+                             case FailingOps::UnlinkCall: return std::string("Unlink");
+                             default: return std::string("CheckedRename");
+                             }
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeRunTest,
-                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs), KindName);
+                         ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat, VolumeKind::Ntfs,
+                                           VolumeKind::Sshfs),
+                         KindName);
 INSTANTIATE_TEST_SUITE_P(IgnoringCase, CaseBlindVolumeRunTest,
                          ::testing::Values(VolumeKind::Fat, VolumeKind::Exfat), KindName);
 

@@ -61,4 +61,17 @@ TEST(RandomRuns, OnExfatNothingIsLostEither)
     RunTrials(200, volume.Path(), TraitsOf(VolumeKind::Exfat));
 }
 
+// The same on sshfs, which numbers items itself and renumbers a file at
+// every rename: items are known by their type, size and time there.
+TEST(RandomRuns, OnSshfsNothingIsLostEither)
+{
+    const FuseVolume volume(VolumeKind::Sshfs);
+    if (!volume.IsMounted()) {
+        if (volume.Faulty())
+            FAIL() << volume.Reason().toStdString();
+        GTEST_SKIP() << "cannot mount sshfs: " << volume.Reason().toStdString();
+    }
+    RunTrials(40, volume.Path(), TraitsOf(VolumeKind::Sshfs));
+}
+
 } // namespace

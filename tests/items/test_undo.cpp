@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseName.h"
 #include "common/FileOpsDoubles.h"
+#include "common/FreedNumber.h"
 #include "common/QStringPrinter.h"
 #include "common/RunTestKit.h"
 
@@ -231,6 +232,40 @@ TEST_F(UndoFailureTest, AnotherItemUnderTheNewNameIsNotRenamedBack)
     EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a_2"));
 }
+
+// Another program deletes a renamed file and makes a new one under its new
+// name, to which the file system gives the deleted file's inode number: the
+// undo leaves the new file alone and says why.
+class FreedNumberReusedInUndo : public UndoTest, public ::testing::WithParamInterface<FileSystemCase>
+{
+};
+
+TEST_P(FreedNumberReusedInUndo, NewFileIsNotRenamedBack)
+{
+    if (!WorkOn(GetParam()))
+        GTEST_SKIP() << "no tmpfs at " << GetParam().root;
+    AddFile(QStringLiteral("a.txt"), QStringLiteral("n_a.txt"));
+    AddFile(QStringLiteral("b.txt"), QStringLiteral("n_b.txt"));
+    Run();
+    QString why;
+    if (!ReplaceOnFreedNumber(Path(QStringLiteral("n_a.txt")), "<other>", &why))
+        GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
+
+    runs.UndoItems();
+
+    EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("n_a.txt"), QStringLiteral("file:<other>")},
+                                              {QStringLiteral("b.txt"), QStringLiteral("file:<b.txt>")}}));
+    EXPECT_EQ(LogEntries(),
+              Path(QStringLiteral("n_a.txt"))
+                  + QStringLiteral("\nNot renamed back: another item has taken the place of the one that was "
+                                   "renamed.\n\n"));
+    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("n_a.txt"));
+    EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FreedNumberReusedInUndo, ::testing::ValuesIn(FileSystemCases),
+                         CaseName<FileSystemCase>);
 
 // Only "no such item" passes a pair over. A lookup that fails otherwise is
 // a failure of the pair: logged and reported, and the item keeps its name.
