@@ -9,12 +9,14 @@
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
+#include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/FolderEvents.h"
 #include "common/QStringPrinter.h"
 #include "rules/RenameOptions.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
+#include "support/SupMisc.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
 
@@ -25,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +43,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList kStale{u"stale"_s, u"stale"_s, u"stale"_s};
+const QStringList kRuleSetFilters{u"Rule sets (*.vollix)"_s, u"All files (*)"_s};
 
 std::string NameOf(QStringView name)
 {
@@ -299,15 +304,103 @@ TEST_F(RuleSets, DialogsAreSheetsOfTheWindowWithTheRuleSetFilterAndTheCurrentNam
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.window, &Window());
     EXPECT_EQ(m_dialogs.saveRequests[0].title, u"Save options"_s);
-    EXPECT_EQ(m_dialogs.saveRequests[0].nameFilter, u"Rule sets (*.vollix)"_s);
+    EXPECT_EQ(m_dialogs.saveRequests[0].nameFilters, kRuleSetFilters);
     EXPECT_EQ(m_dialogs.saveRequests[0].suggestedName, u"Mine.vollix"_s);
 
     Window().LoadOptions(true);
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].title, u"Load options"_s);
-    EXPECT_EQ(m_dialogs.openRequests[0].nameFilter, u"Rule sets (*.vollix)"_s);
+    EXPECT_EQ(m_dialogs.openRequests[0].nameFilters, kRuleSetFilters);
     EXPECT_EQ(m_dialogs.openRequests[0].suggestedName, QString());
 }
+
+// A name chosen without the extension stays as it is, and the load dialog
+// offers every file beside the rule sets, in the folder of the last one.
+TEST_F(RuleSets, ARuleSetSavedWithoutTheExtensionCanBeChosenInTheLoadDialog)
+{
+    const QString cleanup = FileIn(u"cleanup"_s);
+    m_dialogs.answer = cleanup;
+    Window().SaveOptions(true);
+    EXPECT_TRUE(QFileInfo::exists(cleanup));
+    EXPECT_FALSE(QFileInfo::exists(cleanup + u".vollix"_s));
+
+    m_dialogs.answer.reset();
+    Window().LoadOptions(true);
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    const FileDialogRequest& request = m_dialogs.openRequests[0];
+    EXPECT_TRUE(request.nameFilters.contains(u"All files (*)"_s))
+        << request.nameFilters.join(u"; "_s).toStdString();
+    EXPECT_EQ(QDir::cleanPath(request.startFolder), m_dir.path());
+}
+
+// Where both rule-set dialogs open: the folder of the rule set last loaded
+// or saved, else the Documents folder, else the nearest folder above it;
+// never the folder the program was started in.
+enum class OpensIn { RuleSetFolder, Documents, Home };
+
+struct StartFolderCase
+{
+    const char* name;
+    const char* ruleSet; // the current rule set, below the test's folder; "" for none
+    bool folderGone;     // the rule set's folder is gone since
+    bool documentsMade;  // the Documents folder exists
+    OpensIn expected;
+};
+
+void PrintTo(const StartFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RuleSetDialogFolder : public RuleSets, public ::testing::WithParamInterface<StartFolderCase>
+{
+protected:
+    QString Expected(const QString& ruleSet) const
+    {
+        switch (GetParam().expected) {
+        case OpensIn::RuleSetFolder: return SupMisc::HoldingFolder(ruleSet);
+        case OpensIn::Documents: return QDir::cleanPath(Folders::Documents());
+        case OpensIn::Home: return QDir::homePath();
+        }
+        return {};
+    }
+};
+
+TEST_P(RuleSetDialogFolder, BothDialogsOpenThere)
+{
+    const StartFolderCase& c = GetParam();
+    if (c.documentsMade) {
+        ASSERT_TRUE(Folders::EnsureDocuments());
+    }
+    const QString ruleSet = *c.ruleSet != 0 ? FileIn(QString::fromUtf8(c.ruleSet)) : QString();
+    if (!ruleSet.isEmpty() && !c.folderGone) {
+        ASSERT_TRUE(QDir().mkpath(SupMisc::HoldingFolder(ruleSet)));
+    }
+    SupPrefs::PutPref(u"LastProfile"_s, ruleSet);
+    SupOptions::OptionsFileName = ruleSet;
+    // The program runs in a folder of its own, which no dialog should show.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
+
+    Window().SaveOptions(true);
+    Window().LoadOptions(true);
+
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.saveRequests[0].startFolder), Expected(ruleSet));
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.openRequests[0].startFolder), Expected(ruleSet));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Dialogs, RuleSetDialogFolder, ::testing::Values(
+    StartFolderCase{"TheFolderOfTheLastRuleSet", "sets/Mine.vollix", false, true, OpensIn::RuleSetFolder},
+    StartFolderCase{"TheFolderOfARuleSetWithoutExtension", "sets/cleanup", false, false, OpensIn::RuleSetFolder},
+    StartFolderCase{"NoRuleSetGivesTheDocumentsFolder", "", false, true, OpensIn::Documents},
+    StartFolderCase{"AGoneFolderGivesTheDocumentsFolder", "gone/Mine.vollix", true, true, OpensIn::Documents},
+    StartFolderCase{"NoDocumentsFolderGivesTheFolderAboveIt", "", false, false, OpensIn::Home}
+), CaseName<StartFolderCase>);
+// clang-format on
 
 // --- Cancelled dialogs ----------------------------------------------------------
 
