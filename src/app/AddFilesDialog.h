@@ -29,8 +29,9 @@ class QTableView;
 // also while completions show, unless one of them is picked. Back
 // (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the list)
 // move as in a file chooser; Ctrl+L (or Alt+L) takes the keyboard to the
-// folder field; Ctrl+H shows hidden items while the panel is open. The panel's size is kept for its next
-// opening, also in the preferences ("AddPanelW", "AddPanelH").
+// folder field; Ctrl+H shows hidden items while the panel is open. The
+// panel's size is kept for its next opening, also in the preferences
+// ("AddPanelW", "AddPanelH").
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT

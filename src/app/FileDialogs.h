@@ -8,9 +8,10 @@
 
 class QWidget;
 
-// What a file dialog shows: its title, its name filters, the first chosen
-// ("Rule sets (*.vollix)", "All files (*)"), the folder it opens in (the
-// toolkit's choice when empty) and, when saving, the file name it suggests.
+// What a file dialog shows: its title, its name filters ("Rule sets
+// (*.vollix)", "All files (*)"), of which the first is chosen as it opens,
+// the folder it opens in (the toolkit's choice when empty) and, when saving,
+// the file name it suggests.
 struct FileDialogRequest
 {
     QString title;
