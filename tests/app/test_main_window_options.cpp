@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -1045,26 +1046,42 @@ TEST_F(RuleSets, HeldPreviewEndsAsTheStepByStepLoadAndClear)
 
 namespace {
 
-// Answers the file dialog once it is up on window: notes what it shows, then
-// picks path.
+// The names the file dialog lists in the folder it shows.
+QStringList ListedIn(const QFileDialog* dialog)
+{
+    const auto* view = dialog->findChild<QListView*>(u"listView"_s);
+    if (view == nullptr || view->model() == nullptr)
+        return {};
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names.append(view->model()->index(row, 0, root).data().toString());
+    return names;
+}
+
+// Answers the file dialog once it is up on window: notes what it shows,
+// hands it to look, then picks path.
 class DialogAnswer : public QObject
 {
 public:
-    DialogAnswer(QWidget* window, QString path)
+    DialogAnswer(QWidget* window, QString path, std::function<void(QFileDialog*)> look = {})
         : m_window(window)
         , m_path(std::move(path))
     {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
+        connect(&m_poll, &QTimer::timeout, this, [this, look] {
             auto* dialog = m_window->findChild<QFileDialog*>();
             if (dialog == nullptr || !dialog->isVisible())
                 return;
             m_poll.stop();
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
             modality = dialog->windowModality();
             parent = dialog->parentWidget();
             saving = dialog->acceptMode() == QFileDialog::AcceptSave;
             suggested = dialog->selectedFiles().value(0);
+            if (look)
+                look(dialog);
             // Typed into the name field, as a user would: selectFile() leaves
             // the field alone while it has the focus.
             auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
@@ -1083,6 +1100,7 @@ public:
 
     QString title;
     QStringList filters;
+    QString folder;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     bool saving = false;
@@ -1112,7 +1130,8 @@ TEST_F(RealDialogs, RealDialogsAreWindowModalSheetsThatPickTheFile)
         DialogAnswer answer(&Window(), saved);
         Window().SaveOptions(true);
         EXPECT_EQ(answer.title, u"Save options"_s);
-        EXPECT_EQ(answer.filters, QStringList{u"Rule sets (*.vollix)"_s});
+        EXPECT_EQ(answer.filters, kRuleSetFilters);
+        EXPECT_EQ(answer.folder, m_dir.path());
         EXPECT_EQ(answer.modality, Qt::WindowModal);
         EXPECT_EQ(answer.parent, &Window());
         EXPECT_TRUE(answer.saving);
@@ -1126,10 +1145,41 @@ TEST_F(RealDialogs, RealDialogsAreWindowModalSheetsThatPickTheFile)
         DialogAnswer answer(&Window(), saved);
         Window().LoadOptions(true);
         EXPECT_EQ(answer.title, u"Load options"_s);
-        EXPECT_EQ(answer.filters, QStringList{u"Rule sets (*.vollix)"_s});
+        EXPECT_EQ(answer.filters, kRuleSetFilters);
+        EXPECT_EQ(answer.folder, m_dir.path());
         EXPECT_EQ(answer.modality, Qt::WindowModal);
         EXPECT_FALSE(answer.saving);
     }
     EXPECT_EQ(Value(u"edAddPrefix"), ControlValue(u"through the dialog"_s));
     EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), saved);
+}
+
+TEST_F(RealDialogs, ARuleSetSavedWithoutTheExtensionIsListedUnderAllFilesInTheLoadDialog)
+{
+    SupOptions::OptionsFileName = FileIn(u"Suggested.vollix"_s);
+    const QString cleanup = FileIn(u"cleanup"_s);
+    {
+        DialogAnswer answer(&Window(), cleanup);
+        Window().SaveOptions(true);
+    }
+    EXPECT_TRUE(QFileInfo::exists(cleanup));
+    EXPECT_FALSE(QFileInfo::exists(cleanup + u".vollix"_s));
+    WriteBytes(FileIn(u"Other.vollix"_s), "");
+
+    QStringList ruleSets;
+    QStringList allFiles;
+    {
+        DialogAnswer answer(&Window(), cleanup, [&](QFileDialog* dialog) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ListedIn(dialog).contains(u"Other.vollix"_s); }, 10000));
+            ruleSets = ListedIn(dialog);
+            dialog->selectNameFilter(u"All files (*)"_s);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ListedIn(dialog).contains(u"cleanup"_s); }, 10000));
+            allFiles = ListedIn(dialog);
+        });
+        Window().LoadOptions(true);
+        EXPECT_EQ(answer.folder, m_dir.path());
+    }
+    EXPECT_FALSE(ruleSets.contains(u"cleanup"_s)) << ruleSets.join(u", "_s).toStdString();
+    EXPECT_TRUE(allFiles.contains(u"cleanup"_s)) << allFiles.join(u", "_s).toStdString();
+    EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), cleanup);
 }
