@@ -78,6 +78,7 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     , m_forward(MakeAction(QStringLiteral("Forward"), QKeySequence(Qt::ALT | Qt::Key_Right)))
     , m_up(MakeAction(QStringLiteral("Parent folder"), QKeySequence(Qt::ALT | Qt::Key_Up)))
     , m_hidden(MakeAction(QStringLiteral("Show hidden files"), QKeySequence(Qt::CTRL | Qt::Key_H)))
+    , m_location(MakeAction(QStringLiteral("Location"), QKeySequence(Qt::CTRL | Qt::Key_L)))
     , m_folderField(new QLineEdit(this))
     , m_completer(new FolderCompleter(this))
     , m_places(new QListWidget(this))
@@ -94,6 +95,9 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& startFolder)
     m_folderField->setObjectName(QStringLiteral("folderField"));
     m_folderField->setCompleter(m_completer);
     m_folderField->installEventFilter(this);
+    // The completions take the keys while they show; the panel sees them
+    // first.
+    m_completer->popup()->installEventFilter(this);
     m_places->setObjectName(QStringLiteral("placesList"));
     // The lists show no caption; a screen reader names them.
     m_places->setAccessibleName(QStringLiteral("Places"));
@@ -141,6 +145,12 @@ void AddFilesDialog::Connect()
         m_completer->SetShowHidden(show);
         UpdateButtons();
     });
+    // As in the desktop's file choosers, the whole location, to be typed
+    // over.
+    connect(m_location, &QAction::triggered, this, [this] {
+        m_folderField->setFocus(Qt::ShortcutFocusReason);
+        m_folderField->selectAll();
+    });
     connect(m_places, &QListWidget::itemClicked, this, &AddFilesDialog::OpenPlace);
     connect(m_places, &QListWidget::itemActivated, this, &AddFilesDialog::OpenPlace);
     connect(m_folderField, &QLineEdit::textEdited, m_completer, &FolderCompleter::Follow);
@@ -182,7 +192,7 @@ QWidget* AddFilesDialog::MakeTopBar()
         button->setAutoRaise(true);
         row->addWidget(button);
     }
-    auto* lookIn = new QLabel(QStringLiteral("Look in:"), bar);
+    auto* lookIn = new QLabel(QStringLiteral("&Look in:"), bar);
     lookIn->setBuddy(m_folderField);
     row->addWidget(lookIn);
     row->addWidget(m_folderField, 1);
@@ -328,6 +338,17 @@ void AddFilesDialog::done(int result)
 
 bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    // Return while completions show, none of them picked, is meant for the
+    // folder typed; a picked one opens through the completer.
+    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if ((press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter)
+            && !m_completer->popup()->currentIndex().isValid()) {
+            m_completer->popup()->hide();
+            GoToTyped();
+            return true;
+        }
+    }
     if ((watched == m_list || watched == m_folderField) && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         // Return in the list activates the current item, in the folder field

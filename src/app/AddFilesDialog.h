@@ -25,11 +25,13 @@ class QTableView;
 // one lists such names and gives back their exact paths (PathBytes texts).
 // Activating a folder (a double click, or Return in the list) opens it;
 // activating a file takes the chosen items. A folder path typed into the
-// folder field, completed from the folders on disk, opens with Return.
-// Back (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the
-// list) move as in a file chooser; Ctrl+H shows hidden items while the panel
-// is open. The panel's size is kept for its next opening, also in the
-// preferences ("AddPanelW", "AddPanelH").
+// folder field, completed from the folders on disk, opens with one Return,
+// also while completions show, unless one of them is picked. Back
+// (Alt+Left), Forward (Alt+Right) and Up (Alt+Up, Backspace in the list)
+// move as in a file chooser; Ctrl+L (or Alt+L) takes the keyboard to the
+// folder field; Ctrl+H shows hidden items while the panel is open. The
+// panel's size is kept for its next opening, also in the preferences
+// ("AddPanelW", "AddPanelH").
 class AddFilesDialog : public QDialog
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ private:
     QAction* m_forward;
     QAction* m_up;
     QAction* m_hidden;
+    QAction* m_location;
     QLineEdit* m_folderField;
     FolderCompleter* m_completer;
     QListWidget* m_places;

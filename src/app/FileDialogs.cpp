@@ -13,7 +13,9 @@ std::optional<QString> Choose(QWidget* window, const FileDialogRequest& request,
     dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(request.nameFilter);
+    dialog->setNameFilters(request.nameFilters);
+    if (!request.startFolder.isEmpty())
+        dialog->setDirectory(request.startFolder);
     if (!request.suggestedName.isEmpty())
         dialog->selectFile(request.suggestedName);
     const bool chosen = dialog->exec() == QDialog::Accepted;

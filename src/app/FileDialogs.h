@@ -2,17 +2,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class QWidget;
 
-// What a file dialog shows: its title, its name filter ("Rule sets
-// (*.vollix)") and, when saving, the file name it suggests.
+// What a file dialog shows: its title, its name filters ("Rule sets
+// (*.vollix)", "All files (*)"), of which the first is chosen as it opens,
+// the folder it opens in (the toolkit's choice when empty) and, when saving,
+// the file name it suggests.
 struct FileDialogRequest
 {
     QString title;
-    QString nameFilter;
+    QStringList nameFilters;
+    QString startFolder;
     QString suggestedName;
 };
 

@@ -216,7 +216,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     AddMenuHandlers();
     // The window comes at its laid-out size; where a screen is smaller, the
     // opening step fits it in.
-    resize(ContentLaidOut() + Chrome());
+    resize(WindowLaidOut() + Chrome());
     // Lines dragged to another place go to other items: the move is a change
     // of the List table like any other.
     connect(m_listLines, &QAbstractItemModel::rowsMoved, this, &MainWindow::lbList_Change);
@@ -384,6 +384,12 @@ QSize MainWindow::ContentLaidOut() const
     return LayoutScale::Scaled(kContentSize, m_scale);
 }
 
+QSize MainWindow::WindowLaidOut() const
+{
+    const QSize content = ContentLaidOut();
+    return {std::max(content.width(), Control(u"Toolbar11")->sizeHint().width()), content.height()};
+}
+
 QSize MainWindow::ContentSmallest() const
 {
     // The item list gives up its height down to a few rows; the rest keeps
@@ -397,8 +403,12 @@ QSize MainWindow::ContentSmallest() const
 WindowPlacement::Window MainWindow::PlacementFacts(QSize chrome) const
 {
     const auto* scroller = static_cast<const ContentScroller*>(centralWidget());
-    return {centralWidget()->size(), scroller->minimumSizeHint(), chrome, ContentSmallest(),
-            scroller->ScrollBarBreadth()};
+    return {.current = centralWidget()->size(),
+            .minimum = scroller->minimumSizeHint(),
+            .chrome = chrome,
+            .whole = ContentSmallest(),
+            .scrollBar = scroller->ScrollBarBreadth(),
+            .laidOut = WindowLaidOut()};
 }
 
 void MainWindow::PlaceWindowControls()

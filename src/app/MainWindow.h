@@ -377,6 +377,9 @@ private:
     void PlacePageControls();
     // The content area's laid-out size at the desktop's font.
     QSize ContentLaidOut() const;
+    // The content area at which the window shows every control and every
+    // toolbar item whole: the laid-out size, as wide as the toolbar's items.
+    QSize WindowLaidOut() const;
     // The smallest content the controls are laid out on, the item list
     // showing a few rows; the window may still be smaller: it then scrolls.
     QSize ContentSmallest() const;

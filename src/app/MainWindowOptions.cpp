@@ -11,6 +11,9 @@
 #include "items/SavedItemList.h"
 #include "rules/FileTypes1.h"
 #include "rules/RuleSetFiles.h"
+#include "support/FileStatus.h"
+#include "support/Folders.h"
+#include "support/PathBytes.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
@@ -30,9 +33,36 @@ namespace {
 
 const QString kLastProfile = QStringLiteral("LastProfile");
 
-QString RuleSetFilter()
+// The rule sets first; every file beside them, for a rule set saved under a
+// name without the extension.
+QStringList RuleSetFilters()
 {
-    return QStringLiteral("Rule sets (*.%1)").arg(FileTypes1::Vollix().Extensions);
+    return {QStringLiteral("Rule sets (*.%1)").arg(FileTypes1::Vollix().Extensions),
+            QStringLiteral("All files (*)")};
+}
+
+// Where the rule-set dialogs open: the folder of the current rule set, else
+// the Documents folder, else the nearest folder above it. A folder whose name
+// the toolkit's dialog cannot spell (bytes that are not UTF-8) is passed over.
+QString RuleSetFolder()
+{
+    QStringList folders;
+    if (SupOptions::OptionsFileName.startsWith(u'/'))
+        folders.append(SupMisc::HoldingFolder(SupOptions::OptionsFileName));
+    QString folder = Folders::Documents();
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    while (folder.startsWith(u'/')) {
+        folders.append(folder);
+        if (folder == u"/")
+            break;
+        folder = SupMisc::HoldingFolder(folder);
+    }
+    for (const QString& candidate : folders) {
+        if (!PathBytes::HasEscapedBytes(candidate) && FileStatus::IsFolder(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 // The list outlives the program only while the preference Save is on.
@@ -55,7 +85,7 @@ void MainWindow::LoadOptions(bool ask)
     SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
     if (ask) {
         const std::optional<QString> chosen = m_services.fileDialogs.ChooseOpenFile(
-            this, {QStringLiteral("Load options"), RuleSetFilter(), {}});
+            this, {QStringLiteral("Load options"), RuleSetFilters(), RuleSetFolder(), {}});
         if (!chosen || !QFileInfo::exists(*chosen))
             return;
         SupOptions::OptionsFileName = QFileInfo(*chosen).absoluteFilePath();
@@ -83,7 +113,7 @@ void MainWindow::SaveOptions(bool ask)
 {
     if (ask) {
         const std::optional<QString> chosen = m_services.fileDialogs.ChooseSaveFile(
-            this, {QStringLiteral("Save options"), RuleSetFilter(),
+            this, {QStringLiteral("Save options"), RuleSetFilters(), RuleSetFolder(),
                    SupMisc::GetFileName(SupOptions::OptionsFileName)});
         if (!chosen)
             return;

@@ -10,7 +10,6 @@
 #include <QProxyStyle>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -126,6 +125,8 @@ Toolbar1::Toolbar1(QWidget* parent)
         button->setFocusPolicy(Qt::TabFocus);
         button->setStyle(compact);
         button->installEventFilter(this);
+        if (fact.helpTag.isEmpty())
+            button->setToolTip(QString());
     }
 }
 
@@ -186,14 +187,14 @@ bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
             && !key->isAutoRepeat())
             FocusFirstEntryOnceUp(button->menu());
     }
-    // A button without a help tag would show its caption as its tooltip.
-    if (event->type() == QEvent::ToolTip) {
+    // A button takes its item's tooltip anew at every change of the item,
+    // and an item without one gives its caption: a button without a help tag
+    // keeps none, for the pointer and for a screen reader.
+    if (event->type() == QEvent::ToolTipChange) {
         auto* button = qobject_cast<QToolButton*>(watched);
         if (button != nullptr && button->defaultAction() != nullptr
-            && HelpTag(button->defaultAction()).isEmpty()) {
-            QToolTip::hideText();
-            return true;
-        }
+            && HelpTag(button->defaultAction()).isEmpty() && !button->toolTip().isEmpty())
+            button->setToolTip(QString());
     }
     return QToolBar::eventFilter(watched, event);
 }

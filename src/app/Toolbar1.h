@@ -20,8 +20,8 @@ class Toolbar1 : public QToolBar
 public:
     explicit Toolbar1(QWidget* parent = nullptr);
 
-    // The help tag an item was given, "" for none. The item's tooltip shows
-    // it, and an item without one shows no tooltip.
+    // The help tag an item was given, "" for none. The item's button shows
+    // it as its tooltip, and a button without one shows none.
     static QString HelpTag(const QAction* item);
 
     // Makes item a drop-down item that opens menu at a click; the menu's

@@ -37,7 +37,7 @@ int Position(std::optional<qint64> stored, int start, int span, int frame)
 }
 
 // One axis of the size.
-int Length(const QString& stored, int span, int current, int minimum, int chrome)
+int Length(const QString& stored, int span, int current, int minimum, int laidOut, int chrome)
 {
     int length = current;
     if (!stored.isEmpty()) {
@@ -45,6 +45,10 @@ int Length(const QString& stored, int span, int current, int minimum, int chrome
         if (value >= 0 && value <= span)
             length = std::max(value, minimum);
     }
+    // Smaller than its layout, the window would scroll or hide some of its
+    // controls: only an area too small for the layout makes it so.
+    if (laidOut + chrome <= span)
+        length = std::max(length, laidOut);
     // The frame fits the area when the minimum lets it.
     if (length + chrome > span)
         length = std::max(minimum, span - chrome);
@@ -95,9 +99,9 @@ QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& win
     int left = Position(x, area.x(), area.width(), frame.width());
     int top = Position(y, area.y(), area.height(), frame.height());
     int width = Length(stored.w, area.width(), window.current.width(), window.minimum.width(),
-                       window.chrome.width());
+                       window.laidOut.width(), window.chrome.width());
     int height = Length(stored.h, area.height(), window.current.height(), window.minimum.height(),
-                        window.chrome.height());
+                        window.laidOut.height(), window.chrome.height());
     if (height < window.whole.height())
         width = BesideScrollBar(width, window.whole.width(), window.scrollBar, area.width(),
                                 window.chrome.width());

@@ -20,7 +20,8 @@ struct Stored
 // while it opens) and its smallest size, and what its frame adds around the
 // content (menu bar, toolbar and, once the desktop has framed the window,
 // its title bar and borders). Below the size whole, the content area scrolls
-// its content, and a scroll bar takes scrollBar pixels across.
+// its content, and a scroll bar takes scrollBar pixels across. The content
+// area at laidOut shows every control and toolbar item whole.
 struct Window
 {
     QSize current;
@@ -28,6 +29,7 @@ struct Window
     QSize chrome;
     QSize whole = {};
     int scrollBar = 0;
+    QSize laidOut = {};
 };
 
 // The window's frame position (left, top) and content size (width, height),
@@ -39,7 +41,9 @@ struct Window
 // span stays and any other is replaced by the one that centres the window
 // at its current size. Then a stored size that is empty, negative or larger
 // than the area gives the current size, and one below the minimum is raised
-// to it. Last, the whole frame is kept within the area: the size shrinks to
+// to it; along each axis whose area holds the frame at the laid-out size,
+// a size below that is raised to it, whatever was stored, and a larger one
+// is kept. Last, the whole frame is kept within the area: the size shrinks to
 // the area (never below the minimum) and the position moves in, the top-left
 // corner staying on the area when the frame is larger. A window cut shorter
 // than whole but as wide as it gets the scroll bar's breadth on its width

@@ -598,6 +598,68 @@ TEST_F(AddFilesDialogTest, TheLocationFieldCompletesFolderNamesAndOpensTheChosen
     EXPECT_EQ(PathBytes::Encode(panel->Folder()), m_base + "d\xe9j\xe0/inner");
 }
 
+// A key as the keyboard sends it: to the panel's window, from where the
+// toolkit hands it to a popup that is up, or to the shortcut it is, or to
+// the focused control.
+void Press(AddFilesDialog* panel, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(panel->windowHandle(), key, modifiers);
+}
+
+TEST_F(AddFilesDialogTest, CtrlLAndTheLabelsMnemonicTakeTheKeyboardToTheLocationField)
+{
+    const auto panel = Open(m_folder);
+    auto* field = panel->findChild<QLineEdit*>(u"folderField"_s);
+    ASSERT_NE(field, nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : panel->findChildren<QLabel*>())
+        label = candidate->buddy() == field ? candidate : label;
+    ASSERT_NE(label, nullptr) << "no label stands for the location field";
+    EXPECT_EQ(label->text(), u"&Look in:"_s);
+    ASSERT_EQ(QApplication::focusWidget(), ListOf(panel.get()));
+
+    // Ctrl+L takes the whole location, so that what is typed replaces it.
+    Press(panel.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), m_folder);
+    QTest::keyClicks(field, Path(u"sub"_s));
+    EXPECT_EQ(field->text(), Path(u"sub"_s));
+
+    ListOf(panel.get())->setFocus();
+    Press(panel.get(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(AddFilesDialogTest, OneReturnOpensTheTypedFolderWhileItsCompletionsShow)
+{
+    const auto panel = Open(Path(u"sub"_s));
+    auto* field = panel->findChild<QLineEdit*>(u"folderField"_s);
+    ASSERT_NE(field, nullptr);
+    QAbstractItemView* popup = field->completer()->popup();
+    const auto typeThenReturn = [&](const QString& text) {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+        ASSERT_TRUE(popup->isVisible()) << "no completions show for " << text.toStdString();
+        ASSERT_FALSE(popup->currentIndex().isValid());
+        Press(panel.get(), Qt::Key_Return);
+    };
+
+    // The folder above, its folders offered.
+    ASSERT_NO_FATAL_FAILURE(typeThenReturn(m_folder + u"/"_s));
+    EXPECT_EQ(panel->Folder(), m_folder);
+    EXPECT_EQ(field->text(), m_folder);
+    EXPECT_FALSE(popup->isVisible());
+    // A folder whose name is offered as typed.
+    ASSERT_TRUE(panel->SetFolder(m_folder));
+    ASSERT_NO_FATAL_FAILURE(typeThenReturn(Path(u"sub"_s)));
+    EXPECT_EQ(panel->Folder(), Path(u"sub"_s));
+    EXPECT_EQ(Listed(panel.get()), QStringList({u"d.txt"_s}));
+    // The Return opened a folder and took nothing.
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->result(), 0);
+}
+
 TEST_F(AddFilesDialogTest, ThePanelsSizeIsKeptBetweenOpeningsAndInThePreferences)
 {
     const auto widthAndHeight = [] {

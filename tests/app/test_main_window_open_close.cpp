@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "LayoutChecks.h"
 #include "MainWindowHarness.h"
 #include "ShellHarness.h"
 #include "app/App.h"
@@ -184,6 +185,25 @@ TEST_F(OpenCloseTest, AWindowStoredLowOnTheScreenOpensWithItsWholeFrameOnIt)
     EXPECT_TRUE(available.contains(window.frameGeometry()))
         << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
         << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+}
+
+TEST_F(OpenCloseTest, AToolbarWiderThanTheLaidOutContentWidensTheWindowToShowEveryItem)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("X=-1"), QStringLiteral("Y=-1"),
+                QStringLiteral("W=572"), QStringLiteral("H=556")});
+    m_window = std::make_unique<MainWindow>(AppServices{});
+    auto* toolbar = Get<Toolbar1>(u"Toolbar11");
+    QFont captions = toolbar->font();
+    captions.setPointSizeF(captions.pointSizeF() * 1.25);
+    toolbar->setFont(captions);
+    ASSERT_GT(toolbar->sizeHint().width(), 572);
+    ASSERT_LT(toolbar->sizeHint().width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+
+    m_window->SetWindowPos();
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    EXPECT_GE(m_window->centralWidget()->width(), toolbar->sizeHint().width());
+    ExpectToolbarWhole(toolbar);
 }
 
 struct RestoreCase

@@ -9,6 +9,7 @@
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
+#include "common/CaseName.h"
 #include "common/FileBytes.h"
 #include "common/FileSizeLimit.h"
 #include "common/FolderEvents.h"
@@ -16,6 +17,7 @@
 #include "rules/RenameOptions.h"
 #include "rules/RuleSetFiles.h"
 #include "support/Folders.h"
+#include "support/SupMisc.h"
 #include "support/SupOptions.h"
 #include "support/SupPrefs.h"
 
@@ -25,7 +27,9 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +45,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList kStale{u"stale"_s, u"stale"_s, u"stale"_s};
+const QStringList kRuleSetFilters{u"Rule sets (*.vollix)"_s, u"All files (*)"_s};
 
 std::string NameOf(QStringView name)
 {
@@ -300,15 +306,103 @@ TEST_F(RuleSets, DialogsAreSheetsOfTheWindowWithTheRuleSetFilterAndTheCurrentNam
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.window, &Window());
     EXPECT_EQ(m_dialogs.saveRequests[0].title, u"Save options"_s);
-    EXPECT_EQ(m_dialogs.saveRequests[0].nameFilter, u"Rule sets (*.vollix)"_s);
+    EXPECT_EQ(m_dialogs.saveRequests[0].nameFilters, kRuleSetFilters);
     EXPECT_EQ(m_dialogs.saveRequests[0].suggestedName, u"Mine.vollix"_s);
 
     Window().LoadOptions(true);
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].title, u"Load options"_s);
-    EXPECT_EQ(m_dialogs.openRequests[0].nameFilter, u"Rule sets (*.vollix)"_s);
+    EXPECT_EQ(m_dialogs.openRequests[0].nameFilters, kRuleSetFilters);
     EXPECT_EQ(m_dialogs.openRequests[0].suggestedName, QString());
 }
+
+// A name chosen without the extension stays as it is, and the load dialog
+// offers every file beside the rule sets, in the folder of the last one.
+TEST_F(RuleSets, ARuleSetSavedWithoutTheExtensionCanBeChosenInTheLoadDialog)
+{
+    const QString cleanup = FileIn(u"cleanup"_s);
+    m_dialogs.answer = cleanup;
+    Window().SaveOptions(true);
+    EXPECT_TRUE(QFileInfo::exists(cleanup));
+    EXPECT_FALSE(QFileInfo::exists(cleanup + u".vollix"_s));
+
+    m_dialogs.answer.reset();
+    Window().LoadOptions(true);
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    const FileDialogRequest& request = m_dialogs.openRequests[0];
+    EXPECT_TRUE(request.nameFilters.contains(u"All files (*)"_s))
+        << request.nameFilters.join(u"; "_s).toStdString();
+    EXPECT_EQ(QDir::cleanPath(request.startFolder), m_dir.path());
+}
+
+// Where both rule-set dialogs open: the folder of the rule set last loaded
+// or saved, else the Documents folder, else the nearest folder above it;
+// never the folder the program was started in.
+enum class OpensIn { RuleSetFolder, Documents, Home };
+
+struct StartFolderCase
+{
+    const char* name;
+    const char* ruleSet; // the current rule set, below the test's folder; "" for none
+    bool folderGone;     // the rule set's folder is gone since
+    bool documentsMade;  // the Documents folder exists
+    OpensIn expected;
+};
+
+void PrintTo(const StartFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RuleSetDialogFolder : public RuleSets, public ::testing::WithParamInterface<StartFolderCase>
+{
+protected:
+    QString Expected(const QString& ruleSet) const
+    {
+        switch (GetParam().expected) {
+        case OpensIn::RuleSetFolder: return SupMisc::HoldingFolder(ruleSet);
+        case OpensIn::Documents: return QDir::cleanPath(Folders::Documents());
+        case OpensIn::Home: return QDir::homePath();
+        }
+        return {};
+    }
+};
+
+TEST_P(RuleSetDialogFolder, BothDialogsOpenThere)
+{
+    const StartFolderCase& c = GetParam();
+    if (c.documentsMade) {
+        ASSERT_TRUE(Folders::EnsureDocuments());
+    }
+    const QString ruleSet = *c.ruleSet != 0 ? FileIn(QString::fromUtf8(c.ruleSet)) : QString();
+    if (!ruleSet.isEmpty() && !c.folderGone) {
+        ASSERT_TRUE(QDir().mkpath(SupMisc::HoldingFolder(ruleSet)));
+    }
+    SupPrefs::PutPref(u"LastProfile"_s, ruleSet);
+    SupOptions::OptionsFileName = ruleSet;
+    // The program runs in a folder of its own, which no dialog should show.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
+
+    Window().SaveOptions(true);
+    Window().LoadOptions(true);
+
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.saveRequests[0].startFolder), Expected(ruleSet));
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.openRequests[0].startFolder), Expected(ruleSet));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Dialogs, RuleSetDialogFolder, ::testing::Values(
+    StartFolderCase{"TheFolderOfTheLastRuleSet", "sets/Mine.vollix", false, true, OpensIn::RuleSetFolder},
+    StartFolderCase{"TheFolderOfARuleSetWithoutExtension", "sets/cleanup", false, false, OpensIn::RuleSetFolder},
+    StartFolderCase{"NoRuleSetGivesTheDocumentsFolder", "", false, true, OpensIn::Documents},
+    StartFolderCase{"AGoneFolderGivesTheDocumentsFolder", "gone/Mine.vollix", true, true, OpensIn::Documents},
+    StartFolderCase{"NoDocumentsFolderGivesTheFolderAboveIt", "", false, false, OpensIn::Home}
+), CaseName<StartFolderCase>);
+// clang-format on
 
 // --- Cancelled dialogs ----------------------------------------------------------
 
@@ -994,26 +1088,42 @@ TEST_F(RuleSets, HeldPreviewEndsAsTheStepByStepLoadAndClear)
 
 namespace {
 
-// Answers the file dialog once it is up on window: notes what it shows, then
-// picks path.
+// The names the file dialog lists in the folder it shows.
+QStringList ListedIn(const QFileDialog* dialog)
+{
+    const auto* view = dialog->findChild<QListView*>(u"listView"_s);
+    if (view == nullptr || view->model() == nullptr)
+        return {};
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names.append(view->model()->index(row, 0, root).data().toString());
+    return names;
+}
+
+// Answers the file dialog once it is up on window: notes what it shows,
+// hands it to look, then picks path.
 class DialogAnswer : public QObject
 {
 public:
-    DialogAnswer(QWidget* window, QString path)
+    DialogAnswer(QWidget* window, QString path, std::function<void(QFileDialog*)> look = {})
         : m_window(window)
         , m_path(std::move(path))
     {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
+        connect(&m_poll, &QTimer::timeout, this, [this, look] {
             auto* dialog = m_window->findChild<QFileDialog*>();
             if (dialog == nullptr || !dialog->isVisible())
                 return;
             m_poll.stop();
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
             modality = dialog->windowModality();
             parent = dialog->parentWidget();
             saving = dialog->acceptMode() == QFileDialog::AcceptSave;
             suggested = dialog->selectedFiles().value(0);
+            if (look)
+                look(dialog);
             // Typed into the name field, as a user would: selectFile() leaves
             // the field alone while it has the focus.
             auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
@@ -1032,6 +1142,7 @@ public:
 
     QString title;
     QStringList filters;
+    QString folder;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     bool saving = false;
@@ -1061,7 +1172,8 @@ TEST_F(RealDialogs, RealDialogsAreWindowModalSheetsThatPickTheFile)
         DialogAnswer answer(&Window(), saved);
         Window().SaveOptions(true);
         EXPECT_EQ(answer.title, u"Save options"_s);
-        EXPECT_EQ(answer.filters, QStringList{u"Rule sets (*.vollix)"_s});
+        EXPECT_EQ(answer.filters, kRuleSetFilters);
+        EXPECT_EQ(answer.folder, m_dir.path());
         EXPECT_EQ(answer.modality, Qt::WindowModal);
         EXPECT_EQ(answer.parent, &Window());
         EXPECT_TRUE(answer.saving);
@@ -1075,10 +1187,41 @@ TEST_F(RealDialogs, RealDialogsAreWindowModalSheetsThatPickTheFile)
         DialogAnswer answer(&Window(), saved);
         Window().LoadOptions(true);
         EXPECT_EQ(answer.title, u"Load options"_s);
-        EXPECT_EQ(answer.filters, QStringList{u"Rule sets (*.vollix)"_s});
+        EXPECT_EQ(answer.filters, kRuleSetFilters);
+        EXPECT_EQ(answer.folder, m_dir.path());
         EXPECT_EQ(answer.modality, Qt::WindowModal);
         EXPECT_FALSE(answer.saving);
     }
     EXPECT_EQ(Value(u"edAddPrefix"), ControlValue(u"through the dialog"_s));
     EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), saved);
+}
+
+TEST_F(RealDialogs, ARuleSetSavedWithoutTheExtensionIsListedUnderAllFilesInTheLoadDialog)
+{
+    SupOptions::OptionsFileName = FileIn(u"Suggested.vollix"_s);
+    const QString cleanup = FileIn(u"cleanup"_s);
+    {
+        DialogAnswer answer(&Window(), cleanup);
+        Window().SaveOptions(true);
+    }
+    EXPECT_TRUE(QFileInfo::exists(cleanup));
+    EXPECT_FALSE(QFileInfo::exists(cleanup + u".vollix"_s));
+    WriteBytes(FileIn(u"Other.vollix"_s), "");
+
+    QStringList ruleSets;
+    QStringList allFiles;
+    {
+        DialogAnswer answer(&Window(), cleanup, [&](QFileDialog* dialog) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ListedIn(dialog).contains(u"Other.vollix"_s); }, 10000));
+            ruleSets = ListedIn(dialog);
+            dialog->selectNameFilter(u"All files (*)"_s);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ListedIn(dialog).contains(u"cleanup"_s); }, 10000));
+            allFiles = ListedIn(dialog);
+        });
+        Window().LoadOptions(true);
+        EXPECT_EQ(answer.folder, m_dir.path());
+    }
+    EXPECT_FALSE(ruleSets.contains(u"cleanup"_s)) << ruleSets.join(u", "_s).toStdString();
+    EXPECT_TRUE(allFiles.contains(u"cleanup"_s)) << allFiles.join(u", "_s).toStdString();
+    EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), cleanup);
 }

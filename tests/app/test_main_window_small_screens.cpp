@@ -3,11 +3,15 @@
 // height first, down to a few rows; below that the content scrolls, so that
 // every control can still be reached, by scrolling and by the keyboard. On
 // laptop screens at each scale and under the desktops' fonts, the window
-// opens with its whole frame on the screen.
+// opens with its whole frame on the screen, and at least at its laid-out
+// size along each way the screen's free area holds it, the first start
+// included.
 #include "DesktopFonts.h"
+#include "LayoutChecks.h"
 #include "MainWindowHarness.h"
 #include "ShellHarness.h"
 
+#include "app/LayoutScale.h"
 #include "app/MainWindowLayout.h"
 #include "common/CaseName.h"
 
@@ -21,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -157,6 +162,57 @@ void ExpectNoOverlap(MainWindow& window)
     EXPECT_LT(count.right(), box.left());
 }
 
+// The whole frame of the window lies on the screen's free area.
+void ExpectFrameOnScreen(MainWindow& window)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+}
+
+// Along each way that the screen's free area holds the window at its
+// laid-out size (the layout tables at the desktop's font, as wide as the
+// toolbar with every item, and beside a scroll bar where the content scrolls
+// up and down), the window is at least that large and its content does not
+// scroll; where the width is held, the toolbar shows every item and every
+// caption of every page is whole.
+void ExpectAtLeastLaidOutWhereTheScreenHoldsIt(MainWindow& window)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize content = window.centralWidget()->size();
+    const QSize chrome = window.frameGeometry().size() - content;
+    auto* toolbar = window.findChild<Toolbar1*>();
+    ASSERT_NE(toolbar, nullptr);
+    const QSize tables = LayoutScale::Scaled(MainWindowLayout::kContentSize, LayoutScale::Factor());
+    const QSize laidOut(std::max(tables.width(), toolbar->sizeHint().width()), tables.height());
+    const std::string facts = "content " + std::to_string(content.width()) + "x"
+                              + std::to_string(content.height()) + ", laid out "
+                              + std::to_string(laidOut.width()) + "x" + std::to_string(laidOut.height())
+                              + ", frame adds " + std::to_string(chrome.width()) + "x"
+                              + std::to_string(chrome.height()) + " on " + std::to_string(available.width())
+                              + "x" + std::to_string(available.height());
+    SCOPED_TRACE(facts);
+    const int scrollBar = Scrolls(window, Qt::Vertical) ? Scroller(window)->verticalScrollBar()->width() : 0;
+    if (laidOut.width() + scrollBar + chrome.width() <= available.width()) {
+        EXPECT_GE(content.width(), laidOut.width());
+        EXPECT_FALSE(Scrolls(window, Qt::Horizontal));
+        ExpectToolbarWhole(toolbar);
+        auto* panel = window.Control<QTabWidget>(u"TabPanel1");
+        for (int page = 0; page < panel->count(); ++page) {
+            panel->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            ExpectEverythingFits(&window);
+        }
+        panel->setCurrentIndex(0);
+    }
+    if (laidOut.height() + chrome.height() <= available.height()) {
+        EXPECT_GE(content.height(), laidOut.height());
+        EXPECT_FALSE(Scrolls(window, Qt::Vertical));
+    }
+}
+
 // The window is the active one, so that the focus moves in it.
 void Activate(MainWindow& window)
 {
@@ -257,15 +313,14 @@ struct StoredWindow
 {
     const char* name;
     QStringList prefs;
-    bool userSized = false; // the user made it small: it may scroll anyhow
 };
 
-// A first start; a size stored on a larger screen; a size stored smaller
+// Nothing stored; a size stored on a larger screen; a size stored smaller
 // than the layout.
 const StoredWindow kStoredWindows[] = {
-    {"FirstStart", {}},
+    {"NothingStored", {}},
     {"StoredOnALargerScreen", {u"X=300"_s, u"Y=200"_s, u"W=1500"_s, u"H=1000"_s}},
-    {"StoredSmall", {u"X=10"_s, u"Y=10"_s, u"W=420"_s, u"H=260"_s}, true},
+    {"StoredSmall", {u"X=10"_s, u"Y=10"_s, u"W=420"_s, u"H=260"_s}},
 };
 
 // Places window before the desktop frames it, then shows it in state,
@@ -293,7 +348,6 @@ protected:
 
 TEST_F(OnLaptopScreen, WindowOpensOnTheScreenWithEveryControlInReach)
 {
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (const DesktopFont& font : kDesktopFonts) {
         for (const StoredWindow& stored : kStoredWindows) {
             SCOPED_TRACE(std::string(font.name) + " " + stored.name);
@@ -309,27 +363,42 @@ TEST_F(OnLaptopScreen, WindowOpensOnTheScreenWithEveryControlInReach)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             ASSERT_NO_FATAL_FAILURE(Activate(window));
             QCoreApplication::processEvents();
-            EXPECT_TRUE(available.contains(window.frameGeometry()))
-                << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-                << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on "
-                << available.width() << "x" << available.height();
+            ExpectFrameOnScreen(window);
             ExpectNoOverlap(window);
             ExpectListShowsRows(window, MainWindowLayout::kListSmallestRows);
-            // A window the program sized scrolls across only where the
-            // screen is too narrow for it.
-            if (!stored.userSized) {
-                EXPECT_TRUE(!Scrolls(window, Qt::Horizontal)
-                            || window.frameGeometry().width() >= available.width() - 1)
-                    << window.frameGeometry().width() << " wide on " << available.width();
-            }
+            ExpectAtLeastLaidOutWhereTheScreenHoldsIt(window);
             ExpectEveryControlReachable(window);
         }
     }
 }
 
+// The program's own first start: the application's opening step writes the
+// first-run preferences, the window then opens from them.
+TEST_F(OnLaptopScreen, TheFirstStartOpensAtLeastAtTheLaidOutSizeWhereTheScreenHoldsIt)
+{
+    for (const DesktopFont& font : kDesktopFonts) {
+        SCOPED_TRACE(font.name);
+        DesktopFontGuard desktopFont;
+        ASSERT_NO_FATAL_FAILURE(desktopFont.Install(font));
+        ClearHome();
+        // The first-run notice, answered with its OK button.
+        ModalAnswerer answerer({u"PushButton2"_s});
+        MainWindow window{AppServices{}};
+        App::Serve(window);
+        App::Open(window, {});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(Activate(window));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answerer.Seen(), QStringList({u"NoticeWindow"_s}));
+        EXPECT_TRUE(PrefsLines().contains(u"W=572"_s)) << PrefsLines().join(u' ').toStdString();
+        ExpectFrameOnScreen(window);
+        ExpectAtLeastLaidOutWhereTheScreenHoldsIt(window);
+        ExpectEveryControlReachable(window);
+    }
+}
+
 TEST_F(OnLaptopScreen, AFrameTheDesktopAddsOnceTheWindowIsShownStaysOnTheScreen)
 {
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (const DesktopFont& font : kDesktopFonts) {
         SCOPED_TRACE(font.name);
         DesktopFontGuard desktopFont;
@@ -338,10 +407,7 @@ TEST_F(OnLaptopScreen, AFrameTheDesktopAddsOnceTheWindowIsShownStaysOnTheScreen)
         MainWindow window{AppServices{}};
         // The window fills the screen's height where the layout is taller.
         ASSERT_NO_FATAL_FAILURE(PlaceUnframedThenShow(window, Qt::WindowNoState));
-        EXPECT_TRUE(available.contains(window.frameGeometry()))
-            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-            << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on "
-            << available.width() << "x" << available.height();
+        ExpectFrameOnScreen(window);
     }
 }
 

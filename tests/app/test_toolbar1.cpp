@@ -214,6 +214,31 @@ TEST_F(ToolbarTest, TooltipShowsTheHelpTagAndNothingWithoutOne)
     QToolTip::hideText();
 }
 
+// A button's tooltip is what a pointer resting on it shows and what a
+// screen reader reads as its description: its help tag or nothing, also
+// after its item changed state, as the toolbar's enabling changes it.
+TEST_F(ToolbarTest, ButtonsGiveTheirHelpTagAsTooltipAndNoCaptionInPlaceOfAnEmptyOne)
+{
+    const auto expectTooltips = [&] {
+        for (const ItemFact& fact : kItems) {
+            if (fact.separator)
+                continue;
+            SCOPED_TRACE(fact.name);
+            QToolButton* button = Button(fact.name);
+            EXPECT_EQ(button->toolTip(), fact.helpTag);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->text(QAccessible::Description), fact.helpTag);
+        }
+    };
+    expectTooltips();
+    for (const ItemFact& fact : kItems) {
+        Item(fact.name)->setEnabled(!fact.enabled);
+        Item(fact.name)->setEnabled(fact.enabled);
+    }
+    expectTooltips();
+}
+
 TEST_F(ToolbarTest, ButtonsTakeTheFocusByTabForTheKeyboard)
 {
     for (const ItemFact& fact : kItems) {

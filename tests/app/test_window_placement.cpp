@@ -112,11 +112,12 @@ INSTANTIATE_TEST_SUITE_P(SeveralScreens, PlacementTest, ::testing::Values(
 ), CaseName<PlacementCase>);
 // clang-format on
 
-// A window smaller screens can hold: it opens at its laid-out size where that
-// fits, and gives up room down to a small minimum where it does not. Below
-// the size that shows its content whole, the content scrolls: a window that
-// must scroll one way gets the scroll bar's breadth the other way where the
-// area has room, lest it scroll both ways.
+// A window smaller screens can hold: it opens at least at its laid-out size
+// along each axis where the area holds that, whatever is stored, and gives
+// up room down to a small minimum where it does not. Below the size that
+// shows its content whole, the content scrolls: a window that must scroll
+// one way gets the scroll bar's breadth the other way where the area has
+// room, lest it scroll both ways.
 struct FitCase
 {
     const char* name;
@@ -147,8 +148,8 @@ constexpr int kScrollBar = 15;
 TEST_P(FitTest, OpensWithinTheAreaAtTheLaidOutSizeOrSmaller)
 {
     const FitCase& c = GetParam();
-    const QRect placed = WindowPlacement::Place(StoredOf(c.stored), {c.area},
-                                                {kLaidOut, kSmallest, c.chrome, c.whole, c.scrollBar});
+    const QRect placed = WindowPlacement::Place(
+        StoredOf(c.stored), {c.area}, {kLaidOut, kSmallest, c.chrome, c.whole, c.scrollBar, kLaidOut});
     EXPECT_EQ(placed, c.expected);
     // The whole frame stays on the area whenever the minimum lets it.
     EXPECT_TRUE(c.area.contains(QRect(placed.topLeft(), placed.size() + c.chrome)));
@@ -161,14 +162,20 @@ INSTANTIATE_TEST_SUITE_P(SmallScreens, FitTest, ::testing::Values(
     FitCase{"LaptopBelowATopBarGivesUpHeight", {"-1", "-1", "652", "634"}, {0, 32, 1366, 736}, kFramed, {356, 32, 652, 616}},
     FitCase{"DoubleScaleOn1280x720GivesUpBoth", {}, {0, 0, 640, 360}, kFramed, {0, 0, 638, 240}},
     FitCase{"StoredSizeBeyondTheAreaGivesTheLaidOutSizeThenFits", {"5", "5", "2000", "2000"}, {0, 0, 911, 512}, kFramed, {5, 0, 652, 392}},
-    FitCase{"StoredSmallSizeIsKept", {"5", "5", "400", "300"}, {0, 0, 911, 512}, kFramed, {5, 5, 400, 300}},
-    FitCase{"StoredSizeBelowTheMinimumIsRaisedToIt", {"5", "5", "50", "20"}, {0, 0, 911, 512}, kFramed, {5, 5, 100, 80}},
+    FitCase{"StoredSmallSizeIsKeptWhereTheAreaCannotHoldTheLayout", {"5", "5", "400", "300"}, {0, 0, 640, 512}, kFramed, {5, 5, 400, 300}},
+    FitCase{"StoredSizeBelowTheMinimumIsRaisedToIt", {"5", "5", "50", "20"}, {0, 0, 640, 512}, kFramed, {5, 5, 100, 80}},
+    FitCase{"FirstRunDefaultsOpenAtTheLaidOutSizeWhereTheAreaHoldsIt", {"-1", "-1", "572", "556"}, {0, 0, 1366, 768}, kFramed, {356, 7, 652, 634}},
+    FitCase{"StoredSmallSizeOpensAtTheLaidOutSizeWhereTheAreaHoldsIt", {"5", "5", "400", "300"}, {0, 0, 1366, 768}, kFramed, {5, 5, 652, 634}},
+    FitCase{"StoredLargerSizeIsKept", {"10", "10", "900", "640"}, {0, 0, 1366, 768}, kFramed, {10, 8, 900, 640}},
+    FitCase{"StoredSmallWidthIsRaisedWhereOnlyTheWidthIsHeld", {"5", "5", "400", "300"}, {0, 0, 911, 512}, kFramed, {5, 5, 652, 300}},
+    FitCase{"FirstRunDefaultsOnAShortAreaAreAsWideAsTheContentAndItsScrollBar", {"-1", "-1", "572", "556"}, {0, 0, 911, 512}, kFramed, {128, 0, 667, 392}, kWhole, kScrollBar},
+    FitCase{"StoredSmallHeightIsRaisedWhereOnlyTheHeightIsHeld", {"0", "0", "400", "300"}, {0, 0, 640, 800}, kFramed, {0, 0, 400, 634}},
     FitCase{"ShorterThanTheContentGrowsWiderByTheScrollBar", {}, {0, 0, 683, 384}, kFramed, {14, 0, 667, 264}, kWhole, kScrollBar},
     FitCase{"WiderOnlyAsFarAsTheAreaLets", {}, {0, 0, 660, 384}, kFramed, {0, 0, 658, 264}, kWhole, kScrollBar},
     FitCase{"TallEnoughForTheContentKeepsItsWidth", {}, {0, 0, 911, 622}, kFramed, {128, 0, 652, 502}, kWhole, kScrollBar},
     FitCase{"ShortAndNarrowScrollsBothWays", {}, {0, 0, 640, 360}, kFramed, {0, 0, 638, 240}, kWhole, kScrollBar},
     FitCase{"StoredWideEnoughKeepsItsWidth", {"0", "0", "700", "300"}, {0, 0, 911, 384}, kFramed, {0, 0, 700, 264}, kWhole, kScrollBar},
-    FitCase{"NarrowerThanTheContentGrowsTallerByTheScrollBar", {"0", "0", "600", "480"}, {0, 0, 911, 622}, kFramed, {0, 0, 600, 495}, kWhole, kScrollBar}
+    FitCase{"NarrowerThanTheContentGrowsTallerByTheScrollBar", {"0", "0", "600", "480"}, {0, 0, 640, 622}, kFramed, {0, 0, 600, 495}, kWhole, kScrollBar}
 ), CaseName<FitCase>);
 // clang-format on
 
