@@ -20,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -921,9 +923,13 @@ TEST_F(RenamingRunTest, FolderMovedByAnotherProgramIsNotFollowed)
     view.onEvents = [&](int event) {
         if (event == 1) {
             ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
-            // Past the time within which the run looks at an opened folder
-            // again.
-            ::usleep(useconds_t(ItemRenamer::FolderCheckMs + 20) * 1000);
+            // Until the time within which the run looks at an opened folder
+            // again has passed since the move, and so since the run last
+            // found the folder at its path.
+            QElapsedTimer moved;
+            moved.start();
+            while (!moved.hasExpired(ItemRenamer::FolderCheckMs))
+                QThread::msleep(1);
         }
     };
 
