@@ -494,7 +494,7 @@ TEST_P(MeetRunningProgramTest, EndsTheLaunchOrRunsIt)
                   "Tessivar Rename is already running but does not answer. Try again in a moment.")}
                      : QStringList{});
     if (c.peer == Peer::Answering) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, 30000));
     }
 }
 

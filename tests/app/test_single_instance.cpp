@@ -28,6 +28,10 @@
 
 namespace {
 
+// How long a step may take before the test calls it a fault: far longer than
+// any takes on a busy machine.
+constexpr int kPatienceMs = 30000;
+
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
@@ -41,7 +45,7 @@ protected:
     {
         SingleInstance later(SocketPath());
         EXPECT_EQ(later.Claim({document}), SingleInstance::Role::HandedOver);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }, kPatienceMs));
         EXPECT_EQ(running.Received(), QList<QStringList>{QStringList{document}});
     }
 
@@ -83,7 +87,7 @@ TEST_F(SingleInstanceTest, LaterLaunchHandsItsDocumentsOver)
     const QStringList documents{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c/"),
                                 QStringLiteral("/home/ann/line\nbreak")};
     EXPECT_EQ(later.Claim(documents), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_EQ(running.Received().value(0),
               (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c"),
                            QStringLiteral("/home/ann/line\nbreak")}));
@@ -95,7 +99,7 @@ TEST_F(SingleInstanceTest, LaterLaunchWithoutDocumentsEndsToo)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     SingleInstance later(SocketPath());
     EXPECT_EQ(later.Claim({}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_TRUE(running.Received().value(0).isEmpty());
 }
 
@@ -107,7 +111,7 @@ TEST_F(SingleInstanceTest, EveryLaterLaunchIsHeard)
         SingleInstance later(SocketPath());
         EXPECT_EQ(later.Claim({QStringLiteral("/d/%1").arg(i)}), SingleInstance::Role::HandedOver);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }, kPatienceMs));
     EXPECT_EQ(
         running.Received(),
         (QList<QStringList>{{QStringLiteral("/d/0")}, {QStringLiteral("/d/1")}, {QStringLiteral("/d/2")}}));
@@ -120,7 +124,7 @@ TEST_F(SingleInstanceTest, SocketLeftByAKilledProgramIsTakenOver)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     SingleInstance later(SocketPath());
     EXPECT_EQ(later.Claim({QStringLiteral("/x")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
 }
 
 TEST_F(SingleInstanceTest, ProgramThatNeverAnswersFailsTheHandOver)
@@ -147,12 +151,12 @@ TEST_F(SingleInstanceTest, MessagesAreCheckedLineByLine)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     QLocalSocket raw;
     raw.connectToServer(SocketPath());
-    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(raw.waitForConnected(kPatienceMs));
     raw.write("relative/path\n/kept\n\xff\xfe/bad\n/a/../b\n\n");
-    ASSERT_TRUE(raw.waitForBytesWritten(2000));
-    ASSERT_TRUE(raw.waitForReadyRead(5000));
+    ASSERT_TRUE(raw.waitForBytesWritten(kPatienceMs));
+    ASSERT_TRUE(raw.waitForReadyRead(kPatienceMs));
     EXPECT_EQ(raw.readAll(), HandOverMessage::Accepted());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_EQ(running.Received().value(0), (QStringList{QStringLiteral("/kept"), QStringLiteral("/b")}));
 }
 
@@ -163,12 +167,12 @@ TEST_F(SingleInstanceTest, OversizedMessageIsCutOffAndTheProgramListensOn)
     {
         QLocalSocket raw;
         raw.connectToServer(SocketPath());
-        ASSERT_TRUE(raw.waitForConnected(2000));
+        ASSERT_TRUE(raw.waitForConnected(kPatienceMs));
         raw.write(QByteArray(HandOverMessage::kMaxSize + 4096, '/'));
         while (raw.state() == QLocalSocket::ConnectedState && raw.bytesToWrite() > 0)
-            raw.waitForBytesWritten(5000);
+            raw.waitForBytesWritten(kPatienceMs);
         if (raw.state() == QLocalSocket::ConnectedState)
-            raw.waitForDisconnected(5000);
+            raw.waitForDisconnected(kPatienceMs);
         EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
         EXPECT_TRUE(raw.readAll().isEmpty());
     }
@@ -181,10 +185,10 @@ TEST_F(SingleInstanceTest, ConnectionThatNeverEndsItsMessageIsDroppedAtItsDeadli
     ASSERT_EQ(running.Claim(SocketPath(), 300), SingleInstance::Role::Primary);
     QLocalSocket idle;
     idle.connectToServer(SocketPath());
-    ASSERT_TRUE(idle.waitForConnected(2000));
+    ASSERT_TRUE(idle.waitForConnected(kPatienceMs));
     idle.write("/never/ended\n");
-    ASSERT_TRUE(idle.waitForBytesWritten(2000));
-    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState || idle.waitForDisconnected(10000));
+    ASSERT_TRUE(idle.waitForBytesWritten(kPatienceMs));
+    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState || idle.waitForDisconnected(kPatienceMs));
     EXPECT_TRUE(idle.readAll().isEmpty());
     EXPECT_TRUE(running.Received().isEmpty());
 }
@@ -229,7 +233,7 @@ TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     running.StopListening();
     ASSERT_FALSE(QFileInfo::exists(SocketPath()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, kPatienceMs));
     ExpectHandOver(running, QStringLiteral("/again"));
 }
 
@@ -241,7 +245,7 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
     RunningProgram second;
     ASSERT_EQ(second.Claim(SocketPath()), SingleInstance::Role::Primary);
     // The first program's check finds the place taken and leaves it be.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, kPatienceMs));
     ExpectHandOver(second, QStringLiteral("/x"));
     EXPECT_TRUE(first.Received().isEmpty());
 }
@@ -277,7 +281,7 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatIsBusy)
 
     // The first program's check finds nobody answering in time, and leaves
     // the place be.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, kPatienceMs));
     struct stat after;
     ASSERT_EQ(::stat(path.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
