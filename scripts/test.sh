@@ -15,4 +15,7 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check \
   -DTESSIVAR_SANITIZE=ON -DTESSIVAR_TESTS_WHOLE=ON -DTESSIVAR_WERROR=ON
 cmake --build build-check
+# Leaks of system libraries are left out of the reports (tests/lsan.supp), in
+# the processes that the tests start too.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --test-dir build-check --output-on-failure -j "$(nproc)"

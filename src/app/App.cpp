@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/MainWindow.h"
 #include "app/MenuBar1.h"
+#include "app/MessageBoxes.h"
 #include "app/NoticeWindow.h"
 #include "app/SingleInstance.h"
 #include "app/UnansweredWindows.h"
@@ -116,20 +117,31 @@ App::~App() = default;
 int App::Run(QStringList documents)
 {
     m_instance = new SingleInstance(SingleInstance::DefaultSocketPath(), this);
-    switch (m_instance->Claim(documents)) {
-    case SingleInstance::Role::HandedOver: return 0;
-    case SingleInstance::Role::HandOverFailed:
-        std::fprintf(stderr, "Tessivar Rename is running but did not take the documents.\n");
-        return 1;
-    case SingleInstance::Role::Primary:
-    case SingleInstance::Role::Alone: break;
-    }
+    if (const std::optional<int> status = MeetRunningProgram(*m_instance, documents))
+        return *status;
     connect(m_instance, &SingleInstance::DocumentsArrived, this, &App::DocumentsArrived);
     // Watched from the start: the first-run notice is up before the window
     // has opened.
     WatchQuitSignals();
     Start(std::move(documents));
     return exec();
+}
+
+std::optional<int> App::MeetRunningProgram(SingleInstance& instance, const QStringList& documents)
+{
+    switch (instance.Claim(documents)) {
+    case SingleInstance::Role::HandedOver: return 0;
+    case SingleInstance::Role::HandOverFailed:
+        std::fprintf(stderr, "Tessivar Rename is running but did not take the documents.\n");
+        // A launch from the desktop ("Open With", a file dropped on the
+        // program's icon) has no terminal to read that line in.
+        Globals::ErrorBox(QStringLiteral("Tessivar Rename is already running but does not answer. "
+                                         "Try again in a moment."));
+        return 1;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Alone: break;
+    }
+    return std::nullopt;
 }
 
 void App::Start(QStringList documents)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class MainWindow;
 class SingleInstance;
@@ -31,10 +32,16 @@ public:
 
     // Runs the program and returns its exit status. When the program already
     // runs for this user, hands the documents named on the command line
-    // (absolute paths) to it and ends at once (0, or 1 when the running
-    // program did not take them); otherwise starts and runs until the user
-    // quits. The documents are let go once the start has listed them.
+    // (absolute paths) to it and ends at once (MeetRunningProgram);
+    // otherwise starts and runs until the user quits. The documents are let
+    // go once the start has listed them.
     int Run(QStringList documents);
+
+    // A launch meets the program already running through instance: the exit
+    // status when this launch ends here (0 when the running program took the
+    // documents; 1 when it did not, which a message box tells the user),
+    // nothing when this launch is to run the program itself.
+    static std::optional<int> MeetRunningProgram(SingleInstance& instance, const QStringList& documents);
 
     // The application's opening step: on a first run (no preferences file)
     // writes the ten default preferences in order; clears Working and

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include "app/HandOverConnection.h"
+#include "app/HandOverMessage.h"
 #include "support/Folders.h"
-#include "support/PathBytes.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -14,80 +14,29 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-namespace HandOverMessage {
-namespace {
-
-// The path without "." and ".." parts and doubled slashes; ".." at the root
-// stays at the root, as the system takes it.
-QString Cleaned(const QString& path)
-{
-    QString cleaned = QDir::cleanPath(path);
-    while (cleaned.startsWith(QStringLiteral("/../")))
-        cleaned.remove(0, 3);
-    return cleaned == QStringLiteral("/..") ? QStringLiteral("/") : cleaned;
-}
-
-// The end of a message: the empty line after the paths. Paths are never
-// empty, so the first empty line is the end.
-qsizetype EndOf(const QByteArray& received)
-{
-    if (received.startsWith('\n'))
-        return 0;
-    const qsizetype at = received.indexOf("\n\n");
-    return at < 0 ? -1 : at + 1;
-}
-
-} // namespace
-
-QByteArray Encode(const QStringList& paths)
-{
-    QByteArray message;
-    for (const QString& path : paths) {
-        std::optional<QByteArray> bytes = PathBytes::Encode(path);
-        if (!bytes || !bytes->startsWith('/') || bytes->contains('\0'))
-            continue;
-        // No path holds a NUL: it stands for a line break of the name, which
-        // would end the line.
-        message += bytes->replace('\n', '\0');
-        message += '\n';
-    }
-    message += '\n';
-    return message;
-}
-
-QStringList Decode(const QByteArray& body)
-{
-    QStringList paths;
-    for (QByteArray& line : body.split('\n')) {
-        if (!line.startsWith('/'))
-            continue;
-        paths.append(Cleaned(PathBytes::Decode(line.replace('\0', '\n'))));
-    }
-    return paths;
-}
-
-std::optional<QStringList> Parse(const QByteArray& received)
-{
-    const qsizetype end = EndOf(received);
-    if (end < 0)
-        return std::nullopt;
-    return Decode(received.left(end));
-}
-
-} // namespace HandOverMessage
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 constexpr int kLockTimeoutMs = 5000;
-// Connections read at once; Qt holds as many more accepted ones, and the
-// system's queue the rest, so a flood holds few of the program's files.
-constexpr int kMaxReading = 16;
 // How often the program looks whether its socket still listens.
 constexpr int kListenCheckMs = 1000;
+
+// How many connections may be open at once: a quarter of the open files the
+// program may have, so that a flood leaves it files for its own work (and
+// for taking the next connection, which else stops the server).
+std::size_t OpenConnectionsMax()
+{
+    constexpr rlim_t kLeast = 16;
+    constexpr rlim_t kMost = 1024;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return kLeast;
+    return std::size_t(std::clamp(limit.rlim_cur / 4, kLeast, kMost));
+}
 
 // Whether the program at the other end runs as the same user as this one.
 bool SameUser(const QLocalSocket* socket)
@@ -177,7 +126,7 @@ bool SingleInstance::Listen()
     if (m_server == nullptr) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        m_server->setMaxPendingConnections(kMaxReading);
+        m_openMax = OpenConnectionsMax();
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
     }
     if (!m_server->listen(m_socketPath))
@@ -186,6 +135,7 @@ bool SingleInstance::Listen()
         // The server stops for good when taking a connection fails (no file
         // left to open it with) and removes its socket without a word.
         m_listenCheck = new QTimer(this);
+        m_listenCheck->setObjectName(QStringLiteral("listenCheck"));
         connect(m_listenCheck, &QTimer::timeout, this, &SingleInstance::ListenAgain);
         m_listenCheck->start(kListenCheckMs);
     }
@@ -215,54 +165,29 @@ void SingleInstance::ListenAgain()
 
 void SingleInstance::Accept()
 {
-    while (m_pending.size() < kMaxReading) {
-        QLocalSocket* socket = m_server->nextPendingConnection();
-        if (socket == nullptr)
-            return;
+    // Every connection waiting is taken, so that none waits in the system's
+    // queue behind idle ones.
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!SameUser(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        m_pending.insert(socket, {});
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
-        // The whole message, and the answer, within the deadline.
-        QTimer::singleShot(m_messageDeadline, socket, [this, socket] { Drop(socket); });
-        Read(socket);
+        auto* connection = new HandOverConnection(socket, m_messageDeadline, this);
+        const quint64 arrival = m_arrivals++;
+        m_open.emplace(arrival, connection);
+        // A connection answered is no longer waiting: it is not dropped for
+        // a newer one while its answer goes out.
+        connect(connection, &HandOverConnection::Arrived, this, [this, arrival](const QStringList& paths) {
+            m_open.erase(arrival);
+            Q_EMIT DocumentsArrived(paths);
+        });
+        connect(connection, &HandOverConnection::Ended, this, [this, arrival] { m_open.erase(arrival); });
+        connection->Read();
+        // A launch sends its message as soon as it is connected: the oldest
+        // connection waiting is the one likeliest to be idle, the newest a
+        // launch waiting for its answer.
+        if (m_open.size() > m_openMax)
+            m_open.begin()->second->Drop();
     }
-}
-
-void SingleInstance::Drop(QLocalSocket* socket)
-{
-    m_pending.remove(socket);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    // A connection waiting its turn takes the place.
-    QMetaObject::invokeMethod(this, &SingleInstance::Accept, Qt::QueuedConnection);
-}
-
-void SingleInstance::Read(QLocalSocket* socket)
-{
-    const auto found = m_pending.find(socket);
-    if (found == m_pending.end())
-        return;
-    QByteArray& received = found.value();
-    // Only the bytes just read can end the message: a message sent in many
-    // small parts is searched once, not once per part.
-    const qsizetype unsearched = std::max<qsizetype>(0, received.size() - 1);
-    received += socket->read(HandOverMessage::kMaxSize + 1 - received.size());
-    const bool whole = received.startsWith('\n') || received.indexOf("\n\n", unsearched) >= 0;
-    const std::optional<QStringList> paths = whole ? HandOverMessage::Parse(received) : std::nullopt;
-    if (!paths) {
-        if (received.size() > HandOverMessage::kMaxSize)
-            Drop(socket);
-        return;
-    }
-    m_pending.erase(found);
-    socket->write(HandOverMessage::Accepted());
-    socket->disconnectFromServer();
-    QMetaObject::invokeMethod(this, &SingleInstance::Accept, Qt::QueuedConnection);
-    Q_EMIT DocumentsArrived(*paths);
 }

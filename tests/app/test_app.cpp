@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
+#include "HandOverPeers.h"
 #include "MainWindowHarness.h"
 #include "PointerShape.h"
 #include "ShellHarness.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FolderEvents.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -444,5 +447,63 @@ TEST_F(AppDocumentTest, QuitAfterTheWindowClosedOnlyEnds)
     QCoreApplication::processEvents();
     EXPECT_EQ(SupPrefs::GetPref(QStringLiteral("X")), QStringLiteral("marker"));
 }
+
+// A launch that finds the program running hands its documents over and
+// ends; when the running program does not take them, a message box tells the
+// user, whom a launch from the desktop ("Open With") gives no terminal.
+enum class Peer { Nobody, Answering, Silent };
+
+struct MeetCase
+{
+    const char* name;
+    Peer peer;
+    std::optional<int> status;
+    bool told;
+};
+
+void PrintTo(const MeetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MeetRunningProgramTest : public ::testing::TestWithParam<MeetCase>
+{
+};
+
+TEST_P(MeetRunningProgramTest, EndsTheLaunchOrRunsIt)
+{
+    const MeetCase& c = GetParam();
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString socket = folder.filePath(QStringLiteral("program.socket"));
+    RunningProgram running;
+    if (c.peer == Peer::Answering) {
+        ASSERT_EQ(running.Claim(socket), SingleInstance::Role::Primary);
+    }
+    if (c.peer == Peer::Silent)
+        running.ListenSilently(socket);
+    SingleInstance launch(socket);
+    // A program that never answers fails whatever the wait.
+    if (c.peer == Peer::Silent)
+        launch.SetAnswerTimeout(100);
+
+    const BoxAnswerer<NotifyBoxWindow> boxes(QStringLiteral("btnOk"));
+    EXPECT_EQ(App::MeetRunningProgram(launch, {QStringLiteral("/a")}), c.status);
+    EXPECT_EQ(boxes.Messages(),
+              c.told ? QStringList{QStringLiteral(
+                  "Tessivar Rename is already running but does not answer. Try again in a moment.")}
+                     : QStringList{});
+    if (c.peer == Peer::Answering) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, 30000));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Peers, MeetRunningProgramTest, ::testing::Values(
+    MeetCase{"NobodyRunsTheLaunchRuns", Peer::Nobody, std::nullopt, false},
+    MeetCase{"TakenTheLaunchEnds", Peer::Answering, 0, false},
+    MeetCase{"NotAnsweredTheUserIsTold", Peer::Silent, 1, true}
+), CaseName<MeetCase>);
+// clang-format on
 
 } // namespace

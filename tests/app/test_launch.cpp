@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program itself, started as the desktop starts it: its first
 // window, the documents a later launch hands over, and its quitting.
+#include "HandOverPeers.h"
 #include "app/LayoutScale.h"
 #include "common/CaseName.h"
 #include "common/FileBytes.h"
@@ -20,18 +21,12 @@
 #include <QTest>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -40,53 +35,6 @@ constexpr int kTimeoutMs = 30000;
 
 // The open-file limit a desktop session gives its programs.
 constexpr rlim_t kDesktopFileLimit = 1024;
-
-// Connections to a socket that send nothing and stay open until the flood
-// ends: more than a program may hold open files under the desktop's limit.
-class Flood
-{
-public:
-    Flood(const QString& socketPath, int count)
-    {
-        const QByteArray path = QFile::encodeName(socketPath);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        // A full queue of the listening socket says "try again"; the flood
-        // presses on until the program takes no more for a while.
-        auto lastProgress = std::chrono::steady_clock::now();
-        while (int(m_sockets.size()) < count
-               && std::chrono::steady_clock::now() - lastProgress < std::chrono::seconds(2)) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            if (fd < 0)
-                break;
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                m_sockets.push_back(fd);
-                lastProgress = std::chrono::steady_clock::now();
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            if (error != EAGAIN)
-                break; // nobody listens any more
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    ~Flood()
-    {
-        for (const int fd : m_sockets)
-            ::close(fd);
-    }
-
-    Flood(const Flood&) = delete;
-    Flood& operator=(const Flood&) = delete;
-
-    int Opened() const { return int(m_sockets.size()); }
-
-private:
-    std::vector<int> m_sockets;
-};
 
 class LaunchTest : public ::testing::Test
 {
@@ -460,8 +408,8 @@ TEST_F(LaunchTest, SessionEndWithAReadOnlyHomeTellsEveryFileItCouldNotSave)
 }
 
 // A same-user program that opens more idle connections than the running
-// program may hold files: the program goes on listening, and once the flood
-// is over a later launch hands its documents over as ever.
+// program may hold files: the program goes on listening, and a later launch
+// hands its documents over while the flood lasts.
 TEST_F(LaunchTest, FloodOfIdleConnectionsLeavesTheProgramListening)
 {
     // The flood holds more connections than the program may: the test may.
@@ -476,13 +424,14 @@ TEST_F(LaunchTest, FloodOfIdleConnectionsLeavesTheProgramListening)
     QProcess& running = Launch({}, false, kDesktopFileLimit);
     ASSERT_TRUE(WaitForSocket());
     {
-        const Flood flood(SocketPath(), int(kDesktopFileLimit) + 100);
-        EXPECT_GT(flood.Opened(), 0);
+        const int count = int(kDesktopFileLimit) + 100;
+        const IdleConnections flood(SocketPath(), count);
+        EXPECT_EQ(flood.Opened(), count);
         ASSERT_EQ(running.state(), QProcess::Running);
         ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "the program stopped listening";
+        QProcess& later = Launch({QStringLiteral("a.txt")});
+        EXPECT_EQ(Finish(later), 0);
     }
-    QProcess& later = Launch({QStringLiteral("a.txt")});
-    EXPECT_EQ(Finish(later), 0);
     running.terminate();
     EXPECT_EQ(Finish(running), 0);
     EXPECT_EQ(Lines(ListFile()), QStringList{Home(QStringLiteral("files/a.txt"))});

@@ -1,112 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include "HandOverPeers.h"
+#include "app/HandOverMessage.h"
+#include "common/CaseName.h"
 #include "support/PathBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The running program: a thread of its own with its event loop, so that a
-// launch in the test's thread can wait for its answer.
-class RunningProgram
-{
-public:
-    RunningProgram()
-    {
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-    }
-
-    ~RunningProgram()
-    {
-        InThread([this] { m_objects.clear(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    // Claims the socket as a launch would; messageDeadline 0 keeps the
-    // program's own.
-    SingleInstance::Role Claim(const QString& socketPath, int messageDeadline = 0)
-    {
-        SingleInstance::Role role = SingleInstance::Role::Alone;
-        InThread([&] {
-            auto instance = std::make_unique<SingleInstance>(socketPath);
-            if (messageDeadline > 0)
-                instance->SetMessageDeadline(messageDeadline);
-            role = instance->Claim({});
-            QObject::connect(instance.get(), &SingleInstance::DocumentsArrived, instance.get(),
-                             [this](const QStringList& paths) {
-                                 QMutexLocker lock(&m_mutex);
-                                 m_received.append(paths);
-                             });
-            m_objects.push_back(std::move(instance));
-        });
-        return role;
-    }
-
-    // A server that takes connections and never answers.
-    void ListenSilently(const QString& socketPath)
-    {
-        InThread([&] {
-            auto server = std::make_unique<QLocalServer>();
-            ASSERT_TRUE(server->listen(socketPath));
-            m_objects.push_back(std::move(server));
-        });
-    }
-
-    // Stops the listening of every server of the program, as a server does
-    // when it fails to take a connection: it closes and removes its socket.
-    void StopListening()
-    {
-        InThread([&] {
-            for (const auto& object : m_objects) {
-                for (QLocalServer* server : object->findChildren<QLocalServer*>())
-                    server->close();
-            }
-        });
-    }
-
-    QList<QStringList> Received()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_received;
-    }
-
-private:
-    void InThread(const std::function<void()>& work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject m_context;
-    QMutex m_mutex;
-    QList<QStringList> m_received;
-    std::vector<std::unique_ptr<QObject>> m_objects;
-};
+// How long a step may take before the test calls it a fault: far longer than
+// any takes on a busy machine.
+constexpr int kPatienceMs = 30000;
 
 class SingleInstanceTest : public ::testing::Test
 {
@@ -121,7 +45,7 @@ protected:
     {
         SingleInstance later(SocketPath());
         EXPECT_EQ(later.Claim({document}), SingleInstance::Role::HandedOver);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running.Received().isEmpty(); }, kPatienceMs));
         EXPECT_EQ(running.Received(), QList<QStringList>{QStringList{document}});
     }
 
@@ -163,7 +87,7 @@ TEST_F(SingleInstanceTest, LaterLaunchHandsItsDocumentsOver)
     const QStringList documents{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c/"),
                                 QStringLiteral("/home/ann/line\nbreak")};
     EXPECT_EQ(later.Claim(documents), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_EQ(running.Received().value(0),
               (QStringList{QStringLiteral("/home/ann/a.txt"), QStringLiteral("/home/ann/b c"),
                            QStringLiteral("/home/ann/line\nbreak")}));
@@ -175,7 +99,7 @@ TEST_F(SingleInstanceTest, LaterLaunchWithoutDocumentsEndsToo)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     SingleInstance later(SocketPath());
     EXPECT_EQ(later.Claim({}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_TRUE(running.Received().value(0).isEmpty());
 }
 
@@ -187,7 +111,7 @@ TEST_F(SingleInstanceTest, EveryLaterLaunchIsHeard)
         SingleInstance later(SocketPath());
         EXPECT_EQ(later.Claim({QStringLiteral("/d/%1").arg(i)}), SingleInstance::Role::HandedOver);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 3; }, kPatienceMs));
     EXPECT_EQ(
         running.Received(),
         (QList<QStringList>{{QStringLiteral("/d/0")}, {QStringLiteral("/d/1")}, {QStringLiteral("/d/2")}}));
@@ -200,7 +124,7 @@ TEST_F(SingleInstanceTest, SocketLeftByAKilledProgramIsTakenOver)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     SingleInstance later(SocketPath());
     EXPECT_EQ(later.Claim({QStringLiteral("/x")}), SingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
 }
 
 TEST_F(SingleInstanceTest, ProgramThatNeverAnswersFailsTheHandOver)
@@ -227,12 +151,12 @@ TEST_F(SingleInstanceTest, MessagesAreCheckedLineByLine)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     QLocalSocket raw;
     raw.connectToServer(SocketPath());
-    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(raw.waitForConnected(kPatienceMs));
     raw.write("relative/path\n/kept\n\xff\xfe/bad\n/a/../b\n\n");
-    ASSERT_TRUE(raw.waitForBytesWritten(2000));
-    ASSERT_TRUE(raw.waitForReadyRead(5000));
+    ASSERT_TRUE(raw.waitForBytesWritten(kPatienceMs));
+    ASSERT_TRUE(raw.waitForReadyRead(kPatienceMs));
     EXPECT_EQ(raw.readAll(), HandOverMessage::Accepted());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.Received().size() == 1; }, kPatienceMs));
     EXPECT_EQ(running.Received().value(0), (QStringList{QStringLiteral("/kept"), QStringLiteral("/b")}));
 }
 
@@ -243,12 +167,12 @@ TEST_F(SingleInstanceTest, OversizedMessageIsCutOffAndTheProgramListensOn)
     {
         QLocalSocket raw;
         raw.connectToServer(SocketPath());
-        ASSERT_TRUE(raw.waitForConnected(2000));
+        ASSERT_TRUE(raw.waitForConnected(kPatienceMs));
         raw.write(QByteArray(HandOverMessage::kMaxSize + 4096, '/'));
         while (raw.state() == QLocalSocket::ConnectedState && raw.bytesToWrite() > 0)
-            raw.waitForBytesWritten(5000);
+            raw.waitForBytesWritten(kPatienceMs);
         if (raw.state() == QLocalSocket::ConnectedState)
-            raw.waitForDisconnected(5000);
+            raw.waitForDisconnected(kPatienceMs);
         EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
         EXPECT_TRUE(raw.readAll().isEmpty());
     }
@@ -261,25 +185,47 @@ TEST_F(SingleInstanceTest, ConnectionThatNeverEndsItsMessageIsDroppedAtItsDeadli
     ASSERT_EQ(running.Claim(SocketPath(), 300), SingleInstance::Role::Primary);
     QLocalSocket idle;
     idle.connectToServer(SocketPath());
-    ASSERT_TRUE(idle.waitForConnected(2000));
+    ASSERT_TRUE(idle.waitForConnected(kPatienceMs));
     idle.write("/never/ended\n");
-    ASSERT_TRUE(idle.waitForBytesWritten(2000));
-    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState || idle.waitForDisconnected(10000));
+    ASSERT_TRUE(idle.waitForBytesWritten(kPatienceMs));
+    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState || idle.waitForDisconnected(kPatienceMs));
     EXPECT_TRUE(idle.readAll().isEmpty());
     EXPECT_TRUE(running.Received().isEmpty());
 }
 
-TEST_F(SingleInstanceTest, IdleConnectionsBeyondThoseReadAtOnceWaitTheirTurn)
+// Connections that send nothing, a few or more than the system's queue of
+// the socket holds, hold up no later launch: it is answered at once, though
+// the idle ones are given far longer than it waits for its answer.
+struct IdleCase
+{
+    const char* name;
+    int count;
+};
+
+void PrintTo(const IdleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class IdleConnectionsTest : public SingleInstanceTest, public ::testing::WithParamInterface<IdleCase>
+{
+};
+
+TEST_P(IdleConnectionsTest, HoldUpNoHandOver)
 {
     RunningProgram running;
-    ASSERT_EQ(running.Claim(SocketPath(), 300), SingleInstance::Role::Primary);
-    std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < 40; ++i) {
-        idle.push_back(std::make_unique<QLocalSocket>());
-        idle.back()->connectToServer(SocketPath());
-    }
+    ASSERT_EQ(running.Claim(SocketPath(), 600000), SingleInstance::Role::Primary);
+    const IdleConnections idle(SocketPath(), GetParam().count);
+    EXPECT_EQ(idle.Opened(), GetParam().count);
     ExpectHandOver(running, QStringLiteral("/late"));
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Counts, IdleConnectionsTest, ::testing::Values(
+    IdleCase{"Forty", 40},
+    IdleCase{"ThreeHundred", 300}
+), CaseName<IdleCase>);
+// clang-format on
 
 TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
 {
@@ -287,7 +233,7 @@ TEST_F(SingleInstanceTest, ProgramListensAgainWhenItsSocketStops)
     ASSERT_EQ(running.Claim(SocketPath()), SingleInstance::Role::Primary);
     running.StopListening();
     ASSERT_FALSE(QFileInfo::exists(SocketPath()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketPath()); }, kPatienceMs));
     ExpectHandOver(running, QStringLiteral("/again"));
 }
 
@@ -298,8 +244,8 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatTookIt)
     first.StopListening();
     RunningProgram second;
     ASSERT_EQ(second.Claim(SocketPath()), SingleInstance::Role::Primary);
-    // The first program's checks come and go; the place stays the second's.
-    QTest::qWait(1500);
+    // The first program's check finds the place taken and leaves it be.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, kPatienceMs));
     ExpectHandOver(second, QStringLiteral("/x"));
     EXPECT_TRUE(first.Received().isEmpty());
 }
@@ -333,8 +279,9 @@ TEST_F(SingleInstanceTest, StoppedProgramLeavesThePlaceToOneThatIsBusy)
     struct stat before;
     ASSERT_EQ(::stat(path.constData(), &before), 0);
 
-    // Long enough for a check and its attempt to connect.
-    QTest::qWait(4000);
+    // The first program's check finds nobody answering in time, and leaves
+    // the place be.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.WatchesItsPlace(); }, kPatienceMs));
     struct stat after;
     ASSERT_EQ(::stat(path.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

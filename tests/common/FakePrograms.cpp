@@ -4,9 +4,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
+
+// The program that SettledCalls starts, in a folder of its own below the
+// fakes' folder: no lookup in PATH finds it and KeepOnly keeps it.
+constexpr char kSettled[] = "settled";
+
+bool IsSettled(const std::vector<std::string>& call)
+{
+    return !call.empty() && call.front() == kSettled;
+}
 
 // The whole line is written at once, so that a reader never sees half of it.
 QByteArray Script(const QByteArray& record)
@@ -78,9 +90,39 @@ std::vector<std::vector<std::string>> FakePrograms::Calls() const
         std::vector<std::string> call;
         for (const QByteArray& field : line.split('\t'))
             call.push_back(field.toStdString());
-        calls.push_back(call);
+        if (!IsSettled(call))
+            calls.push_back(call);
     }
     return calls;
+}
+
+std::vector<std::vector<std::string>> FakePrograms::SettledCalls(int timeoutMs) const
+{
+    const QDir folder(m_folder.path());
+    if (!folder.exists(QString::fromLatin1(kSettled)) && !folder.mkdir(QString::fromLatin1(kSettled)))
+        return Calls();
+    const QString program = folder.filePath(QStringLiteral("%1/%1").arg(QString::fromLatin1(kSettled)));
+    QFile script(program);
+    if (!script.exists()) {
+        if (!script.open(QIODevice::WriteOnly) || script.write(Script(QFile::encodeName(RecordPath()))) < 0)
+            return Calls();
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto settled = [this] {
+        QFile file(RecordPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return qsizetype(0);
+        const QByteArrayList lines = file.readAll().split('\n');
+        return qsizetype(std::count(lines.begin(), lines.end(), QByteArray(kSettled)));
+    };
+    const qsizetype before = settled();
+    if (!QProcess::startDetached(program, {}))
+        return Calls();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (settled() == before && !deadline.hasExpired())
+        QThread::msleep(20);
+    return Calls();
 }
 
 std::vector<std::vector<std::string>> FakePrograms::WaitForCalls(std::size_t count, int timeoutMs) const

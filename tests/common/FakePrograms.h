@@ -38,6 +38,11 @@ public:
     std::vector<std::vector<std::string>> Calls() const;
     // Waits until at least count calls are recorded, or timeoutMs passed.
     std::vector<std::vector<std::string>> WaitForCalls(std::size_t count, int timeoutMs = 10000) const;
+    // The calls recorded once the programs started so far have had their
+    // turn: a program of the fakes' own, out of PATH's reach, is started
+    // last and its call waited for (and left out), so that a test can tell
+    // that nothing was started without waiting for a fixed time.
+    std::vector<std::vector<std::string>> SettledCalls(int timeoutMs = 10000) const;
     void ClearCalls();
 
 private:

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,7 +362,15 @@ TEST_F(SafeRenameTest, SameNameLeavesTheItemUntouched)
     ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file a")}));
     struct stat before;
     ASSERT_EQ(::lstat(QFile::encodeName(Path(QStringLiteral("a"))).constData(), &before), 0);
-    ::usleep(20000);
+    // Until the file system's clock has moved on from the item's change
+    // time, so that a change would show in it.
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("file clock")}));
+    const QByteArray clock = QFile::encodeName(Path(QStringLiteral("clock")));
+    struct stat now;
+    do {
+        ASSERT_EQ(::utimensat(AT_FDCWD, clock.constData(), nullptr, 0), 0);
+        ASSERT_EQ(::lstat(clock.constData(), &now), 0);
+    } while (now.st_ctim.tv_sec == before.st_ctim.tv_sec && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
     EXPECT_TRUE(SafeRename(Path(QStringLiteral("a")), QStringLiteral("a")).Ok());
     struct stat after;
     ASSERT_EQ(::lstat(QFile::encodeName(Path(QStringLiteral("a"))).constData(), &after), 0);

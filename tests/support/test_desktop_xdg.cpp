@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <QUrl>
 
 #include <ostream>
@@ -74,8 +73,7 @@ TEST_F(OpenUrlTest, AnEmptyOrInvalidUrlOpensNothing)
     EXPECT_FALSE(SystemDesktop::Instance().OpenUrl(QUrl()));
     EXPECT_FALSE(
         SystemDesktop::Instance().OpenUrl(QUrl(QStringLiteral("http://exa mple.org/"), QUrl::StrictMode)));
-    QThread::msleep(200);
-    EXPECT_TRUE(Peers()->programs.Calls().empty());
+    EXPECT_TRUE(Peers()->programs.SettledCalls().empty());
 }
 
 TEST_F(OpenUrlTest, FailsWhenTheDefaultApplicationCannotBeStarted)

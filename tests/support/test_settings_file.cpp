@@ -290,18 +290,33 @@ TEST_F(SettingsFileTest, KeyThatCannotStandOnALineCreatesNoFile)
 
 // Every text of up to four characters from those the quoting treats apart:
 // one line each, read back as stored, and stored as it stands unless it holds
-// a line break or would read as quoted.
+// a line break or would read as quoted. Quoting escapes character by
+// character, so four characters hold every neighbourhood it has; only a text
+// that starts with "$'" can read as quoted, and those go on to six
+// characters, enough for an escaped line break between the quotes ("$'\n'")
+// with a character beside it.
 TEST(SettingsFileValues, EveryValueReadsBackFromOneLine)
 {
     const QString alphabet = QStringLiteral("a\\'$\n\r=n");
-    QStringList values{QString()};
-    for (qsizetype from = 0, length = 0; length < 6; ++length) {
-        const qsizetype to = values.size();
-        for (qsizetype i = from; i < to; ++i) {
+    const auto longer = [&alphabet](const QStringList& texts) {
+        QStringList appended;
+        for (const QString& text : texts) {
             for (const QChar c : alphabet)
-                values.append(values.at(i) + c);
+                appended.append(text + c);
         }
-        from = to;
+        return appended;
+    };
+    QStringList values{QString()};
+    QStringList ofLength{QString()};
+    for (int length = 1; length <= 4; ++length) {
+        ofLength = longer(ofLength);
+        values += ofLength;
+    }
+    QStringList quoted{QStringLiteral("$'")};
+    for (int length = 3; length <= 6; ++length) {
+        quoted = longer(quoted);
+        if (length > 4)
+            values += quoted;
     }
     for (const QString& value : values) {
         const QByteArray content = SettingsFile::WithValues("A=1\n", {{QStringLiteral("K"), value}});

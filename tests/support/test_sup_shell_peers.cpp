@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <ostream>
 #include <string>
@@ -64,12 +63,7 @@ protected:
         m_viewers << name;
     }
 
-    // Nothing was started: detached programs get a moment to show up.
-    static void ExpectNoProgramStarted()
-    {
-        QThread::msleep(300);
-        EXPECT_TRUE(Peers()->programs.Calls().empty());
-    }
+    static void ExpectNoProgramStarted() { EXPECT_TRUE(Peers()->programs.SettledCalls().empty()); }
 
     QTemporaryDir m_folder;
     QStringList m_viewers;

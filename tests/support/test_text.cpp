@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -278,13 +279,44 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     CaseName<SameCase>);
 
-// Every code point, alone and beside its simple upper- and lower-case
-// partner: the equality and the hash key agree, the key is stable, and
-// folding keeps a character's UTF-16 length (searches rely on that).
-TEST(TextFoldKey, AgreesWithSameTextForEveryCodePoint)
+// The code points that the checks over all of Unicode try. Case belongs to
+// few of them, and those are all tried: every letter with a case, every code
+// point with a case partner or a folding, and the halves of no pair (which
+// stand for odd bytes); with them Latin-1, where QString's casing takes a
+// path of its own, and the ends of the planes. The others, more than a
+// million that casing leaves as they are, are tried at a stride, which meets
+// the blocks at ever other offsets: the whole range took a minute under the
+// sanitizers.
+const std::vector<char32_t>& CodePointsToTry()
+{
+    static const std::vector<char32_t> codes = [] {
+        constexpr char32_t kStride = 97;
+        std::vector<char32_t> tried;
+        for (char32_t code = 0; code <= QChar::LastValidCodePoint; ++code) {
+            const QChar::Category category = QChar::category(code);
+            const bool cased = category == QChar::Letter_Uppercase || category == QChar::Letter_Lowercase
+                               || category == QChar::Letter_Titlecase;
+            const bool mapped = QChar::toLower(code) != code || QChar::toUpper(code) != code
+                                || QChar::toTitleCase(code) != code || QChar::toCaseFolded(code) != code;
+            const bool edge = code <= 0xFF || (code & 0xFFFF) == 0 || (code & 0xFFFF) == 0xFFFF;
+            if (cased || mapped || edge || QChar::isSurrogate(code) || code % kStride == 0)
+                tried.push_back(code);
+        }
+        return tried;
+    }();
+    return codes;
+}
+
+// Every code point with a case, alone and beside its simple upper- and
+// lower-case partner: the equality and the hash key agree, the key is
+// stable, and folding keeps a character's UTF-16 length (searches rely on
+// that).
+TEST(TextFoldKey, AgreesWithSameTextForEveryCodePointWithACase)
 {
     int failures = 0;
-    for (char32_t code = 0; code <= 0x10FFFF && failures < 10; ++code) {
+    for (const char32_t code : CodePointsToTry()) {
+        if (failures >= 10)
+            break;
         // A surrogate code point stands for a lone UTF-16 unit.
         const QString text = QChar::isSurrogate(code) ? Lone(char16_t(code)) : QString::fromUcs4(&code, 1);
         const QString key = Text::FoldKey(text);
@@ -351,10 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("SS") + Lone(0xDCE9) + QStringLiteral("İ")}),
     CaseName<CasedCase>);
 
-// On texts without halves of no pair, casing is QString's, every code point.
+// On texts without halves of no pair, casing is QString's, every code point
+// with a case.
 TEST(TextCase, ValidTextsAsQStringCasesThem)
 {
-    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+    for (const char32_t code : CodePointsToTry()) {
         if (QChar::isSurrogate(code))
             continue;
         const QString s = QString::fromUcs4(&code, 1) + QStringLiteral("aB");
