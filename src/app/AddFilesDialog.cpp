@@ -3,11 +3,11 @@
 
 #include "app/FolderCompleter.h"
 #include "app/FolderListModel.h"
+#include "app/Prefs.h"
 #include "support/PathBytes.h"
 #include "support/Places.h"
 #include "support/SupDate.h"
 #include "support/SupMisc.h"
-#include "support/SupPrefs.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -28,14 +28,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Add files/folders");
-const QString kWidthKey = QStringLiteral("AddPanelW");
-const QString kHeightKey = QStringLiteral("AddPanelH");
 constexpr QSize kFirstSize(760, 460);
 constexpr int kPlacePathRole = Qt::UserRole;
 
@@ -51,12 +50,10 @@ QSize& SessionSize()
 // first size.
 QSize RememberedSize()
 {
-    bool wide = false;
-    bool high = false;
-    const int width = SupPrefs::GetPref(kWidthKey).toInt(&wide);
-    const int height = SupPrefs::GetPref(kHeightKey).toInt(&high);
-    if (wide && high && width > 0 && height > 0)
-        return {width, height};
+    const std::optional<int> width = Prefs::AddPanelW.Get();
+    const std::optional<int> height = Prefs::AddPanelH.Get();
+    if (width && height && *width > 0 && *height > 0)
+        return {*width, *height};
     return SessionSize().isValid() ? SessionSize() : kFirstSize;
 }
 
@@ -330,8 +327,8 @@ void AddFilesDialog::done(int result)
     const QSize left = size();
     if (left != m_openedSize) {
         SessionSize() = left;
-        SupPrefs::PutPref(kWidthKey, QString::number(left.width()));
-        SupPrefs::PutPref(kHeightKey, QString::number(left.height()));
+        Prefs::AddPanelW.Set(left.width());
+        Prefs::AddPanelH.Set(left.height());
     }
     QDialog::done(result);
 }

@@ -7,12 +7,11 @@
 #include "app/MenuBar1.h"
 #include "app/MessageBoxes.h"
 #include "app/NoticeWindow.h"
+#include "app/Prefs.h"
 #include "app/SingleInstance.h"
 #include "app/UnansweredWindows.h"
 #include "items/ItemOnDisk.h"
 #include "items/ItemRowFactory.h"
-#include "support/SupPrefs.h"
-#include "support/Text.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -27,26 +26,6 @@
 #include <utility>
 
 namespace {
-
-// The preferences a first run starts from, written in this order.
-struct Default
-{
-    QStringView key;
-    QStringView value;
-};
-
-constexpr Default kFirstRunDefaults[] = {
-    {u"X", u"-1"},
-    {u"Y", u"-1"},
-    {u"W", u"572"},
-    {u"H", u"556"},
-    {u"Save", u"False"},
-    {u"LastProfile", u""},
-    {u"LastTab", u"0"},
-    {u"Logging", u"True"},
-    {u"OnlySelected", u"False"},
-    {u"ShowNotice", u"True"},
-};
 
 // The start-up and quit benchmarks' probe: with this variable set, the
 // program writes "shown <milliseconds since the epoch> <rows listed>" on its
@@ -177,15 +156,10 @@ void App::Open(MainWindow& window, const QStringList& documents)
 
 void App::Event_Open()
 {
-    if (SupPrefs::PrefFileName().isEmpty()) {
-        QList<SettingsFile::Entry> defaults;
-        for (const Default& preference : kFirstRunDefaults)
-            defaults.append({preference.key.toString(), preference.value.toString()});
-        SupPrefs::PutPrefs(defaults);
-    }
-    const QString showNotice = SupPrefs::GetPref(QStringLiteral("ShowNotice"));
-    if (showNotice.isEmpty() || Text::SameText(showNotice, u"True")) {
-        SupPrefs::PutPref(QStringLiteral("ShowNotice"), QStringLiteral("False"));
+    if (!Prefs::FileExists())
+        Prefs::StoreFirstRun();
+    if (Prefs::ShowNotice.Get()) {
+        Prefs::ShowNotice.Set(false);
         NoticeWindow::Shared()->ShowModal();
     }
 }

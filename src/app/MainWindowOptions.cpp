@@ -6,6 +6,7 @@
 #include "app/BusyCursor.h"
 #include "app/ListLinesModel.h"
 #include "app/MessageBoxes.h"
+#include "app/Prefs.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
 #include "items/SavedItemList.h"
@@ -16,8 +17,6 @@
 #include "support/PathBytes.h"
 #include "support/SupMisc.h"
 #include "support/SupOptions.h"
-#include "support/SupPrefs.h"
-#include "support/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +29,6 @@
 #include <utility>
 
 namespace {
-
-const QString kLastProfile = QStringLiteral("LastProfile");
 
 // The rule sets first; every file beside them, for a rule set saved under a
 // name without the extension.
@@ -65,12 +62,6 @@ QString RuleSetFolder()
     return {};
 }
 
-// The list outlives the program only while the preference Save is on.
-bool KeepsTheList()
-{
-    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Save")), u"True");
-}
-
 // The List table goes as the List rule's controls begin: its lines belong
 // to no rule set.
 bool BeginsListRule(const RuleControl& control)
@@ -82,7 +73,7 @@ bool BeginsListRule(const RuleControl& control)
 
 void MainWindow::LoadOptions(bool ask)
 {
-    SupOptions::OptionsFileName = SupPrefs::GetPref(kLastProfile);
+    SupOptions::OptionsFileName = Prefs::LastProfile.Get();
     if (ask) {
         const std::optional<QString> chosen = m_services.fileDialogs.ChooseOpenFile(
             this, {QStringLiteral("Load options"), RuleSetFilters(), RuleSetFolder(), {}});
@@ -106,7 +97,7 @@ void MainWindow::LoadOptions(bool ask)
         }
         OptionsStatus();
     }
-    SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName);
+    Prefs::LastProfile.Set(SupOptions::OptionsFileName);
 }
 
 void MainWindow::SaveOptions(bool ask)
@@ -121,7 +112,7 @@ void MainWindow::SaveOptions(bool ask)
     }
     SaveFailures failures;
     failures.Add(WriteOptions());
-    failures.Add(SupPrefs::PutPref(kLastProfile, SupOptions::OptionsFileName));
+    failures.Add(Prefs::LastProfile.Set(SupOptions::OptionsFileName));
     TellSaveFailures(failures);
 }
 
@@ -215,7 +206,7 @@ void MainWindow::ReleasePreview()
 void MainWindow::LoadList(int selectRow)
 {
     m_items->Clear();
-    if (KeepsTheList()) {
+    if (Prefs::Save.Get()) {
         const BusyCursor busy;
         // A line whose item is gone gives no row; the model's index refuses
         // a path listed twice at the cost of one look-up.
@@ -243,7 +234,8 @@ SaveResult MainWindow::SaveList()
     // The list saved at the last quit stays until a new one is written in
     // its place or the user chose to keep none.
     const QString file = SavedItemList::FileName();
-    const int count = KeepsTheList() ? m_items->Count() : 0;
+    // The list outlives the program only while the preference Save is on.
+    const int count = Prefs::Save.Get() ? m_items->Count() : 0;
     if (count == 0) {
         SavedItemList::Remove(file);
         return SaveResult::Done();

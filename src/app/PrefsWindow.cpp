@@ -6,21 +6,12 @@
 #include "app/LayoutScale.h"
 #include "app/MessageBoxes.h"
 #include "app/NoticeWindow.h"
-#include "support/SupPrefs.h"
-#include "support/Text.h"
+#include "app/Prefs.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 namespace {
-
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
-
-bool PrefIsOn(const QString& key)
-{
-    return Text::SameText(SupPrefs::GetPref(key), kTrue);
-}
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
@@ -79,8 +70,8 @@ void PrefsWindow::btnCancel_Action()
 void PrefsWindow::btnOK_Action()
 {
     SaveFailures failures;
-    failures.Add(SupPrefs::PutPref(QStringLiteral("Save"), m_save->isChecked() ? kTrue : kFalse));
-    failures.Add(SupPrefs::PutPref(QStringLiteral("Logging"), m_log->isChecked() ? kTrue : kFalse));
+    failures.Add(Prefs::Save.Set(m_save->isChecked()));
+    failures.Add(Prefs::Logging.Set(m_log->isChecked()));
     if (!failures.IsEmpty())
         Globals::ErrorMsg(failures.Message());
     accept();
@@ -93,6 +84,6 @@ void PrefsWindow::PushButton1_Action()
 
 void PrefsWindow::Event_Open()
 {
-    m_save->setChecked(PrefIsOn(QStringLiteral("Save")));
-    m_log->setChecked(PrefIsOn(QStringLiteral("Logging")));
+    m_save->setChecked(Prefs::Save.Get());
+    m_log->setChecked(Prefs::Logging.Get());
 }
