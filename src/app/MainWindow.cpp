@@ -375,8 +375,7 @@ void MainWindow::KeepFrameOnScreen()
     const Qt::WindowStates bySystem = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
     if (windowHandle()->frameMargins() == m_placedFrame || (windowState() & bySystem) != 0)
         return;
-    PlaceFrame({QString::number(x()), QString::number(y()), QString::number(centralWidget()->width()),
-                QString::number(centralWidget()->height())});
+    PlaceFrame({x(), y(), centralWidget()->width(), centralWidget()->height()});
 }
 
 QSize MainWindow::ContentLaidOut() const

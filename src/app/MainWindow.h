@@ -478,7 +478,7 @@ private:
     void QuitSoon();
     // The room the menu bar and toolbar take around the content area.
     QSize Chrome();
-    // Places and sizes the window as SetWindowPos says, from these texts.
+    // Places and sizes the window as SetWindowPos says, from these values.
     void PlaceFrame(const WindowPlacement::Stored& stored);
     // Places the window again when the desktop framed it otherwise than it was
     // placed for.

@@ -4,14 +4,12 @@
 #include "app/MainWindow.h"
 
 #include "app/MessageBoxes.h"
+#include "app/Prefs.h"
 #include "app/UnansweredWindows.h"
 #include "app/WindowPlacement.h"
 #include "rules/RuleSetFiles.h"
 #include "support/PathBytes.h"
-#include "support/SupMisc.h"
 #include "support/SupOptions.h"
-#include "support/SupPrefs.h"
-#include "support/Text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,27 +22,17 @@
 #include <cstdio>
 #include <utility>
 
-namespace {
-
-QString BoolText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-} // namespace
-
 void MainWindow::Event_Open()
 {
     DoTitle();
     SetWindowPos();
     auto* tabs = Control<QTabWidget>(u"TabPanel1");
-    const int tab = SupMisc::NumberFieldValue(SupPrefs::GetPref(QStringLiteral("LastTab")));
+    const int tab = Prefs::LastTab.Get();
     // A tab number that names no tab opens on the first tab.
     tabs->setCurrentIndex(tab >= 0 && tab < tabs->count() ? tab : 0);
     // The List table's replacement column is editable from the start (its
     // model says so); nothing to switch on here.
-    Control<QCheckBox>(u"cbOnlySelected")
-        ->setChecked(Text::SameText(SupPrefs::GetPref(QStringLiteral("OnlySelected")), u"True"));
+    Control<QCheckBox>(u"cbOnlySelected")->setChecked(Prefs::OnlySelected.Get());
     SupOptions::OptionsFileName = RuleSetFiles::DefaultFileName();
     LoadOptions(false);
     OptionsStatus();
@@ -63,8 +51,7 @@ QSize MainWindow::Chrome()
 
 void MainWindow::SetWindowPos()
 {
-    PlaceFrame({SupPrefs::GetPref(QStringLiteral("X")), SupPrefs::GetPref(QStringLiteral("Y")),
-                SupPrefs::GetPref(QStringLiteral("W")), SupPrefs::GetPref(QStringLiteral("H"))});
+    PlaceFrame({Prefs::X.Get(), Prefs::Y.Get(), Prefs::W.Get(), Prefs::H.Get()});
 }
 
 void MainWindow::PlaceFrame(const WindowPlacement::Stored& stored)
@@ -118,13 +105,10 @@ void MainWindow::Event_Close()
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
     const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
-    failures.Add(SupPrefs::PutPrefs({{QStringLiteral("LastProfile"), SupOptions::OptionsFileName},
-                                     {QStringLiteral("OnlySelected"), BoolText(onlySelected)},
-                                     {QStringLiteral("X"), QString::number(x())},
-                                     {QStringLiteral("Y"), QString::number(y())},
-                                     {QStringLiteral("W"), QString::number(centralWidget()->width())},
-                                     {QStringLiteral("H"), QString::number(centralWidget()->height())},
-                                     {QStringLiteral("LastTab"), QString::number(tab)}}));
+    failures.Add(Prefs::Store({Prefs::LastProfile.Entry(SupOptions::OptionsFileName),
+                               Prefs::OnlySelected.Entry(onlySelected), Prefs::X.Entry(x()),
+                               Prefs::Y.Entry(y()), Prefs::W.Entry(centralWidget()->width()),
+                               Prefs::H.Entry(centralWidget()->height()), Prefs::LastTab.Entry(tab)}));
     failures.Add(SaveList());
     TellSaveFailures(failures);
     DoQuit();

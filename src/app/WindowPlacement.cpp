@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowPlacement.h"
 
-#include "support/SupMisc.h"
-
 #include <algorithm>
 #include <optional>
 
 namespace WindowPlacement {
 namespace {
-
-std::optional<qint64> Coordinate(const QString& stored)
-{
-    if (stored.isEmpty())
-        return std::nullopt;
-    return SupMisc::NumberFieldValue(stored);
-}
 
 bool Within(qint64 value, int start, int span)
 {
@@ -37,14 +28,11 @@ int Position(std::optional<qint64> stored, int start, int span, int frame)
 }
 
 // One axis of the size.
-int Length(const QString& stored, int span, int current, int minimum, int laidOut, int chrome)
+int Length(std::optional<qint32> stored, int span, int current, int minimum, int laidOut, int chrome)
 {
     int length = current;
-    if (!stored.isEmpty()) {
-        const qint32 value = SupMisc::NumberFieldValue(stored);
-        if (value >= 0 && value <= span)
-            length = std::max(value, minimum);
-    }
+    if (stored && *stored >= 0 && *stored <= span)
+        length = std::max(*stored, minimum);
     // Smaller than its layout, the window would scroll or hide some of its
     // controls: only an area too small for the layout makes it so.
     if (laidOut + chrome <= span)
@@ -90,8 +78,8 @@ QRect Place(const Stored& stored, const QList<QRect>& screens, const Window& win
 {
     if (screens.isEmpty())
         return {QPoint(), window.current};
-    const std::optional<qint64> x = Coordinate(stored.x);
-    const std::optional<qint64> y = Coordinate(stored.y);
+    const std::optional<qint64> x = stored.x;
+    const std::optional<qint64> y = stored.y;
     const QRect* holding = Holding(screens, x, y);
     const QRect& area = holding != nullptr ? *holding : screens.first();
 

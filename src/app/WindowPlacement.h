@@ -4,16 +4,17 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
-#include <QString>
+
+#include <optional>
 
 // Where the main window opens, worked out from the stored preferences alone,
 // so that every arrangement of screens can be tried without a screen.
 namespace WindowPlacement {
 
-// The stored texts of the preferences X, Y, W and H.
+// The values of the preferences X, Y, W and H; none where none is stored.
 struct Stored
 {
-    QString x, y, w, h;
+    std::optional<qint32> x, y, w, h;
 };
 
 // What the window brings: its content area's current size (the laid-out one
@@ -35,11 +36,10 @@ struct Window
 // The window's frame position (left, top) and content size (width, height),
 // on screens given by their available areas, the primary screen first.
 //
-// A stored text counts by its leading number ("" reads as "not stored").
 // The stored position is kept on the screen whose area holds it. Held by no
 // screen, it goes to the primary one, where a coordinate within the area's
 // span stays and any other is replaced by the one that centres the window
-// at its current size. Then a stored size that is empty, negative or larger
+// at its current size. Then a size not stored, or stored negative or larger
 // than the area gives the current size, and one below the minimum is raised
 // to it; along each axis whose area holds the frame at the laid-out size,
 // a size below that is raised to it, whatever was stored, and a larger one

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowPlacement.h"
 
+#include "app/Prefs.h"
 #include "common/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,11 @@ struct Texts
     const char* h = "";
 };
 
+// The texts as the preferences read them.
 WindowPlacement::Stored StoredOf(const Texts& texts)
 {
-    return {QString::fromUtf8(texts.x), QString::fromUtf8(texts.y), QString::fromUtf8(texts.w),
-            QString::fromUtf8(texts.h)};
+    const auto read = [](const char* text) { return Prefs::NumberIfStored::Read(QString::fromUtf8(text)); };
+    return {read(texts.x), read(texts.y), read(texts.w), read(texts.h)};
 }
 
 struct PlacementCase
