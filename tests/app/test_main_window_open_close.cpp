@@ -287,6 +287,25 @@ TEST_F(OpenCloseTest, CloseStoresTheWindowTheRuleSetAndTheListAndTheNextStartRes
     EXPECT_EQ(second.Items().Row(0).rename, QStringLiteral("new_file0000.txt")) << "the first preview";
 }
 
+// A preferences file gone while the program ran is made anew by the closing
+// step, its keys in the order they have always had there.
+TEST_F(OpenCloseTest, CloseWithoutAPreferencesFileWritesANewOneInItsOrder)
+{
+    WritePrefs({QStringLiteral("ShowNotice=False")});
+    MainWindow& window = Start();
+    Get<QTabWidget>(u"TabPanel1")->setCurrentIndex(5);
+    const QPoint place = window.pos();
+    const QSize size = window.centralWidget()->size();
+    ASSERT_TRUE(QFile::remove(PrefsPath()));
+
+    ASSERT_TRUE(CloseBox());
+    EXPECT_EQ(PrefsLines(),
+              (QStringList{QStringLiteral("LastProfile=") + Folders::Documents() + kRuleSetFile,
+                           QStringLiteral("OnlySelected=False"), QStringLiteral("X=%1").arg(place.x()),
+                           QStringLiteral("Y=%1").arg(place.y()), QStringLiteral("W=%1").arg(size.width()),
+                           QStringLiteral("H=%1").arg(size.height()), QStringLiteral("LastTab=5")}));
+}
+
 TEST_F(OpenCloseTest, WithSaveOffNoListIsKept)
 {
     WritePrefs({QStringLiteral("ShowNotice=False"), QStringLiteral("Save=False")});
