@@ -7,6 +7,7 @@
 #include "items/RunState.h"
 #include "items/RunView.h"
 #include "items/SystemFileOps.h"
+#include "support/Clock.h"
 #include "support/SupMisc.h"
 #include "support/SupPrefs.h"
 #include "support/Text.h"
@@ -88,11 +89,18 @@ RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& s
 }
 
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops)
+    : RenameRuns(rows, view, log, state, ops, SteadyClock::Instance())
+{
+}
+
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops,
+                       const ITickClock& ticks)
     : m_rows(rows)
     , m_view(view)
     , m_log(log)
     , m_state(state)
     , m_ops(ops)
+    , m_ticks(ticks)
 {
 }
 
@@ -250,7 +258,7 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 {
     m_state.undo.clear();
     ReserveRecord(onlySelected);
-    ItemRenamer renamer(m_ops);
+    ItemRenamer renamer(m_ops, m_ticks);
     // The user keeps working while the events are handled: the count is read
     // afresh for every row.
     for (int row = 0; row < m_rows.Count(); ++row) {
@@ -332,7 +340,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // asking the system for fresh memory.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    ItemRenamer renamer(m_ops);
+    ItemRenamer renamer(m_ops, m_ticks);
     std::vector<UndoStep>& record = m_state.undo;
     while (!record.empty()) {
         UndoOne(record.back(), renamer, errors);

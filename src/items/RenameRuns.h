@@ -8,6 +8,7 @@
 
 class FailLog;
 class IFileOps;
+class ITickClock;
 class ItemRenamer;
 class IRenameColumn;
 class IRunRows;
@@ -26,6 +27,10 @@ public:
     RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state);
     // With the file-system calls of ops in place of the system's.
     RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops);
+    // And with ticks as the clock that tells how long an opened folder is
+    // trusted to be still at its path.
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops,
+               const ITickClock& ticks);
 
     // Gives each row's item (every row, or the selected ones) its "Rename"
     // cell as its name, unless two rows would get the same path. Records every
@@ -68,6 +73,7 @@ private:
     FailLog& m_log;
     RunState& m_state;
     IFileOps& m_ops;
+    const ITickClock& m_ticks;
     // A run or undo of this object is under way. The state's working flag is cleared
     // at once by the stop command, while the loop still finishes its item; a
     // second run started from the event processing in that moment would

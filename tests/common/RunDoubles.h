@@ -106,6 +106,17 @@ private:
     QDateTime m_now;
 };
 
+// A tick clock that moves only when the test moves it.
+class ManualTickClock final : public ITickClock
+{
+public:
+    qint64 NowMs() const override { return m_now; }
+    void Advance(qint64 ms) { m_now += ms; }
+
+private:
+    qint64 m_now = 0;
+};
+
 // The undo record as text: per step the item's path after the run, a line
 // break and its path before, the paths of a folder ending with "/"; the
 // steps in their order, joined by line breaks.

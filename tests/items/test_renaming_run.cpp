@@ -21,15 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include <unistd.h>
 
@@ -986,17 +983,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
                          ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
                          CaseName<MovedFolderCase>);
 
-// Returns once the time within which the run trusts a folder it has opened,
-// without looking at its path again, has passed for every folder opened
-// before the call.
-void PastTheTimeAnOpenedFolderIsTrusted()
-{
-    QElapsedTimer since;
-    since.start();
-    while (!since.hasExpired(ItemRenamer::FolderCheckMs))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 struct MovedAwayCase
 {
     const char* name;
@@ -1015,12 +1001,15 @@ class FolderMovedByAnotherProgram : public RenamingRunTest,
 {
 };
 
-// Another program moves the folder while the run goes on: the rows after
-// that name no item, or another one, and nothing is renamed in the folder
-// where it went. Rows of items that are gone are passed over; rows whose
-// path holds another item now fail and say why.
+// Another program moves the folder while the run goes on: once the time
+// within which the run trusts a folder it has opened has passed, the rows
+// after that name no item, or another one, and nothing is renamed in the
+// folder where it went. Rows of items that are gone are passed over; rows
+// whose path holds another item now fail and say why.
 TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
 {
+    ManualTickClock ticks;
+    RenameRuns timed(rows, view, log, state, SystemFileOps::Instance(), ticks);
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
     for (const char* name : {"a", "b", "c"}) {
         const QString item = QString::fromLatin1(name);
@@ -1037,10 +1026,10 @@ TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
             for (const char* name : {"b", "c"})
                 ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + QString::fromLatin1(name)), "<new>"));
         }
-        PastTheTimeAnOpenedFolderIsTrusted();
+        ticks.Advance(ItemRenamer::FolderCheckMs + 1);
     };
 
-    runs.DoItems(false);
+    timed.DoItems(false);
 
     QMap<QString, QString> disk{{QStringLiteral("moved"), QStringLiteral("folder")},
                                 {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
