@@ -415,8 +415,9 @@ private:
     // What the run asks of the window, with ToolbarStatus and UpdateCount.
     void SetHorizontalScrollBar(bool on) override;
     void ProcessEvents() override;
-    void ErrorMsg(const QString& text) override;
-    bool AskUser(const QString& text) override;
+    // The one place where what a run came to becomes the words the user
+    // reads, and where the fail log is offered.
+    void TellOutcome(const RunOutcome& outcome) override;
     // The run's rows are those of Listbox1 and its selection, which exist
     // once the controls are made: the run is made on first use.
     RenameRuns& Runs();

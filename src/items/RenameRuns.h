@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/RunOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,13 +36,16 @@ public:
 
     // Gives each row's item (every row, or the selected ones) its "Rename"
     // cell as its name, unless two rows would get the same path. Records every
-    // rename in the state's undo record and logs every failure.
-    void DoItems(bool onlySelected);
+    // rename in the state's undo record and, with logging, writes every
+    // failure in a fail log of its own. The view is told of a refusal and of
+    // failures as they are known; the outcome says what happened.
+    RunOutcome DoItems(bool onlySelected, bool logging);
 
     // Gives the items of the undo record their old names back, the last
     // renamed first, taking each step out of the record once it is handled:
-    // a stopped undo leaves the steps not yet undone.
-    void UndoItems();
+    // a stopped undo leaves the steps not yet undone. Logs and tells as
+    // DoItems does.
+    RunOutcome UndoItems(bool logging);
 
     // Every row's "Rename" cell := its "Original name" cell.
     void ResetItems(IRenameColumn& column) const;
@@ -55,7 +60,7 @@ private:
     static const Kind Renaming;
     static const Kind Undoing;
 
-    void Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps);
+    RunOutcome Bracket(const Kind& kind, bool logging, const std::function<void(bool& errors)>& steps);
     bool HasDuplicateRenames() const;
     void ReserveRecord(bool onlySelected) const;
     void RenameRows(bool onlySelected, bool& errors);
@@ -66,7 +71,6 @@ private:
     // The fail log's line of an unexpected failure, what, that stopped the
     // run where m_at says.
     void LogStop(const Kind& kind, const QString& what);
-    void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;
     IRunView& m_view;

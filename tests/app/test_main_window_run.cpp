@@ -555,6 +555,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors, false}),
     [](const ::testing::TestParamInfo<FailureCase>& testCase) { return std::string(testCase.param.name); });
 
+struct LoggingCase
+{
+    const char* name;
+    const char* preference;
+    bool logging;
+};
+
+void PrintTo(const LoggingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoggingPreference : public RunWindowTest, public ::testing::WithParamInterface<LoggingCase>
+{
+};
+
+// The preference Logging keeps a fail log only when it reads True, letter
+// case ignored: the failure then comes with the offer of the log, else as an
+// error message.
+TEST_P(LoggingPreference, DecidesBetweenOfferAndErrorMessage)
+{
+    const LoggingCase& c = GetParam();
+    SupPrefs::PutPref(u"Logging"_s, QString::fromUtf8(c.preference));
+    AddFile(u"a"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+
+    ModalAnswerer answers({c.logging ? u"btnNo"_s : u"btnOk"_s});
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.Messages(), QStringList{c.logging ? kRunOffer : kRunErrors});
+    EXPECT_EQ(Window().Logging(), c.logging);
+    EXPECT_EQ(LogFiles().size(), c.logging ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoggingPreference,
+    ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
+                      LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
+                      LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
+    [](const ::testing::TestParamInfo<LoggingCase>& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(RunWindowTest, ALogThatNoApplicationOpensIsTold)
 {
     SetLogging(true);
