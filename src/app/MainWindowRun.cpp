@@ -47,11 +47,7 @@ bool LoggingPreference()
 
 void MainWindow::DoItems(bool onlySelected)
 {
-    const RunUnderWay run(*this);
-    const BusyCursor busy;
-    const HeldNotices held(*m_items);
-    m_eventsHandled.invalidate();
-    Runs().DoItems(onlySelected, LoggingPreference());
+    RunWhole([this, onlySelected] { return Runs().DoItems(onlySelected, LoggingPreference()); });
 }
 
 void MainWindow::AbortRenaming()
@@ -61,11 +57,27 @@ void MainWindow::AbortRenaming()
 
 void MainWindow::UndoItems()
 {
-    const RunUnderWay run(*this);
-    const BusyCursor busy;
-    const HeldNotices held(*m_items);
-    m_eventsHandled.invalidate();
-    Runs().UndoItems(LoggingPreference());
+    RunWhole([this] { return Runs().UndoItems(LoggingPreference()); });
+}
+
+void MainWindow::RunWhole(const std::function<RunOutcome()>& run)
+{
+    RunOutcome outcome;
+    {
+        const BusyCursor busy;
+        const HeldNotices held(*m_items);
+        m_eventsHandled.invalidate();
+        outcome = run();
+    }
+    // One refused or with nothing to do ends in silence: it never took the
+    // commands.
+    if (!outcome.Ran())
+        return;
+    TellRunEnded();
+    // The run has written its record and its rows: what the quit saves is
+    // what the run left.
+    if (m_sessionEnding)
+        QuitSoon();
 }
 
 // A run or an undo ends in silence unless it asks a question. Qt gives a

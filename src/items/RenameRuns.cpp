@@ -55,26 +55,22 @@ QString WhatFailed()
 
 } // namespace
 
-// Marks this object busy for the length of a run. Whatever happens inside,
-// the state's working flag never stays set once the run is left.
-class RenameRuns::ActiveRun
+// Marks a run under way in the state for as long as it lives. Whatever
+// happens inside, the mark never stays once the run is left.
+class RenameRuns::UnderWay
 {
 public:
-    explicit ActiveRun(RenameRuns& runs)
-        : m_runs(runs)
+    explicit UnderWay(RunState& state)
+        : m_state(state)
     {
-        m_runs.m_active = true;
+        m_state.underWay = true;
     }
-    ~ActiveRun()
-    {
-        m_runs.m_active = false;
-        m_runs.m_state.working = false;
-    }
-    ActiveRun(const ActiveRun&) = delete;
-    ActiveRun& operator=(const ActiveRun&) = delete;
+    ~UnderWay() { m_state.underWay = false; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
 
 private:
-    RenameRuns& m_runs;
+    RunState& m_state;
 };
 
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state)
@@ -125,7 +121,10 @@ const RenameRuns::Kind RenameRuns::Undoing{
 
 RunOutcome RenameRuns::DoItems(bool onlySelected, bool logging)
 {
-    if (m_state.working || m_active)
+    // A run under way is still under way once the user asked it to stop,
+    // until it has finished its current item: a second one started from the
+    // event processing in that moment would interleave with it.
+    if (m_state.underWay)
         return {.kind = RunKind::Renaming};
     if (m_rows.Count() == 0)
         return {.kind = RunKind::Renaming};
@@ -139,7 +138,7 @@ RunOutcome RenameRuns::DoItems(bool onlySelected, bool logging)
 
 RunOutcome RenameRuns::UndoItems(bool logging)
 {
-    if (m_state.working || m_active || m_state.undo.empty())
+    if (m_state.underWay || m_state.undo.empty())
         return {.kind = RunKind::Undoing};
     return Bracket(Undoing, logging, [&](bool& errors) { UndoRecord(errors); });
 }
@@ -149,7 +148,8 @@ RunOutcome RenameRuns::UndoItems(bool logging)
 // and leaves its line in the fail log; the end steps run in every case.
 RunOutcome RenameRuns::Bracket(const Kind& kind, bool logging, const std::function<void(bool& errors)>& steps)
 {
-    const ActiveRun active(*this);
+    m_state.aborted = false;
+    const UnderWay underWay(m_state);
     // The renaming run hides the list's horizontal scroll bar meanwhile,
     // clears the stop at its end and shows the count.
     const bool renaming = kind.kind == RunKind::Renaming;
@@ -157,8 +157,6 @@ RunOutcome RenameRuns::Bracket(const Kind& kind, bool logging, const std::functi
     bool errors = false;
     m_at = {};
     try {
-        m_state.aborted = false;
-        m_state.working = true;
         m_view.ToolbarStatus();
         if (renaming)
             m_view.SetHorizontalScrollBar(false);
@@ -180,7 +178,7 @@ RunOutcome RenameRuns::Bracket(const Kind& kind, bool logging, const std::functi
         m_view.TellOutcome(outcome);
     if (renaming)
         m_view.SetHorizontalScrollBar(true);
-    m_state.working = false;
+    m_state.underWay = false;
     if (renaming)
         m_state.aborted = false;
     m_view.ToolbarStatus();
@@ -204,7 +202,6 @@ void RenameRuns::ResetItems(IRenameColumn& column) const
 void RenameRuns::AbortRenaming()
 {
     m_state.aborted = true;
-    m_state.working = false;
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a

@@ -55,7 +55,7 @@ public:
     void AbortRenaming();
 
 private:
-    class ActiveRun;
+    class UnderWay;
     struct Kind;
     static const Kind Renaming;
     static const Kind Undoing;
@@ -78,11 +78,6 @@ private:
     RunState& m_state;
     IFileOps& m_ops;
     const ITickClock& m_ticks;
-    // A run or undo of this object is under way. The state's working flag is cleared
-    // at once by the stop command, while the loop still finishes its item; a
-    // second run started from the event processing in that moment would
-    // interleave with the first.
-    bool m_active = false;
     // The item the run or the undo is at: its path ("" between two items)
     // and whether it has been renamed already.
     struct At

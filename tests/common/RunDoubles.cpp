@@ -70,7 +70,7 @@ void MemoryRunRows::FolderMoved(const QString& from, const QString& to)
 
 void RecordingRunView::ToolbarStatus()
 {
-    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.working));
+    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.Working()));
 }
 
 void RecordingRunView::SetHorizontalScrollBar(bool on)
@@ -89,7 +89,7 @@ void RecordingRunView::ProcessEvents()
 void RecordingRunView::TellOutcome(const RunOutcome& outcome)
 {
     told.push_back(outcome);
-    m_calls->append(QStringLiteral("TellOutcome working=%1").arg(m_state.working));
+    m_calls->append(QStringLiteral("TellOutcome working=%1").arg(m_state.Working()));
 }
 
 void RecordingRunView::UpdateCount()

@@ -611,8 +611,8 @@ void Trial::Check(const QString& step)
             m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r),
                                           m_modelRows[r].originalName, m_rows.rows[r].originalName);
     }
-    if (m_state.working)
-        m_result.problems << step + QStringLiteral(": still working");
+    if (m_state.underWay)
+        m_result.problems << step + QStringLiteral(": still under way");
 }
 
 TrialResult Trial::Run()

@@ -76,7 +76,7 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     // The "Rename" cells are not recomputed.
     EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
     EXPECT_TRUE(view.told.empty());
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     // A run without failures leaves no log behind.
     EXPECT_FALSE(log.Logging());
@@ -98,10 +98,10 @@ TEST_F(RenamingRunTest, EmptyListDoesNothing)
 TEST_F(RenamingRunTest, DoesNothingWhileWorking)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    state.working = true;
+    state.underWay = true;
     EXPECT_EQ(runs.DoItems(false, logging), NothingToDo);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(state.working);
+    EXPECT_TRUE(state.underWay);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
@@ -137,7 +137,7 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     EXPECT_EQ(view.told, Told{Refused});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_TRUE(log.LogFile().isEmpty());
     EXPECT_EQ(rows.rows[0].originalName, c.names[0]);
 }
@@ -339,7 +339,7 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
                            QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     EXPECT_TRUE(desktop.Calls().empty());
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
 }
 
 // The log that the outcome offers is the run's own: viewing it opens that
@@ -1104,15 +1104,20 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    // The stop clears the working flag at once; the run stays under way
+    // until it has finished its item.
     bool workingAfterStop = true;
+    bool underWayAfterStop = false;
     view.onEvents = [&](int event) {
         if (event == 1) {
             runs.AbortRenaming();
-            workingAfterStop = state.working;
+            workingAfterStop = state.Working();
+            underWayAfterStop = state.underWay;
         }
     };
     EXPECT_EQ(runs.DoItems(false, logging), (RunOutcome{.kind = RunKind::Renaming, .end = RunEnd::Stopped}));
     EXPECT_FALSE(workingAfterStop);
+    EXPECT_TRUE(underWayAfterStop);
     EXPECT_EQ(view.events, 1);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
@@ -1121,7 +1126,7 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     EXPECT_TRUE(view.told.empty());
 }
@@ -1339,7 +1344,7 @@ TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
 
     (c.where == StopCase::InALookUp ? throwing : runs).DoItems(false, logging);
 
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     QMap<QString, QString> disk;
     for (auto it = c.disk.cbegin(); it != c.disk.cend(); ++it)
@@ -1360,7 +1365,7 @@ TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
     rows.onRefreshIcon = nullptr;
     view.onEvents = nullptr;
     runs.DoItems(false, logging);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1399,7 +1404,7 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
     runs.DoItems(false, logging);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     // The item was renamed before the row step failed: the undo knows of it.
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
@@ -1409,7 +1414,7 @@ TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     runs.DoItems(false, logging);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
 }
 
 TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)

@@ -70,7 +70,7 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
                                   QStringLiteral("SetOriginalName 0 a"), QStringLiteral("RefreshIcon 0"),
                                   QStringLiteral("Events"), QStringLiteral("ToolbarStatus working=0")}));
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_TRUE(view.told.empty());
     // An undo without failures leaves no log behind.
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
@@ -85,7 +85,7 @@ TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
 
     AddFile(QStringLiteral("x"), QStringLiteral("x"));
     state.undo = RecordOf({Path(QStringLiteral("x")), Path(QStringLiteral("a"))});
-    state.working = true;
+    state.underWay = true;
     EXPECT_EQ(runs.UndoItems(logging), nothingToDo);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
@@ -366,7 +366,7 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
                                Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_TRUE(state.aborted);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_EQ(calls.constLast(), QStringLiteral("ToolbarStatus working=0"));
 
     view.onEvents = {};
@@ -559,7 +559,7 @@ TEST_P(UnexpectedUndoFailure, EndsTheUndoCleanlyAndLeavesItsLine)
 
     (c.where == UndoStopCase::InALookUp ? throwing : runs).UndoItems(logging);
 
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_EQ(Disk().keys(), c.disk);
     EXPECT_EQ(state.undo.size(), 2U);
     QString line = c.line;
@@ -609,7 +609,7 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
         }
     };
     runs.UndoItems(logging);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     // The events failed after the first step: the other one is still to
     // undo.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
