@@ -80,8 +80,7 @@ int main(int argc, char** argv)
             seed = std::stoull(argv[i + 1]);
     }
 
-    // The trials set the preference "Logging": keep them away from the
-    // user's own preferences.
+    // The trials run under a home of their own, away from the user's files.
     const Bench::PrivateHome home;
     if (!home.IsValid())
         return 2;

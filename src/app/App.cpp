@@ -175,7 +175,7 @@ void App::Event_OpenDocument(MainWindow& window, const QString& path)
 void App::OpenDocuments(MainWindow& window, const QStringList& paths)
 {
     // During a run no row is added and each document refreshes the toolbar.
-    if (window.RunStatus().working) {
+    if (window.RunStatus().Working()) {
         for (const QString& path : paths)
             Event_OpenDocument(window, path);
         return;

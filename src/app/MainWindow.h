@@ -21,6 +21,7 @@
 #include <QMargins>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -415,11 +416,17 @@ private:
     // What the run asks of the window, with ToolbarStatus and UpdateCount.
     void SetHorizontalScrollBar(bool on) override;
     void ProcessEvents() override;
-    void ErrorMsg(const QString& text) override;
-    bool AskUser(const QString& text) override;
+    // The one place where what a run came to becomes the words the user
+    // reads, and where the fail log is offered.
+    void TellOutcome(const RunOutcome& outcome) override;
     // The run's rows are those of Listbox1 and its selection, which exist
     // once the controls are made: the run is made on first use.
     RenameRuns& Runs();
+    // Runs run (a renaming run or an undo of Runs()) with the busy pointer
+    // up and the list's changes told in batches, then takes up its outcome:
+    // the end of a run that started is told to screen readers, and quits
+    // when the session ended meanwhile.
+    void RunWhole(const std::function<RunOutcome()>& run);
 
     FailLog m_failLog{m_services.clock, m_services.desktop};
     RunState m_runState;
@@ -452,26 +459,6 @@ private:
     // session end, where nobody is there to answer, on the standard error
     // output.
     void TellSaveFailures(const SaveFailures& failures);
-    // Marks a run or an undo under way for as long as it lives; the end of
-    // a run that started is told to screen readers, and the end of the last
-    // one quits when the session ended meanwhile.
-    class RunUnderWay
-    {
-    public:
-        explicit RunUnderWay(MainWindow& window);
-        ~RunUnderWay();
-        RunUnderWay(const RunUnderWay&) = delete;
-        RunUnderWay& operator=(const RunUnderWay&) = delete;
-
-    private:
-        MainWindow& m_window;
-        int m_runsShown;
-    };
-    int m_runsUnderWay = 0;
-    // Whether the toolbar shows a run under way, and how many runs it has
-    // shown so far.
-    bool m_runShown = false;
-    int m_runsShown = 0;
     // Tells screen readers that a run or an undo has ended.
     void TellRunEnded();
     // Asks for the quit once the current event has been handled.

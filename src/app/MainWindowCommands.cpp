@@ -13,7 +13,7 @@
 
 bool MainWindow::RunWorking() const
 {
-    return m_runState.working;
+    return m_runState.Working();
 }
 
 bool MainWindow::CanUndo() const

@@ -46,7 +46,7 @@ void MainWindow::Listbox1_Open()
     ListboxView* list = ItemList();
     list->SetAcceptFileDrop(true);
     // A run reads its rows by number: they keep their places while it works.
-    list->SetReorderAllowed([this] { return !m_runState.working; });
+    list->SetReorderAllowed([this] { return !m_runState.Working(); });
     // The list sorts when a heading is clicked and at no other time, so the
     // view's own sorting, which sorts at once and on every change, stays off.
     list->setSortingEnabled(false);
@@ -67,7 +67,7 @@ void MainWindow::AddItem(const QString& path)
 
 int MainWindow::AddItemBatch(const QStringList& paths)
 {
-    if (m_runState.working)
+    if (m_runState.Working())
         return 0;
     const int before = m_items->Count();
     const int named = m_rowFactory.AppendRows(paths, *m_items);
@@ -182,7 +182,7 @@ void MainWindow::Listbox1_DoubleClick()
 
 void MainWindow::Listbox1_SortColumn(int column)
 {
-    if (m_runState.working)
+    if (m_runState.Working())
         return;
     // A click on the heading sorted by last turns the order round.
     m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder

@@ -89,12 +89,12 @@ void MainWindow::Event_Activate()
 
 bool MainWindow::Event_CancelClose(bool)
 {
-    return m_runState.working;
+    return m_runState.Working();
 }
 
 void MainWindow::Event_Close()
 {
-    if (m_runState.working)
+    if (m_runState.Working())
         return;
     // Every road out of the program comes here once, and each file is
     // written once, whole; a new preferences file gets its keys in the order
@@ -128,7 +128,7 @@ void MainWindow::TellSaveFailures(const SaveFailures& failures)
 
 void MainWindow::DoQuit()
 {
-    if (m_runState.working)
+    if (m_runState.Working())
         return;
     // As the Quit command, whose closing step saves.
     QuitSoon();
@@ -141,7 +141,8 @@ void MainWindow::EndSession()
     // The session waits a short while and then kills the program: nothing
     // on the way out may wait for an answer.
     new UnansweredWindows(this);
-    if (m_runsUnderWay > 0) {
+    // The run's end asks for the quit (RunWhole).
+    if (m_runState.underWay) {
         AbortRenaming();
         return;
     }
@@ -151,23 +152,6 @@ void MainWindow::EndSession()
 void MainWindow::QuitSoon()
 {
     QMetaObject::invokeMethod(this, &MainWindow::QuitAsked, Qt::QueuedConnection);
-}
-
-MainWindow::RunUnderWay::RunUnderWay(MainWindow& window)
-    : m_window(window)
-    , m_runsShown(window.m_runsShown)
-{
-    ++m_window.m_runsUnderWay;
-}
-
-MainWindow::RunUnderWay::~RunUnderWay()
-{
-    if (m_window.m_runsShown != m_runsShown)
-        m_window.TellRunEnded();
-    // The run has written its record and its rows: what the quit saves is
-    // what the run left.
-    if (--m_window.m_runsUnderWay == 0 && m_window.m_sessionEnding)
-        m_window.QuitSoon();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

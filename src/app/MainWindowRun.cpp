@@ -4,6 +4,9 @@
 #include "app/BusyCursor.h"
 #include "app/MessageBoxes.h"
 #include "items/ItemListModel.h"
+#include "items/RunOutcome.h"
+#include "support/SupPrefs.h"
+#include "support/Text.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -33,15 +36,18 @@ private:
     ItemListModel& m_items;
 };
 
+// Whether a run keeps a fail log: read afresh at every start, so that a
+// change takes effect at the next run.
+bool LoggingPreference()
+{
+    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
+}
+
 } // namespace
 
 void MainWindow::DoItems(bool onlySelected)
 {
-    const RunUnderWay run(*this);
-    const BusyCursor busy;
-    const HeldNotices held(*m_items);
-    m_eventsHandled.invalidate();
-    Runs().DoItems(onlySelected);
+    RunWhole([this, onlySelected] { return Runs().DoItems(onlySelected, LoggingPreference()); });
 }
 
 void MainWindow::AbortRenaming()
@@ -51,11 +57,27 @@ void MainWindow::AbortRenaming()
 
 void MainWindow::UndoItems()
 {
-    const RunUnderWay run(*this);
-    const BusyCursor busy;
-    const HeldNotices held(*m_items);
-    m_eventsHandled.invalidate();
-    Runs().UndoItems();
+    RunWhole([this] { return Runs().UndoItems(LoggingPreference()); });
+}
+
+void MainWindow::RunWhole(const std::function<RunOutcome()>& run)
+{
+    RunOutcome outcome;
+    {
+        const BusyCursor busy;
+        const HeldNotices held(*m_items);
+        m_eventsHandled.invalidate();
+        outcome = run();
+    }
+    // One refused or with nothing to do ends in silence: it never took the
+    // commands.
+    if (!outcome.Ran())
+        return;
+    TellRunEnded();
+    // The run has written its record and its rows: what the quit saves is
+    // what the run left.
+    if (m_sessionEnding)
+        QuitSoon();
 }
 
 // A run or an undo ends in silence unless it asks a question. Qt gives a
@@ -119,16 +141,26 @@ void MainWindow::ProcessEvents()
     m_eventsHandled.start();
 }
 
-void MainWindow::ErrorMsg(const QString& text)
+void MainWindow::TellOutcome(const RunOutcome& outcome)
 {
+    if (!outcome.ToTell())
+        return;
     m_items->TellHeldChanges();
-    Globals::ErrorMsg(text);
-}
-
-bool MainWindow::AskUser(const QString& text)
-{
-    m_items->TellHeldChanges();
-    return Globals::AskUser(text);
+    if (outcome.end == RunEnd::Duplicates) {
+        Globals::ErrorMsg(QStringLiteral("The rename column has duplicate entries, this must be corrected."));
+        return;
+    }
+    const bool renaming = outcome.kind == RunKind::Renaming;
+    const QString errors = renaming ? QStringLiteral("There were errors during the renaming.")
+                                    : QStringLiteral("There were errors during the undoing.");
+    if (!outcome.logged) {
+        Globals::ErrorMsg(errors);
+        return;
+    }
+    const QString offer = renaming ? QStringLiteral(" Do you want to view the fail log?")
+                                   : QStringLiteral(" Do you want to view the error log?");
+    if (Globals::AskUser(errors + offer) && !m_failLog.LogView())
+        Globals::ErrorMsg(QStringLiteral("Unable to open the fail log."));
 }
 
 RenameRuns& MainWindow::Runs()

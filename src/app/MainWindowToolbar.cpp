@@ -147,9 +147,6 @@ void MainWindow::ToolbarStatus()
         if (disabled)
             ItemList()->setFocus(Qt::OtherFocusReason);
     }
-    if (!states.rulePanel && !m_runShown)
-        ++m_runsShown;
-    m_runShown = !states.rulePanel;
     for (const ToolItem& row : kToolItems)
         (toolbar->*row.item)->setEnabled(states.*row.enabled);
     panel->setEnabled(states.rulePanel);

@@ -263,8 +263,9 @@ bool IsTheItemItself(IFileOps& ops, const FoundItem& item, const QByteArray& nam
 
 } // namespace
 
-ItemRenamer::ItemRenamer(IFileOps& ops)
+ItemRenamer::ItemRenamer(IFileOps& ops, const ITickClock& ticks)
     : m_ops(ops)
+    , m_ticks(ticks)
 {
 }
 
@@ -366,7 +367,7 @@ ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)
     if (m_ops.Lstat(open.folder, ".", identity) != 0)
         return nullptr;
     open.identity = ItemIdOf(identity);
-    open.checked.start();
+    open.checkedMs = m_ticks.NowMs();
     if (m_open.size() >= size_t(OpenMax))
         m_open.pop_back();
     m_open.insert(m_open.begin(), std::move(open));
@@ -377,14 +378,15 @@ ItemRenamer::Open* ItemRenamer::Folder(QByteArrayView path)
 // may have moved the folder or one above it.
 bool ItemRenamer::StillAtItsPath(Open& open)
 {
-    if (!open.checked.hasExpired(FolderCheckMs))
+    const qint64 nowMs = m_ticks.NowMs();
+    if (nowMs - open.checkedMs <= FolderCheckMs)
         return true;
     struct statx now;
     // A path ending with "/" is followed to the folder it leads to. The open
     // folder keeps its number while it is open, on any file system.
     if (m_ops.Lstat(FileFolder{}, open.folder.path, now) != 0 || !ItemIdOf(now).SameNumber(open.identity))
         return false;
-    open.checked.start();
+    open.checkedMs = nowMs;
     return true;
 }
 

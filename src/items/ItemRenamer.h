@@ -5,9 +5,9 @@
 #include "items/IFileOps.h"
 #include "items/ItemId.h"
 #include "items/RenameOutcome.h"
+#include "support/Clock.h"
 
 #include <QByteArrayView>
-#include <QElapsedTimer>
 #include <QString>
 
 #include <optional>
@@ -19,16 +19,16 @@
 // descriptor, and its file system's name limit is asked once. A folder opened
 // is forgotten when an item is renamed that a path may pass through (a folder
 // or a symbolic link), and it is checked to be still at its path at least
-// every FolderCheckMs: a folder that another program moves meanwhile is
-// reached through its old path for that long at the most, and then no more.
-// At most OpenMax folders are held open at a time.
+// every FolderCheckMs by the tick clock: a folder that another program moves
+// meanwhile is reached through its old path for that long at the most, and
+// then no more. At most OpenMax folders are held open at a time.
 class ItemRenamer
 {
 public:
     static constexpr int OpenMax = 32;
     static constexpr qint64 FolderCheckMs = 50;
 
-    explicit ItemRenamer(IFileOps& ops);
+    explicit ItemRenamer(IFileOps& ops, const ITickClock& ticks = SteadyClock::Instance());
     ItemRenamer(const ItemRenamer&) = delete;
     ItemRenamer& operator=(const ItemRenamer&) = delete;
 
@@ -62,9 +62,9 @@ private:
     struct Open
     {
         FileFolder folder;
-        long nameMax = -1;     // not asked yet
-        QElapsedTimer checked; // since the folder was last found at its path
-        ItemId identity;       // of the folder opened
+        long nameMax = -1;    // not asked yet
+        qint64 checkedMs = 0; // when the folder was last found at its path
+        ItemId identity;      // of the folder opened
     };
 
     // The folder at path opened, or nothing when it cannot be opened.
@@ -81,6 +81,7 @@ private:
     void Moved(const FoundItem& item);
 
     IFileOps& m_ops;
+    const ITickClock& m_ticks;
     std::vector<Open> m_open; // the last used first
     std::vector<std::pair<quint64, QByteArray>> m_types;
     std::optional<std::pair<quint64, bool>> m_kept; // the device last asked of NumbersKept

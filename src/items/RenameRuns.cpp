@@ -7,8 +7,8 @@
 #include "items/RunState.h"
 #include "items/RunView.h"
 #include "items/SystemFileOps.h"
+#include "support/Clock.h"
 #include "support/SupMisc.h"
-#include "support/SupPrefs.h"
 #include "support/Text.h"
 
 #include <QHash>
@@ -20,11 +20,6 @@
 #include <exception>
 
 namespace {
-
-bool LoggingPreference()
-{
-    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
-}
 
 // What the fail log says under an item that was refused for a reason of its
 // own, rather than for an error of the file system.
@@ -60,26 +55,22 @@ QString WhatFailed()
 
 } // namespace
 
-// Marks this object busy for the length of a run. Whatever happens inside,
-// the state's working flag never stays set once the run is left.
-class RenameRuns::ActiveRun
+// Marks a run under way in the state for as long as it lives. Whatever
+// happens inside, the mark never stays once the run is left.
+class RenameRuns::UnderWay
 {
 public:
-    explicit ActiveRun(RenameRuns& runs)
-        : m_runs(runs)
+    explicit UnderWay(RunState& state)
+        : m_state(state)
     {
-        m_runs.m_active = true;
+        m_state.underWay = true;
     }
-    ~ActiveRun()
-    {
-        m_runs.m_active = false;
-        m_runs.m_state.working = false;
-    }
-    ActiveRun(const ActiveRun&) = delete;
-    ActiveRun& operator=(const ActiveRun&) = delete;
+    ~UnderWay() { m_state.underWay = false; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
 
 private:
-    RenameRuns& m_runs;
+    RunState& m_state;
 };
 
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state)
@@ -88,22 +79,25 @@ RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& s
 }
 
 RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops)
+    : RenameRuns(rows, view, log, state, ops, SteadyClock::Instance())
+{
+}
+
+RenameRuns::RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops,
+                       const ITickClock& ticks)
     : m_rows(rows)
     , m_view(view)
     , m_log(log)
     , m_state(state)
     , m_ops(ops)
+    , m_ticks(ticks)
 {
 }
 
 // What sets the renaming run and the undo apart at their start and end.
 struct RenameRuns::Kind
 {
-    const char16_t* errors; // the message at the end when an item failed
-    const char16_t* offer;  // what follows it when the fail log can be viewed
-    // The renaming run hides the list's horizontal scroll bar meanwhile,
-    // clears the stop at its end and shows the count.
-    bool renaming;
+    RunKind kind;
     // What the fail log says when an unexpected failure (%1: its own words)
     // stops the run: under the item it was at, before and after that item
     // was renamed, or on a line of its own between two items.
@@ -113,73 +107,84 @@ struct RenameRuns::Kind
 };
 
 const RenameRuns::Kind RenameRuns::Renaming{
-    u"There were errors during the renaming.",
-    u" Do you want to view the fail log?",
-    true,
-    u"Not renamed: the renaming stopped here on an unexpected failure (%1).",
-    u"Renamed, then the renaming stopped here on an unexpected failure (%1).",
-    u"The renaming stopped on an unexpected failure (%1)."};
+    .kind = RunKind::Renaming,
+    .stoppedBefore = u"Not renamed: the renaming stopped here on an unexpected failure (%1).",
+    .stoppedAfter = u"Renamed, then the renaming stopped here on an unexpected failure (%1).",
+    .stopped = u"The renaming stopped on an unexpected failure (%1).",
+};
 const RenameRuns::Kind RenameRuns::Undoing{
-    u"There were errors during the undoing.",
-    u" Do you want to view the error log?",
-    false,
-    u"Not renamed back: the undoing stopped here on an unexpected failure (%1).",
-    u"Renamed back, then the undoing stopped here on an unexpected failure (%1).",
-    u"The undoing stopped on an unexpected failure (%1)."};
+    .kind = RunKind::Undoing,
+    .stoppedBefore = u"Not renamed back: the undoing stopped here on an unexpected failure (%1).",
+    .stoppedAfter = u"Renamed back, then the undoing stopped here on an unexpected failure (%1).",
+    .stopped = u"The undoing stopped on an unexpected failure (%1).",
+};
 
-void RenameRuns::DoItems(bool onlySelected)
+RunOutcome RenameRuns::DoItems(bool onlySelected, bool logging)
 {
-    if (m_state.working || m_active)
-        return;
+    // A run under way is still under way once the user asked it to stop,
+    // until it has finished its current item: a second one started from the
+    // event processing in that moment would interleave with it.
+    if (m_state.underWay)
+        return {.kind = RunKind::Renaming};
     if (m_rows.Count() == 0)
-        return;
+        return {.kind = RunKind::Renaming};
     if (HasDuplicateRenames()) {
-        m_view.ErrorMsg(QStringLiteral("The rename column has duplicate entries, this must be corrected."));
-        return;
+        const RunOutcome refused{.kind = RunKind::Renaming, .end = RunEnd::Duplicates};
+        m_view.TellOutcome(refused);
+        return refused;
     }
-    Bracket(Renaming, [&](bool& errors) { RenameRows(onlySelected, errors); });
+    return Bracket(Renaming, logging, [&](bool& errors) { RenameRows(onlySelected, errors); });
 }
 
-void RenameRuns::UndoItems()
+RunOutcome RenameRuns::UndoItems(bool logging)
 {
-    if (m_state.working || m_active || m_state.undo.empty())
-        return;
-    Bracket(Undoing, [&](bool& errors) { UndoRecord(errors); });
+    if (m_state.underWay || m_state.undo.empty())
+        return {.kind = RunKind::Undoing};
+    return Bracket(Undoing, logging, [&](bool& errors) { UndoRecord(errors); });
 }
 
 // The start and the end that the run and the undo share. A failure outside
 // a rename itself (the list, the icon) stops the loop, counts as an error
 // and leaves its line in the fail log; the end steps run in every case.
-void RenameRuns::Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps)
+RunOutcome RenameRuns::Bracket(const Kind& kind, bool logging, const std::function<void(bool& errors)>& steps)
 {
-    const ActiveRun active(*this);
+    m_state.aborted = false;
+    const UnderWay underWay(m_state);
+    // The renaming run hides the list's horizontal scroll bar meanwhile,
+    // clears the stop at its end and shows the count.
+    const bool renaming = kind.kind == RunKind::Renaming;
+    RunOutcome outcome{.kind = kind.kind, .end = RunEnd::Done};
     bool errors = false;
     m_at = {};
     try {
-        m_state.aborted = false;
-        m_state.working = true;
         m_view.ToolbarStatus();
-        if (kind.renaming)
+        if (renaming)
             m_view.SetHorizontalScrollBar(false);
-        m_log.SetLogging(LoggingPreference());
+        m_log.SetLogging(logging);
         m_log.LogOpen();
         steps(errors);
+        if (m_state.aborted)
+            outcome.end = RunEnd::Stopped;
     } catch (...) {
         errors = true;
+        outcome.end = RunEnd::Stopped;
         LogStop(kind, WhatFailed());
     }
 
     m_log.LogClose();
-    if (errors)
-        ReportErrors(QString::fromUtf16(kind.errors), QString::fromUtf16(kind.offer));
-    if (kind.renaming)
+    outcome.failed = errors;
+    outcome.logged = errors && m_log.Logging();
+    if (outcome.ToTell())
+        m_view.TellOutcome(outcome);
+    if (renaming)
         m_view.SetHorizontalScrollBar(true);
-    m_state.working = false;
-    if (kind.renaming)
+    m_state.underWay = false;
+    if (renaming)
         m_state.aborted = false;
     m_view.ToolbarStatus();
-    if (kind.renaming)
+    if (renaming)
         m_view.UpdateCount();
+    return outcome;
 }
 
 void RenameRuns::ResetItems(IRenameColumn& column) const
@@ -197,7 +202,6 @@ void RenameRuns::ResetItems(IRenameColumn& column) const
 void RenameRuns::AbortRenaming()
 {
     m_state.aborted = true;
-    m_state.working = false;
 }
 
 // Every row takes part, selected or not, and so do empty names: two rows of a
@@ -250,7 +254,7 @@ void RenameRuns::RenameRows(bool onlySelected, bool& errors)
 {
     m_state.undo.clear();
     ReserveRecord(onlySelected);
-    ItemRenamer renamer(m_ops);
+    ItemRenamer renamer(m_ops, m_ticks);
     // The user keeps working while the events are handled: the count is read
     // afresh for every row.
     for (int row = 0; row < m_rows.Count(); ++row) {
@@ -332,7 +336,7 @@ void RenameRuns::RenameRow(int row, ItemRenamer& renamer, bool& errors)
 // asking the system for fresh memory.
 void RenameRuns::UndoRecord(bool& errors)
 {
-    ItemRenamer renamer(m_ops);
+    ItemRenamer renamer(m_ops, m_ticks);
     std::vector<UndoStep>& record = m_state.undo;
     while (!record.empty()) {
         UndoOne(record.back(), renamer, errors);
@@ -404,15 +408,5 @@ void RenameRuns::LogStop(const Kind& kind, const QString& what)
         m_log.Log(m_at.path,
                   QString::fromUtf16(m_at.renamed ? kind.stoppedAfter : kind.stoppedBefore).arg(what));
     } catch (...) {
-    }
-}
-
-void RenameRuns::ReportErrors(const QString& text, const QString& offer)
-{
-    if (m_log.Logging()) {
-        if (m_view.AskUser(text + offer) && !m_log.LogView())
-            m_view.ErrorMsg(QStringLiteral("Unable to open the fail log."));
-    } else {
-        m_view.ErrorMsg(text);
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/RunOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +10,7 @@
 
 class FailLog;
 class IFileOps;
+class ITickClock;
 class ItemRenamer;
 class IRenameColumn;
 class IRunRows;
@@ -26,16 +29,23 @@ public:
     RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state);
     // With the file-system calls of ops in place of the system's.
     RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops);
+    // And with ticks as the clock that tells how long an opened folder is
+    // trusted to be still at its path.
+    RenameRuns(IRunRows& rows, IRunView& view, FailLog& log, RunState& state, IFileOps& ops,
+               const ITickClock& ticks);
 
     // Gives each row's item (every row, or the selected ones) its "Rename"
     // cell as its name, unless two rows would get the same path. Records every
-    // rename in the state's undo record and logs every failure.
-    void DoItems(bool onlySelected);
+    // rename in the state's undo record and, with logging, writes every
+    // failure in a fail log of its own. The view is told of a refusal and of
+    // failures as they are known; the outcome says what happened.
+    RunOutcome DoItems(bool onlySelected, bool logging);
 
     // Gives the items of the undo record their old names back, the last
     // renamed first, taking each step out of the record once it is handled:
-    // a stopped undo leaves the steps not yet undone.
-    void UndoItems();
+    // a stopped undo leaves the steps not yet undone. Logs and tells as
+    // DoItems does.
+    RunOutcome UndoItems(bool logging);
 
     // Every row's "Rename" cell := its "Original name" cell.
     void ResetItems(IRenameColumn& column) const;
@@ -45,12 +55,12 @@ public:
     void AbortRenaming();
 
 private:
-    class ActiveRun;
+    class UnderWay;
     struct Kind;
     static const Kind Renaming;
     static const Kind Undoing;
 
-    void Bracket(const Kind& kind, const std::function<void(bool& errors)>& steps);
+    RunOutcome Bracket(const Kind& kind, bool logging, const std::function<void(bool& errors)>& steps);
     bool HasDuplicateRenames() const;
     void ReserveRecord(bool onlySelected) const;
     void RenameRows(bool onlySelected, bool& errors);
@@ -61,18 +71,13 @@ private:
     // The fail log's line of an unexpected failure, what, that stopped the
     // run where m_at says.
     void LogStop(const Kind& kind, const QString& what);
-    void ReportErrors(const QString& text, const QString& offer);
 
     IRunRows& m_rows;
     IRunView& m_view;
     FailLog& m_log;
     RunState& m_state;
     IFileOps& m_ops;
-    // A run or undo of this object is under way. The state's working flag is cleared
-    // at once by the stop command, while the loop still finishes its item; a
-    // second run started from the event processing in that moment would
-    // interleave with the first.
-    bool m_active = false;
+    const ITickClock& m_ticks;
     // The item the run or the undo is at: its path ("" between two items)
     // and whether it has been renamed already.
     struct At

@@ -26,12 +26,19 @@ struct UndoStep
 // last run did.
 struct RunState
 {
-    // A renaming run or an undo is in progress; commands refuse to act
-    // meanwhile.
-    bool working = false;
-    // The user asked the current run to stop.
+    // A renaming run or an undo is under way: from its start until its end
+    // steps are done, also once the user asked it to stop. The one place
+    // that knows it.
+    bool underWay = false;
+    // The user asked the current run to stop. A stopped undo leaves it set
+    // until the next run or undo starts.
     bool aborted = false;
     // The undo record of the last renaming run, its steps in run order;
     // empty when there is nothing to undo.
     std::vector<UndoStep> undo;
+
+    // A run or an undo is under way and nobody asked it to stop: commands
+    // refuse to act meanwhile. The stop clears it at once, while the run
+    // still finishes its current item.
+    bool Working() const { return underWay && !aborted; }
 };

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
 #include <QStringList>
+
+struct RunOutcome;
 
 // What the renaming run and the undo need of the main window.
 class IRunView
@@ -15,10 +16,11 @@ public:
     virtual void SetHorizontalScrollBar(bool on) = 0;
     // Handles the pending events (a click on the stop command among them).
     virtual void ProcessEvents() = 0;
-    // An error message; returns when the user dismissed it.
-    virtual void ErrorMsg(const QString& text) = 0;
-    // A Yes/No question: true only for "Yes".
-    virtual bool AskUser(const QString& text) = 0;
+    // Tells the user an outcome that must be heard (RunOutcome::ToTell),
+    // where the run stands when it is known: a refusal before anything
+    // changed, failures before the commands come back at the end. Returns
+    // once the user answered.
+    virtual void TellOutcome(const RunOutcome& outcome) = 0;
     // Shows the number of rows under the item list.
     virtual void UpdateCount() = 0;
 };

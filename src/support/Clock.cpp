@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Clock.h"
 
+#include <chrono>
+
 const IClock& SystemClock::Instance()
 {
     static const SystemClock clock;
@@ -18,4 +20,17 @@ QDateTime SystemClock::Now() const
         m_offsetSecond = second;
     }
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, m_offset);
+}
+
+const ITickClock& SteadyClock::Instance()
+{
+    static const SteadyClock clock;
+    return clock;
+}
+
+qint64 SteadyClock::NowMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

@@ -25,3 +25,23 @@ private:
     mutable qint64 m_offsetSecond = -1;
     mutable int m_offset = 0;
 };
+
+// Where a time that only moves forward comes from, for what measures how
+// long since something happened, so that a test can move it on at once.
+class ITickClock
+{
+public:
+    virtual ~ITickClock() = default;
+    // Milliseconds since a fixed moment in the past; never goes back.
+    virtual qint64 NowMs() const = 0;
+};
+
+// The system's monotonic clock, as QElapsedTimer reads it.
+class SteadyClock final : public ITickClock
+{
+public:
+    // The program's tick clock, for whoever has none of its own.
+    static const ITickClock& Instance();
+
+    qint64 NowMs() const override;
+};

@@ -174,7 +174,7 @@ public:
         if (state.undo)
             Window().RunStatus().undo.push_back(
                 {QStringLiteral("/a"), QStringLiteral("old"), QStringLiteral("new"), {}, false});
-        Window().RunStatus().working = state.working;
+        Window().RunStatus().underWay = state.working;
     }
 
     // A prefix rule in force: every row's "Rename" cell gets the prefix.
@@ -302,9 +302,9 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                   }};
         break;
     case Command::Stop:
-        effect = {[](T& t) { t.Window().RunStatus().working = true; },
+        effect = {[](T& t) { t.Window().RunStatus().underWay = true; },
                   [](T& t) {
-                      EXPECT_FALSE(t.Window().RunStatus().working);
+                      EXPECT_FALSE(t.Window().RunStatus().Working());
                       EXPECT_TRUE(t.Window().RunStatus().aborted);
                   }};
         break;

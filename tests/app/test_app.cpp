@@ -173,7 +173,7 @@ protected:
 
     void TearDown() override
     {
-        m_window->RunStatus().working = false;
+        m_window->RunStatus().underWay = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -374,9 +374,9 @@ TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
     const QString other = Make(QStringLiteral("b.txt"));
     App::Event_OpenDocument(*m_window, file);
     App::Event_OpenDocument(*m_window, file);
-    m_window->RunStatus().working = true;
+    m_window->RunStatus().underWay = true;
     App::Event_OpenDocument(*m_window, other);
-    m_window->RunStatus().working = false;
+    m_window->RunStatus().underWay = false;
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), QStringList{QStringLiteral("a.txt")});
 }
 
@@ -402,7 +402,7 @@ TEST_F(AppDocumentTest, DocumentsComeAfterTheSavedListIsReloaded)
 TEST_F(AppDocumentTest, OpensWithTheRunFlagsClear)
 {
     App::Open(*m_window, {});
-    EXPECT_FALSE(m_window->RunStatus().working);
+    EXPECT_FALSE(m_window->RunStatus().Working());
     EXPECT_FALSE(m_window->RunStatus().aborted);
 }
 
@@ -431,7 +431,7 @@ TEST_F(AppDocumentTest, QuitDuringARunLeavesTheWindowOpen)
 {
     App::Open(*m_window, {});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->RunStatus().working = true;
+    m_window->RunStatus().underWay = true;
     App::Quit();
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(SupPrefs::GetPref(QStringLiteral("X")).isEmpty());

@@ -74,9 +74,9 @@ public:
     explicit WorkingScope(MainWindow& window)
         : m_state(window.RunStatus())
     {
-        m_state.working = true;
+        m_state.underWay = true;
     }
-    ~WorkingScope() { m_state.working = false; }
+    ~WorkingScope() { m_state.underWay = false; }
     WorkingScope(const WorkingScope&) = delete;
     WorkingScope& operator=(const WorkingScope&) = delete;
 

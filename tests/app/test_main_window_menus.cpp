@@ -274,11 +274,11 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
     AddFiles({u"a.txt"_s, u"b.txt"_s});
     Select({0});
     Window().HandleMenuStatus();
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().working = false;
+    Window().RunStatus().underWay = false;
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
 }
@@ -309,9 +309,9 @@ TEST_F(ShortcutTest, DeleteElsewhereOrDuringARunRemovesNoRow)
     Press(Get<QWidget>(u"lbList"_s), Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     Press(List(), Qt::Key_Delete, Qt::NoModifier);
-    Window().RunStatus().working = false;
+    Window().RunStatus().underWay = false;
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
@@ -396,7 +396,7 @@ TEST_F(MenusTest, QuitItemClosesTheWindowThroughItsClosingStep)
 TEST_F(MenusTest, QuitItemChosenDuringARunLeavesTheWindowOpen)
 {
     // Chosen from a menu opened before the run began.
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { MenuItem(u"FileQuit"_s)->trigger(); }));
     EXPECT_TRUE(Window().isVisible());
 }
@@ -406,11 +406,11 @@ TEST_F(ShortcutTest, QuitDuringARunDoesNothing)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     Press(List(), Qt::Key_Q);
     EXPECT_EQ(quits.size(), 0);
     EXPECT_TRUE(Window().isVisible());
-    Window().RunStatus().working = false;
+    Window().RunStatus().underWay = false;
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
 

@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         if (m_window)
-            m_window->RunStatus().working = false;
+            m_window->RunStatus().underWay = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -322,7 +322,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     AddFiles(1);
     const QStringList before = PrefsLines();
     QFile::remove(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
-    window.RunStatus().working = true;
+    window.RunStatus().underWay = true;
     EXPECT_TRUE(window.Event_CancelClose(false));
     EXPECT_FALSE(CloseBox());
     EXPECT_TRUE(window.isVisible());
@@ -334,7 +334,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
     EXPECT_FALSE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
 
-    window.RunStatus().working = false;
+    window.RunStatus().underWay = false;
     EXPECT_FALSE(window.Event_CancelClose(true));
     EXPECT_TRUE(CloseBox());
     EXPECT_TRUE(QFileInfo::exists(ListFile()));

@@ -131,7 +131,7 @@ protected:
 
     void ExpectIdle()
     {
-        EXPECT_FALSE(Window().RunStatus().working);
+        EXPECT_FALSE(Window().RunStatus().underWay);
         EXPECT_FALSE(Window().RunStatus().aborted);
     }
 
@@ -157,7 +157,7 @@ TEST_F(RunWindowTest, RenameAllRenamesOnDiskAndTheRowsFollow)
     bool sawRunning = false;
     Qt::ScrollBarPolicy duringRun = Qt::ScrollBarAsNeeded;
     AfterFirstRow([&] {
-        sawRunning = Window().RunStatus().working;
+        sawRunning = Window().RunStatus().Working();
         duringRun = List()->horizontalScrollBarPolicy();
     });
     ModalAnswerer none;
@@ -245,7 +245,7 @@ TEST_F(RunWindowTest, UndoGivesTheOldNamesBack)
     // The preview stays, so the same renaming can run again.
     EXPECT_EQ(Renames(), (QStringList{u"new_a.txt"_s, u"new_b.txt"_s}));
     EXPECT_TRUE(Window().RunStatus().undo.empty());
-    EXPECT_FALSE(Window().RunStatus().working);
+    EXPECT_FALSE(Window().RunStatus().underWay);
     EXPECT_TRUE(none.Messages().isEmpty());
 
     // Nothing is left to undo.
@@ -299,6 +299,26 @@ TEST_F(RunWindowTest, TheRunAndTheUndoMoveTheFocusOnceAndTellTheirEnd)
     EXPECT_EQ(QApplication::focusWidget(), List());
     EXPECT_TRUE(countToldAfterTheRun());
     EXPECT_TRUE(none.Messages().isEmpty());
+}
+
+// A run refused for duplicate names, and an undo with nothing to undo, never
+// took the commands: no end of theirs is told to the screen reader.
+TEST_F(RunWindowTest, ARefusedRunAndAnEmptyUndoTellNoEnd)
+{
+    AddFile(u"a"_s);
+    AddFile(u"b"_s);
+    Window().Items().SetRenames({u"same"_s, u"same"_s});
+    ScreenReader reader;
+    ModalAnswerer answers({u"btnOk"_s});
+
+    Window().DoItems(false);
+    Window().UndoItems();
+
+    EXPECT_EQ(answers.Messages(), QStringList{kDuplicates});
+    const auto* count = Get<QLabel>(u"stCount"_s);
+    EXPECT_TRUE(std::none_of(reader.Events().cbegin(), reader.Events().cend(), [count](const auto& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == count;
+    }));
 }
 
 struct FolderOrder
@@ -436,7 +456,7 @@ TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
     Window().RunStatus().undo = RecordOf({Path(u"a"_s), Path(u"old"_s)});
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     Window().DoItems(false);
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));
@@ -482,7 +502,7 @@ TEST_F(RunWindowTest, StopDuringAnUndoKeepsTheRestToUndo)
     EXPECT_EQ(Disk(), Files({u"x_a"_s, u"a"_s, u"b"_s, u"b"_s}));
     EXPECT_EQ(OriginalNames(), (QStringList{u"x_a"_s, u"b"_s}));
     EXPECT_EQ(UndoPairs(), QStringList{Path(u"x_a"_s) + u" <- "_s + Path(u"a"_s)});
-    EXPECT_FALSE(Window().RunStatus().working);
+    EXPECT_FALSE(Window().RunStatus().underWay);
     EXPECT_TRUE(none.Messages().isEmpty());
 
     // Undo goes on where it stopped.
@@ -555,6 +575,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoLoggingShowsTheErrorSheet", false, {u"btnOk"_s}, kRunErrors, false}),
     [](const ::testing::TestParamInfo<FailureCase>& testCase) { return std::string(testCase.param.name); });
 
+struct LoggingCase
+{
+    const char* name;
+    const char* preference;
+    bool logging;
+};
+
+void PrintTo(const LoggingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoggingPreference : public RunWindowTest, public ::testing::WithParamInterface<LoggingCase>
+{
+};
+
+// The preference Logging keeps a fail log only when it reads True, letter
+// case ignored: the failure then comes with the offer of the log, else as an
+// error message.
+TEST_P(LoggingPreference, DecidesBetweenOfferAndErrorMessage)
+{
+    const LoggingCase& c = GetParam();
+    SupPrefs::PutPref(u"Logging"_s, QString::fromUtf8(c.preference));
+    AddFile(u"a"_s);
+    ASSERT_TRUE(WriteFile(Path(u"x_a"_s), "taken"));
+    TypePrefix(u"x_"_s);
+
+    ModalAnswerer answers({c.logging ? u"btnNo"_s : u"btnOk"_s});
+    Window().DoItems(false);
+
+    EXPECT_EQ(answers.Messages(), QStringList{c.logging ? kRunOffer : kRunErrors});
+    EXPECT_EQ(Window().Logging(), c.logging);
+    EXPECT_EQ(LogFiles().size(), c.logging ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoggingPreference,
+    ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
+                      LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
+                      LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
+    [](const ::testing::TestParamInfo<LoggingCase>& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(RunWindowTest, ALogThatNoApplicationOpensIsTold)
 {
     SetLogging(true);
@@ -617,7 +679,7 @@ TEST_F(RunWindowTest, UndoFailureOffersTheLog)
     EXPECT_EQ(LogFiles(), QStringList{Window().LogFile()});
     EXPECT_TRUE(ReadText(Window().LogFile()).endsWith(u"\n\n"_s + Path(u"x_a"_s) + u"\n\n"_s));
     EXPECT_EQ(m_desktop.Calls(), std::vector<std::string>{OpenUrlCall(Window().LogFile())});
-    EXPECT_FALSE(Window().RunStatus().working);
+    EXPECT_FALSE(Window().RunStatus().underWay);
 }
 
 // A run that logs no failure leaves no log behind.

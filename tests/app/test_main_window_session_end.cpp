@@ -363,7 +363,7 @@ TEST_P(SessionEndDuringARun, StopsAtTheNextItemSavesAndCloses)
         disk.insert(c.onDisk[i], u"file:"_s + c.onDisk[i + 1]);
     EXPECT_EQ(Disk(), disk);
     EXPECT_EQ(qsizetype(window.RunStatus().undo.size()), c.recorded);
-    EXPECT_FALSE(window.RunStatus().working);
+    EXPECT_FALSE(window.RunStatus().underWay);
     ExpectSavedAsAQuit(c.saved);
     EXPECT_TRUE(m_desktop.Calls().empty()) << "the fail log was not opened";
 }

@@ -134,10 +134,10 @@ TEST_F(ToolbarTest, SelectingAndDeselectingARowRefreshesTheToolbar)
 TEST_F(ToolbarTest, AbortKeepsTheRunningStateUntilTheToolbarIsRefreshed)
 {
     AddFiles({u"a.txt"_s});
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     Window().ToolbarStatus();
     QTest::mouseClick(ToolButton(u"btnStop"_s), Qt::LeftButton);
-    EXPECT_FALSE(Window().RunStatus().working);
+    EXPECT_FALSE(Window().RunStatus().Working());
     EXPECT_TRUE(ToolItem(u"btnStop"_s)->isEnabled());
     EXPECT_FALSE(ToolItem(u"btnAdd"_s)->isEnabled());
     EXPECT_FALSE(Get<QTabWidget>(u"TabPanel1"_s)->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(ToolbarTest, QuitRunsTheQuitRoutineWhichClosesTheWindowThroughItsClosingS
 
 TEST_F(ToolbarTest, QuitDuringARunLeavesTheWindowOpen)
 {
-    Window().RunStatus().working = true;
+    Window().RunStatus().underWay = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { Window().Toolbar11_Action(ToolItem(u"btnQuit"_s)); }));
     EXPECT_TRUE(Window().isVisible());
 }

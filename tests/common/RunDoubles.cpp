@@ -25,6 +25,14 @@ QString LinkTarget(const QString& path)
 
 } // namespace
 
+void PrintTo(const RunOutcome& outcome, std::ostream* os)
+{
+    static const char* const kinds[] = {"Renaming", "Undoing"};
+    static const char* const ends[] = {"NothingToDo", "Duplicates", "Done", "Stopped"};
+    *os << kinds[int(outcome.kind)] << ' ' << ends[int(outcome.end)] << (outcome.failed ? " failed" : "")
+        << (outcome.logged ? " logged" : "");
+}
+
 void MemoryRunRows::SetOriginalName(int row, const QString& name, const FoundItem& item)
 {
     rows.at(size_t(row)).originalName = name;
@@ -62,7 +70,7 @@ void MemoryRunRows::FolderMoved(const QString& from, const QString& to)
 
 void RecordingRunView::ToolbarStatus()
 {
-    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.working));
+    m_calls->append(QStringLiteral("ToolbarStatus working=%1").arg(m_state.Working()));
 }
 
 void RecordingRunView::SetHorizontalScrollBar(bool on)
@@ -78,17 +86,10 @@ void RecordingRunView::ProcessEvents()
         onEvents(events);
 }
 
-void RecordingRunView::ErrorMsg(const QString& text)
+void RecordingRunView::TellOutcome(const RunOutcome& outcome)
 {
-    messages.append(text);
-    m_calls->append(QStringLiteral("ErrorMsg working=%1").arg(m_state.working));
-}
-
-bool RecordingRunView::AskUser(const QString& text)
-{
-    messages.append(text);
-    m_calls->append(QStringLiteral("AskUser working=%1").arg(m_state.working));
-    return answer;
+    told.push_back(outcome);
+    m_calls->append(QStringLiteral("TellOutcome working=%1").arg(m_state.Working()));
 }
 
 void RecordingRunView::UpdateCount()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "items/RunOutcome.h"
 #include "items/RunRows.h"
 #include "items/RunState.h"
 #include "items/RunView.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // Doubles and helpers for the tests of the renaming run, the undo and the
@@ -57,6 +59,12 @@ private:
     QStringList* m_calls;
 };
 
+// An outcome as a test failure shows it.
+void PrintTo(const RunOutcome& outcome, std::ostream* os);
+
+// What a run told the user, in order.
+using Told = std::vector<RunOutcome>;
+
 // The main window as the run sees it: every call is noted in order; the
 // events hook stands for what the user does while the run handles events.
 class RecordingRunView final : public IRunView
@@ -72,14 +80,12 @@ public:
     void ToolbarStatus() override;
     void SetHorizontalScrollBar(bool on) override;
     void ProcessEvents() override;
-    void ErrorMsg(const QString& text) override;
-    bool AskUser(const QString& text) override;
+    void TellOutcome(const RunOutcome& outcome) override;
     void UpdateCount() override;
 
-    bool answer = false;
     int events = 0;
     std::function<void(int event)> onEvents; // event counts from 1
-    QStringList messages;                    // ErrorMsg and AskUser texts
+    Told told;                               // what the user was told, in order
 
 private:
     QStringList* m_calls;
@@ -104,6 +110,17 @@ public:
 
 private:
     QDateTime m_now;
+};
+
+// A tick clock that moves only when the test moves it.
+class ManualTickClock final : public ITickClock
+{
+public:
+    qint64 NowMs() const override { return m_now; }
+    void Advance(qint64 ms) { m_now += ms; }
+
+private:
+    qint64 m_now = 0;
 };
 
 // The undo record as text: per step the item's path after the run, a line

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RunTestKit.h"
 
-#include "support/SupPrefs.h"
-
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
@@ -19,7 +17,6 @@ void RunFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(tmp.isValid());
-    SetLogging(QStringLiteral("True"));
 }
 
 void RunFixture::AddFile(const QString& name, const QString& rename, bool selected)
@@ -56,9 +53,4 @@ QString RunFixture::LogEntries() const
     const QString text = ReadText(log.LogFile());
     const qsizetype body = text.indexOf(QStringLiteral("\n\n"));
     return body < 0 ? QString() : text.mid(body + 2);
-}
-
-void RunFixture::SetLogging(const QString& value)
-{
-    SupPrefs::PutPref(QStringLiteral("Logging"), value);
 }

@@ -33,6 +33,7 @@ inline std::ostream& operator<<(std::ostream& os, const FileSystemCase& c)
 
 // A folder of items, their rows, the recording view and a fail log in a
 // temporary folder of its own; logging on, a run state of its own.
+
 class RunFixture : public ::testing::Test
 {
 protected:
@@ -57,13 +58,14 @@ protected:
     void AddRow(const QString& name, const QString& rename, bool selected = false);
     // The fail log's text after its header and the empty line.
     QString LogEntries() const;
-    static void SetLogging(const QString& value);
 
     QTemporaryDir dir;
     std::unique_ptr<QTemporaryDir> place; // the items' folder when not dir
     QTemporaryDir tmp;
     EnvironmentGuard tmpdir;
     QStringList calls;
+    // Whether the runs keep a fail log, as the window passes it.
+    bool logging = true;
     RunState state;
     MemoryRunRows rows{&calls};
     RecordingRunView view{&calls, state};

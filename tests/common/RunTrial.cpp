@@ -8,13 +8,15 @@
 #include "items/FailLog.h"
 #include "items/ItemId.h"
 #include "items/RenameRuns.h"
+#include "items/RunOutcome.h"
 #include "items/RunState.h"
 #include "rules/DiskItemLookup.h"
 #include "rules/RenameEngine.h"
 #include "rules/RenameOptions.h"
 #include "support/SupMisc.h"
-#include "support/SupPrefs.h"
 #include "support/Text.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +135,9 @@ private:
     QMap<QString, QString> ActualDisk() const;
     void Check(const QString& step);
     void CheckLog(const QString& step, const QString& file);
+    // What the run or the undo of kind came to, and what it told the user,
+    // as the model says.
+    void CheckOutcome(const QString& step, const RunOutcome& outcome, RunKind kind, bool logging);
 
     QRandomGenerator m_rng;
     QTemporaryDir m_dir;
@@ -152,6 +157,7 @@ private:
     std::vector<int> m_recordItems; // the item of each pair of the record
     QString m_expectedLog;
     bool m_errors = false;
+    bool m_stopped = false; // the stop came before the run or the undo went through
 
     bool m_onlySelected = false;
     int m_abortEvent = 0;    // the run's event after which the user stops; 0: never
@@ -455,8 +461,10 @@ void Trial::ModelRun()
             }
         }
         ModelEvent(int(r) + 1);
-        if (int(r) + 1 == m_abortEvent)
+        if (int(r) + 1 == m_abortEvent) {
+            m_stopped = true;
             break;
+        }
     }
 }
 
@@ -492,8 +500,10 @@ qsizetype Trial::ModelUndo(const QStringList& lines)
             }
         }
         ModelReplacement(m_undoReplacement, ++event);
-        if (event == m_abortEvent)
+        if (event == m_abortEvent) {
+            m_stopped = true;
             return pair;
+        }
     }
     return 0;
 }
@@ -534,6 +544,21 @@ void Trial::CheckLog(const QString& step, const QString& file)
     const QString entries = text.mid(text.indexOf(QStringLiteral("\n\n")) + 2);
     if (entries != m_expectedLog)
         m_result.problems << Expected(step, m_expectedLog, entries);
+}
+
+void Trial::CheckOutcome(const QString& step, const RunOutcome& outcome, RunKind kind, bool logging)
+{
+    const RunOutcome expected{.kind = kind,
+                              .end = m_stopped ? RunEnd::Stopped : RunEnd::Done,
+                              .failed = m_errors,
+                              .logged = logging && m_errors};
+    auto show = [](const auto& value) { return QString::fromStdString(::testing::PrintToString(value)); };
+    if (outcome != expected)
+        m_result.problems << Expected(step + QStringLiteral(" outcome"), show(expected), show(outcome));
+    const std::vector<RunOutcome> told = m_errors ? std::vector<RunOutcome>{expected}
+                                                  : std::vector<RunOutcome>{};
+    if (m_view.told != told)
+        m_result.problems << Expected(step + QStringLiteral(" told"), show(told), show(m_view.told));
 }
 
 void Trial::Check(const QString& step)
@@ -586,8 +611,8 @@ void Trial::Check(const QString& step)
             m_result.problems << Expected(step + QStringLiteral(" row %1").arg(r),
                                           m_modelRows[r].originalName, m_rows.rows[r].originalName);
     }
-    if (m_state.working)
-        m_result.problems << step + QStringLiteral(": still working");
+    if (m_state.underWay)
+        m_result.problems << step + QStringLiteral(": still under way");
 }
 
 TrialResult Trial::Run()
@@ -599,11 +624,6 @@ TrialResult Trial::Run()
     const QString logFolder = m_dir.path() + QStringLiteral("/tmp");
     const EnvironmentGuard tmpdir("TMPDIR", QFile::encodeName(logFolder));
     const bool logging = Chance(80);
-    // The preferences file is written safely, which takes its time: only on a
-    // change.
-    const QString preference = logging ? QStringLiteral("True") : QStringLiteral("False");
-    if (SupPrefs::GetPref(QStringLiteral("Logging")) != preference)
-        SupPrefs::PutPref(QStringLiteral("Logging"), preference);
 
     // Items: listed ones get rows, the others only take names.
     std::vector<std::pair<int, QString>> listed;
@@ -736,11 +756,10 @@ TrialResult Trial::Run()
     };
 
     const QMap<QString, QString> initialDisk = ExpectedDisk();
-    runs.DoItems(m_onlySelected);
+    const RunOutcome run = runs.DoItems(m_onlySelected, logging);
     if (refused) {
-        if (m_view.messages
-            != QStringList{
-                QStringLiteral("The rename column has duplicate entries, this must be corrected.")})
+        const RunOutcome duplicates{.kind = RunKind::Renaming, .end = RunEnd::Duplicates};
+        if (run != duplicates || m_view.told != std::vector<RunOutcome>{duplicates})
             m_result.problems << QStringLiteral("duplicates not refused");
         m_intruderRow = -1;
     } else {
@@ -757,15 +776,7 @@ TrialResult Trial::Run()
     if (record != expectedRecord)
         m_result.problems << Expected(QStringLiteral("record"), expectedRecord, record);
     if (!refused) {
-        const QString offer = QStringLiteral(
-            "There were errors during the renaming. Do you want to view the fail log?");
-        const QString error = QStringLiteral("There were errors during the renaming.");
-        const QStringList messages = !m_errors ? QStringList()
-                                     : logging ? QStringList{offer}
-                                               : QStringList{error};
-        if (m_view.messages != messages)
-            m_result.problems << Expected(QStringLiteral("run messages"), messages.join(u'|'),
-                                          m_view.messages.join(u'|'));
+        CheckOutcome(QStringLiteral("run"), run, RunKind::Renaming, logging);
         if (logging && m_errors)
             CheckLog(QStringLiteral("run log"), log.LogFile());
     }
@@ -776,9 +787,10 @@ TrialResult Trial::Run()
 
     // The undo, stopped at a random line now and then; another program may
     // replace the item of a step it has not come to.
-    m_view.messages.clear();
+    m_view.told.clear();
     m_view.events = 0;
     m_errors = false;
+    m_stopped = false;
     m_expectedLog.clear();
     m_intruderRow = -1;
     const QStringList lines = m_expectedRecord;
@@ -796,22 +808,17 @@ TrialResult Trial::Run()
     undoing = true;
     if (m_undoReplacement.event == 0)
         replaceInUndo();
-    runs.UndoItems();
+    const RunOutcome undo = runs.UndoItems(logging);
     const qsizetype left = ModelUndo(lines);
     Check(QStringLiteral("undo"));
     const QString leftToUndo = lines.mid(0, 2 * left).join(u'\n');
     if (RecordText(m_state.undo) != leftToUndo)
         m_result.problems << Expected(QStringLiteral("record after the undo"), leftToUndo,
                                       RecordText(m_state.undo));
-    const QString offer = QStringLiteral(
-        "There were errors during the undoing. Do you want to view the error log?");
-    const QString error = QStringLiteral("There were errors during the undoing.");
-    const QStringList messages = !m_errors ? QStringList()
-                                 : logging ? QStringList{offer}
-                                           : QStringList{error};
-    if (m_view.messages != messages)
-        m_result.problems << Expected(QStringLiteral("undo messages"), messages.join(u'|'),
-                                      m_view.messages.join(u'|'));
+    if (!lines.isEmpty())
+        CheckOutcome(QStringLiteral("undo"), undo, RunKind::Undoing, logging);
+    else if (undo.end != RunEnd::NothingToDo || !m_view.told.empty())
+        m_result.problems << QStringLiteral("an undo with nothing to undo did something");
     if (logging && m_errors)
         CheckLog(QStringLiteral("undo log"), log.LogFile());
     const int undoLogs = logging && m_errors ? 1 : 0;

@@ -100,15 +100,15 @@ TEST_P(BlankNameRun, RenamesTheListedItemAndLeavesTheDecoyInTheParent)
     EXPECT_EQ(model.Row(0).folder, PathText("ws/sub"));
 
     Prefix(QStringLiteral("p"));
-    modelRuns.DoItems(false);
+    modelRuns.DoItems(false, logging);
     const Tree renamed{{"ws", "folder"},
                        {"ws/" + name, "file:decoy"},
                        {"ws/sub", "folder"},
                        {"ws/sub/p" + name, "file:item"}};
     EXPECT_EQ(Disk(), renamed);
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     const Tree restored{{"ws", "folder"},
                         {"ws/" + name, "file:decoy"},
                         {"ws/sub", "folder"},
@@ -185,12 +185,12 @@ TEST_P(LegacyNames, RuleThatLeavesTheOddBytesAloneGivesThemBackOnDisk)
 {
     ASSERT_TRUE(List(Item()));
     Prefix(QStringLiteral("new "));
-    modelRuns.DoItems(false);
-    EXPECT_TRUE(view.messages.isEmpty());
+    modelRuns.DoItems(false, logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(Disk(), ItemNamed("new " + GetParam().item));
     EXPECT_EQ(PathBytes::Encode(model.PathOf(0)), Base() + GetParam().folder + "/new " + GetParam().item);
 
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     EXPECT_EQ(Disk(), m_before);
     EXPECT_EQ(model.Row(0).originalName, PathBytes::Decode(GetParam().item));
 }
@@ -209,10 +209,10 @@ TEST_P(LegacyNames, RulesCanMakeThemCleanNames)
     EXPECT_FALSE(PathBytes::HasEscapedBytes(clean));
     model.SetRename(0, clean);
 
-    modelRuns.DoItems(false);
-    EXPECT_TRUE(view.messages.isEmpty());
+    modelRuns.DoItems(false, logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(Disk(), ItemNamed(PathBytes::Encode(clean).value()));
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     EXPECT_EQ(Disk(), m_before);
 }
 
@@ -278,9 +278,9 @@ TEST_F(ItemPathsTest, NamesInOtherLetterCaseAreTwoItems)
     ASSERT_EQ(model.Count(), 2);
 
     model.SetRenames({QStringLiteral("Photo 1.jpg"), QStringLiteral("photo 2.jpg")});
-    modelRuns.DoItems(false);
+    modelRuns.DoItems(false, logging);
     EXPECT_EQ(Disk(), (Tree{{"Photo 1.jpg", "file:upper"}, {"photo 2.jpg", "file:lower"}}));
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     EXPECT_EQ(Disk(), (Tree{{"Photo.jpg", "file:upper"}, {"photo.jpg", "file:lower"}}));
     EXPECT_EQ(model.Row(0).originalName, QStringLiteral("Photo.jpg"));
     EXPECT_EQ(model.Row(1).originalName, QStringLiteral("photo.jpg"));
@@ -300,9 +300,9 @@ TEST_F(ItemPathsTest, UndoLeavesTheRowOfATwinInOtherCaseAlone)
     ModelRunRows selectedRows(model, &selection, nullptr);
     RenameRuns selectedRuns(selectedRows, view, log, state);
 
-    selectedRuns.DoItems(true);
+    selectedRuns.DoItems(true, logging);
     EXPECT_EQ(Disk(), (Tree{{"PHOTO.JPG", "file:b"}, {"photo.jpg", "file:twin"}}));
-    selectedRuns.UndoItems();
+    selectedRuns.UndoItems(logging);
     EXPECT_EQ(Disk(), (Tree{{"b.jpg", "file:b"}, {"photo.jpg", "file:twin"}}));
     EXPECT_EQ(model.Row(0).originalName, QStringLiteral("photo.jpg"));
     EXPECT_EQ(model.Row(1).originalName, QStringLiteral("b.jpg"));
@@ -438,9 +438,9 @@ TEST_P(TwoNamesOfOneFile, AreTwoRowsAndBothAreRenamed)
     const Tree before = Disk();
 
     model.SetRenames({QStringLiteral("first-renamed"), QStringLiteral("second-renamed")});
-    modelRuns.DoItems(false);
+    modelRuns.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     const QByteArray firstFolder = c.first.left(c.first.lastIndexOf('/') + 1);
     const QByteArray secondFolder = c.second.left(c.second.lastIndexOf('/') + 1);
     EXPECT_EQ(Disk(), (Tree{{"a", "folder"},
@@ -451,9 +451,9 @@ TEST_P(TwoNamesOfOneFile, AreTwoRowsAndBothAreRenamed)
     ASSERT_EQ(::lstat((Base() + secondFolder + "second-renamed").constData(), &st), 0);
     EXPECT_EQ(st.st_nlink, 2U);
 
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(Disk(), before);
 }
 

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -355,6 +356,42 @@ TEST_F(SafeRenameTest, FolderPathWithTrailingSlash)
     EXPECT_TRUE(outcome.Ok());
     EXPECT_EQ(outcome.newPath, Path(QStringLiteral("e")));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("e"))).isDir());
+}
+
+// A folder the renamer has opened is trusted to be at its path for
+// FolderCheckMs by the renamer's clock; after that its path is looked at
+// again, and a folder that another program moved meanwhile is no longer
+// reached through it: the path leads to the folder now there.
+TEST_F(SafeRenameTest, AnOpenedFolderIsTrustedForItsTimeOnly)
+{
+    ASSERT_TRUE(MakeItems(dir.path(), {QStringLiteral("folder sub"), QStringLiteral("file sub/a"),
+                                       QStringLiteral("file sub/b")}));
+    const std::optional<ItemId> listed = ItemIdOf(Path(QStringLiteral("sub/b")));
+    ASSERT_TRUE(listed);
+    ManualTickClock ticks;
+    ItemRenamer renamer(system, ticks);
+    ASSERT_TRUE(renamer.LookUp(Path(QStringLiteral("sub/a"))).Found());
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/b")), "<new b>"));
+
+    ticks.Advance(ItemRenamer::FolderCheckMs);
+    const FoundItem trusted = renamer.LookUp(Path(QStringLiteral("sub/b")));
+    ASSERT_TRUE(trusted.Found());
+    EXPECT_TRUE(renamer.IsItem(trusted, *listed)) << "reached through the folder opened";
+
+    ticks.Advance(1);
+    const FoundItem checked = renamer.LookUp(Path(QStringLiteral("sub/b")));
+    ASSERT_TRUE(checked.Found());
+    EXPECT_FALSE(renamer.IsItem(checked, *listed)) << "reached through the folder now at the path";
+    const RenameOutcome renamed = renamer.Rename(checked, QStringLiteral("c"));
+    ASSERT_TRUE(renamed.Ok());
+    EXPECT_EQ(FolderMap(dir.path()),
+              (QMap<QString, QString>{{QStringLiteral("moved"), QStringLiteral("folder")},
+                                      {QStringLiteral("moved/a"), QStringLiteral("file:<sub/a>")},
+                                      {QStringLiteral("moved/b"), QStringLiteral("file:<sub/b>")},
+                                      {QStringLiteral("sub"), QStringLiteral("folder")},
+                                      {QStringLiteral("sub/c"), QStringLiteral("file:<new b>")}}));
 }
 
 TEST_F(SafeRenameTest, SameNameLeavesTheItemUntouched)

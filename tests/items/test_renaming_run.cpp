@@ -21,23 +21,31 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include <unistd.h>
 
 namespace {
 
-const QString RenameErrors = QStringLiteral("There were errors during the renaming.");
-const QString RenameErrorsOffer = QStringLiteral(
-    "There were errors during the renaming. Do you want to view the fail log?");
+// What a run came to: failed, with or without its fail log to offer; refused
+// for duplicates; not started.
+const RunOutcome RenameErrors{.kind = RunKind::Renaming, .end = RunEnd::Done, .failed = true};
+const RunOutcome RenameErrorsOffer{
+    .kind = RunKind::Renaming, .end = RunEnd::Done, .failed = true, .logged = true};
+const RunOutcome Refused{.kind = RunKind::Renaming, .end = RunEnd::Duplicates};
+const RunOutcome NothingToDo{.kind = RunKind::Renaming, .end = RunEnd::NothingToDo};
+
+// outcome as a run that the stop command or an unexpected failure ended.
+RunOutcome Stopped(RunOutcome outcome)
+{
+    outcome.end = RunEnd::Stopped;
+    return outcome;
+}
 
 class RenamingRunTest : public RunFixture
 {
@@ -50,7 +58,7 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
     state.undo = RecordOf({QStringLiteral("/old"), QStringLiteral("/record")});
 
-    runs.DoItems(false);
+    EXPECT_EQ(runs.DoItems(false, logging), (RunOutcome{.kind = RunKind::Renaming, .end = RunEnd::Done}));
 
     EXPECT_EQ(calls, (QStringList{QStringLiteral("ToolbarStatus working=1"), QStringLiteral("ScrollBar off"),
                                   QStringLiteral("SetOriginalName 0 x"), QStringLiteral("RefreshIcon 0"),
@@ -67,8 +75,8 @@ TEST_F(RenamingRunTest, RenamesEveryRowInListOrder)
                      Path(QStringLiteral("b")), Path(QStringLiteral("z")), Path(QStringLiteral("c"))}));
     // The "Rename" cells are not recomputed.
     EXPECT_EQ(rows.rows[1].rename, QStringLiteral("y"));
-    EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_FALSE(state.working);
+    EXPECT_TRUE(view.told.empty());
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     // A run without failures leaves no log behind.
     EXPECT_FALSE(log.Logging());
@@ -79,8 +87,8 @@ TEST_F(RenamingRunTest, EmptyListDoesNothing)
 {
     state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
     state.aborted = true;
-    runs.DoItems(false);
-    runs.DoItems(true);
+    EXPECT_EQ(runs.DoItems(false, logging), NothingToDo);
+    EXPECT_EQ(runs.DoItems(true, logging), NothingToDo);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
     EXPECT_TRUE(state.aborted);
@@ -90,10 +98,10 @@ TEST_F(RenamingRunTest, EmptyListDoesNothing)
 TEST_F(RenamingRunTest, DoesNothingWhileWorking)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    state.working = true;
-    runs.DoItems(false);
+    state.underWay = true;
+    EXPECT_EQ(runs.DoItems(false, logging), NothingToDo);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(state.working);
+    EXPECT_TRUE(state.underWay);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
@@ -123,14 +131,13 @@ TEST_P(DuplicateCheck, RefusesTheRunAndChangesNothing)
     state.undo = RecordOf({QStringLiteral("/kept"), QStringLiteral("/record")});
     const auto before = Disk();
 
-    runs.DoItems(c.onlySelected);
+    EXPECT_EQ(runs.DoItems(c.onlySelected, logging), Refused);
 
-    EXPECT_EQ(calls, QStringList{QStringLiteral("ErrorMsg working=0")});
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral(
-                                 "The rename column has duplicate entries, this must be corrected.")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("TellOutcome working=0")});
+    EXPECT_EQ(view.told, Told{Refused});
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(Record(), QStringLiteral("/kept\n/record"));
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_TRUE(log.LogFile().isEmpty());
     EXPECT_EQ(rows.rows[0].originalName, c.names[0]);
 }
@@ -195,10 +202,7 @@ TEST_P(FolderDuplicateCheck, ComparesTheWholePath)
     int i = 0;
     for (const auto& [folder, rename] : GetParam().rows)
         rows.rows.push_back({dir.path() + folder, QStringLiteral("item%1").arg(i++), rename, false});
-    runs.DoItems(false);
-    EXPECT_EQ(view.messages.contains(
-                  QStringLiteral("The rename column has duplicate entries, this must be corrected.")),
-              GetParam().duplicate);
+    EXPECT_EQ(runs.DoItems(false, logging) == Refused, GetParam().duplicate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,8 +241,8 @@ TEST_F(RenamingRunTest, SameNameInOtherFoldersIsNoDuplicate)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/b")), "<b>"));
     rows.rows.push_back({Path(QStringLiteral("sub")), QStringLiteral("b"), QStringLiteral("x"), false});
-    runs.DoItems(false);
-    EXPECT_TRUE(view.messages.isEmpty());
+    runs.DoItems(false, logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("sub/x"))));
 }
@@ -250,9 +254,9 @@ TEST_F(RenamingRunTest, SwapOfTakenNamesFailsWithoutLoss)
     AddFile(QStringLiteral("a"), QStringLiteral("b"));
     AddFile(QStringLiteral("b"), QStringLiteral("a"));
     const auto before = Disk();
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("b"))
                                 + QStringLiteral("\n\n"));
     EXPECT_TRUE(state.undo.empty());
@@ -263,7 +267,7 @@ TEST_F(RenamingRunTest, RenameSelectedPassesOverOtherRowsButProcessesEventsForEa
     AddFile(QStringLiteral("a"), QStringLiteral("x"), true);
     AddFile(QStringLiteral("b"), QStringLiteral("y"), false);
     AddFile(QStringLiteral("c"), QStringLiteral("z"), true);
-    runs.DoItems(true);
+    runs.DoItems(true, logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
@@ -275,9 +279,9 @@ TEST_F(RenamingRunTest, RenameSelectedWithNoneSelectedStillEmptiesTheRecord)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
-    runs.DoItems(true);
+    runs.DoItems(true, logging);
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(view.events, 1);
 }
 
@@ -287,8 +291,8 @@ TEST_F(RenamingRunTest, MissingItemsAndEmptyNamesArePassedOverSilently)
     AddFile(QStringLiteral("a"), QString());
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
-    runs.DoItems(false);
-    EXPECT_TRUE(view.messages.isEmpty());
+    runs.DoItems(false, logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(view.events, 3);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), QString());
@@ -301,7 +305,7 @@ TEST_F(RenamingRunTest, RowWithoutANameNamesNoItem)
     rows.rows.push_back({Path(QStringLiteral("sub")), QString(), QStringLiteral("renamed"), false});
     rows.rows.push_back(
         {Path(QStringLiteral("sub")), QStringLiteral(".."), QStringLiteral("renamed2"), false});
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("sub"), QStringLiteral("folder")}}));
     EXPECT_TRUE(state.undo.empty());
 }
@@ -311,9 +315,9 @@ TEST_F(RenamingRunTest, AllItemsMissingStillEmptiesTheRecord)
     AddRow(QStringLiteral("gone1"), QStringLiteral("x"));
     AddRow(QStringLiteral("gone2"), QStringLiteral("y"));
     state.undo = RecordOf({QStringLiteral("/previous"), QStringLiteral("/run")});
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
@@ -321,37 +325,39 @@ TEST_F(RenamingRunTest, TakenNameFailsAndIsLoggedAndOffered)
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    view.answer = false;
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
     EXPECT_EQ(ReadText(Path(QStringLiteral("taken"))), QStringLiteral("<taken>"));
     EXPECT_EQ(ReadText(Path(QStringLiteral("a"))), QStringLiteral("<a>"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(calls.mid(calls.size() - 5),
-              (QStringList{QStringLiteral("Events"), QStringLiteral("AskUser working=1"),
+              (QStringList{QStringLiteral("Events"), QStringLiteral("TellOutcome working=1"),
                            QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     EXPECT_TRUE(desktop.Calls().empty());
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
 }
 
-TEST_F(RenamingRunTest, YesOpensTheFailLog)
+// The log that the outcome offers is the run's own: viewing it opens that
+// file, and only the user's answer does.
+TEST_F(RenamingRunTest, TheOfferedLogIsTheRunsOwn)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    view.answer = true;
-    runs.DoItems(false);
+    EXPECT_EQ(runs.DoItems(false, logging), RenameErrorsOffer);
+    EXPECT_TRUE(desktop.Calls().empty());
+    EXPECT_TRUE(log.LogView());
     EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
+    EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n"));
 }
 
 struct LoggingCase
 {
     const char* label;
-    const char* preference;
     bool logging;
 };
 
@@ -360,51 +366,50 @@ std::ostream& operator<<(std::ostream& os, const LoggingCase& c)
     return os << c.label;
 }
 
-class LoggingPreference : public RenamingRunTest, public ::testing::WithParamInterface<LoggingCase>
+class LoggingChoice : public RenamingRunTest, public ::testing::WithParamInterface<LoggingCase>
 {
 };
 
-TEST_P(LoggingPreference, DecidesBetweenOfferAndErrorMessage)
+TEST_P(LoggingChoice, DecidesBetweenOfferAndErrorMessage)
 {
-    SetLogging(QString::fromUtf8(GetParam().preference));
+    logging = GetParam().logging;
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    runs.DoItems(false);
+    EXPECT_EQ(runs.DoItems(false, logging), GetParam().logging ? RenameErrorsOffer : RenameErrors);
     EXPECT_EQ(log.Logging(), GetParam().logging);
     EXPECT_EQ(FailLogFiles(tmp.path()).size(), GetParam().logging ? 1 : 0);
     if (GetParam().logging) {
-        EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
-        EXPECT_TRUE(calls.contains(QStringLiteral("AskUser working=1")));
+        EXPECT_EQ(view.told, Told{RenameErrorsOffer});
+        EXPECT_TRUE(calls.contains(QStringLiteral("TellOutcome working=1")));
     } else {
-        EXPECT_EQ(view.messages, QStringList{RenameErrors});
-        EXPECT_TRUE(calls.contains(QStringLiteral("ErrorMsg working=1")));
+        EXPECT_EQ(view.told, Told{RenameErrors});
+        EXPECT_TRUE(calls.contains(QStringLiteral("TellOutcome working=1")));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoggingPreference,
-    ::testing::Values(LoggingCase{"True", "True", true}, LoggingCase{"Upper", "TRUE", true},
-                      LoggingCase{"Lower", "true", true}, LoggingCase{"False", "False", false},
-                      LoggingCase{"Empty", "", false}, LoggingCase{"One", "1", false}),
-    [](const ::testing::TestParamInfo<LoggingCase>& testCase) { return std::string(testCase.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoggingChoice,
+                         ::testing::Values(LoggingCase{"On", true}, LoggingCase{"Off", false}),
+                         [](const ::testing::TestParamInfo<LoggingCase>& testCase) {
+                             return std::string(testCase.param.label);
+                         });
 
 TEST_F(RenamingRunTest, UnusableTemporaryFolderTurnsLoggingOff)
 {
     const EnvironmentGuard missing("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_FALSE(log.Logging());
-    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_EQ(view.told, Told{RenameErrors});
     EXPECT_TRUE(FailLogFiles(QStringLiteral("/")).isEmpty());
 }
 
 TEST_F(RenamingRunTest, SameNameIsRecorded)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("a"));
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("a")), Path(QStringLiteral("a"))}));
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     EXPECT_TRUE(calls.contains(QStringLiteral("SetOriginalName 0 a")));
 }
 
@@ -414,7 +419,7 @@ TEST_F(RenamingRunTest, FolderPathsEndWithSlash)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("d/inside")), "<inside>"));
     AddFolder(QStringLiteral("f"), QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("taken"))));
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
     EXPECT_EQ(ReadText(Path(QStringLiteral("e/inside"))), QStringLiteral("<inside>"));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("f/")) + QStringLiteral("\n\n"));
@@ -426,7 +431,7 @@ TEST_F(RenamingRunTest, SymlinkIsRenamedItself)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("target")), "<target>"));
     ASSERT_EQ(::symlink("target", QFile::encodeName(Path(QStringLiteral("link"))).constData()), 0);
     AddRow(QStringLiteral("link"), QStringLiteral("renamed"));
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("target"), QStringLiteral("file:<target>")},
                                               {QStringLiteral("renamed"), QStringLiteral("link:target")}}));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("renamed")), Path(QStringLiteral("link"))}));
@@ -450,11 +455,11 @@ TEST_F(RenamingRunTest, InvalidNamesFailAndAreLogged)
         expectedLog += Path(name) + QStringLiteral("\n\n");
     }
     const auto before = Disk();
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(LogEntries(), expectedLog);
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
 }
 
 // Root may rename anything it reaches, but nothing below /proc.
@@ -462,10 +467,10 @@ TEST_F(RenamingRunTest, ItemThatCannotBeRenamedEvenByRoot)
 {
     rows.rows.push_back(
         {QStringLiteral("/proc"), QStringLiteral("version"), QStringLiteral("version-renamed"), false});
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/version")));
     EXPECT_EQ(LogEntries(), QStringLiteral("/proc/version\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
 }
 
 // As an unprivileged user, who owns the folder of the items, the folder of
@@ -481,7 +486,7 @@ TEST_F(RenamingRunTest, ReadOnlyFolder)
     ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
     rows.rows.push_back({Path(QStringLiteral("ro")), QStringLiteral("a"), QStringLiteral("b"), false});
     const auto entries = OtherUser::Run([&] {
-        runs.DoItems(false);
+        runs.DoItems(false, logging);
         return LogEntries().toUtf8();
     });
     QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -498,9 +503,9 @@ TEST_F(RenamingRunTest, LookupThatFailsIsAFailureNotAnAbsence)
     rows.rows.push_back({Path(QStringLiteral("loop")), QStringLiteral("a"), QStringLiteral("b"), false});
     // Below a file: no such item.
     rows.rows.push_back({Path(QStringLiteral("f")), QStringLiteral("a"), QStringLiteral("b"), false});
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("loop/a")) + QStringLiteral("\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_TRUE(state.undo.empty());
 }
 
@@ -538,13 +543,13 @@ TEST_P(InjectedFailure, FailsTheRowAndLogsEveryName)
     ops.Fail(c.kind, c.error, c.nth, c.pathEnd);
     RenameRuns failing(rows, view, log, state, ops);
 
-    failing.DoItems(false);
+    failing.DoItems(false, logging);
 
     QString expectedLog;
     for (const QString& name : c.logged)
         expectedLog += Path(name) + QStringLiteral("\n\n");
     EXPECT_EQ(LogEntries(), expectedLog);
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(Disk().keys(), c.names);
     for (const QString& name : c.names)
         EXPECT_EQ(Disk().value(name), name == u"y" ? QStringLiteral("file:<b>") : QStringLiteral("file:<a>"))
@@ -646,11 +651,11 @@ TEST_P(UnseenNewName, LogsBothNames)
     ops.Lie(c.kind, EIO, 0, "/a").Fail(FailingOps::LstatCall, EIO, c.unseen, "/xa");
     RenameRuns lying(rows, view, log, state, ops);
 
-    lying.DoItems(false);
+    lying.DoItems(false, logging);
 
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + QStringLiteral("\n\n") + Path(QStringLiteral("xa"))
                                 + QStringLiteral("\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(Disk(), c.after);
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
 }
@@ -706,9 +711,9 @@ TEST_P(LyingFileSystem, RunAndUndoLoseNothing)
     ops.Lie(c.kind, c.kind == FailingOps::UnlinkCall ? ENOENT : EIO);
     RenameRuns lying(rows, view, log, state, ops);
 
-    lying.DoItems(false);
+    lying.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("e"), QStringLiteral("folder")},
                                               {QStringLiteral("e/in"), QStringLiteral("file:<in>")},
@@ -717,9 +722,9 @@ TEST_P(LyingFileSystem, RunAndUndoLoseNothing)
               Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")), Path(QStringLiteral("e/")),
                      Path(QStringLiteral("d/")), Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
 
-    lying.UndoItems();
+    lying.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("b"));
 }
@@ -745,14 +750,14 @@ TEST_F(RenamingRunTest, NothingIsRenamedOnAFileSystemThatLosesItems)
     RenameRuns onFat(rows, view, log, state, fat);
     const auto before = Disk();
 
-    onFat.DoItems(false);
+    onFat.DoItems(false, logging);
 
     EXPECT_EQ(Disk(), before);
     const QString reason = QStringLiteral(
         "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
         "folder, that it renames.\n\n");
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("a")) + reason + Path(QStringLiteral("d/")) + reason);
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("d"));
     EXPECT_TRUE(state.undo.empty());
@@ -767,7 +772,7 @@ TEST_F(RenamingRunTest, EachItemIsLookedUpOnce)
     FailingOps ops(SystemFileOps::Instance());
     RenameRuns counted(rows, view, log, state, ops);
 
-    counted.DoItems(false);
+    counted.DoItems(false, logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
@@ -788,14 +793,14 @@ TEST_F(RenamingRunTest, FolderThatCannotBeOpenedIsReachedByItsPath)
     ops.Fail(FailingOps::OpenFolderCall, EMFILE);
     RenameRuns failing(rows, view, log, state, ops);
 
-    failing.DoItems(false);
+    failing.DoItems(false, logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("taken"), QStringLiteral("file:<taken>")}}));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
-    failing.UndoItems();
+    failing.UndoItems(logging);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
 }
 
@@ -849,9 +854,9 @@ TEST_P(RowsFollowTheirFolder, RunAndUndo)
     }
     const auto before = Disk();
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     QMap<QString, QString> files;
     for (auto it = c.files.cbegin(); it != c.files.cend(); ++it)
         files.insert(it.key(), u'<' + it.value() + u'>');
@@ -863,9 +868,9 @@ TEST_P(RowsFollowTheirFolder, RunAndUndo)
     EXPECT_EQ(RowPaths(), c.rowPaths);
     EXPECT_EQ(state.undo.size(), c.rows.size());
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(RowPaths(), listed);
 }
@@ -963,9 +968,9 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreFoundWhereTheyAre)
     rows.rows.push_back({Path(step), QStringLiteral("x"), QStringLiteral("y"), false});
 
     const auto before = Disk();
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     const QString inside = GetParam().throughLink ? QStringLiteral("d/") : QStringLiteral("e/");
     EXPECT_EQ(ReadText(Path(inside + QStringLiteral("w"))), QStringLiteral("<z>"));
     EXPECT_EQ(ReadText(Path(inside + QStringLiteral("y"))), QStringLiteral("<x>"));
@@ -974,9 +979,9 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreFoundWhereTheyAre)
     EXPECT_EQ(rows.rows[2].folder, Path(QStringLiteral("e")));
     EXPECT_EQ(Record().count(u'\n'), 5);
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("x"));
     EXPECT_EQ(rows.rows[2].folder, Path(step));
@@ -985,17 +990,6 @@ TEST_P(RenamedOnTheWay, ItemsBelowARenamedStepAreFoundWhereTheyAre)
 INSTANTIATE_TEST_SUITE_P(Cases, RenamedOnTheWay,
                          ::testing::Values(MovedFolderCase{"Folder", false}, MovedFolderCase{"Link", true}),
                          CaseName<MovedFolderCase>);
-
-// Returns once the time within which the run trusts a folder it has opened,
-// without looking at its path again, has passed for every folder opened
-// before the call.
-void PastTheTimeAnOpenedFolderIsTrusted()
-{
-    QElapsedTimer since;
-    since.start();
-    while (!since.hasExpired(ItemRenamer::FolderCheckMs))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 struct MovedAwayCase
 {
@@ -1015,12 +1009,15 @@ class FolderMovedByAnotherProgram : public RenamingRunTest,
 {
 };
 
-// Another program moves the folder while the run goes on: the rows after
-// that name no item, or another one, and nothing is renamed in the folder
-// where it went. Rows of items that are gone are passed over; rows whose
-// path holds another item now fail and say why.
+// Another program moves the folder while the run goes on: once the time
+// within which the run trusts a folder it has opened has passed, the rows
+// after that name no item, or another one, and nothing is renamed in the
+// folder where it went. Rows of items that are gone are passed over; rows
+// whose path holds another item now fail and say why.
 TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
 {
+    ManualTickClock ticks;
+    RenameRuns timed(rows, view, log, state, SystemFileOps::Instance(), ticks);
     ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("sub"))));
     for (const char* name : {"a", "b", "c"}) {
         const QString item = QString::fromLatin1(name);
@@ -1037,10 +1034,10 @@ TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
             for (const char* name : {"b", "c"})
                 ASSERT_TRUE(WriteFile(Path(QStringLiteral("sub/") + QString::fromLatin1(name)), "<new>"));
         }
-        PastTheTimeAnOpenedFolderIsTrusted();
+        ticks.Advance(ItemRenamer::FolderCheckMs + 1);
     };
 
-    runs.DoItems(false);
+    timed.DoItems(false, logging);
 
     QMap<QString, QString> disk{{QStringLiteral("moved"), QStringLiteral("folder")},
                                 {QStringLiteral("moved/a-new"), QStringLiteral("file:<a>")},
@@ -1054,9 +1051,9 @@ TEST_P(FolderMovedByAnotherProgram, IsNotFollowed)
             "\nNot renamed: another item has taken the place of the listed one since it was listed.\n\n");
         EXPECT_EQ(LogEntries(),
                   Path(QStringLiteral("sub/b")) + reason + Path(QStringLiteral("sub/c")) + reason);
-        EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+        EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     } else {
-        EXPECT_TRUE(view.messages.isEmpty());
+        EXPECT_TRUE(view.told.empty());
     }
     EXPECT_EQ(Disk(), disk);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("sub/a-new")), Path(QStringLiteral("sub/a"))}));
@@ -1076,9 +1073,9 @@ TEST_F(RenamingRunTest, LogThatCannotBeWrittenIsNotOffered)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     {
         const FileSizeLimit limit(150);
-        runs.DoItems(false);
+        runs.DoItems(false, logging);
     }
-    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_EQ(view.told, Told{RenameErrors});
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
 }
 
@@ -1096,9 +1093,9 @@ TEST_F(RenamingRunTest, LogOnAFullVolumeIsNotOffered)
     AddFile(QStringLiteral("a"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
-    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_EQ(view.told, Told{RenameErrors});
     EXPECT_TRUE(FailLogFiles(volume.Path()).isEmpty());
 }
 
@@ -1107,15 +1104,20 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     AddFile(QStringLiteral("c"), QStringLiteral("z"));
+    // The stop clears the working flag at once; the run stays under way
+    // until it has finished its item.
     bool workingAfterStop = true;
+    bool underWayAfterStop = false;
     view.onEvents = [&](int event) {
         if (event == 1) {
             runs.AbortRenaming();
-            workingAfterStop = state.working;
+            workingAfterStop = state.Working();
+            underWayAfterStop = state.underWay;
         }
     };
-    runs.DoItems(false);
+    EXPECT_EQ(runs.DoItems(false, logging), (RunOutcome{.kind = RunKind::Renaming, .end = RunEnd::Stopped}));
     EXPECT_FALSE(workingAfterStop);
+    EXPECT_TRUE(underWayAfterStop);
     EXPECT_EQ(view.events, 1);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
@@ -1124,9 +1126,9 @@ TEST_F(RenamingRunTest, StopAfterTheFirstRow)
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 TEST_F(RenamingRunTest, StopAfterAFailureStillReportsIt)
@@ -1135,8 +1137,8 @@ TEST_F(RenamingRunTest, StopAfterAFailureStillReportsIt)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     view.onEvents = [this](int) { runs.AbortRenaming(); };
-    runs.DoItems(false);
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    runs.DoItems(false, logging);
+    EXPECT_EQ(view.told, Told{Stopped(RenameErrorsOffer)});
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
 }
 
@@ -1145,7 +1147,7 @@ TEST_F(RenamingRunTest, StoppedRunClearsAStaleStopAtItsStart)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     state.aborted = true;
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(view.events, 2);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
 }
@@ -1159,8 +1161,8 @@ TEST_F(RenamingRunTest, ItemDeletedDuringTheRunIsPassedOver)
         if (event == 1)
             QFile::remove(Path(QStringLiteral("b")));
     };
-    runs.DoItems(false);
-    EXPECT_TRUE(view.messages.isEmpty());
+    runs.DoItems(false, logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("z"), QStringLiteral("file:<c>")}}));
 }
@@ -1182,7 +1184,7 @@ TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
         ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("c"))));
     };
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<another b>")},
@@ -1193,7 +1195,7 @@ TEST_F(RenamingRunTest, AnotherItemUnderARowsPathIsNotRenamed)
         "Not renamed: another item has taken the place of the listed one since it was listed.");
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + u'\n' + reason + QStringLiteral("\n\n")
                                 + Path(QStringLiteral("c/")) + u'\n' + reason + QStringLiteral("\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
 }
@@ -1215,7 +1217,7 @@ TEST_P(FreedNumberReused, NewFileIsNotTheListedOne)
     if (!ReplaceOnFreedNumber(Path(QStringLiteral("a.txt")), "<other>", &why))
         GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a.txt"), QStringLiteral("file:<other>")},
                                               {QStringLiteral("n_b.txt"), QStringLiteral("file:<b.txt>")}}));
@@ -1223,7 +1225,7 @@ TEST_P(FreedNumberReused, NewFileIsNotTheListedOne)
               Path(QStringLiteral("a.txt"))
                   + QStringLiteral("\nNot renamed: another item has taken the place of the listed "
                                    "one since it was listed.\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a.txt"));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("n_b.txt")), Path(QStringLiteral("b.txt"))}));
 }
@@ -1242,15 +1244,15 @@ TEST_F(RenamingRunTest, ItemDeeperThanOnePathReachesIsRenamedAndUndone)
     rows.rows.push_back(
         {tree.Bottom(), QStringLiteral("deep.txt"), QStringLiteral("renamed.txt"), false, ItemIdOf(path)});
 
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(tree.Content("renamed.txt"), QByteArray("<deep>"));
     EXPECT_FALSE(tree.Holds("deep.txt"));
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(tree.Content("deep.txt"), QByteArray("<deep>"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("deep.txt"));
 }
@@ -1263,11 +1265,11 @@ TEST_F(RenamingRunTest, TargetCreatedDuringTheRunIsNotReplaced)
         if (event == 1)
             WriteFile(Path(QStringLiteral("y")), "<made meanwhile>");
     };
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(ReadText(Path(QStringLiteral("y"))), QStringLiteral("<made meanwhile>"));
     EXPECT_EQ(ReadText(Path(QStringLiteral("b"))), QStringLiteral("<b>"));
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("b")) + QStringLiteral("\n\n"));
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{RenameErrorsOffer});
 }
 
 TEST_F(RenamingRunTest, RowCountIsReadAgainForEveryRow)
@@ -1285,7 +1287,7 @@ TEST_F(RenamingRunTest, RowCountIsReadAgainForEveryRow)
         if (event == 3)
             rows.rows.pop_back();
     };
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(view.events, 3);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")},
@@ -1340,9 +1342,9 @@ TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
         break;
     }
 
-    (c.where == StopCase::InALookUp ? throwing : runs).DoItems(false);
+    (c.where == StopCase::InALookUp ? throwing : runs).DoItems(false, logging);
 
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     QMap<QString, QString> disk;
     for (auto it = c.disk.cbegin(); it != c.disk.cend(); ++it)
@@ -1356,14 +1358,14 @@ TEST_P(UnexpectedFailure, EndsTheRunCleanlyAndLeavesItsLine)
     QString line = c.line;
     line.replace(QStringLiteral("<b>"), Path(QStringLiteral("b")));
     EXPECT_EQ(LogEntries(), line);
-    EXPECT_EQ(view.messages, QStringList{RenameErrorsOffer});
+    EXPECT_EQ(view.told, Told{Stopped(RenameErrorsOffer)});
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
     rows.onRefreshIcon = nullptr;
     view.onEvents = nullptr;
-    runs.DoItems(false);
-    EXPECT_FALSE(state.working);
+    runs.DoItems(false, logging);
+    EXPECT_FALSE(state.underWay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1397,22 +1399,22 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a fail log the failure still ends the run with the message.
 TEST_F(RenamingRunTest, FailingRowStepEndsTheRunCleanly)
 {
-    SetLogging(QStringLiteral("False"));
+    logging = false;
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     rows.onRefreshIcon = [](int) { throw std::runtime_error("icon"); };
-    runs.DoItems(false);
-    EXPECT_FALSE(state.working);
+    runs.DoItems(false, logging);
+    EXPECT_FALSE(state.underWay);
     EXPECT_FALSE(state.aborted);
     // The item was renamed before the row step failed: the undo knows of it.
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-    EXPECT_EQ(view.messages, QStringList{RenameErrors});
+    EXPECT_EQ(view.told, Told{Stopped(RenameErrors)});
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{QStringLiteral("ScrollBar on"), QStringLiteral("ToolbarStatus working=0"),
                            QStringLiteral("UpdateCount")}));
-    runs.DoItems(false);
-    EXPECT_FALSE(state.working);
+    runs.DoItems(false, logging);
+    EXPECT_FALSE(state.underWay);
 }
 
 TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
@@ -1420,10 +1422,10 @@ TEST_F(RenamingRunTest, CommandsDuringTheRunDoNothing)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     view.onEvents = [&](int) {
-        runs.DoItems(false);
-        runs.UndoItems();
+        EXPECT_EQ(runs.DoItems(false, logging), NothingToDo);
+        EXPECT_EQ(runs.UndoItems(logging).end, RunEnd::NothingToDo);
     };
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(view.events, 2);
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
@@ -1439,11 +1441,11 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
     view.onEvents = [&](int event) {
         if (event == 1) {
             runs.AbortRenaming();
-            runs.DoItems(false);
-            runs.UndoItems();
+            EXPECT_EQ(runs.DoItems(false, logging), NothingToDo);
+            EXPECT_EQ(runs.UndoItems(logging).end, RunEnd::NothingToDo);
         }
     };
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_EQ(view.events, 1);
     EXPECT_EQ(calls.count(QStringLiteral("ToolbarStatus working=1")), 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
@@ -1454,9 +1456,9 @@ TEST_F(RenamingRunTest, NoSecondRunBetweenStopAndEnd)
 TEST_F(RenamingRunTest, RunAgainAfterItEnded)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     rows.rows[0].rename = QStringLiteral("y");
-    runs.DoItems(false);
+    runs.DoItems(false, logging);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("y"))));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("y")), Path(QStringLiteral("x"))}));
 }
@@ -1509,20 +1511,20 @@ TEST_P(RenamedAgain, BySecondRunAndUndo)
     for (MemoryRow& row : rows.rows)
         row.id = LookUpItem(Path(row.originalName), ops).id;
     RenameRuns onIt(rows, view, log, state, ops);
-    onIt.DoItems(false);
-    ASSERT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    onIt.DoItems(false, logging);
+    ASSERT_TRUE(view.told.empty()) << LogEntries().toStdString();
     rows.rows[0].rename = QStringLiteral("x2");
     rows.rows[1].rename = QStringLiteral("y2");
 
-    onIt.DoItems(false);
+    onIt.DoItems(false, logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x2"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y2"), QStringLiteral("file:<b>")}}));
 
-    onIt.UndoItems();
+    onIt.UndoItems(logging);
 
-    EXPECT_TRUE(view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("y"), QStringLiteral("file:<b>")}}));
 }
@@ -1556,7 +1558,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     ModelRunRows modelRows(model, &selection, nullptr);
     RenameRuns modelRuns(modelRows, view, log, state);
 
-    modelRuns.DoItems(true);
+    modelRuns.DoItems(true, logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a-new"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c-new"), QStringLiteral("file:<c>")}}));
@@ -1565,7 +1567,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
     EXPECT_TRUE(model.ContainsPath(Path(QStringLiteral("c-new"))));
     EXPECT_FALSE(model.ContainsPath(Path(QStringLiteral("c"))));
 
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
@@ -1575,7 +1577,7 @@ TEST_F(RenamingRunTest, OverTheItemListModel)
 
     modelRuns.ResetItems(modelRows);
     EXPECT_EQ(model.Row(2).rename, QStringLiteral("c"));
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 // A row's picture is its item's type under the name the row shows: the run
@@ -1597,16 +1599,16 @@ TEST_F(RenamingRunTest, TheRowsPictureFollowsItsNameThroughTheRunAndTheUndo)
     ModelRunRows modelRows(model, nullptr, &icons);
     RenameRuns modelRuns(modelRows, view, log, state);
 
-    modelRuns.DoItems(false);
+    modelRuns.DoItems(false, logging);
     ASSERT_EQ(model.Row(0).originalName, QStringLiteral("notes.pdf"));
     const int pdfPicture = IconOnDisk(icons, Path(QStringLiteral("notes.pdf")));
     ASSERT_NE(pdfPicture, textPicture);
     EXPECT_EQ(model.Row(0).icon, pdfPicture);
 
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     ASSERT_EQ(model.Row(0).originalName, QStringLiteral("notes.txt"));
     EXPECT_EQ(model.Row(0).icon, textPicture);
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 // The user sorts, removes and adds rows while the run handles its events:
@@ -1638,7 +1640,7 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
         }
     };
 
-    modelRuns.DoItems(false);
+    modelRuns.DoItems(false, logging);
 
     const auto expectIndexTrue = [&] {
         QSet<QString> held;
@@ -1653,10 +1655,10 @@ TEST_F(RenamingRunTest, ListIndexFollowsARunTheUserWorksBeside)
             EXPECT_FALSE(model.AppendRow(*factory.Make(twin))) << twin.toStdString();
         }
     };
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     EXPECT_FALSE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
     expectIndexTrue();
-    modelRuns.UndoItems();
+    modelRuns.UndoItems(logging);
     EXPECT_TRUE(Disk().keys().filter(QStringLiteral("-new")).isEmpty());
     expectIndexTrue();
 }

@@ -16,7 +16,6 @@
 #include "items/ItemRenamer.h"
 #include "items/RenameRuns.h"
 #include "items/RunState.h"
-#include "support/SupPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +41,10 @@ QString File(const QString& name)
 }
 
 const QString Folder = QStringLiteral("folder");
+
+// A run that failed on an item, with its fail log to offer.
+const RunOutcome RenameErrorsOffer{
+    .kind = RunKind::Renaming, .end = RunEnd::Done, .failed = true, .logged = true};
 
 // A freshly made and mounted volume of the test's kind, with a folder to
 // work in. A machine that cannot mount skips the test and says why.
@@ -294,11 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Refusing, RefusingVolumeTest, ::testing::Values(VolumeK
 class RunOnVolume : public VolumeFixture, public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_tmp.isValid());
-        SupPrefs::PutPref(QStringLiteral("Logging"), QStringLiteral("True"));
-    }
+    void SetUp() override { ASSERT_TRUE(m_tmp.isValid()); }
     // The volume goes before the temporary folder that holds its image.
     void TearDown() override { m_volume.reset(); }
 
@@ -319,6 +318,8 @@ protected:
     QTemporaryDir m_tmp;
     EnvironmentGuard m_tmpdir{"TMPDIR", QFile::encodeName(m_tmp.path())};
     QStringList m_calls;
+    // The runs keep a fail log.
+    const bool logging = true;
     RunState m_state;
     MemoryRunRows m_rows{&m_calls};
     RecordingRunView m_view{&m_calls, m_state};
@@ -347,7 +348,7 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
     AddRow(QStringLiteral("photo.jpg"), QStringLiteral("Photo.jpg"));
     AddRow(QStringLiteral("dir"), QStringLiteral("Dir"));
 
-    m_runs.DoItems(false);
+    m_runs.DoItems(false, logging);
 
     if (RefusesRenames()) {
         // Nothing is renamed, every row's line says why, and there is nothing
@@ -357,9 +358,7 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
         for (const char* item : {"dir/inner.txt", "b.txt", "a.txt", "photo.jpg", "dir/"})
             log += Path(QString::fromLatin1(item)) + u'\n' + Refusal() + QStringLiteral("\n\n");
         EXPECT_EQ(LogEntries(), log);
-        EXPECT_EQ(m_view.messages,
-                  QStringList{QStringLiteral(
-                      "There were errors during the renaming. Do you want to view the fail log?")});
+        EXPECT_EQ(m_view.told, Told{RenameErrorsOffer});
         EXPECT_TRUE(m_state.undo.empty());
         return;
     }
@@ -368,11 +367,11 @@ TEST_P(VolumeRunTest, RunAndUndoRestoreEveryName)
                               {QStringLiteral("Photo.jpg"), File(QStringLiteral("photo.jpg"))},
                               {QStringLiteral("Dir"), Folder},
                               {QStringLiteral("Dir/inner2.txt"), File(QStringLiteral("dir/inner.txt"))}}));
-    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << ::testing::PrintToString(m_view.told);
 
-    m_runs.UndoItems();
+    m_runs.UndoItems(logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << ::testing::PrintToString(m_view.told);
     EXPECT_EQ(OnDisk(), before);
     QStringList names;
     for (const MemoryRow& row : m_rows.rows)
@@ -394,7 +393,7 @@ TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
     AddRow(QStringLiteral("notes.txt"), QStringLiteral("d"));
     AddRow(QStringLiteral("d"), QStringLiteral("NOTES.TXT"));
 
-    m_runs.DoItems(false);
+    m_runs.DoItems(false, logging);
 
     // Where letter case is kept, d may become NOTES.TXT; where renames may
     // lose items, nothing is renamed and every line says why.
@@ -415,9 +414,7 @@ TEST_P(VolumeRunTest, SwapAndTakenNamesFailWithoutLoss)
     }
     EXPECT_EQ(OnDisk(), after);
     EXPECT_EQ(LogEntries(), log);
-    EXPECT_EQ(m_view.messages,
-              QStringList{QStringLiteral(
-                  "There were errors during the renaming. Do you want to view the fail log?")});
+    EXPECT_EQ(m_view.told, Told{RenameErrorsOffer});
 }
 
 // The kernel keeps what a lookup found for a while: A.TXT still seems to be
@@ -437,9 +434,9 @@ TEST_P(CaseBlindVolumeRunTest, ItemRenamedAwayIsMissingThoughTheCacheStillHoldsI
                        QFile::encodeName(Path(QStringLiteral("b.txt"))).constData()),
               0);
 
-    m_runs.DoItems(false);
+    m_runs.DoItems(false, logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << ::testing::PrintToString(m_view.told);
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("b.txt"), File(QStringLiteral("a.txt"))}}));
     EXPECT_TRUE(m_state.undo.empty());
 }
@@ -502,21 +499,21 @@ TEST_F(SshfsRunTest, SecondRunInTheSameSession)
     AddRow(QStringLiteral("a.txt"), QStringLiteral("a2.txt"));
     AddRow(QStringLiteral("b.txt"), QStringLiteral("b2.txt"));
     AddRow(QStringLiteral("dir"), QStringLiteral("dir2"));
-    m_runs.DoItems(false);
-    ASSERT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    m_runs.DoItems(false, logging);
+    ASSERT_TRUE(m_view.told.empty()) << ::testing::PrintToString(m_view.told);
 
     SetRenames({QStringLiteral("a3.txt"), QStringLiteral("b3.txt"), QStringLiteral("dir3")});
-    m_runs.DoItems(false);
+    m_runs.DoItems(false, logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a3.txt"), File(QStringLiteral("a.txt"))},
                               {QStringLiteral("b3.txt"), File(QStringLiteral("b.txt"))},
                               {QStringLiteral("dir3"), Folder},
                               {QStringLiteral("dir3/inner.txt"), File(QStringLiteral("dir/inner.txt"))}}));
 
-    m_runs.UndoItems();
+    m_runs.UndoItems(logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(Names(),
               (QStringList{QStringLiteral("a2.txt"), QStringLiteral("b2.txt"), QStringLiteral("dir2")}));
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a2.txt"), File(QStringLiteral("a.txt"))},
@@ -544,7 +541,7 @@ TEST_F(SshfsRunTest, RowsAfterARemount)
     ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("dir"))));
     ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("b.txt"))));
 
-    m_runs.DoItems(false);
+    m_runs.DoItems(false, logging);
 
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("a2.txt"), File(QStringLiteral("a.txt"))},
                               {QStringLiteral("b2.txt"), File(QStringLiteral("b.txt"))},
@@ -555,12 +552,12 @@ TEST_F(SshfsRunTest, RowsAfterARemount)
         Path(QStringLiteral("c.txt"))
             + QStringLiteral("\nNot renamed: another item has taken the place of the listed one since it "
                              "was listed.\n\n"));
-    m_view.messages.clear();
+    m_view.told.clear();
 
     ASSERT_TRUE(s_volume->Remount()) << s_volume->Reason().toStdString();
-    m_runs.UndoItems();
+    m_runs.UndoItems(logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << ::testing::PrintToString(m_view.told);
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
                                     QStringLiteral("dir")}));
 }
@@ -583,17 +580,17 @@ TEST_P(SshfsLyingCall, RunAndUndoLoseNothing)
     ops.Lie(GetParam(), GetParam() == FailingOps::UnlinkCall ? ENOENT : EIO);
     RenameRuns lying(m_rows, m_view, m_log, m_state, ops);
 
-    lying.DoItems(false);
+    lying.DoItems(false, logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(OnDisk(), (Disk{{QStringLiteral("x"), File(QStringLiteral("a"))},
                               {QStringLiteral("e"), Folder},
                               {QStringLiteral("e/in"), File(QStringLiteral("d/in"))},
                               {QStringLiteral("y"), File(QStringLiteral("b"))}}));
 
-    lying.UndoItems();
+    lying.UndoItems(logging);
 
-    EXPECT_TRUE(m_view.messages.isEmpty()) << LogEntries().toStdString();
+    EXPECT_TRUE(m_view.told.empty()) << LogEntries().toStdString();
     EXPECT_EQ(OnDisk(), before);
 }
 

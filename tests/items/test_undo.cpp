@@ -20,8 +20,17 @@
 
 namespace {
 
-const QString UndoErrorsOffer = QStringLiteral(
-    "There were errors during the undoing. Do you want to view the error log?");
+// What an undo came to: failed, with or without its fail log to offer.
+const RunOutcome UndoErrors{.kind = RunKind::Undoing, .end = RunEnd::Done, .failed = true};
+const RunOutcome UndoErrorsOffer{
+    .kind = RunKind::Undoing, .end = RunEnd::Done, .failed = true, .logged = true};
+
+// outcome as an undo that the stop command or an unexpected failure ended.
+RunOutcome Stopped(RunOutcome outcome)
+{
+    outcome.end = RunEnd::Stopped;
+    return outcome;
+}
 
 class UndoTest : public RunFixture
 {
@@ -29,8 +38,8 @@ protected:
     // Runs the rename quietly, then forgets its calls.
     void Run()
     {
-        runs.DoItems(false);
-        ASSERT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+        runs.DoItems(false, logging);
+        ASSERT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
         calls.clear();
         view.events = 0;
     }
@@ -45,7 +54,7 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
     const auto before = Disk();
     Run();
 
-    runs.UndoItems();
+    EXPECT_EQ(runs.UndoItems(logging), (RunOutcome{.kind = RunKind::Undoing, .end = RunEnd::Done}));
 
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
@@ -61,22 +70,23 @@ TEST_F(UndoTest, GivesEveryItemItsOldNameBack)
                                   QStringLiteral("SetOriginalName 0 a"), QStringLiteral("RefreshIcon 0"),
                                   QStringLiteral("Events"), QStringLiteral("ToolbarStatus working=0")}));
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_FALSE(state.working);
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_FALSE(state.underWay);
+    EXPECT_TRUE(view.told.empty());
     // An undo without failures leaves no log behind.
     EXPECT_TRUE(FailLogFiles(tmp.path()).isEmpty());
 }
 
 TEST_F(UndoTest, NothingToUndoOrBusyDoesNothing)
 {
-    runs.UndoItems();
+    const RunOutcome nothingToDo{.kind = RunKind::Undoing, .end = RunEnd::NothingToDo};
+    EXPECT_EQ(runs.UndoItems(logging), nothingToDo);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(log.LogFile().isEmpty());
 
     AddFile(QStringLiteral("x"), QStringLiteral("x"));
     state.undo = RecordOf({Path(QStringLiteral("x")), Path(QStringLiteral("a"))});
-    state.working = true;
-    runs.UndoItems();
+    state.underWay = true;
+    EXPECT_EQ(runs.UndoItems(logging), nothingToDo);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_FALSE(state.undo.empty());
@@ -119,10 +129,10 @@ TEST_P(UndoChain, RestoresEveryNameWithoutAnError)
     Run();
     ASSERT_NE(Disk(), before);
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
     EXPECT_EQ(Disk(), before);
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     for (size_t r = 0; r < rows.rows.size(); ++r)
         EXPECT_EQ(rows.rows[r].originalName, SupMisc::GetFileName(GetParam().rows[qsizetype(r)].first));
     EXPECT_TRUE(state.undo.empty());
@@ -169,42 +179,45 @@ protected:
 TEST_F(UndoFailureTest, TakenOldNameIsLoggedAndReported)
 {
     RunThenTakeTheOldName();
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<new a>")},
                                               {QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b"));
     EXPECT_TRUE(state.undo.empty());
-    EXPECT_EQ(calls.mid(calls.size() - 2),
-              (QStringList{QStringLiteral("AskUser working=1"), QStringLiteral("ToolbarStatus working=0")}));
+    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{QStringLiteral("TellOutcome working=1"),
+                                                        QStringLiteral("ToolbarStatus working=0")}));
 }
 
 TEST_F(UndoFailureTest, ErrorsWithoutLoggingComeAsAnErrorMessage)
 {
     RunThenTakeTheOldName();
-    SetLogging(QStringLiteral("False"));
-    runs.UndoItems();
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
-    EXPECT_TRUE(calls.contains(QStringLiteral("ErrorMsg working=1")));
+    logging = false;
+    EXPECT_EQ(runs.UndoItems(logging), UndoErrors);
+    EXPECT_EQ(view.told, Told{UndoErrors});
+    EXPECT_TRUE(calls.contains(QStringLiteral("TellOutcome working=1")));
 }
 
-TEST_F(UndoFailureTest, YesOpensTheLogWhoseHeaderIsTheRunsOwn)
+// The log that the undo's outcome offers is its own, with the run's header:
+// viewing it opens that file.
+TEST_F(UndoFailureTest, TheOfferedLogIsItsOwnWithTheRunsHeader)
 {
     // The run fails too, so that its log is kept.
     AddFile(QStringLiteral("c"), QStringLiteral("taken"));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("taken")), "<taken>"));
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
-    runs.DoItems(false);
-    ASSERT_EQ(view.messages.size(), 1);
+    runs.DoItems(false, logging);
+    ASSERT_EQ(view.told.size(), 1U);
     const QString runLog = log.LogFile();
     ASSERT_FALSE(runLog.isEmpty());
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("a")), "<new a>"));
-    view.answer = true;
-    runs.UndoItems();
+    EXPECT_EQ(runs.UndoItems(logging), UndoErrorsOffer);
     ASSERT_NE(log.LogFile(), runLog);
+    EXPECT_TRUE(desktop.Calls().empty());
+    EXPECT_TRUE(log.LogView());
     EXPECT_EQ(desktop.Calls(), std::vector<std::string>{OpenUrlCall(log.LogFile())});
     EXPECT_EQ(ReadText(log.LogFile()).section(u'\n', 0, 0), ReadText(runLog).section(u'\n', 0, 0));
     EXPECT_TRUE(QFileInfo::exists(runLog));
@@ -220,7 +233,7 @@ TEST_F(UndoFailureTest, AnotherItemUnderTheNewNameIsNotRenamedBack)
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a_2")), Path(QStringLiteral("moved"))));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("a_2")), "<unrelated>"));
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a_2"), QStringLiteral("file:<unrelated>")},
                                               {QStringLiteral("moved"), QStringLiteral("file:<a>")},
@@ -229,7 +242,7 @@ TEST_F(UndoFailureTest, AnotherItemUnderTheNewNameIsNotRenamedBack)
               Path(QStringLiteral("a_2"))
                   + QStringLiteral("\nNot renamed back: another item has taken the place of the one that was "
                                    "renamed.\n\n"));
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a_2"));
 }
 
@@ -251,7 +264,7 @@ TEST_P(FreedNumberReusedInUndo, NewFileIsNotRenamedBack)
     if (!ReplaceOnFreedNumber(Path(QStringLiteral("n_a.txt")), "<other>", &why))
         GTEST_SKIP() << "the file system gives no freed number again: " << why.toStdString();
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("n_a.txt"), QStringLiteral("file:<other>")},
                                               {QStringLiteral("b.txt"), QStringLiteral("file:<b.txt>")}}));
@@ -259,7 +272,7 @@ TEST_P(FreedNumberReusedInUndo, NewFileIsNotRenamedBack)
               Path(QStringLiteral("n_a.txt"))
                   + QStringLiteral("\nNot renamed back: another item has taken the place of the one that was "
                                    "renamed.\n\n"));
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("n_a.txt"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b.txt"));
 }
@@ -278,11 +291,11 @@ TEST_F(UndoFailureTest, LookupThatFailsIsReported)
     ops.Fail(FailingOps::LstatCall, EACCES, 0, "/x");
     RenameRuns failing(rows, view, log, state, ops);
 
-    failing.UndoItems();
+    failing.UndoItems(logging);
 
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")}}));
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("x")) + QStringLiteral("\n\n"));
     EXPECT_TRUE(state.undo.empty());
 }
@@ -300,14 +313,14 @@ TEST_F(UndoFailureTest, NothingIsRenamedBackOnAFileSystemThatLosesItems)
     RenameRuns onFat(rows, view, log, state, fat);
     const auto before = Disk();
 
-    onFat.UndoItems();
+    onFat.UndoItems(logging);
 
     EXPECT_EQ(Disk(), before);
     const QString reason = QStringLiteral(
         "\nNot renamed: the driver of this file system (fuse.fusefat) may delete an item, or empty a "
         "folder, that it renames.\n\n");
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("e/")) + reason + Path(QStringLiteral("x")) + reason);
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("e"));
     EXPECT_TRUE(state.undo.empty());
@@ -324,10 +337,10 @@ TEST_F(UndoFailureTest, FolderThatLoopsIsReported)
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("sub")), Path(QStringLiteral("moved"))));
     ASSERT_EQ(::symlink("sub", QFile::encodeName(Path(QStringLiteral("sub"))).constData()), 0);
 
-    runs.UndoItems();
+    runs.UndoItems(logging);
 
     EXPECT_EQ(ReadText(Path(QStringLiteral("moved/b"))), QStringLiteral("<a>"));
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{UndoErrorsOffer});
     EXPECT_EQ(LogEntries(), Path(QStringLiteral("sub/b")) + QStringLiteral("\n\n"));
 }
 
@@ -344,7 +357,7 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
         if (event == 1)
             runs.AbortRenaming();
     };
-    runs.UndoItems();
+    EXPECT_EQ(runs.UndoItems(logging), (RunOutcome{.kind = RunKind::Undoing, .end = RunEnd::Stopped}));
     EXPECT_EQ(view.events, 1);
     // The last renamed item was given its name back.
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("x"), QStringLiteral("file:<a>")},
@@ -353,17 +366,17 @@ TEST_F(UndoTest, StopKeepsWhatWasUndoneAndTheRestToUndo)
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a")),
                                Path(QStringLiteral("y")), Path(QStringLiteral("b"))}));
     EXPECT_TRUE(state.aborted);
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_EQ(calls.constLast(), QStringLiteral("ToolbarStatus working=0"));
 
     view.onEvents = {};
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b"), QStringLiteral("file:<b>")},
                                               {QStringLiteral("c"), QStringLiteral("file:<c>")}}));
     EXPECT_TRUE(state.undo.empty());
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 // The stop comes between two steps: the next one is not made.
@@ -373,7 +386,7 @@ TEST_F(UndoTest, StopBetweenTwoSteps)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
     view.onEvents = [this](int) { runs.AbortRenaming(); };
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(view.events, 1);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_EQ(Record(), Lines({Path(QStringLiteral("x")), Path(QStringLiteral("a"))}));
@@ -384,7 +397,7 @@ TEST_F(UndoTest, FolderFoundByItsPathWithoutTheSlash)
     AddFolder(QStringLiteral("d"), QStringLiteral("e"));
     Run();
     ASSERT_EQ(Record(), Lines({Path(QStringLiteral("e/")), Path(QStringLiteral("d/"))}));
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("d"))).isDir());
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("d"));
 }
@@ -397,9 +410,9 @@ TEST_F(UndoTest, FileWhereTheFolderWasIsPassedOver)
     Run();
     ASSERT_TRUE(QDir().rmdir(Path(QStringLiteral("e"))));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("e")), "<e>"));
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(ReadText(Path(QStringLiteral("e"))), QStringLiteral("<e>"));
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
 }
 
 TEST_F(UndoTest, RemovedRowStillGetsItsItemBack)
@@ -408,7 +421,7 @@ TEST_F(UndoTest, RemovedRowStillGetsItsItemBack)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
     rows.rows.erase(rows.rows.begin());
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("b"));
@@ -420,8 +433,8 @@ TEST_F(UndoTest, MissingItemIsPassedOverSilently)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("x"))));
-    runs.UndoItems();
-    EXPECT_TRUE(view.messages.isEmpty());
+    runs.UndoItems(logging);
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("x"));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     EXPECT_EQ(view.events, 2);
@@ -436,7 +449,7 @@ TEST_F(UndoTest, EveryRowOfTheExactPathIsSet)
     rows.rows.push_back({dir.path(), QStringLiteral("X"), QStringLiteral("q1"), false});
     rows.rows.push_back({dir.path(), QStringLiteral("x2"), QStringLiteral("q2"), false});
     rows.rows.push_back({dir.path(), QStringLiteral("x"), QStringLiteral("q3"), false});
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(rows.rows[0].originalName, QStringLiteral("a"));
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("x"));
     EXPECT_EQ(rows.rows[2].originalName, QStringLiteral("X"));
@@ -458,7 +471,7 @@ TEST_F(UndoTest, RowsSortedDuringTheUndo)
         if (event == 5)
             std::rotate(rows.rows.begin(), rows.rows.begin() + 1, rows.rows.end());
     };
-    runs.UndoItems();
+    runs.UndoItems(logging);
     QStringList names;
     for (const MemoryRow& row : rows.rows)
         names.append(row.originalName + u'=' + row.rename);
@@ -477,12 +490,12 @@ TEST_F(UndoTest, NameWithALineBreak)
     AddFile(QStringLiteral("b\nc"), QStringLiteral("y"));
     Run();
     ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("first\nsecond"))));
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(Disk(), (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("file:<a>")},
                                               {QStringLiteral("b\nc"), QStringLiteral("file:<b\nc>")},
                                               {QStringLiteral("first"), QStringLiteral("file:<first>")},
                                               {QStringLiteral("second"), QStringLiteral("file:<second>")}}));
-    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_TRUE(view.told.empty());
     EXPECT_EQ(rows.rows[1].originalName, QStringLiteral("b\nc"));
 }
 
@@ -492,7 +505,7 @@ TEST_F(UndoTest, StaleStopIsClearedAtTheStart)
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
     state.aborted = true;
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_EQ(view.events, 2);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
 }
@@ -544,20 +557,20 @@ TEST_P(UnexpectedUndoFailure, EndsTheUndoCleanlyAndLeavesItsLine)
         break;
     }
 
-    (c.where == UndoStopCase::InALookUp ? throwing : runs).UndoItems();
+    (c.where == UndoStopCase::InALookUp ? throwing : runs).UndoItems(logging);
 
-    EXPECT_FALSE(state.working);
+    EXPECT_FALSE(state.underWay);
     EXPECT_EQ(Disk().keys(), c.disk);
     EXPECT_EQ(state.undo.size(), 2U);
     QString line = c.line;
     line.replace(QStringLiteral("<y>"), Path(QStringLiteral("y")));
     EXPECT_EQ(LogEntries(), line);
-    EXPECT_EQ(view.messages, QStringList{UndoErrorsOffer});
+    EXPECT_EQ(view.told, Told{Stopped(UndoErrorsOffer)});
     rows.onRefreshIcon = nullptr;
     view.onEvents = nullptr;
-    view.messages.clear();
-    runs.UndoItems();
-    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(u'|').toStdString();
+    view.told.clear();
+    runs.UndoItems(logging);
+    EXPECT_TRUE(view.told.empty()) << ::testing::PrintToString(view.told);
     EXPECT_EQ(Disk().keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_TRUE(state.undo.empty());
 }
@@ -587,7 +600,7 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     AddFile(QStringLiteral("b"), QStringLiteral("y"));
     Run();
-    SetLogging(QStringLiteral("False"));
+    logging = false;
     bool thrown = false;
     view.onEvents = [&](int) {
         if (!thrown) {
@@ -595,14 +608,14 @@ TEST_F(UndoTest, FailingRowStepEndsTheUndoCleanly)
             throw std::runtime_error("events");
         }
     };
-    runs.UndoItems();
-    EXPECT_FALSE(state.working);
+    runs.UndoItems(logging);
+    EXPECT_FALSE(state.underWay);
     // The events failed after the first step: the other one is still to
     // undo.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     EXPECT_EQ(state.undo.size(), 1U);
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral("There were errors during the undoing.")});
-    runs.UndoItems();
+    EXPECT_EQ(view.told, Told{Stopped(UndoErrors)});
+    runs.UndoItems(logging);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("a"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
     EXPECT_TRUE(state.undo.empty());
@@ -612,9 +625,9 @@ TEST_F(UndoTest, SecondUndoDoesNothing)
 {
     AddFile(QStringLiteral("a"), QStringLiteral("x"));
     Run();
-    runs.UndoItems();
+    runs.UndoItems(logging);
     calls.clear();
-    runs.UndoItems();
+    runs.UndoItems(logging);
     EXPECT_TRUE(calls.isEmpty());
 }
 
