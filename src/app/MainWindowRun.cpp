@@ -3,10 +3,9 @@
 
 #include "app/BusyCursor.h"
 #include "app/MessageBoxes.h"
+#include "app/Prefs.h"
 #include "items/ItemListModel.h"
 #include "items/RunOutcome.h"
-#include "support/SupPrefs.h"
-#include "support/Text.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -36,18 +35,11 @@ private:
     ItemListModel& m_items;
 };
 
-// Whether a run keeps a fail log: read afresh at every start, so that a
-// change takes effect at the next run.
-bool LoggingPreference()
-{
-    return Text::SameText(SupPrefs::GetPref(QStringLiteral("Logging")), u"True");
-}
-
 } // namespace
 
 void MainWindow::DoItems(bool onlySelected)
 {
-    RunWhole([this, onlySelected] { return Runs().DoItems(onlySelected, LoggingPreference()); });
+    RunWhole([this, onlySelected] { return Runs().DoItems(onlySelected, Prefs::Logging.Get()); });
 }
 
 void MainWindow::AbortRenaming()
@@ -57,7 +49,7 @@ void MainWindow::AbortRenaming()
 
 void MainWindow::UndoItems()
 {
-    RunWhole([this] { return Runs().UndoItems(LoggingPreference()); });
+    RunWhole([this] { return Runs().UndoItems(Prefs::Logging.Get()); });
 }
 
 void MainWindow::RunWhole(const std::function<RunOutcome()>& run)
