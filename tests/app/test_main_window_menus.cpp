@@ -371,6 +371,11 @@ TEST_F(ShortcutTest, TheListKeepsItsSelectAllAndTextFieldsTheirEditingKeys)
     AddFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
     Press(List(), Qt::Key_A);
     EXPECT_EQ(SelectedRowNumbers(List()->selectionModel(), Window().Items()).size(), 3);
+    // Its copy key copies the current cell.
+    List()->setCurrentIndex(Window().Items().index(1, 0));
+    QApplication::clipboard()->setText(u"before"_s);
+    Press(List(), Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"b.txt"_s);
 
     Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(1);
     Set(u"cbAddSuffix"_s, true);
