@@ -87,7 +87,8 @@ public:
 
     // Enables every command of the toolbar and the menus, and the rule tab
     // panel, from the state of the list and of a run (MainWindowToolbar.cpp).
-    // Every change of that state runs it.
+    // Every change of that state runs it, so that a disabled command's
+    // shortcut does nothing.
     void ToolbarStatus() override;
 
     // Item list (MainWindowItems.cpp)
@@ -312,8 +313,7 @@ public:
     // Commands (MainWindowCommands.cpp)
 
     // Enables the menu bar's commands from the state of the list and of a
-    // run, as ToolbarStatus does; runs again before a menu opens and before a
-    // shortcut acts.
+    // run, as ToolbarStatus does; runs again before a menu opens.
     void HandleMenuStatus();
 
 Q_SIGNALS:

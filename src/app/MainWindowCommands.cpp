@@ -17,8 +17,6 @@
 #include "items/ItemListModel.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QShortcut>
@@ -107,34 +105,6 @@ QMenu* DropDownMenu(Toolbar1* toolbar, QAction* item)
 // The menus whose opening recomputes the enabling.
 constexpr QStringView kMenus[] = {u"FileMenu", u"FileCopy", u"EditMenu", u"HelpMenu"};
 
-// Runs the window's menu enabling before each shortcut of the window is
-// matched: the desktop offers a key to the focused widget first
-// (ShortcutOverride) and matches it to the enabled actions' shortcuts after.
-class ShortcutEnabler final : public QObject
-{
-public:
-    explicit ShortcutEnabler(MainWindow* window)
-        : QObject(window)
-        , m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == m_window)
-            m_window->HandleMenuStatus();
-        return false;
-    }
-
-private:
-    MainWindow* m_window;
-};
-
 } // namespace
 
 void MainWindow::BindCommands()
@@ -173,7 +143,6 @@ void MainWindow::BindCommands()
     connect(bar, &MenuBar1::Quit, this, &MainWindow::QuitAsked);
     for (QStringView name : kMenus)
         connect(ItemOf(bar, name)->menu(), &QMenu::aboutToShow, this, &MainWindow::HandleMenuStatus);
-    new ShortcutEnabler(this);
     // The desktop's key for taking the selected rows out, while the item
     // list has the focus: the "Remove from list" command, when it is enabled.
     QAction* remove = ItemOf(bar, u"FileRemove");

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menus at work: the bar on the window, which items are
-// enabled in each state of the list and of a run (set with the toolbar's, when
-// a menu opens and when a shortcut is pressed), what each item does to real
-// rows and files, the keyboard's way into the menus and the menus popped up
-// on the list and the rule fields.
+// enabled in each state of the list and of a run (set with the toolbar's, and
+// again when a menu opens) and what their shortcuts then do, what each item
+// does to real rows and files, the keyboard's way into the menus and the
+// menus popped up on the list and the rule fields.
 #include "CommandHarness.h"
 
 #include "common/CaseName.h"
@@ -252,6 +252,14 @@ public:
         target->setFocus();
         QTest::keyClick(target, key, modifiers);
     }
+
+    // A run starts or ends as the window is told of it: the run state, then
+    // the enabling that follows it.
+    void SetRunning(bool working)
+    {
+        Window().RunStatus().working = working;
+        Window().ToolbarStatus();
+    }
 };
 
 TEST_F(ShortcutTest, LaunchWithoutASelectedRowDoesNothing)
@@ -277,14 +285,33 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
 {
     AddFiles({u"a.txt"_s, u"b.txt"_s});
     Select({0});
-    Window().HandleMenuStatus();
-    Window().RunStatus().working = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().working = false;
+    SetRunning(false);
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
+}
+
+TEST_F(ShortcutTest, KeysOfDisabledCommandsDoNothingDuringARealRun)
+{
+    AddFiles({u"a.txt"_s, u"b.txt"_s});
+    PrefixRule(u"new_"_s);
+    Select({0});
+    QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
+    int rowsDuring = 0;
+    // The run hands the event loop a turn after each item.
+    QTimer::singleShot(0, [&] {
+        Press(List(), Qt::Key_Minus);
+        Press(List(), Qt::Key_Delete, Qt::NoModifier);
+        Press(List(), Qt::Key_Q);
+        rowsDuring = Window().Items().Count();
+    });
+    MenuItem(u"FileRename"_s)->trigger();
+    EXPECT_EQ(rowsDuring, 2);
+    EXPECT_EQ(quits.size(), 0);
+    EXPECT_EQ(OriginalNames(), QStringList({u"new_a.txt"_s, u"new_b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, DeleteInTheListRemovesTheSelectedRows)
@@ -313,9 +340,9 @@ TEST_F(ShortcutTest, DeleteElsewhereOrDuringARunRemovesNoRow)
     Press(Get<QWidget>(u"lbList"_s), Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().working = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Delete, Qt::NoModifier);
-    Window().RunStatus().working = false;
+    SetRunning(false);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
@@ -415,11 +442,11 @@ TEST_F(ShortcutTest, QuitDuringARunDoesNothing)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
-    Window().RunStatus().working = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Q);
     EXPECT_EQ(quits.size(), 0);
     EXPECT_TRUE(Window().isVisible());
-    Window().RunStatus().working = false;
+    SetRunning(false);
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
 
