@@ -7,6 +7,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
@@ -106,6 +107,19 @@ void ListboxView::SetAcceptFileDrop(bool on)
 {
     m_acceptFileDrop = on;
     setAcceptDrops(on || dragDropMode() == InternalMove);
+}
+
+bool ListboxView::event(QEvent* event)
+{
+    // The Edit menu's Select All and Copy are for text fields.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void ListboxView::resizeEvent(QResizeEvent* event)

@@ -45,6 +45,9 @@ Q_SIGNALS:
     void DropObject(const QStringList& paths);
 
 protected:
+    // Select All and Copy (the current cell) stay the list's own keys while
+    // it has the focus, ahead of the window's shortcuts for the same keys.
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -213,7 +213,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     Layout();
     CreateControls();
     Listbox1_Open();
-    AddMenuHandlers();
+    BindCommands();
     // The window comes at its laid-out size; where a screen is smaller, the
     // opening step fits it in.
     resize(WindowLaidOut() + Chrome());

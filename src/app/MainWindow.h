@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
 #include <QStringView>
 
 #include <functional>
@@ -51,11 +52,11 @@ struct ControlLayout;
 //   MainWindowLayout.cpp    the layout tables
 //   MainWindowRuleEvents.cpp the rule controls' event handlers
 //   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
-//   MainWindowToolbar.cpp   the toolbar, its commands and enabling
-//   MainWindowCommands.cpp  which commands can be used, for the toolbar and the menus
+//   MainWindowToolbar.cpp   the toolbar and the enabling of every command
+//   MainWindowCommands.cpp  the commands of the menus and the toolbar: what each runs,
+//                           where it stands and when it can be used
 //   MainWindowItems.cpp     the item list: rows, the Add panel, its events and commands
 //   MainWindowRun.cpp       the renaming run, undo, reset and the fail log
-//   MainWindowMenus.cpp     the menu bar's commands and enabling
 class MainWindow : public QMainWindow, public IRunView
 {
     Q_OBJECT
@@ -85,8 +86,10 @@ public:
     QString ReplaceStrWithBuildStr(const QString& name, int row, int tokenIndex, int startPos,
                                    int endPos) const;
 
-    // Enables the toolbar's items and the rule tab panel from the state of the
-    // list and of a run (MainWindowToolbar.cpp).
+    // Enables every command of the toolbar and the menus, and the rule tab
+    // panel, from the state of the list and of a run (MainWindowToolbar.cpp).
+    // Every change of that state runs it, so that a disabled command's
+    // shortcut does nothing.
     void ToolbarStatus() override;
 
     // Item list (MainWindowItems.cpp)
@@ -308,45 +311,11 @@ public:
     // A click on a column heading: the rows by "Original name".
     void Listbox1_SortColumn(int column);
 
-    // Toolbar and menu commands (MainWindowToolbar.cpp, MainWindowMenus.cpp)
+    // Commands (MainWindowCommands.cpp)
 
-    // A click on a toolbar item or a choice in a drop-down item's menu: the
-    // one call bound to the item's name, or to the item's name and the
-    // entry's text, when the toolbar was made; names and texts are compared
-    // without regard to case. Anything else does nothing.
-    void Toolbar11_Action(QAction* item);
-    void Toolbar11_DropDownMenuAction(QAction* item, QAction* entry);
-    // Attaches the Rename and Copy menus to their toolbar items.
-    void Toolbar11_Open();
-
-    // Enables the File and Help commands from the state of the list and of a
-    // run. Runs before a menu opens and before a shortcut acts.
+    // Enables the menu bar's commands from the state of the list and of a
+    // run, as ToolbarStatus does; runs again before a menu opens.
     void HandleMenuStatus();
-
-    // The menu commands, one per item: each makes its one call and returns
-    // true, the choice being handled.
-    bool _HelpPreferences_Action();
-    bool _HelpHelp_Action();
-    bool _HelpAbout_Action();
-    bool _HelpWebsite_Action();
-    bool _FileGoTo_Action();
-    bool _FileRemove_Action();
-    bool _FileAdd_Action();
-    bool _FileOpen_Action();
-    bool _FileClearalloptions_Action();
-    bool _FileLoadoptions_Action();
-    bool _FileSaveoptionsas_Action();
-    bool _FileRenameselected_Action();
-    bool _FileRename_Action();
-    bool _CopyComplete_Action();
-    bool _CopyExt_Action();
-    bool _CopyFilename_Action();
-    bool _CopyFilenameExt_Action();
-    bool _CopyFolder_Action();
-    bool _FileStop_Action();
-    bool _EditUndo_Action();
-    bool _FileReset_Action();
-    bool _FileUndo_Action();
 
 Q_SIGNALS:
     // The program is asked to quit: by the Quit command at once, by the quit
@@ -473,22 +442,33 @@ private:
     // The title bar and borders the window was placed for.
     QMargins m_placedFrame;
 
-    // Makes the toolbar Toolbar11 above the content area and binds its events
-    // and its commands.
+    // Makes the toolbar Toolbar11 above the content area.
     void CreateToolbar();
-    // The toolbar's commands as bound: by item name, and by drop-down item
-    // name and entry text, each folded for a comparison without regard to case.
-    using ToolCommand = void (*)(MainWindow&);
-    QHash<QString, ToolCommand> m_toolCommands;
-    QHash<QString, QHash<QString, ToolCommand>> m_toolEntries;
-    // Binds each menu item that has a command to its handler and keeps the
-    // commands' enabling current.
-    void AddMenuHandlers();
 
-    // Which commands can be used (MainWindowCommands.cpp): the one
-    // computation that ToolbarStatus and HandleMenuStatus apply, from the
-    // list and from the run state, which it reads through RunWorking and
-    // CanUndo alone.
+    // The commands of the menus and the toolbar (MainWindowCommands.cpp):
+    // the table that gives each its items, its call and its state; the
+    // items as bound, each with the state that enables it.
+    struct Command;
+    static const Command kCommands[];
+    struct CommandItem
+    {
+        // The shared menu bar may go before the window does.
+        QPointer<QAction> item;
+        bool CommandStates::*enabled;
+        bool onMenus; // an item of the menu bar, enabled again as its menu opens
+    };
+    std::vector<CommandItem> m_commandItems;
+    // Binds every item of the table to its command, fills the toolbar's
+    // drop-down menus, and has the menus enabled afresh as they open.
+    void BindCommands();
+    // Binds item to the command's call and, for the enabling, to its state.
+    void BindItem(QAction* item, const Command& command, bool onMenus);
+    // Sets the bound items' enabled states, or the menus' alone.
+    void EnableCommands(const CommandStates& states, bool menusOnly);
+
+    // Which commands can be used: the one computation that ToolbarStatus and
+    // HandleMenuStatus apply, from the list and from the run state, which it
+    // reads through RunWorking and CanUndo alone.
     CommandStates CommandStatus() const;
     bool RunWorking() const;
     bool CanUndo() const;

@@ -117,7 +117,6 @@ Toolbar1::Toolbar1(QWidget* parent)
         addAction(item);
         if (fact.style == Separator)
             continue;
-        connect(item, &QAction::triggered, this, [this, item] { Q_EMIT Action(item); });
         // The toolbar's buttons join the keyboard focus chain, so that every
         // command, Preview included, can be reached without a mouse.
         QWidget* button = widgetForAction(item);
@@ -147,8 +146,6 @@ void Toolbar1::SetDropDownMenu(QAction* item, QMenu* menu)
     item->setMenu(menu);
     if (button != nullptr)
         button->setPopupMode(QToolButton::InstantPopup);
-    connect(menu, &QMenu::triggered, this,
-            [this, item](QAction* entry) { Q_EMIT DropDownMenuAction(item, entry); });
 }
 
 namespace {

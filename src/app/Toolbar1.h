@@ -8,11 +8,10 @@ class QMenu;
 // The main window's toolbar: sixteen items in four groups divided by three
 // separators, captions under the pictures. Each item is an action whose
 // object name is its name; the members below hold them for the life of the
-// toolbar. A click on an item raises Action with that item; a choice in the
-// menu of a drop-down item raises DropDownMenuAction with the item and the
-// chosen entry. A click on a drop-down item only opens its menu; Space on it
-// opens the menu with its first entry highlighted. A screen reader finds a
-// drop-down item as a menu button.
+// toolbar. A click on an item triggers it; the window binds each to its
+// command. A click on a drop-down item only opens its menu, whose entries
+// are triggered in their turn; Space on it opens the menu with its first
+// entry highlighted. A screen reader finds a drop-down item as a menu button.
 class Toolbar1 : public QToolBar
 {
     Q_OBJECT
@@ -24,8 +23,7 @@ public:
     // it as its tooltip, and a button without one shows none.
     static QString HelpTag(const QAction* item);
 
-    // Makes item a drop-down item that opens menu at a click; the menu's
-    // entries raise DropDownMenuAction.
+    // Makes item a drop-down item that opens menu at a click.
     void SetDropDownMenu(QAction* item, QMenu* menu);
 
     // The items, left to right.
@@ -45,10 +43,6 @@ public:
     QAction* btnClearOptions = nullptr;
     QAction* btnPrefs = nullptr;
     QAction* btnQuit = nullptr;
-
-Q_SIGNALS:
-    void Action(QAction* item);
-    void DropDownMenuAction(QAction* item, QAction* entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menus at work: the bar on the window, which items are
-// enabled in each state of the list and of a run (when a menu opens and when
-// a shortcut is pressed), what each item does to real rows and files, the
-// keyboard's way into the menus and the menus popped up on the list and the
-// rule fields.
+// enabled in each state of the list and of a run (set with the toolbar's, and
+// again when a menu opens) and what their shortcuts then do, what each item
+// does to real rows and files, the keyboard's way into the menus and the
+// menus popped up on the list and the rule fields.
 #include "CommandHarness.h"
 
 #include "common/CaseName.h"
@@ -97,6 +97,16 @@ TEST_P(MenuStates, AreSetAsTheFileMenuOpens)
     file->hide();
 }
 
+TEST_P(MenuStates, AreSetWithTheToolbar)
+{
+    // The opposite state first, so that only the enabling can set them right.
+    for (const QString& name : kSet)
+        MenuItem(name)->setEnabled(!GetParam().enabled.contains(name));
+    Arrange(GetParam());
+    Window().ToolbarStatus();
+    Expect();
+}
+
 INSTANTIATE_TEST_SUITE_P(MainWindow, MenuStates, ::testing::ValuesIn(kStates), CaseName<CommandState>);
 
 using MenusTest = CommandWindowTest;
@@ -143,30 +153,13 @@ TEST_F(MenusTest, EditCommandsStayEnabledDuringARun)
 
 // --- Commands ------------------------------------------------------------------
 
-// A menu case: the item's name as key; the handler is found by the same name.
-struct HandlerCase
-{
-    CommandCase command;
-    bool (MainWindow::*handler)();
-};
-
-void PrintTo(const HandlerCase& c, std::ostream* os)
-{
-    *os << c.command.label;
-}
-
-std::string HandlerCaseName(const ::testing::TestParamInfo<HandlerCase>& testCase)
-{
-    return testCase.param.command.label;
-}
-
-class MenuCommands : public CommandWindowTest, public ::testing::WithParamInterface<HandlerCase>
+class MenuCommands : public CommandWindowTest, public ::testing::WithParamInterface<CommandCase>
 {
 };
 
 TEST_P(MenuCommands, AChoiceMakesTheItemsOneCall)
 {
-    const CommandCase& c = GetParam().command;
+    const CommandCase& c = GetParam();
     c.setUp(*this);
     QAction* item = MenuItem(c.key);
     ASSERT_NE(item, nullptr);
@@ -174,47 +167,58 @@ TEST_P(MenuCommands, AChoiceMakesTheItemsOneCall)
     c.check(*this);
 }
 
-TEST_P(MenuCommands, HandlerMakesTheCallAndReportsItHandled)
+TEST_P(MenuCommands, AChoiceInItsOpenMenuMakesTheCall)
 {
-    const HandlerCase& h = GetParam();
-    h.command.setUp(*this);
-    EXPECT_TRUE((Window().*h.handler)());
-    h.command.check(*this);
+    const CommandCase& c = GetParam();
+    c.setUp(*this);
+    QAction* item = MenuItem(c.key);
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(menu, nullptr);
+    menu->popup(Window().mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    c.check(*this);
 }
 
-TEST_P(MenuCommands, HandlerReportsHandledAlsoWhenThereIsNothingToDo)
+TEST_P(MenuCommands, AChoiceWithNothingToDoChangesNothing)
 {
-    // An empty list, no undo record and no run: most calls find nothing.
-    const HandlerCase& h = GetParam();
+    // An empty list, no undo record, no run and the dialogs cancelled: most
+    // calls find nothing, and none of them has anything to tell.
     m_dialogs.path.reset();
-    EXPECT_TRUE((Window().*h.handler)());
+    MenuItem(GetParam().key)->trigger();
+    EXPECT_TRUE(OriginalNames().isEmpty());
+    EXPECT_TRUE(OnDisk().isEmpty());
+    for (const QString& box : {u"AskWindow"_s, u"NotifyWindow"_s, u"NotifyBoxWindow"_s})
+        EXPECT_FALSE(m_modals.Seen().contains(box)) << box.toStdString();
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(MainWindow, MenuCommands, ::testing::Values(
-    HandlerCase{MakeCase("HelpPreferences", u"HelpPreferences"_s, Command::Prefs), &MainWindow::_HelpPreferences_Action},
-    HandlerCase{MakeCase("HelpHelp", u"HelpHelp"_s, Command::Help), &MainWindow::_HelpHelp_Action},
-    HandlerCase{MakeCase("HelpAbout", u"HelpAbout"_s, Command::About), &MainWindow::_HelpAbout_Action},
-    HandlerCase{MakeCase("HelpWebsite", u"HelpWebsite"_s, Command::Website), &MainWindow::_HelpWebsite_Action},
-    HandlerCase{MakeCase("FileGoTo", u"FileGoTo"_s, Command::GoTo), &MainWindow::_FileGoTo_Action},
-    HandlerCase{MakeCase("FileRemove", u"FileRemove"_s, Command::Remove), &MainWindow::_FileRemove_Action},
-    HandlerCase{MakeCase("FileAdd", u"FileAdd"_s, Command::Add), &MainWindow::_FileAdd_Action},
-    HandlerCase{MakeCase("FileOpen", u"FileOpen"_s, Command::Open), &MainWindow::_FileOpen_Action},
-    HandlerCase{MakeCase("FileClearalloptions", u"FileClearalloptions"_s, Command::ClearOptions), &MainWindow::_FileClearalloptions_Action},
-    HandlerCase{MakeCase("FileLoadoptions", u"FileLoadoptions"_s, Command::LoadOptions), &MainWindow::_FileLoadoptions_Action},
-    HandlerCase{MakeCase("FileSaveoptionsas", u"FileSaveoptionsas"_s, Command::SaveOptions), &MainWindow::_FileSaveoptionsas_Action},
-    HandlerCase{MakeCase("FileRenameselected", u"FileRenameselected"_s, Command::RenameSelected), &MainWindow::_FileRenameselected_Action},
-    HandlerCase{MakeCase("FileRename", u"FileRename"_s, Command::RenameAll), &MainWindow::_FileRename_Action},
-    HandlerCase{MakeCase("CopyComplete", u"CopyComplete"_s, Command::CopyComplete), &MainWindow::_CopyComplete_Action},
-    HandlerCase{MakeCase("CopyExt", u"CopyExt"_s, Command::CopyExt), &MainWindow::_CopyExt_Action},
-    HandlerCase{MakeCase("CopyFilename", u"CopyFilename"_s, Command::CopyFilename), &MainWindow::_CopyFilename_Action},
-    HandlerCase{MakeCase("CopyFilenameExt", u"CopyFilenameExt"_s, Command::CopyFilenameExt), &MainWindow::_CopyFilenameExt_Action},
-    HandlerCase{MakeCase("CopyFolder", u"CopyFolder"_s, Command::CopyFolder), &MainWindow::_CopyFolder_Action},
-    HandlerCase{MakeCase("FileStop", u"FileStop"_s, Command::Stop), &MainWindow::_FileStop_Action},
-    HandlerCase{MakeCase("EditUndo", u"EditUndo"_s, Command::Undo), &MainWindow::_EditUndo_Action},
-    HandlerCase{MakeCase("FileReset", u"FileReset"_s, Command::Reset), &MainWindow::_FileReset_Action},
-    HandlerCase{MakeCase("FileUndo", u"FileUndo"_s, Command::Undo), &MainWindow::_FileUndo_Action}),
-    HandlerCaseName);
+    MakeCase("HelpPreferences", u"HelpPreferences"_s, Command::Prefs),
+    MakeCase("HelpHelp", u"HelpHelp"_s, Command::Help),
+    MakeCase("HelpAbout", u"HelpAbout"_s, Command::About),
+    MakeCase("HelpWebsite", u"HelpWebsite"_s, Command::Website),
+    MakeCase("FileGoTo", u"FileGoTo"_s, Command::GoTo),
+    MakeCase("FileRemove", u"FileRemove"_s, Command::Remove),
+    MakeCase("FileAdd", u"FileAdd"_s, Command::Add),
+    MakeCase("FileOpen", u"FileOpen"_s, Command::Open),
+    MakeCase("FileClearalloptions", u"FileClearalloptions"_s, Command::ClearOptions),
+    MakeCase("FileLoadoptions", u"FileLoadoptions"_s, Command::LoadOptions),
+    MakeCase("FileSaveoptionsas", u"FileSaveoptionsas"_s, Command::SaveOptions),
+    MakeCase("FileRenameselected", u"FileRenameselected"_s, Command::RenameSelected),
+    MakeCase("FileRename", u"FileRename"_s, Command::RenameAll),
+    MakeCase("CopyComplete", u"CopyComplete"_s, Command::CopyComplete),
+    MakeCase("CopyExt", u"CopyExt"_s, Command::CopyExt),
+    MakeCase("CopyFilename", u"CopyFilename"_s, Command::CopyFilename),
+    MakeCase("CopyFilenameExt", u"CopyFilenameExt"_s, Command::CopyFilenameExt),
+    MakeCase("CopyFolder", u"CopyFolder"_s, Command::CopyFolder),
+    MakeCase("FileStop", u"FileStop"_s, Command::Stop),
+    MakeCase("EditUndo", u"EditUndo"_s, Command::Undo),
+    MakeCase("FileReset", u"FileReset"_s, Command::Reset),
+    MakeCase("FileUndo", u"FileUndo"_s, Command::Undo)),
+    CommandCaseName);
 // clang-format on
 
 TEST_F(MenusTest, ItemsWithoutAHandlerOfTheWindowRunNoCommand)
@@ -248,6 +252,14 @@ public:
         target->setFocus();
         QTest::keyClick(target, key, modifiers);
     }
+
+    // A run starts or ends as the window is told of it: the run state, then
+    // the enabling that follows it.
+    void SetRunning(bool working)
+    {
+        Window().RunStatus().underWay = working;
+        Window().ToolbarStatus();
+    }
 };
 
 TEST_F(ShortcutTest, LaunchWithoutASelectedRowDoesNothing)
@@ -273,14 +285,33 @@ TEST_F(ShortcutTest, RemoveDuringARunDoesNothing)
 {
     AddFiles({u"a.txt"_s, u"b.txt"_s});
     Select({0});
-    Window().HandleMenuStatus();
-    Window().RunStatus().underWay = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().underWay = false;
+    SetRunning(false);
     Press(List(), Qt::Key_Minus);
     EXPECT_EQ(OriginalNames(), QStringList({u"b.txt"_s}));
+}
+
+TEST_F(ShortcutTest, KeysOfDisabledCommandsDoNothingDuringARealRun)
+{
+    AddFiles({u"a.txt"_s, u"b.txt"_s});
+    PrefixRule(u"new_"_s);
+    Select({0});
+    QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
+    int rowsDuring = 0;
+    // The run hands the event loop a turn after each item.
+    QTimer::singleShot(0, [&] {
+        Press(List(), Qt::Key_Minus);
+        Press(List(), Qt::Key_Delete, Qt::NoModifier);
+        Press(List(), Qt::Key_Q);
+        rowsDuring = Window().Items().Count();
+    });
+    MenuItem(u"FileRename"_s)->trigger();
+    EXPECT_EQ(rowsDuring, 2);
+    EXPECT_EQ(quits.size(), 0);
+    EXPECT_EQ(OriginalNames(), QStringList({u"new_a.txt"_s, u"new_b.txt"_s}));
 }
 
 TEST_F(ShortcutTest, DeleteInTheListRemovesTheSelectedRows)
@@ -309,9 +340,9 @@ TEST_F(ShortcutTest, DeleteElsewhereOrDuringARunRemovesNoRow)
     Press(Get<QWidget>(u"lbList"_s), Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 
-    Window().RunStatus().underWay = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Delete, Qt::NoModifier);
-    Window().RunStatus().underWay = false;
+    SetRunning(false);
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));
 }
 
@@ -371,6 +402,11 @@ TEST_F(ShortcutTest, TheListKeepsItsSelectAllAndTextFieldsTheirEditingKeys)
     AddFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
     Press(List(), Qt::Key_A);
     EXPECT_EQ(SelectedRowNumbers(List()->selectionModel(), Window().Items()).size(), 3);
+    // Its copy key copies the current cell.
+    List()->setCurrentIndex(Window().Items().index(1, 0));
+    QApplication::clipboard()->setText(u"before"_s);
+    Press(List(), Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"b.txt"_s);
 
     Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(1);
     Set(u"cbAddSuffix"_s, true);
@@ -406,11 +442,11 @@ TEST_F(ShortcutTest, QuitDuringARunDoesNothing)
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QSignalSpy quits(MenuItem(u"FileQuit"_s), &QAction::triggered);
-    Window().RunStatus().underWay = true;
+    SetRunning(true);
     Press(List(), Qt::Key_Q);
     EXPECT_EQ(quits.size(), 0);
     EXPECT_TRUE(Window().isVisible());
-    Window().RunStatus().underWay = false;
+    SetRunning(false);
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
 

@@ -9,6 +9,7 @@
 #include "ShellHarness.h"
 
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "common/CaseName.h"
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
@@ -253,6 +254,12 @@ const QString kUndoOffer =
 const QString kDuplicates =
     u"NotifyWindow: The rename column has duplicate entries, this must be corrected."_s;
 
+// The window's menu command of this name, chosen.
+void Choose(MainWindow& window, QStringView item)
+{
+    qobject_cast<MenuBar1*>(window.menuBar())->FindItem(item)->trigger();
+}
+
 // The name x_a is taken: the row of a fails.
 void TakeXa(SessionEndTest& test)
 {
@@ -283,14 +290,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, SessionEndWhileOpen, ::testing::Values(
                  w.DoItems(false);
              },
              EndAtOnce, {kDuplicates}, {u"a"_s, u"b"_s}},
-    OpenCase{"Preferences", {}, [](MainWindow& w) { w._HelpPreferences_Action(); },
+    OpenCase{"Preferences", {}, [](MainWindow& w) { Choose(w, u"HelpPreferences"); },
              [](QDialog* prefs) {
                  // A choice the user has not confirmed.
                  prefs->findChild<QCheckBox*>(u"cbSave"_s)->setChecked(false);
                  return true;
              },
              {u"PrefsWindow"_s}, {u"a"_s, u"b"_s}},
-    OpenCase{"NoticeOverThePreferences", {}, [](MainWindow& w) { w._HelpPreferences_Action(); },
+    OpenCase{"NoticeOverThePreferences", {}, [](MainWindow& w) { Choose(w, u"HelpPreferences"); },
              [](QDialog* dialog) {
                  if (QString::fromLatin1(dialog->metaObject()->className()) != u"PrefsWindow"_s)
                      return true;
@@ -298,13 +305,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, SessionEndWhileOpen, ::testing::Values(
                  return false;
              },
              {u"PrefsWindow"_s, u"NoticeWindow"_s}, {u"a"_s, u"b"_s}},
-    OpenCase{"About", {}, [](MainWindow& w) { w._HelpAbout_Action(); }, EndAtOnce, {u"AboutWindow"_s},
+    OpenCase{"About", {}, [](MainWindow& w) { Choose(w, u"HelpAbout"); }, EndAtOnce, {u"AboutWindow"_s},
              {u"a"_s, u"b"_s}},
-    OpenCase{"LoadOptionsDialog", {}, [](MainWindow& w) { w._FileLoadoptions_Action(); }, EndAtOnce,
+    OpenCase{"LoadOptionsDialog", {}, [](MainWindow& w) { Choose(w, u"FileLoadoptions"); }, EndAtOnce,
              {u"QFileDialog"_s}, {u"a"_s, u"b"_s}},
-    OpenCase{"SaveOptionsAsDialog", {}, [](MainWindow& w) { w._FileSaveoptionsas_Action(); }, EndAtOnce,
+    OpenCase{"SaveOptionsAsDialog", {}, [](MainWindow& w) { Choose(w, u"FileSaveoptionsas"); }, EndAtOnce,
              {u"QFileDialog"_s}, {u"a"_s, u"b"_s}},
-    OpenCase{"AddPanel", {}, [](MainWindow& w) { w._FileAdd_Action(); }, EndAtOnce, {u"AddFilesDialog"_s},
+    OpenCase{"AddPanel", {}, [](MainWindow& w) { Choose(w, u"FileAdd"); }, EndAtOnce, {u"AddFilesDialog"_s},
              {u"a"_s, u"b"_s}}
 ), CaseName<OpenCase>);
 // clang-format on

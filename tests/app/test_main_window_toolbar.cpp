@@ -56,6 +56,16 @@ TEST_F(ToolbarTest, DropDownItemsCarryTheirMenus)
     EXPECT_EQ(ToolButton(u"btnCopy"_s)->popupMode(), QToolButton::InstantPopup);
 }
 
+TEST_F(ToolbarTest, DropDownMenusOfferTheMenuBarsOwnItems)
+{
+    EXPECT_EQ(ToolItem(u"btnRename"_s)->menu()->actions(),
+              QList<QAction*>({MenuItem(u"FileRename"_s), MenuItem(u"FileRenameselected"_s)}));
+    // Every Copy entry but the first, whose caption is shorter than the menu bar's.
+    EXPECT_EQ(ToolItem(u"btnCopy"_s)->menu()->actions().mid(1),
+              QList<QAction*>({MenuItem(u"CopyFilename"_s), MenuItem(u"CopyExt"_s),
+                               MenuItem(u"CopyFilenameExt"_s), MenuItem(u"CopyFolder"_s)}));
+}
+
 // --- Enabling ------------------------------------------------------------------
 
 // The toolbar buttons enabled in each state; the tab panel is enabled unless
@@ -99,6 +109,18 @@ TEST_P(ToolbarStates, EnableExactlyTheirItemsAndTheTabPanelWhenIdle)
     EXPECT_EQ(Get<QTabWidget>(u"TabPanel1"_s)->isEnabled(), !state.working);
     EXPECT_TRUE(List()->isEnabled()) << "the list stays usable during a run";
     EXPECT_TRUE(Get<QCheckBox>(u"cbOnlySelected"_s)->isEnabled());
+}
+
+TEST_P(ToolbarStates, EnableTheDropDownEntriesWithTheirItems)
+{
+    Arrange(GetParam());
+
+    Window().ToolbarStatus();
+
+    for (const QString& name : {u"btnRename"_s, u"btnCopy"_s}) {
+        for (const QAction* entry : ToolItem(name)->menu()->actions())
+            EXPECT_EQ(entry->isEnabled(), ToolItem(name)->isEnabled()) << entry->text().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ToolbarStates, ::testing::ValuesIn(kStates), CaseName<CommandState>);
@@ -260,28 +282,27 @@ TEST_F(ToolbarTest, QuitRunsTheQuitRoutineWhichClosesTheWindowThroughItsClosingS
 TEST_F(ToolbarTest, QuitDuringARunLeavesTheWindowOpen)
 {
     Window().RunStatus().underWay = true;
-    EXPECT_FALSE(QuitsThroughTheClosingStep([this] { Window().Toolbar11_Action(ToolItem(u"btnQuit"_s)); }));
+    EXPECT_FALSE(QuitsThroughTheClosingStep([this] { ToolItem(u"btnQuit"_s)->trigger(); }));
     EXPECT_TRUE(Window().isVisible());
 }
 
-TEST_F(ToolbarTest, NamesAndEntryTextsAreComparedWithoutRegardToCase)
+TEST_F(ToolbarTest, AnItemRunsItsCommandWhateverItsNameOrCaption)
 {
     AddFiles({u"photo.jpg"_s});
     Window().Items().SetRename(0, u"x.jpg"_s);
     Select({0});
-    QAction item;
-    item.setObjectName(u"BTNRESET"_s);
-    Window().Toolbar11_Action(&item);
+    QAction* reset = ToolItem(u"btnReset"_s);
+    reset->setObjectName(u"BTNRESET"_s);
+    reset->trigger();
     EXPECT_EQ(Renames(), QStringList({u"photo.jpg"_s}));
 
-    QAction copy;
-    copy.setObjectName(u"BtnCopy"_s);
-    QAction entry(u"FILENAME only"_s);
-    Window().Toolbar11_DropDownMenuAction(&copy, &entry);
+    QAction* entry = ToolItem(u"btnCopy"_s)->menu()->actions().at(1);
+    entry->setText(u"FILENAME only"_s);
+    entry->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"photo"_s);
 }
 
-TEST_F(ToolbarTest, OtherItemsAndEntriesDoNothing)
+TEST_F(ToolbarTest, OtherItemsDoNothing)
 {
     AddFiles({u"a.txt"_s, u"b.txt"_s});
     PrefixRule(u"new_"_s);
@@ -289,23 +310,9 @@ TEST_F(ToolbarTest, OtherItemsAndEntriesDoNothing)
     QApplication::clipboard()->setText(u"before"_s);
     const QStringList renames = Renames();
 
-    // The drop-down items themselves, the separators and unknown names.
-    for (const QString& name :
-         {u"btnRename"_s, u"btnCopy"_s, u"ToolItem3"_s, u"ToolItem2"_s, u"ToolItem1"_s, u"btnNothing"_s}) {
-        QAction item;
-        item.setObjectName(name);
-        Window().Toolbar11_Action(&item);
-    }
-    Window().Toolbar11_Action(ToolItem(u"btnRename"_s));
-    Window().Toolbar11_Action(ToolItem(u"btnCopy"_s));
-    // Entries that belong to the other item, or to no item.
-    QAction entry(u"Rename all"_s);
-    Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnCopy"_s), &entry);
-    QAction other(u"Filename only"_s);
-    Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnRename"_s), &other);
-    Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnAdd"_s), &entry);
-    QAction unknown(u"Everything"_s);
-    Window().Toolbar11_DropDownMenuAction(ToolItem(u"btnCopy"_s), &unknown);
+    // The drop-down items themselves and the separators.
+    for (const QString& name : {u"btnRename"_s, u"btnCopy"_s, u"ToolItem3"_s, u"ToolItem2"_s, u"ToolItem1"_s})
+        ToolItem(name)->trigger();
 
     EXPECT_EQ(OnDisk(), QStringList({u"a.txt"_s, u"b.txt"_s}));
     EXPECT_EQ(OriginalNames(), QStringList({u"a.txt"_s, u"b.txt"_s}));

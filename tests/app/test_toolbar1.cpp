@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar as built: its sixteen items in order with their captions, help
-// tags, pictures and first enabled states; the events a click and a
-// drop-down menu's choice raise; and the tooltips of items without a tag.
+// tags, pictures and first enabled states; what a click and a drop-down
+// menu's choice trigger; and the tooltips of items without a tag.
 #include "ScreenReader.h"
 
 #include "app/Icons.h"
@@ -142,16 +142,17 @@ TEST_F(ToolbarTest, ButtonsShowTheirCaptionsUnderTheirPictures)
     EXPECT_FALSE(m_toolbar->isFloatable());
 }
 
-TEST_F(ToolbarTest, ClickRaisesActionWithTheClickedItem)
+TEST_F(ToolbarTest, ClickTriggersTheClickedItem)
 {
-    QSignalSpy actions(m_toolbar, &Toolbar1::Action);
+    QSignalSpy preview(Item("btnPreview"), &QAction::triggered);
+    QSignalSpy stop(Item("btnStop"), &QAction::triggered);
     QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
     QTest::mouseClick(Button("btnStop"), Qt::LeftButton); // disabled: no event
-    ASSERT_EQ(actions.size(), 1);
-    EXPECT_EQ(actions.at(0).at(0).value<QAction*>(), Item("btnPreview"));
+    EXPECT_EQ(preview.size(), 1);
+    EXPECT_EQ(stop.size(), 0);
 }
 
-TEST_F(ToolbarTest, DropDownItemOpensItsMenuAtOnceAndRaisesTheChosenEntry)
+TEST_F(ToolbarTest, DropDownItemOpensItsMenuAtOnceAndTheChosenEntryIsTriggered)
 {
     auto* menu = new QMenu(m_toolbar);
     menu->addAction(u"Rename all"_s);
@@ -160,13 +161,14 @@ TEST_F(ToolbarTest, DropDownItemOpensItsMenuAtOnceAndRaisesTheChosenEntry)
     EXPECT_EQ(Button("btnRename")->popupMode(), QToolButton::InstantPopup);
     EXPECT_EQ(Item("btnRename")->menu(), menu);
 
-    QSignalSpy actions(m_toolbar, &Toolbar1::Action);
-    QSignalSpy choices(m_toolbar, &Toolbar1::DropDownMenuAction);
-    second->trigger();
-    ASSERT_EQ(choices.size(), 1);
-    EXPECT_EQ(choices.at(0).at(0).value<QAction*>(), Item("btnRename"));
-    EXPECT_EQ(choices.at(0).at(1).value<QAction*>(), second);
-    EXPECT_EQ(actions.size(), 0) << "a menu's choice is no click on the item";
+    QSignalSpy clicks(Item("btnRename"), &QAction::triggered);
+    QSignalSpy choices(second, &QAction::triggered);
+    menu->popup(Button("btnRename")->mapToGlobal(QPoint(0, Button("btnRename")->height())));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(second);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(choices.size(), 1);
+    EXPECT_EQ(clicks.size(), 0) << "a menu's choice is no click on the item";
 }
 
 // A keyboard user hears the drop-down item as a menu button, and Space opens
