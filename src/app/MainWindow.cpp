@@ -10,6 +10,7 @@
 #include "app/TextArea.h"
 #include "app/WiringFault.h"
 #include "items/ItemListModel.h"
+#include "rules/RenameOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 using namespace MainWindowLayout;
 
@@ -36,13 +38,15 @@ namespace {
 enum class Event { Action, TextChange, Change, MouseDown, DropObject, DoubleClick, SortColumn };
 
 // A handler in the form its event calls for: most take nothing; a contextual
-// click gives its place, a drop its paths, a click on a column heading the
-// column.
+// click gives its place, or, to a handler that several controls share, the
+// control and the place; a drop gives its paths, a click on a column heading
+// the column.
 using Plain = void (MainWindow::*)();
 using AtPoint = void (MainWindow::*)(const QPoint&);
+using AtControlPoint = void (MainWindow::*)(QWidget*, const QPoint&);
 using OfPaths = void (MainWindow::*)(const QStringList&);
 using OfColumn = void (MainWindow::*)(int);
-using Handler = std::variant<Plain, AtPoint, OfPaths, OfColumn>;
+using Handler = std::variant<Plain, AtPoint, AtControlPoint, OfPaths, OfColumn>;
 
 struct EventHandler
 {
@@ -53,85 +57,70 @@ struct EventHandler
 
 using enum Event;
 
-// Every control event the window handles, with its handler; any other event
-// of a control keeps the toolkit's own behaviour. A "MouseDown" handler gets
-// the contextual click alone.
+// The control events that the window handles with a handler of its own, the
+// control doing something more than a rule control does. A "MouseDown"
+// handler gets the contextual click alone.
 // clang-format off
-constexpr EventHandler kEventHandlers[] = {
+constexpr EventHandler kOwnHandlers[] = {
     {u"Listbox1", Change, &MainWindow::Listbox1_Change},
     {u"Listbox1", MouseDown, &MainWindow::Listbox1_MouseDown},
     {u"Listbox1", DropObject, &MainWindow::Listbox1_DropObject},
     {u"Listbox1", DoubleClick, &MainWindow::Listbox1_DoubleClick},
     {u"Listbox1", SortColumn, &MainWindow::Listbox1_SortColumn},
-    {u"cbRemoveFirst", Action, &MainWindow::cbRemoveFirst_Action},
-    {u"edRemoveFirst", TextChange, &MainWindow::edRemoveFirst_TextChange},
-    {u"edRemoveLast", TextChange, &MainWindow::edRemoveLast_TextChange},
-    {u"cbRemoveLast", Action, &MainWindow::cbRemoveLast_Action},
-    {u"edRemoveFrom", TextChange, &MainWindow::edRemoveFrom_TextChange},
-    {u"cbRemoveFrom", Action, &MainWindow::cbRemoveFrom_Action},
-    {u"edRemoveTo", TextChange, &MainWindow::edRemoveTo_TextChange},
-    {u"cbRemoveText", Action, &MainWindow::cbRemoveText_Action},
-    {u"edRemoveText", MouseDown, &MainWindow::edRemoveText_MouseDown},
-    {u"edRemoveText", TextChange, &MainWindow::edRemoveText_TextChange},
-    {u"cbRemoveCaseSen", Action, &MainWindow::cbRemoveCaseSen_Action},
-    {u"edAddPrefix", MouseDown, &MainWindow::edAddPrefix_MouseDown},
-    {u"edAddPrefix", TextChange, &MainWindow::edAddPrefix_TextChange},
-    {u"cbAddPrefix", Action, &MainWindow::cbAddPrefix_Action},
-    {u"edAddSuffix", MouseDown, &MainWindow::edAddSuffix_MouseDown},
-    {u"edAddSuffix", TextChange, &MainWindow::edAddSuffix_TextChange},
-    {u"cbAddSuffix", Action, &MainWindow::cbAddSuffix_Action},
-    {u"edAddInsert1", MouseDown, &MainWindow::edAddInsert1_MouseDown},
-    {u"edAddInsert1", TextChange, &MainWindow::edAddInsert1_TextChange},
-    {u"cbAddInsert1", Action, &MainWindow::cbAddInsert1_Action},
-    {u"edAddInsertPos1", TextChange, &MainWindow::edAddInsertPos1_TextChange},
-    {u"edAddInsert2", MouseDown, &MainWindow::edAddInsert2_MouseDown},
-    {u"edAddInsert2", TextChange, &MainWindow::edAddInsert2_TextChange},
-    {u"cbAddInsert2", Action, &MainWindow::cbAddInsert2_Action},
-    {u"edAddInsertPos2", TextChange, &MainWindow::edAddInsertPos2_TextChange},
-    {u"cbReplace1", Action, &MainWindow::cbReplace1_Action},
-    {u"edReplace1", MouseDown, &MainWindow::edReplace1_MouseDown},
-    {u"edReplace1", TextChange, &MainWindow::edReplace1_TextChange},
-    {u"edReplaceWith1", MouseDown, &MainWindow::edReplaceWith1_MouseDown},
-    {u"edReplaceWith1", TextChange, &MainWindow::edReplaceWith1_TextChange},
-    {u"cbReplaceCaseSen1", Action, &MainWindow::cbReplaceCaseSen1_Action},
-    {u"edReplace2", MouseDown, &MainWindow::edReplace2_MouseDown},
-    {u"edReplace2", TextChange, &MainWindow::edReplace2_TextChange},
-    {u"edReplaceWith2", MouseDown, &MainWindow::edReplaceWith2_MouseDown},
-    {u"edReplaceWith2", TextChange, &MainWindow::edReplaceWith2_TextChange},
-    {u"cbReplace2", Action, &MainWindow::cbReplace2_Action},
-    {u"cbReplaceCaseSen2", Action, &MainWindow::cbReplaceCaseSen2_Action},
-    {u"cbNumPos", Action, &MainWindow::cbNumPos_Action},
-    {u"edNumPos", TextChange, &MainWindow::edNumPos_TextChange},
-    {u"edNumStart", TextChange, &MainWindow::edNumStart_TextChange},
-    {u"edNumInc", TextChange, &MainWindow::edNumInc_TextChange},
-    {u"pmNumPad", Change, &MainWindow::pmNumPad_Change},
-    {u"edNumPad", TextChange, &MainWindow::edNumPad_TextChange},
-    {u"edNumSuffix", MouseDown, &MainWindow::edNumSuffix_MouseDown},
-    {u"edNumSuffix", TextChange, &MainWindow::edNumSuffix_TextChange},
-    {u"cbList", Action, &MainWindow::cbList_Action},
     {u"lbList", Change, &MainWindow::lbList_Change},
-    {u"pmList", Change, &MainWindow::pmList_Change},
     {u"edListPaste", Action, &MainWindow::edListPaste_Action},
     {u"edListClear", Action, &MainWindow::edListClear_Action},
-    {u"cbBuild", Action, &MainWindow::cbBuild_Action},
     {u"btnBuildClear", Action, &MainWindow::btnBuildClear_Action},
     {u"btnBuildAdd", Action, &MainWindow::btnBuildAdd_Action},
-    {u"cbFileName", Action, &MainWindow::cbFileName_Action},
-    {u"pmFileName", Change, &MainWindow::pmFileName_Change},
-    {u"edFileName", MouseDown, &MainWindow::edFileName_MouseDown},
-    {u"edFileName", TextChange, &MainWindow::edFileName_TextChange},
-    {u"pmFileNameCase", Change, &MainWindow::pmFileNameCase_Change},
-    {u"pmExtCase", Change, &MainWindow::pmExtCase_Change},
-    {u"pmExt", Change, &MainWindow::pmExt_Change},
-    {u"cbExt", Action, &MainWindow::cbExt_Action},
-    {u"edExt", MouseDown, &MainWindow::edExt_MouseDown},
-    {u"edExt", TextChange, &MainWindow::edExt_TextChange},
     {u"btnListRemove", Action, &MainWindow::btnListRemove_Action},
-    {u"edBuild", MouseDown, &MainWindow::edBuild_MouseDown},
     {u"edBuild", TextChange, &MainWindow::edBuild_TextChange},
-    {u"cbOnlySelected", Action, &MainWindow::cbOnlySelected_Action},
 };
 // clang-format on
+
+// The event that a change of a rule control raises.
+Event ChangeEvent(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::CheckBox: return Action;
+    case ControlKind::Popup: return Change;
+    case ControlKind::TextField:
+    case ControlKind::TextArea: break;
+    }
+    return TextChange;
+}
+
+bool HasOwnHandler(QStringView control, Event event)
+{
+    return std::any_of(std::begin(kOwnHandlers), std::end(kOwnHandlers),
+                       [&](const EventHandler& own) { return own.control == control && own.event == event; });
+}
+
+// Every control event the window handles, with its handler: its own
+// handlers, then the rule controls' events as the rule table gives them. A
+// change of a switch or a setting recomputes the preview, a switch settling
+// the enabling first; a contextual click in free text asks for the Edit menu.
+// A handler of the window's own takes the place of the table's. Any other
+// event of a control keeps the toolkit's own behaviour. A change the program
+// makes to a control raises the same event as the user's, so loading or
+// clearing a rule set needs no recompute call of its own.
+const std::vector<EventHandler>& EventHandlers()
+{
+    static const std::vector<EventHandler> handlers = [] {
+        std::vector<EventHandler> all(std::begin(kOwnHandlers), std::end(kOwnHandlers));
+        for (const RuleControl& rule : RuleControls()) {
+            const Event change = ChangeEvent(rule.kind);
+            if (rule.role != ControlRole::Choice && !HasOwnHandler(rule.name, change)) {
+                const Plain handler = rule.role == ControlRole::Switch ? &MainWindow::RuleSwitched
+                                                                       : &MainWindow::UpdateRenameCol;
+                all.push_back({rule.name, change, handler});
+            }
+            if (rule.freeText && !HasOwnHandler(rule.name, MouseDown))
+                all.push_back({rule.name, MouseDown, &MainWindow::EditMenuAsked});
+        }
+        return all;
+    }();
+    return handlers;
+}
 
 template <class Form>
 Form HandlerOf(const EventHandler& binding)
@@ -179,6 +168,13 @@ void Bind(MainWindow* window, QWidget* control, ControlClass cls, const EventHan
     case MouseDown:
         if (cls == TextField || cls == ControlClass::TextArea || cls == Listbox) {
             control->setContextMenuPolicy(Qt::CustomContextMenu);
+            if (const auto* shared = std::get_if<AtControlPoint>(&binding.handler)) {
+                QObject::connect(control, &QWidget::customContextMenuRequested, window,
+                                 [window, control, handler = *shared](const QPoint& pos) {
+                                     (window->*handler)(control, pos);
+                                 });
+                return;
+            }
             return Connect<AtPoint>(control, &QWidget::customContextMenuRequested, window, binding);
         }
         break;
@@ -259,7 +255,7 @@ void MainWindow::CreateControls()
         (layout.page > 0 ? m_pageControls : m_windowControls).push_back({control, &layout});
         BindEvents(control, layout);
     }
-    for (const EventHandler& binding : kEventHandlers) {
+    for (const EventHandler& binding : EventHandlers()) {
         if (Control(binding.control) == nullptr)
             WiringFault(binding.control, "the window has no such control");
     }
@@ -313,7 +309,7 @@ void MainWindow::TieLabels()
 
 void MainWindow::BindEvents(QWidget* control, const ControlLayout& layout)
 {
-    for (const EventHandler& binding : kEventHandlers) {
+    for (const EventHandler& binding : EventHandlers()) {
         if (binding.control == layout.name)
             Bind(this, control, layout.cls, binding);
     }

@@ -43,15 +43,16 @@ struct ControlLayout;
 // rule controls on its seven pages, the count line and "Only change selected
 // items". Every control carries its name as its object name and is reached by
 // it. A control's events are bound, as the control is made, to the handlers
-// the event table of MainWindow.cpp gives them, each named after its control
-// and event ("cbRemoveFirst_Action"). The platform's services reach the
+// the event table of MainWindow.cpp gives them: a rule control's from its row
+// in the rule table (RuleControls()), the others' to handlers named after
+// control and event ("btnBuildAdd_Action"). The platform's services reach the
 // window, and the windows it opens, as one AppServices.
 //
 // The window's methods live in several files, one concern each:
 //   MainWindow.cpp          construction, the registry of controls, event binding, anchoring
 //   MainWindowLayout.cpp    the layout tables
-//   MainWindowRuleEvents.cpp the rule controls' event handlers
-//   MainWindowRules.cpp     preview, rule enabling, the List and Build tab buttons
+//   MainWindowRules.cpp     preview, rule enabling, the rule controls' handlers, the List and
+//                           Build tab buttons
 //   MainWindowToolbar.cpp   the toolbar and the enabling of every command
 //   MainWindowCommands.cpp  the commands of the menus and the toolbar: what each runs,
 //                           where it stands and when it can be used
@@ -233,75 +234,24 @@ public:
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
 
-    // The rule controls' events (MainWindowRuleEvents.cpp) and the List and
-    // Build tab buttons (MainWindowRules.cpp), named after control and event.
-    void cbRemoveFirst_Action();
-    void edRemoveFirst_TextChange();
-    void edRemoveLast_TextChange();
-    void cbRemoveLast_Action();
-    void edRemoveFrom_TextChange();
-    void cbRemoveFrom_Action();
-    void edRemoveTo_TextChange();
-    void cbRemoveText_Action();
-    void edRemoveText_MouseDown(const QPoint& pos);
-    void edRemoveText_TextChange();
-    void cbRemoveCaseSen_Action();
-    void edAddPrefix_MouseDown(const QPoint& pos);
-    void edAddPrefix_TextChange();
-    void cbAddPrefix_Action();
-    void edAddSuffix_MouseDown(const QPoint& pos);
-    void edAddSuffix_TextChange();
-    void cbAddSuffix_Action();
-    void edAddInsert1_MouseDown(const QPoint& pos);
-    void edAddInsert1_TextChange();
-    void cbAddInsert1_Action();
-    void edAddInsertPos1_TextChange();
-    void edAddInsert2_MouseDown(const QPoint& pos);
-    void edAddInsert2_TextChange();
-    void cbAddInsert2_Action();
-    void edAddInsertPos2_TextChange();
-    void cbReplace1_Action();
-    void edReplace1_MouseDown(const QPoint& pos);
-    void edReplace1_TextChange();
-    void edReplaceWith1_MouseDown(const QPoint& pos);
-    void edReplaceWith1_TextChange();
-    void cbReplaceCaseSen1_Action();
-    void edReplace2_MouseDown(const QPoint& pos);
-    void edReplace2_TextChange();
-    void edReplaceWith2_MouseDown(const QPoint& pos);
-    void edReplaceWith2_TextChange();
-    void cbReplace2_Action();
-    void cbReplaceCaseSen2_Action();
-    void cbNumPos_Action();
-    void edNumPos_TextChange();
-    void edNumStart_TextChange();
-    void edNumInc_TextChange();
-    void pmNumPad_Change();
-    void edNumPad_TextChange();
-    void edNumSuffix_MouseDown(const QPoint& pos);
-    void edNumSuffix_TextChange();
-    void cbList_Action();
+    // The rule controls' events come from the rule table (RuleControls(),
+    // bound in MainWindow.cpp): a change recomputes the preview, after
+    // RuleSwitched for a rule's own check box, and a contextual click in free
+    // text asks for the Edit menu. A control that does more has a handler of
+    // its own, named after control and event (MainWindowRules.cpp).
+
+    // A rule's own check box changed: the enabling settles (OptionsStatus),
+    // then the preview follows the settled controls.
+    void RuleSwitched();
+    // The List table's selection changed, or its lines moved.
     void lbList_Change();
-    void pmList_Change();
     void edListPaste_Action();
     void edListClear_Action();
-    void cbBuild_Action();
-    void btnBuildClear_Action();
-    void btnBuildAdd_Action();
-    void cbFileName_Action();
-    void pmFileName_Change();
-    void edFileName_MouseDown(const QPoint& pos);
-    void edFileName_TextChange();
-    void pmFileNameCase_Change();
-    void pmExtCase_Change();
-    void pmExt_Change();
-    void cbExt_Action();
-    void edExt_MouseDown(const QPoint& pos);
-    void edExt_TextChange();
     void btnListRemove_Action();
-    void edBuild_MouseDown(const QPoint& pos);
+    void btnBuildAdd_Action();
+    void btnBuildClear_Action();
+    // The template becomes its own help tag, then the preview follows.
     void edBuild_TextChange();
-    void cbOnlySelected_Action();
 
     // Item list events (MainWindowItems.cpp)
     void Listbox1_Change();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preview, the enabling of the rule fields, and the List and Build tab
-// buttons.
+// The preview, the enabling of the rule fields, the rule controls' handlers,
+// and the List and Build tab buttons.
 #include "app/MainWindow.h"
 
 #include "app/ListLinesModel.h"
@@ -150,6 +150,17 @@ void MainWindow::OptionsStatus()
         }
         Control(step.warning)->setVisible(true);
     }
+}
+
+void MainWindow::RuleSwitched()
+{
+    OptionsStatus();
+    UpdateRenameCol();
+}
+
+void MainWindow::lbList_Change()
+{
+    UpdateRenameCol();
 }
 
 void MainWindow::edListPaste_Action()

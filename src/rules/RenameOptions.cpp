@@ -4,83 +4,96 @@
 #include "support/SupMisc.h"
 #include "support/Text.h"
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
 using O = RenameOptions;
 using K = ControlKind;
+using enum ControlRole;
 
 // The stored controls stand in the order a rule-set file holds its keys;
 // every load, save and clear walks them in this order.
-const std::array<RuleControl, 49> Controls = {{
-    {u"cbRemoveFirst", u"cbRemoveFirst", K::CheckBox, &O::cbRemoveFirst},
-    {u"edRemoveFirst", u"edRemoveFirst", K::TextField, &O::edRemoveFirst},
-    {u"cbRemoveLast", u"cbRemoveLast", K::CheckBox, &O::cbRemoveLast},
-    {u"edRemoveLast", u"edRemoveLast", K::TextField, &O::edRemoveLast},
-    {u"cbRemoveFrom", u"cbRemoveFrom", K::CheckBox, &O::cbRemoveFrom},
-    {u"edRemoveFrom", u"edRemoveFrom", K::TextField, &O::edRemoveFrom},
-    {u"edRemoveTo", u"edRemoveTo", K::TextField, &O::edRemoveTo},
-    {u"cbRemoveText", u"cbRemoveText", K::CheckBox, &O::cbRemoveText},
-    {u"edRemoveText", u"edRemoveText", K::TextField, &O::edRemoveText},
-    {u"cbAddPrefix", u"cbAddPrefix", K::CheckBox, &O::cbAddPrefix},
-    {u"edAddPrefix", u"edAddPrefix", K::TextField, &O::edAddPrefix},
-    {u"cbAddSuffix", u"cbAddSuffix", K::CheckBox, &O::cbAddSuffix},
-    {u"edAddSuffix", u"edAddSuffix", K::TextField, &O::edAddSuffix},
-    {u"cbAddInsert1", u"cbAddInsert1", K::CheckBox, &O::cbAddInsert1},
-    {u"edAddInsert1", u"edAddInsert1", K::TextField, &O::edAddInsert1},
-    {u"edAddInsertPos1", u"edAddInsertPos1", K::TextField, &O::edAddInsertPos1},
-    {u"cbAddInsert2", u"cbAddInsert2", K::CheckBox, &O::cbAddInsert2},
-    {u"edAddInsert2", u"edAddInsert2", K::TextField, &O::edAddInsert2},
-    {u"edAddInsertPos2", u"edAddInsertPos2", K::TextField, &O::edAddInsertPos2},
-    {u"cbReplace1", u"cbReplace1", K::CheckBox, &O::cbReplace1},
-    {u"edReplace1", u"edReplace1", K::TextField, &O::edReplace1},
-    {u"edReplaceWith1", u"edReplaceWith1", K::TextField, &O::edReplaceWith1},
-    {u"cbReplaceCaseSen1", u"cbReplaceCaseSen1", K::CheckBox, &O::cbReplaceCaseSen1},
-    {u"cbReplace2", u"cbReplace2", K::CheckBox, &O::cbReplace2},
-    {u"edReplace2", u"edReplace2", K::TextField, &O::edReplace2},
-    {u"edReplaceWith2", u"edReplaceWith2", K::TextField, &O::edReplaceWith2},
-    {u"cbReplaceCaseSen2", u"cbReplaceCaseSen2", K::CheckBox, &O::cbReplaceCaseSen2},
-    {u"cbNumPos", u"cbNumPos", K::CheckBox, &O::cbNumPos},
-    {u"edNumPos", u"edNumPos", K::TextField, &O::edNumPos},
-    {u"edNumStart", u"edNumStart", K::TextField, &O::edNumStart},
-    {u"edNumInc", u"edNumInc", K::TextField, &O::edNumInc},
+// clang-format off
+constexpr RuleControl kControls[] = {
+    {.name = u"cbRemoveFirst", .key = u"cbRemoveFirst", .kind = K::CheckBox, .field = &O::cbRemoveFirst, .role = Switch},
+    {.name = u"edRemoveFirst", .key = u"edRemoveFirst", .kind = K::TextField, .field = &O::edRemoveFirst},
+    {.name = u"cbRemoveLast", .key = u"cbRemoveLast", .kind = K::CheckBox, .field = &O::cbRemoveLast, .role = Switch},
+    {.name = u"edRemoveLast", .key = u"edRemoveLast", .kind = K::TextField, .field = &O::edRemoveLast},
+    {.name = u"cbRemoveFrom", .key = u"cbRemoveFrom", .kind = K::CheckBox, .field = &O::cbRemoveFrom, .role = Switch},
+    {.name = u"edRemoveFrom", .key = u"edRemoveFrom", .kind = K::TextField, .field = &O::edRemoveFrom},
+    {.name = u"edRemoveTo", .key = u"edRemoveTo", .kind = K::TextField, .field = &O::edRemoveTo},
+    {.name = u"cbRemoveText", .key = u"cbRemoveText", .kind = K::CheckBox, .field = &O::cbRemoveText, .role = Switch},
+    {.name = u"edRemoveText", .key = u"edRemoveText", .kind = K::TextField, .field = &O::edRemoveText, .freeText = true},
+    {.name = u"cbAddPrefix", .key = u"cbAddPrefix", .kind = K::CheckBox, .field = &O::cbAddPrefix, .role = Switch},
+    {.name = u"edAddPrefix", .key = u"edAddPrefix", .kind = K::TextField, .field = &O::edAddPrefix, .freeText = true},
+    {.name = u"cbAddSuffix", .key = u"cbAddSuffix", .kind = K::CheckBox, .field = &O::cbAddSuffix, .role = Switch},
+    {.name = u"edAddSuffix", .key = u"edAddSuffix", .kind = K::TextField, .field = &O::edAddSuffix, .freeText = true},
+    {.name = u"cbAddInsert1", .key = u"cbAddInsert1", .kind = K::CheckBox, .field = &O::cbAddInsert1, .role = Switch},
+    {.name = u"edAddInsert1", .key = u"edAddInsert1", .kind = K::TextField, .field = &O::edAddInsert1, .freeText = true},
+    {.name = u"edAddInsertPos1", .key = u"edAddInsertPos1", .kind = K::TextField, .field = &O::edAddInsertPos1},
+    {.name = u"cbAddInsert2", .key = u"cbAddInsert2", .kind = K::CheckBox, .field = &O::cbAddInsert2, .role = Switch},
+    {.name = u"edAddInsert2", .key = u"edAddInsert2", .kind = K::TextField, .field = &O::edAddInsert2, .freeText = true},
+    {.name = u"edAddInsertPos2", .key = u"edAddInsertPos2", .kind = K::TextField, .field = &O::edAddInsertPos2},
+    {.name = u"cbReplace1", .key = u"cbReplace1", .kind = K::CheckBox, .field = &O::cbReplace1, .role = Switch},
+    {.name = u"edReplace1", .key = u"edReplace1", .kind = K::TextField, .field = &O::edReplace1, .freeText = true},
+    {.name = u"edReplaceWith1", .key = u"edReplaceWith1", .kind = K::TextField, .field = &O::edReplaceWith1, .freeText = true},
+    {.name = u"cbReplaceCaseSen1", .key = u"cbReplaceCaseSen1", .kind = K::CheckBox, .field = &O::cbReplaceCaseSen1},
+    {.name = u"cbReplace2", .key = u"cbReplace2", .kind = K::CheckBox, .field = &O::cbReplace2, .role = Switch},
+    {.name = u"edReplace2", .key = u"edReplace2", .kind = K::TextField, .field = &O::edReplace2, .freeText = true},
+    {.name = u"edReplaceWith2", .key = u"edReplaceWith2", .kind = K::TextField, .field = &O::edReplaceWith2, .freeText = true},
+    {.name = u"cbReplaceCaseSen2", .key = u"cbReplaceCaseSen2", .kind = K::CheckBox, .field = &O::cbReplaceCaseSen2},
+    {.name = u"cbNumPos", .key = u"cbNumPos", .kind = K::CheckBox, .field = &O::cbNumPos, .role = Switch},
+    {.name = u"edNumPos", .key = u"edNumPos", .kind = K::TextField, .field = &O::edNumPos},
+    {.name = u"edNumStart", .key = u"edNumStart", .kind = K::TextField, .field = &O::edNumStart},
+    {.name = u"edNumInc", .key = u"edNumInc", .kind = K::TextField, .field = &O::edNumInc},
     // The pad side has always been stored under the position's name; files
     // written so far rely on it.
-    {u"pmNumPad", u"pmNumPos", K::Popup, &O::pmNumPad},
-    {u"edNumPad", u"edNumPad", K::TextField, &O::edNumPad},
-    {u"edNumSuffix", u"edNumSuffix", K::TextField, &O::edNumSuffix},
-    {u"cbList", u"cbList", K::CheckBox, &O::cbList},
-    {u"pmList", u"pmList", K::Popup, &O::pmList},
-    {u"cbBuild", u"cbBuild", K::CheckBox, &O::cbBuild},
-    {u"edBuild", u"edBuild", K::TextArea, &O::edBuild},
-    {u"pmBuild", u"pmBuild", K::Popup, &O::pmBuild},
-    {u"cbFileName", u"cbFileName", K::CheckBox, &O::cbFileName},
-    {u"edFileName", u"edFileName", K::TextField, &O::edFileName},
-    {u"pmFileName", u"pmFileName", K::Popup, &O::pmFileName, true},
-    {u"pmFileNameCase", u"pmFileNameCase", K::Popup, &O::pmFileNameCase},
-    {u"cbExt", u"cbExt", K::CheckBox, &O::cbExt},
-    {u"edExt", u"edExt", K::TextField, &O::edExt},
-    {u"pmExtCase", u"pmExtCase", K::Popup, &O::pmExtCase},
-    {u"pmExt", u"pmExt", K::Popup, &O::pmExt, true},
+    {.name = u"pmNumPad", .key = u"pmNumPos", .kind = K::Popup, .field = &O::pmNumPad},
+    {.name = u"edNumPad", .key = u"edNumPad", .kind = K::TextField, .field = &O::edNumPad},
+    {.name = u"edNumSuffix", .key = u"edNumSuffix", .kind = K::TextField, .field = &O::edNumSuffix, .freeText = true},
+    {.name = u"cbList", .key = u"cbList", .kind = K::CheckBox, .field = &O::cbList, .role = Switch},
+    {.name = u"pmList", .key = u"pmList", .kind = K::Popup, .field = &O::pmList},
+    {.name = u"cbBuild", .key = u"cbBuild", .kind = K::CheckBox, .field = &O::cbBuild, .role = Switch},
+    {.name = u"edBuild", .key = u"edBuild", .kind = K::TextArea, .field = &O::edBuild, .freeText = true},
+    {.name = u"pmBuild", .key = u"pmBuild", .kind = K::Popup, .field = &O::pmBuild, .role = Choice},
+    {.name = u"cbFileName", .key = u"cbFileName", .kind = K::CheckBox, .field = &O::cbFileName, .role = Switch},
+    {.name = u"edFileName", .key = u"edFileName", .kind = K::TextField, .field = &O::edFileName, .freeText = true},
+    {.name = u"pmFileName", .key = u"pmFileName", .kind = K::Popup, .field = &O::pmFileName, .keptByClear = true},
+    {.name = u"pmFileNameCase", .key = u"pmFileNameCase", .kind = K::Popup, .field = &O::pmFileNameCase},
+    {.name = u"cbExt", .key = u"cbExt", .kind = K::CheckBox, .field = &O::cbExt, .role = Switch},
+    {.name = u"edExt", .key = u"edExt", .kind = K::TextField, .field = &O::edExt, .freeText = true},
+    {.name = u"pmExtCase", .key = u"pmExtCase", .kind = K::Popup, .field = &O::pmExtCase},
+    {.name = u"pmExt", .key = u"pmExt", .kind = K::Popup, .field = &O::pmExt, .keptByClear = true},
     // Never stored: the Remove rule's case box lives until the program quits,
     // the selection box is a preference. "Clear all options" leaves both.
-    {u"cbRemoveCaseSen", {}, K::CheckBox, &O::cbRemoveCaseSen, true},
-    {u"cbOnlySelected", {}, K::CheckBox, &O::cbOnlySelected, true},
-}};
+    {.name = u"cbRemoveCaseSen", .kind = K::CheckBox, .field = &O::cbRemoveCaseSen, .keptByClear = true},
+    {.name = u"cbOnlySelected", .kind = K::CheckBox, .field = &O::cbOnlySelected, .keptByClear = true},
+};
+// clang-format on
 
-constexpr std::size_t StoredCount = 47;
+constexpr auto kStoredCount = std::size_t(std::ranges::count_if(kControls, &RuleControl::IsStored));
+static_assert(std::ranges::all_of(std::span(kControls).first(kStoredCount), &RuleControl::IsStored),
+              "the stored controls come first");
+
+// A switch is a check box; free text is typed into a field or the template.
+constexpr bool FitsItsKind(const RuleControl& control)
+{
+    const bool typed = control.kind == K::TextField || control.kind == K::TextArea;
+    return (control.role != Switch || control.kind == K::CheckBox) && (!control.freeText || typed);
+}
+static_assert(std::ranges::all_of(kControls, FitsItsKind), "a control's role fits its kind");
 
 } // namespace
 
 std::span<const RuleControl> RuleControls()
 {
-    return Controls;
+    return kControls;
 }
 
 std::span<const RuleControl> StoredRuleControls()
 {
-    return std::span<const RuleControl>(Controls).first(StoredCount);
+    return std::span(kControls).first(kStoredCount);
 }
 
 ControlValue ValueOf(const RenameOptions& options, const RuleControl& control)

@@ -13,7 +13,10 @@
 // Every rule control's value, under the control's own name. The main window
 // reads its controls into one of these for each preview; the rule-set files
 // store the same values under the same names. RuleControls() is the one list
-// of the controls: nothing else lists them.
+// of the rule controls: what each holds, where a rule set keeps it and what a
+// change of it sets off. Beside it, the window's tables only say where a rule
+// control stands and which check box enables it, and name a handler of its
+// own for a control that does more.
 struct RenameOptions
 {
     // Remove
@@ -82,15 +85,31 @@ enum class ControlKind { CheckBox, TextField, TextArea, Popup };
 // A control's value: a check box's state, a field's text or a popup's index.
 using ControlValue = std::variant<bool, QString, int>;
 
+// What a change of a rule control means beyond its value. Every change of a
+// switch or a setting gives a new preview.
+enum class ControlRole {
+    // A rule's own check box: the rule's fields are enabled while it is on,
+    // and the exclusions between rules settle before the preview follows.
+    Switch,
+    // A value the preview reads.
+    Setting,
+    // An item that a button of its tab uses; the preview never reads it.
+    Choice,
+};
+
 struct RuleControl
 {
-    QStringView name; // the control's object name
-    QStringView key;  // its key in a rule-set file; empty when never stored
+    QStringView name;     // the control's object name
+    QStringView key = {}; // its key in a rule-set file; empty when never stored
     ControlKind kind;
     std::variant<bool RenameOptions::*, QString RenameOptions::*, int RenameOptions::*> field;
+    ControlRole role = ControlRole::Setting;
+    // Text taken as typed, not a number, a position or one character: a
+    // contextual click in it offers the Edit menu.
+    bool freeText = false;
     bool keptByClear = false; // "Clear all options" leaves it as it is
 
-    bool IsStored() const { return !key.isEmpty(); }
+    constexpr bool IsStored() const { return !key.isEmpty(); }
 };
 
 // The rule controls: first the stored ones in rule-set key order, then the

@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window's controls reach their handlers: exactly the events the
-// window handles are bound, every other event of a control is left to the
-// toolkit, and a bound handler runs on the user's own act on its control.
+// window handles are bound, once each, from its own handlers and from the rule
+// table; every other event of a control is left to the toolkit; and the
+// user's own act on a control reaches what it did: the preview recomputed,
+// the enabling settled, the Edit menu asked for.
 #include "MainWindowHarness.h"
 
 #include "app/ListLinesModel.h"
 #include "app/MainWindowLayout.h"
 #include "app/TextArea.h"
 #include "items/ItemListModel.h"
+#include "rules/RenameOptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,82 +46,37 @@ void PrintTo(const ControlLayout& layout, std::ostream* os)
 
 namespace {
 
-// Every handler of a control event the window has, named after the control
-// and the event; a control event not listed keeps the toolkit's behaviour.
-const QStringList kHandlers = {
-    u"Listbox1_Change"_s,
-    u"Listbox1_MouseDown"_s,
-    u"Listbox1_DropObject"_s,
-    u"Listbox1_DoubleClick"_s,
-    u"Listbox1_SortColumn"_s,
-    u"cbRemoveFirst_Action"_s,
-    u"edRemoveFirst_TextChange"_s,
-    u"edRemoveLast_TextChange"_s,
-    u"cbRemoveLast_Action"_s,
-    u"edRemoveFrom_TextChange"_s,
-    u"cbRemoveFrom_Action"_s,
-    u"edRemoveTo_TextChange"_s,
-    u"cbRemoveText_Action"_s,
-    u"edRemoveText_MouseDown"_s,
-    u"edRemoveText_TextChange"_s,
-    u"cbRemoveCaseSen_Action"_s,
-    u"edAddPrefix_MouseDown"_s,
-    u"edAddPrefix_TextChange"_s,
-    u"cbAddPrefix_Action"_s,
-    u"edAddSuffix_MouseDown"_s,
-    u"edAddSuffix_TextChange"_s,
-    u"cbAddSuffix_Action"_s,
-    u"edAddInsert1_MouseDown"_s,
-    u"edAddInsert1_TextChange"_s,
-    u"cbAddInsert1_Action"_s,
-    u"edAddInsertPos1_TextChange"_s,
-    u"edAddInsert2_MouseDown"_s,
-    u"edAddInsert2_TextChange"_s,
-    u"cbAddInsert2_Action"_s,
-    u"edAddInsertPos2_TextChange"_s,
-    u"cbReplace1_Action"_s,
-    u"edReplace1_MouseDown"_s,
-    u"edReplace1_TextChange"_s,
-    u"edReplaceWith1_MouseDown"_s,
-    u"edReplaceWith1_TextChange"_s,
-    u"cbReplaceCaseSen1_Action"_s,
-    u"edReplace2_MouseDown"_s,
-    u"edReplace2_TextChange"_s,
-    u"edReplaceWith2_MouseDown"_s,
-    u"edReplaceWith2_TextChange"_s,
-    u"cbReplace2_Action"_s,
-    u"cbReplaceCaseSen2_Action"_s,
-    u"cbNumPos_Action"_s,
-    u"edNumPos_TextChange"_s,
-    u"edNumStart_TextChange"_s,
-    u"edNumInc_TextChange"_s,
-    u"pmNumPad_Change"_s,
-    u"edNumPad_TextChange"_s,
-    u"edNumSuffix_MouseDown"_s,
-    u"edNumSuffix_TextChange"_s,
-    u"cbList_Action"_s,
-    u"lbList_Change"_s,
-    u"pmList_Change"_s,
-    u"edListPaste_Action"_s,
-    u"edListClear_Action"_s,
-    u"cbBuild_Action"_s,
-    u"btnBuildClear_Action"_s,
-    u"btnBuildAdd_Action"_s,
-    u"cbFileName_Action"_s,
-    u"pmFileName_Change"_s,
-    u"edFileName_MouseDown"_s,
-    u"edFileName_TextChange"_s,
-    u"pmFileNameCase_Change"_s,
-    u"pmExtCase_Change"_s,
-    u"pmExt_Change"_s,
-    u"cbExt_Action"_s,
-    u"edExt_MouseDown"_s,
-    u"edExt_TextChange"_s,
-    u"btnListRemove_Action"_s,
-    u"edBuild_MouseDown"_s,
-    u"edBuild_TextChange"_s,
-    u"cbOnlySelected_Action"_s,
+// The handlers of the window's own, named after the control and the event:
+// the controls that do something more than a rule control does.
+const QStringList kOwnHandlers = {
+    u"Listbox1_Change"_s,      u"Listbox1_MouseDown"_s, u"Listbox1_DropObject"_s,  u"Listbox1_DoubleClick"_s,
+    u"Listbox1_SortColumn"_s,  u"lbList_Change"_s,      u"edListPaste_Action"_s,   u"edListClear_Action"_s,
+    u"btnBuildClear_Action"_s, u"btnBuildAdd_Action"_s, u"btnListRemove_Action"_s, u"edBuild_TextChange"_s,
 };
+
+// The rule table's row for a control, or nullptr when it is no rule control.
+const RuleControl* RuleRow(QStringView name)
+{
+    const auto rules = RuleControls();
+    const auto row = std::find_if(rules.begin(), rules.end(),
+                                  [name](const RuleControl& rule) { return rule.name == name; });
+    return row == rules.end() ? nullptr : &*row;
+}
+
+// Whether the window handles a control's event: by a handler of its own, or,
+// for a rule control, as its row in the rule table says: every change but a
+// choice's, and a contextual click in free text.
+bool Handled(QStringView name, const char* event)
+{
+    if (kOwnHandlers.contains(name.toString() + u'_' + QLatin1String(event)))
+        return true;
+    const RuleControl* rule = RuleRow(name);
+    if (rule == nullptr)
+        return false;
+    if (qstrcmp(event, "MouseDown") == 0)
+        return rule->freeText;
+    return rule->role != ControlRole::Choice;
+}
 
 // An event a control of some class can raise, and the signal that raises it.
 struct EventSignal
@@ -193,13 +157,13 @@ TEST_P(ControlEvents, AreBoundExactlyWhereTheWindowHasAHandler)
     const std::vector<EventSignal> unbound = EventsOf(alone, layout.cls);
     ASSERT_EQ(bound.size(), unbound.size());
     for (std::size_t i = 0; i < bound.size(); ++i) {
-        const QString handler = layout.name.toString() + u'_' + QLatin1String(bound[i].event);
+        const std::string event = NameOf(layout.name) + '_' + bound[i].event;
         const int added = Receivers(bound[i].sender, bound[i].signal)
                           - Receivers(unbound[i].sender, unbound[i].signal);
-        if (kHandlers.contains(handler))
-            EXPECT_GE(added, 1) << handler.toStdString() << " is not bound";
+        if (Handled(layout.name, bound[i].event))
+            EXPECT_EQ(added, 1) << event << " is not bound once";
         else
-            EXPECT_EQ(added, 0) << handler.toStdString() << " is bound but the window has no such handler";
+            EXPECT_EQ(added, 0) << event << " is bound but the window does not handle it";
     }
 }
 
@@ -210,63 +174,179 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ControlEvents,
                              return NameOf(testCase.param.name);
                          });
 
-// The rule controls, the box "Only change selected items" and the List
-// table: whatever the user does to one of them runs its handler, which
-// recomputes the "Rename" column.
-class PreviewEvents : public MainWindowTest, public ::testing::WithParamInterface<ControlLayout>
-{
-};
-
-TEST_P(PreviewEvents, RunTheirHandlerOnTheUsersOwnAct)
-{
-    const ControlLayout& layout = GetParam();
-    if (layout.page > 0)
-        Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(layout.page - 1);
-    QWidget* control = Window().Control(layout.name);
-    ASSERT_NE(control, nullptr);
-    AddRows({u"abcdef.txt"_s, u"ab.txt"_s});
-    if (layout.cls == ControlClass::Listbox)
-        Window().ListLines().AppendLines({u"x"_s, u"y"_s});
-    QCoreApplication::processEvents();
-    const QStringList stale{u"stale"_s, u"stale"_s};
-    Window().Items().SetRenames(stale);
-
-    control->setFocus();
-    switch (layout.cls) {
-    case ControlClass::CheckBox:
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, control->height() / 2));
-        break;
-    case ControlClass::TextField:
-    case ControlClass::TextArea: QTest::keyClicks(control, u"1"_s); break;
-    case ControlClass::PopupMenu: QTest::keyClick(control, Qt::Key_Down); break;
-    case ControlClass::Listbox: {
-        auto* list = static_cast<ListboxView*>(control);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(1, 1)).center());
-        break;
-    }
-    default: FAIL() << "no act for " << NameOf(layout.name);
-    }
-    EXPECT_NE(Renames(), stale);
-}
-
-std::vector<ControlLayout> PreviewControls()
+// The controls of the rule pages that the user sets, the box "Only change
+// selected items" and the List table, each as the layout makes it.
+std::vector<ControlLayout> SetByTheUser()
 {
     std::vector<ControlLayout> controls;
     for (const ControlLayout& layout : MainWindowLayout::Controls()) {
-        const bool rule = layout.cls == ControlClass::CheckBox || layout.cls == ControlClass::TextField
-                          || layout.cls == ControlClass::TextArea || layout.cls == ControlClass::PopupMenu
-                          || layout.name == u"lbList";
-        // The Build template picker only chooses what "Add" inserts.
-        if (rule && layout.name != u"pmBuild")
+        if (layout.cls == ControlClass::CheckBox || layout.cls == ControlClass::TextField
+            || layout.cls == ControlClass::TextArea || layout.cls == ControlClass::PopupMenu
+            || layout.name == u"lbList")
             controls.push_back(layout);
     }
     return controls;
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, PreviewEvents, ::testing::ValuesIn(PreviewControls()),
-                         [](const ::testing::TestParamInfo<ControlLayout>& testCase) {
-                             return NameOf(testCase.param.name);
-                         });
+std::string CaseNameOf(const ::testing::TestParamInfo<ControlLayout>& testCase)
+{
+    return NameOf(testCase.param.name);
+}
+
+// A control of the window, shown on its page, with two rows in the item list
+// and, for the List table, two lines in it.
+class UserActs : public MainWindowTest, public ::testing::WithParamInterface<ControlLayout>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const ControlLayout& layout = GetParam();
+        if (layout.page > 0)
+            Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(layout.page - 1);
+        m_control = Window().Control(layout.name);
+        ASSERT_NE(m_control, nullptr);
+        AddRows({u"abcdef.txt"_s, u"ab.txt"_s});
+        if (layout.cls == ControlClass::Listbox)
+            Window().ListLines().AppendLines({u"x"_s, u"y"_s});
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* Control() const { return m_control; }
+
+    // What the user does to change the control: a click on a box or on a
+    // line of the table, a key typed into a field, the next item of a popup.
+    void Act()
+    {
+        const ControlLayout& layout = GetParam();
+        m_control->setFocus();
+        switch (layout.cls) {
+        case ControlClass::CheckBox:
+            QTest::mouseClick(m_control, Qt::LeftButton, {}, QPoint(5, m_control->height() / 2));
+            break;
+        case ControlClass::TextField:
+        case ControlClass::TextArea: QTest::keyClicks(m_control, u"1"_s); break;
+        case ControlClass::PopupMenu: QTest::keyClick(m_control, Qt::Key_Down); break;
+        case ControlClass::Listbox: {
+            auto* list = static_cast<ListboxView*>(m_control);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 1)).center());
+            break;
+        }
+        default: FAIL() << "no act for " << NameOf(layout.name);
+        }
+    }
+
+private:
+    QWidget* m_control = nullptr;
+};
+
+// The rule controls, the box "Only change selected items" and the List
+// table: whatever the user does to one of them runs its handler, which
+// recomputes the "Rename" column.
+class PreviewEvents : public UserActs
+{
+};
+
+TEST_P(PreviewEvents, RunTheirHandlerOnTheUsersOwnAct)
+{
+    const QStringList stale{u"stale"_s, u"stale"_s};
+    Window().Items().SetRenames(stale);
+    Act();
+    EXPECT_NE(Renames(), stale);
+}
+
+// All of them but a choice of the rule table: the Build template picker only
+// chooses what "Add" inserts.
+std::vector<ControlLayout> PreviewControls()
+{
+    std::vector<ControlLayout> controls;
+    for (const ControlLayout& layout : SetByTheUser()) {
+        const RuleControl* rule = RuleRow(layout.name);
+        if (rule == nullptr || rule->role != ControlRole::Choice)
+            controls.push_back(layout);
+    }
+    return controls;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, PreviewEvents, ::testing::ValuesIn(PreviewControls()), CaseNameOf);
+
+// Which controls of the window are enabled and which hidden.
+std::vector<std::pair<bool, bool>> EnablingOf(const MainWindow& window)
+{
+    std::vector<std::pair<bool, bool>> state;
+    for (const ControlLayout& layout : MainWindowLayout::Controls()) {
+        const QWidget* control = window.Control(layout.name);
+        state.emplace_back(control->isEnabled(), control->isHidden());
+    }
+    return state;
+}
+
+// A rule's own check box settles the enabling before the preview follows;
+// no other control does, not even the boxes that follow a rule's box.
+class EnablingEvents : public UserActs
+{
+protected:
+    // Whether the settled enabling differs with the box on and with it off.
+    bool OthersFollow()
+    {
+        auto* box = qobject_cast<QCheckBox*>(Control());
+        if (box == nullptr)
+            return false;
+        auto settledWith = [&](bool on) {
+            {
+                const QSignalBlocker quiet(box);
+                box->setChecked(on);
+            }
+            Window().OptionsStatus();
+            return EnablingOf(Window());
+        };
+        const auto on = settledWith(true);
+        return settledWith(false) != on;
+    }
+};
+
+TEST_P(EnablingEvents, SettleOnlyOnTheUsersActOnABoxThatOthersFollow)
+{
+    const bool followed = OthersFollow();
+    // Every control enabled, as the layout makes them: a settled enabling
+    // disables the fields of the rules that are off.
+    for (const ControlLayout& layout : MainWindowLayout::Controls())
+        Window().Control(layout.name)->setEnabled(true);
+    Act();
+    const auto afterAct = EnablingOf(Window());
+    Window().OptionsStatus();
+    EXPECT_EQ(afterAct == EnablingOf(Window()), followed);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EnablingEvents, ::testing::ValuesIn(SetByTheUser()), CaseNameOf);
+
+// A contextual click in free text asks for the Edit menu there, at the
+// click's place; in any other control it asks for nothing.
+class ContextClicks : public UserActs
+{
+};
+
+TEST_P(ContextClicks, AskForTheEditMenuOnlyInFreeText)
+{
+    const RuleControl* rule = RuleRow(GetParam().name);
+    const bool freeText = rule != nullptr && rule->freeText;
+    QSignalSpy asked(&Window(), &MainWindow::EditMenuAsked);
+    auto* area = qobject_cast<QAbstractScrollArea*>(Control());
+    QWidget* target = area != nullptr ? area->viewport() : Control();
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.count(), freeText ? 1 : 0);
+    if (freeText) {
+        EXPECT_EQ(asked[0][0].value<QWidget*>(), Control());
+        EXPECT_EQ(asked[0][1].value<QPoint>(), at);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ContextClicks, ::testing::ValuesIn(SetByTheUser()), CaseNameOf);
 
 } // namespace
