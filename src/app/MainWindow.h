@@ -75,7 +75,6 @@ public:
     }
 
     ItemListModel& Items() const { return *m_items; }
-    ListLinesModel& ListLines() const { return *m_listLines; }
 
     // Enables each rule's fields from its check box and settles the
     // exclusions between the List, Build and Name/Extension rules.
@@ -134,14 +133,11 @@ public:
 
     // The File menu as the item list pops it up.
     QMenu* FileMenu();
-    // The icons of the rows, for whoever makes or refreshes rows.
-    ItemIcons& RowIcons() { return m_rowIcons; }
 
     // Renaming run, undo and fail log (MainWindowRun.cpp)
 
     // Whether a run or an undo is under way, and what the last run did.
     const RunState& RunStatus() const { return m_runState; }
-    RunState& RunStatus() { return m_runState; }
 
     // The renaming run over every row, or over the selected rows only. Does
     // nothing while a run or an undo is under way or when the list is empty;
@@ -232,7 +228,6 @@ public:
     // handled, by the road of the Quit command. A second call changes
     // nothing.
     void EndSession();
-    bool SessionEnding() const { return m_sessionEnding; }
 
     // The rule controls' events come from the rule table (RuleControls(),
     // bound in MainWindow.cpp): a change recomputes the preview, after
@@ -349,6 +344,8 @@ private:
 
     FailLog m_failLog{m_services.clock, m_services.desktop};
     RunState m_runState;
+    // Tests set the run state as a run or an undo leaves it, without one.
+    friend struct RunStateAccess;
     // When ProcessEvents last handled the events; invalid at a run's start.
     QElapsedTimer m_eventsHandled;
     std::unique_ptr<ModelRunRows> m_runRows;

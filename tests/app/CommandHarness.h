@@ -170,11 +170,11 @@ public:
             names.append(QStringLiteral("file%1.txt").arg(r));
         AddFiles(names);
         Select(state.selected);
-        Window().RunStatus().undo.clear();
+        RunStateOf(Window()).undo.clear();
         if (state.undo)
-            Window().RunStatus().undo.push_back(
+            RunStateOf(Window()).undo.push_back(
                 {QStringLiteral("/a"), QStringLiteral("old"), QStringLiteral("new"), {}, false});
-        Window().RunStatus().underWay = state.working;
+        RunStateOf(Window()).underWay = state.working;
     }
 
     // A prefix rule in force: every row's "Rename" cell gets the prefix.
@@ -302,7 +302,7 @@ inline CommandCase MakeCase(std::string label, QString key, Command command)
                   }};
         break;
     case Command::Stop:
-        effect = {[](T& t) { t.Window().RunStatus().underWay = true; },
+        effect = {[](T& t) { RunStateOf(t.Window()).underWay = true; },
                   [](T& t) {
                       EXPECT_FALSE(t.Window().RunStatus().Working());
                       EXPECT_TRUE(t.Window().RunStatus().aborted);

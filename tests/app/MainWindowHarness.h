@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "app/ListLinesModel.h"
 #include "app/ListboxView.h"
 #include "app/MainWindow.h"
 #include "app/TextArea.h"
@@ -21,6 +22,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <stdexcept>
 
 // The names on disk of the list's rows, in list order.
 inline QStringList OriginalNamesOf(const ItemListModel& items)
@@ -29,6 +31,27 @@ inline QStringList OriginalNamesOf(const ItemListModel& items)
     for (int r = 0; r < items.Count(); ++r)
         names.append(items.Row(r).originalName);
     return names;
+}
+
+// The List rule's lines, as the window's List table shows them.
+inline ListLinesModel& ListLinesOf(const MainWindow& window)
+{
+    auto* table = window.Control<QAbstractItemView>(u"lbList");
+    auto* lines = table ? qobject_cast<ListLinesModel*>(table->model()) : nullptr;
+    if (!lines)
+        throw std::logic_error("the List table shows no List lines");
+    return *lines;
+}
+
+// The window's run state, set as a run or an undo leaves it, without one.
+struct RunStateAccess
+{
+    static RunState& Of(MainWindow& window) { return window.m_runState; }
+};
+
+inline RunState& RunStateOf(MainWindow& window)
+{
+    return RunStateAccess::Of(window);
 }
 
 class MainWindowTest : public ::testing::Test

@@ -173,7 +173,7 @@ protected:
 
     void TearDown() override
     {
-        m_window->RunStatus().underWay = false;
+        RunStateOf(*m_window).underWay = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -345,7 +345,7 @@ TEST_P(DocumentRefreshTest, TheToolbarIsRefreshedWhenADocumentNamedAnItem)
         m_window->AddItem(a);
     m_window->ToolbarStatus();
     // An undo record that the toolbar has not been told of shows a refresh.
-    m_window->RunStatus().undo.push_back(
+    RunStateOf(*m_window).undo.push_back(
         {QStringLiteral("/"), QStringLiteral("y"), QStringLiteral("x"), {}, false});
     auto* undo = m_window->Control(u"Toolbar11")->findChild<QAction*>(QStringLiteral("btnUndo"));
     ASSERT_NE(undo, nullptr);
@@ -374,9 +374,9 @@ TEST_F(AppDocumentTest, ADocumentIsListedOnceAndNotDuringARun)
     const QString other = Make(QStringLiteral("b.txt"));
     App::Event_OpenDocument(*m_window, file);
     App::Event_OpenDocument(*m_window, file);
-    m_window->RunStatus().underWay = true;
+    RunStateOf(*m_window).underWay = true;
     App::Event_OpenDocument(*m_window, other);
-    m_window->RunStatus().underWay = false;
+    RunStateOf(*m_window).underWay = false;
     EXPECT_EQ(OriginalNamesOf(m_window->Items()), QStringList{QStringLiteral("a.txt")});
 }
 
@@ -431,7 +431,7 @@ TEST_F(AppDocumentTest, QuitDuringARunLeavesTheWindowOpen)
 {
     App::Open(*m_window, {});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->RunStatus().underWay = true;
+    RunStateOf(*m_window).underWay = true;
     App::Quit();
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(SupPrefs::GetPref(QStringLiteral("X")).isEmpty());

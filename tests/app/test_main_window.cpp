@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ItemListNameColumnsShareTheVisibleWidthAsTheWindowGrows)
 TEST_F(MainWindowTest, ListTableHasFixedLineAndEditableReplacementColumns)
 {
     auto* table = Get<QTableView>(u"lbList"_s);
-    ASSERT_EQ(table->model(), &Window().ListLines());
+    ListLinesModel& lines = ListLinesOf(Window());
     EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Line"_s);
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               u"Replacement text"_s);
@@ -334,13 +334,13 @@ TEST_F(MainWindowTest, ListTableHasFixedLineAndEditableReplacementColumns)
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     EXPECT_EQ(table->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    Window().ListLines().AppendLines({u"alpha"_s});
+    lines.AppendLines({u"alpha"_s});
     const QModelIndex line = table->model()->index(0, 0);
     const QModelIndex text = table->model()->index(0, 1);
     EXPECT_FALSE(table->model()->flags(line) & Qt::ItemIsEditable);
     EXPECT_TRUE(table->model()->flags(text) & Qt::ItemIsEditable);
     EXPECT_TRUE(table->model()->setData(text, u"beta"_s, Qt::EditRole));
-    EXPECT_EQ(Window().ListLines().Replacements(), QStringList{u"beta"_s});
+    EXPECT_EQ(lines.Replacements(), QStringList{u"beta"_s});
 }
 
 TEST_F(MainWindowTest, WarningsAreRedAndShownUntilTheRulesAreSettled)

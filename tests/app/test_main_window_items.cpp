@@ -72,7 +72,7 @@ class WorkingScope
 {
 public:
     explicit WorkingScope(MainWindow& window)
-        : m_state(window.RunStatus())
+        : m_state(RunStateOf(window))
     {
         m_state.underWay = true;
     }
@@ -908,7 +908,7 @@ struct ListDragCase
 class ListDrag : public MainWindowTest, public ::testing::WithParamInterface<ListDragCase>
 {
 protected:
-    QStringList Texts(bool lines) { return lines ? Window().ListLines().Replacements() : OriginalNames(); }
+    QStringList Texts(bool lines) { return lines ? ListLinesOf(Window()).Replacements() : OriginalNames(); }
 };
 
 TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
@@ -921,8 +921,8 @@ TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
         AddRows({u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s, u"5.txt"_s});
         Set(u"cbList"_s, true);
         Get<QTabWidget>(u"TabPanel1"_s)->setCurrentIndex(4);
-        Window().ListLines().AppendLines(names);
-        Window().ListLines().Renumber();
+        ListLinesOf(Window()).AppendLines(names);
+        ListLinesOf(Window()).Renumber();
     } else {
         AddRows(names);
     }
@@ -962,7 +962,7 @@ TEST_P(ListDrag, MovesTheDraggedRowsToTheDropPlace)
         // Each line keeps its number, and the preview gives the items their
         // lines in the new order at once.
         for (int r = 0; r < names.size(); ++r)
-            EXPECT_EQ(Window().ListLines().LineNumber(r), QString::number(names.indexOf(c.order[r]) + 1));
+            EXPECT_EQ(ListLinesOf(Window()).LineNumber(r), QString::number(names.indexOf(c.order[r]) + 1));
         EXPECT_EQ(Renames(), c.order);
     }
 }

@@ -257,7 +257,7 @@ public:
     // the enabling that follows it.
     void SetRunning(bool working)
     {
-        Window().RunStatus().underWay = working;
+        RunStateOf(Window()).underWay = working;
         Window().ToolbarStatus();
     }
 };
@@ -432,7 +432,7 @@ TEST_F(MenusTest, QuitItemClosesTheWindowThroughItsClosingStep)
 TEST_F(MenusTest, QuitItemChosenDuringARunLeavesTheWindowOpen)
 {
     // Chosen from a menu opened before the run began.
-    Window().RunStatus().underWay = true;
+    RunStateOf(Window()).underWay = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { MenuItem(u"FileQuit"_s)->trigger(); }));
     EXPECT_TRUE(Window().isVisible());
 }

@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         if (m_window)
-            m_window->RunStatus().underWay = false;
+            RunStateOf(*m_window).underWay = false;
         FlushQueuedQuit();
         m_window.reset();
     }
@@ -160,9 +160,9 @@ TEST_F(OpenCloseTest, ListTableReplacementColumnIsEditable)
 {
     WritePrefs({QStringLiteral("ShowNotice=False")});
     MainWindow& window = Start();
-    window.ListLines().AppendLines({QStringLiteral("x")});
-    EXPECT_TRUE(window.ListLines().flags(window.ListLines().index(0, 1)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(window.ListLines().flags(window.ListLines().index(0, 0)) & Qt::ItemIsEditable);
+    ListLinesOf(window).AppendLines({QStringLiteral("x")});
+    EXPECT_TRUE(ListLinesOf(window).flags(ListLinesOf(window).index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(ListLinesOf(window).flags(ListLinesOf(window).index(0, 0)) & Qt::ItemIsEditable);
 }
 
 TEST_F(OpenCloseTest, StoredPlaceAndSizeAreTheFramePositionAndTheContentSize)
@@ -322,7 +322,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     AddFiles(1);
     const QStringList before = PrefsLines();
     QFile::remove(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix"));
-    window.RunStatus().underWay = true;
+    RunStateOf(window).underWay = true;
     EXPECT_TRUE(window.Event_CancelClose(false));
     EXPECT_FALSE(CloseBox());
     EXPECT_TRUE(window.isVisible());
@@ -334,7 +334,7 @@ TEST_F(OpenCloseTest, ClosingIsRefusedDuringARunAndNothingIsSaved)
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
     EXPECT_FALSE(QFileInfo::exists(Folders::Documents() + QStringLiteral("Tessivar Rename.vollix")));
 
-    window.RunStatus().underWay = false;
+    RunStateOf(window).underWay = false;
     EXPECT_FALSE(window.Event_CancelClose(true));
     EXPECT_TRUE(CloseBox());
     EXPECT_TRUE(QFileInfo::exists(ListFile()));

@@ -170,7 +170,7 @@ protected:
 TEST_F(RuleSets, FirstStartResetsEveryStoredControlAndTheNextSaveWritesTheDefaultFile)
 {
     SetAll(SomeValue);
-    Window().ListLines().AppendLines({u"one"_s, u"two"_s});
+    ListLinesOf(Window()).AppendLines({u"one"_s, u"two"_s});
     const QString defaultFile = Folders::Documents() + u"Tessivar Rename.vollix"_s;
 
     Window().LoadOptions(false);
@@ -179,7 +179,7 @@ TEST_F(RuleSets, FirstStartResetsEveryStoredControlAndTheNextSaveWritesTheDefaul
         EXPECT_EQ(ValueIn(Window(), control), ClearedValue(control.kind)) << NameOf(control.name);
     EXPECT_EQ(Value(u"cbRemoveCaseSen"), ControlValue(true)) << "never loaded";
     EXPECT_EQ(Value(u"cbOnlySelected"), ControlValue(true)) << "a preference";
-    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 0);
     EXPECT_EQ(SupOptions::OptionsFileName, defaultFile);
     EXPECT_EQ(SupPrefs::GetPref(u"LastProfile"_s), defaultFile);
     EXPECT_FALSE(QFileInfo::exists(defaultFile)) << "loading creates nothing";
@@ -233,14 +233,14 @@ TEST_F(RuleSets, EveryStoredControlComesBackAndTheUnstoredOnesAreLeft)
     EXPECT_FALSE(stored.contains("cbOnlySelected"));
 
     SetAll([](const RuleControl& control) { return ClearedValue(control.kind); });
-    Window().ListLines().AppendLines({u"line"_s});
+    ListLinesOf(Window()).AppendLines({u"line"_s});
     Window().LoadOptions(true);
 
     for (const RuleControl& control : StoredRuleControls())
         EXPECT_EQ(ValueIn(Window(), control), SomeValue(control)) << NameOf(control.name);
     EXPECT_EQ(Value(u"cbRemoveCaseSen"), ControlValue(false));
     EXPECT_EQ(Value(u"cbOnlySelected"), ControlValue(false));
-    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 0);
 }
 
 // Every text comes back as the user gave it: a leading U+FEFF and the
@@ -426,7 +426,7 @@ TEST_P(CancelledLoad, KeepsTheControlsAndWritesNoPreference)
     const QByteArray prefsBefore = Bytes(PrefsPath());
     SupOptions::OptionsFileName = FileIn(u"Current.vollix"_s);
     SetAll(SomeValue);
-    Window().ListLines().AppendLines({u"kept"_s});
+    ListLinesOf(Window()).AppendLines({u"kept"_s});
     if (GetParam().answerMissing)
         m_dialogs.answer = FileIn(u"Nowhere.vollix"_s);
 
@@ -435,7 +435,7 @@ TEST_P(CancelledLoad, KeepsTheControlsAndWritesNoPreference)
     EXPECT_EQ(m_dialogs.openRequests.size(), 1u);
     for (const RuleControl& control : RuleControls())
         EXPECT_EQ(ValueIn(Window(), control), SomeValue(control)) << NameOf(control.name);
-    EXPECT_EQ(Window().ListLines().rowCount(), 1);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 1);
     EXPECT_EQ(SupOptions::OptionsFileName, GetParam().withPrefs ? recorded : QString());
     EXPECT_EQ(QFileInfo::exists(PrefsPath()), GetParam().withPrefs);
     EXPECT_EQ(Bytes(PrefsPath()), prefsBefore);
@@ -768,7 +768,7 @@ TEST_F(RuleSets, ListActiveSetLoadedWhileBuildIsCheckedEndsWithBothOff)
     Set(u"edBuild"_s, u"built"_s);
     Set(u"cbBuild"_s, true);
     ASSERT_EQ(Renames(), (QStringList{u"built"_s, u"built"_s}));
-    Window().ListLines().AppendLines({u"x"_s, u"y"_s});
+    ListLinesOf(Window()).AppendLines({u"x"_s, u"y"_s});
     const QString file = FileIn(u"List.vollix"_s);
     WriteBytes(file, "cbList=True\ncbBuild=False\nedBuild=built\n");
     SupPrefs::PutPref(u"LastProfile"_s, file);
@@ -791,7 +791,7 @@ TEST_F(RuleSets, ListActiveSetLoadedWhileBuildIsCheckedEndsWithBothOff)
 TEST_F(RuleSets, ClearKeepsNameAndExtensionModesCaseBoxAndSelectionBoxAndTouchesNoFile)
 {
     SetAll(SomeValue);
-    Window().ListLines().AppendLines({u"one"_s});
+    ListLinesOf(Window()).AppendLines({u"one"_s});
     const QString current = FileIn(u"Current.vollix"_s);
     SupOptions::OptionsFileName = current;
     AddRows({u"abc.txt"_s});
@@ -805,7 +805,7 @@ TEST_F(RuleSets, ClearKeepsNameAndExtensionModesCaseBoxAndSelectionBoxAndTouches
     }
     EXPECT_EQ(Value(u"pmFileName"), ControlValue(3));
     EXPECT_EQ(Value(u"pmExt"), ControlValue(3));
-    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 0);
     EXPECT_EQ(SupOptions::OptionsFileName, current);
     EXPECT_FALSE(QFileInfo::exists(current));
     EXPECT_FALSE(QFileInfo::exists(PrefsPath()));
@@ -862,12 +862,12 @@ TEST_F(RuleSets, LoadThatOnlyEmptiesTheListTableRecomputes)
     const QString file = FileIn(u"Same.vollix"_s);
     m_dialogs.answer = file;
     Window().SaveOptions(true);
-    Window().ListLines().AppendLines({u"one"_s, u"two"_s});
+    ListLinesOf(Window()).AppendLines({u"one"_s, u"two"_s});
     Window().UpdateRenameCol();
     ASSERT_EQ(Renames(), (QStringList{u"one"_s, u"two"_s}));
 
     Window().LoadOptions(true);
-    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 0);
     EXPECT_TRUE(IsOn(u"cbList"_s));
     EXPECT_EQ(Renames(), (QStringList{u"abc.txt"_s, u"bcd.txt"_s}));
 }
@@ -915,7 +915,7 @@ WindowState StateOf(const MainWindow& window)
     }
     for (int r = 0; r < window.Items().Count(); ++r)
         state.renames.append(window.Items().Row(r).rename);
-    state.listLines = window.ListLines().Replacements();
+    state.listLines = ListLinesOf(window).Replacements();
     return state;
 }
 
@@ -982,8 +982,8 @@ void RandomStart(MainWindow& a, MainWindow& b, QRandomGenerator& random)
     static const QStringList names{u"alpha.txt"_s, u"Beta.JPG"_s, u"ab"_s,         u"a.b.c"_s,
                                    u".hidden"_s,   u"readme"_s,   u"cde.tar.gz"_s, u"x y z.doc"_s};
     for (MainWindow* window : {&a, &b}) {
-        window->ListLines().AppendLines(lines);
-        window->ListLines().Renumber();
+        ListLinesOf(*window).AppendLines(lines);
+        ListLinesOf(*window).Renumber();
         window->Items().Clear();
         for (const QString& name : names)
             window->Items().AppendRow({.originalName = name, .rename = name, .folder = u"/tmp/items"_s});
@@ -1022,9 +1022,9 @@ QByteArray RandomRuleSet(QRandomGenerator& random)
 // control's change does.
 void ClearListStepByStep(MainWindow& window)
 {
-    if (window.ListLines().rowCount() == 0)
+    if (ListLinesOf(window).rowCount() == 0)
         return;
-    window.ListLines().Clear();
+    ListLinesOf(window).Clear();
     window.UpdateRenameCol();
 }
 

@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, ControlsRaiseTheirChangeOnceForARealChangeOnly)
     EXPECT_EQ(templateChanged.count(), 2);
 
     auto* table = Get<QTableView>(u"lbList"_s);
-    Window().ListLines().AppendLines({u"a"_s, u"b"_s});
+    ListLinesOf(Window()).AppendLines({u"a"_s, u"b"_s});
     QSignalSpy selection(table->selectionModel(), &QItemSelectionModel::selectionChanged);
     table->selectRow(1);
     table->selectRow(1);
@@ -564,8 +564,8 @@ protected:
     QStringList Numbers()
     {
         QStringList numbers;
-        for (int r = 0; r < Window().ListLines().rowCount(); ++r)
-            numbers.append(Window().ListLines().LineNumber(r));
+        for (int r = 0; r < ListLinesOf(Window()).rowCount(); ++r)
+            numbers.append(ListLinesOf(Window()).LineNumber(r));
         return numbers;
     }
 };
@@ -574,7 +574,7 @@ TEST_F(ListButtons, PasteAppendsNumberedLinesAndRecomputes)
 {
     AddRows({u"one.txt"_s, u"two.txt"_s});
     Paste(u"alpha\nbeta"_s);
-    EXPECT_EQ(Window().ListLines().Replacements(), QStringList({u"alpha"_s, u"beta"_s}));
+    EXPECT_EQ(ListLinesOf(Window()).Replacements(), QStringList({u"alpha"_s, u"beta"_s}));
     EXPECT_EQ(Numbers(), QStringList({u"1"_s, u"2"_s}));
     EXPECT_EQ(Renames(), QStringList({u"alpha"_s, u"beta"_s}));
     Paste(u"alpha\nbeta"_s);
@@ -595,7 +595,7 @@ class PastedLines : public ListButtons, public ::testing::WithParamInterface<Pas
 TEST_P(PastedLines, EveryPieceBecomesARow)
 {
     Paste(GetParam().clip);
-    EXPECT_EQ(Window().ListLines().Replacements(), GetParam().lines);
+    EXPECT_EQ(ListLinesOf(Window()).Replacements(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -622,7 +622,7 @@ TEST_F(ListButtons, PasteWithoutTextChangesNothing)
     QGuiApplication::clipboard()->setMimeData(data);
     Window().Items().SetRenames({u"stale"_s});
     Get<QPushButton>(u"edListPaste"_s)->click();
-    EXPECT_EQ(Window().ListLines().Replacements(), QStringList{u"alpha"_s});
+    EXPECT_EQ(ListLinesOf(Window()).Replacements(), QStringList{u"alpha"_s});
     EXPECT_EQ(Renames(), QStringList{u"stale"_s});
 }
 
@@ -633,7 +633,7 @@ TEST_F(ListButtons, RemoveDropsTheSelectedLinesWithoutRenumbering)
     auto* table = Get<QTableView>(u"lbList"_s);
     table->selectRow(1);
     Get<QPushButton>(u"btnListRemove"_s)->click();
-    EXPECT_EQ(Window().ListLines().Replacements(), QStringList({u"l1"_s, u"l3"_s, u"l4"_s}));
+    EXPECT_EQ(ListLinesOf(Window()).Replacements(), QStringList({u"l1"_s, u"l3"_s, u"l4"_s}));
     EXPECT_EQ(Numbers(), QStringList({u"1"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(Renames(), QStringList({u"l1"_s, u"l3"_s, u"l4"_s, u"z.txt"_s}));
     Paste(u"l5"_s);
@@ -650,7 +650,7 @@ TEST_F(ListButtons, RemoveTakesSeveralSelectedLines)
         selection->select(table->model()->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Get<QPushButton>(u"btnListRemove"_s)->click();
-    EXPECT_EQ(Window().ListLines().Replacements(), QStringList({u"l2"_s, u"l5"_s}));
+    EXPECT_EQ(ListLinesOf(Window()).Replacements(), QStringList({u"l2"_s, u"l5"_s}));
     EXPECT_EQ(Renames(), QStringList{u"l2"_s});
 }
 
@@ -660,10 +660,10 @@ TEST_F(ListButtons, RemoveWithNothingSelectedAndClearRecomputeNothing)
     Paste(u"l1\nl2"_s);
     Window().Items().SetRenames({u"stale"_s});
     Get<QPushButton>(u"btnListRemove"_s)->click();
-    EXPECT_EQ(Window().ListLines().rowCount(), 2);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 2);
     EXPECT_EQ(Renames(), QStringList{u"stale"_s});
     Get<QPushButton>(u"edListClear"_s)->click();
-    EXPECT_EQ(Window().ListLines().rowCount(), 0);
+    EXPECT_EQ(ListLinesOf(Window()).rowCount(), 0);
     EXPECT_EQ(Renames(), QStringList{u"stale"_s});
 }
 

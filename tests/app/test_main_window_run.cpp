@@ -10,7 +10,6 @@
 
 #include "common/EnvironmentGuard.h"
 #include "common/FakeDesktop.h"
-#include "common/IconOnDisk.h"
 #include "common/QStringPrinter.h"
 #include "common/RunDoubles.h"
 #include "items/SavedItemList.h"
@@ -217,15 +216,16 @@ TEST_F(RunWindowTest, RenamedRowTakesTheIconOfItsNewType)
     Set(u"pmExt"_s, 1); // Change
     QTest::keyClicks(Get<QLineEdit>(u"edExt"_s), u"png"_s);
     ASSERT_EQ(Renames(), QStringList{u"a.png"_s});
+    // The icon the list gives a file of the new type.
+    AddFile(u"other.png"_s);
     const int textIcon = Window().Items().Row(0).icon;
-    ASSERT_TRUE(WriteFile(Path(u"other.png"_s), "png"));
-    const int pngIcon = IconOnDisk(Window().RowIcons(), Path(u"other.png"_s));
+    const int pngIcon = Window().Items().Row(1).icon;
     ASSERT_NE(pngIcon, textIcon);
 
     ModalAnswerer none;
     Window().DoItems(false);
 
-    ASSERT_EQ(OriginalNames(), QStringList{u"a.png"_s});
+    ASSERT_EQ(OriginalNames(), (QStringList{u"a.png"_s, u"other.png"_s}));
     EXPECT_EQ(Window().Items().Row(0).icon, pngIcon);
 }
 
@@ -412,7 +412,7 @@ TEST_F(RunWindowTest, DuplicateNamesRefuseTheRunWithAMessage)
     Get<QCheckBox>(u"cbRemoveFirst"_s)->click();
     QTest::keyClicks(Get<QLineEdit>(u"edRemoveFirst"_s), u"1"_s);
     ASSERT_EQ(Renames(), (QStringList{u"a"_s, u"a"_s, u""_s}));
-    Window().RunStatus().undo = RecordOf({u"/earlier/new"_s, u"/earlier/old"_s});
+    RunStateOf(Window()).undo = RecordOf({u"/earlier/new"_s, u"/earlier/old"_s});
     const auto before = Disk();
 
     ModalAnswerer answers({u"btnOk"_s});
@@ -455,8 +455,8 @@ TEST_F(RunWindowTest, CommandsDoNothingOnAnEmptyListOrDuringARun)
 
     AddFile(u"a"_s);
     TypePrefix(u"x_"_s);
-    Window().RunStatus().undo = RecordOf({Path(u"a"_s), Path(u"old"_s)});
-    Window().RunStatus().underWay = true;
+    RunStateOf(Window()).undo = RecordOf({Path(u"a"_s), Path(u"old"_s)});
+    RunStateOf(Window()).underWay = true;
     Window().DoItems(false);
     Window().UndoItems();
     EXPECT_EQ(Disk(), Files({u"a"_s, u"a"_s}));

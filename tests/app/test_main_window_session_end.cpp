@@ -231,9 +231,12 @@ TEST_P(SessionEndWhileOpen, LeavesItUnansweredSavesAndCloses)
         c.prepare(*this);
     MainWindow& window = Start();
     {
+        bool ended = false;
         ModalWindows windows([&](QDialog* dialog) {
-            if (!window.SessionEnding() && c.before(dialog))
+            if (!ended && c.before(dialog)) {
+                ended = true;
                 window.EndSession();
+            }
         });
         c.command(window);
         LetTheQuitHappen();

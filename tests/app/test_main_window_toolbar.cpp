@@ -156,7 +156,7 @@ TEST_F(ToolbarTest, SelectingAndDeselectingARowRefreshesTheToolbar)
 TEST_F(ToolbarTest, AbortKeepsTheRunningStateUntilTheToolbarIsRefreshed)
 {
     AddFiles({u"a.txt"_s});
-    Window().RunStatus().underWay = true;
+    RunStateOf(Window()).underWay = true;
     Window().ToolbarStatus();
     QTest::mouseClick(ToolButton(u"btnStop"_s), Qt::LeftButton);
     EXPECT_FALSE(Window().RunStatus().Working());
@@ -281,7 +281,7 @@ TEST_F(ToolbarTest, QuitRunsTheQuitRoutineWhichClosesTheWindowThroughItsClosingS
 
 TEST_F(ToolbarTest, QuitDuringARunLeavesTheWindowOpen)
 {
-    Window().RunStatus().underWay = true;
+    RunStateOf(Window()).underWay = true;
     EXPECT_FALSE(QuitsThroughTheClosingStep([this] { ToolItem(u"btnQuit"_s)->trigger(); }));
     EXPECT_TRUE(Window().isVisible());
 }
@@ -337,7 +337,7 @@ TEST_F(ToolbarTest, ACommandRefreshesNothingOfItsOwn)
     AddFiles({u"a.txt"_s});
     Window().ToolbarStatus();
     // A state the toolbar has not been told of yet.
-    Window().RunStatus().undo.push_back({u"/a"_s, u"old"_s, u"new"_s, {}, false});
+    RunStateOf(Window()).undo.push_back({u"/a"_s, u"old"_s, u"new"_s, {}, false});
     QTest::mouseClick(ToolButton(u"btnReset"_s), Qt::LeftButton);
     QTest::mouseClick(ToolButton(u"btnPreview"_s), Qt::LeftButton);
     EXPECT_FALSE(ToolItem(u"btnUndo"_s)->isEnabled());

@@ -208,7 +208,7 @@ protected:
         ASSERT_NE(m_control, nullptr);
         AddRows({u"abcdef.txt"_s, u"ab.txt"_s});
         if (layout.cls == ControlClass::Listbox)
-            Window().ListLines().AppendLines({u"x"_s, u"y"_s});
+            ListLinesOf(Window()).AppendLines({u"x"_s, u"y"_s});
         QCoreApplication::processEvents();
     }
 
