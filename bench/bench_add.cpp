@@ -6,7 +6,7 @@
 // program looks its items up), timed in turn within one run. For
 // comparison, the rows made first and appended to a model in one insertion,
 // and appended one by one.
-#include "app/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "items/ItemIcons.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRowFactory.h"

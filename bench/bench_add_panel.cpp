@@ -4,7 +4,7 @@
 // floor of listing that folder with one lstat per file (readdir, then lstat
 // by the file's whole path), timed in turn within one run. Between rounds
 // the panel goes back to a small folder, so that each round lists anew.
-#include "app/AddFilesDialog.h"
+#include "app/addpanel/AddFilesDialog.h"
 #include "support/PathBytes.h"
 
 #include "common/Files.h"

@@ -4,7 +4,7 @@
 // every new "Rename" cell and the shown window has handled its pending
 // repaint. Then one edit of the Build template over 100,000 rows that are
 // real files, timed the same way.
-#include "app/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "items/ItemListModel.h"
 
 #include "common/Files.h"

@@ -11,7 +11,7 @@
 // Each fill runs in a process of its own, this program started again with
 // "--fill drop|add <folder> <count>", so that its peak is the window's
 // alone. The files live in memory (/dev/shm) where the system has it.
-#include "app/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "items/ItemListModel.h"
 #include "support/PathBytes.h"
 

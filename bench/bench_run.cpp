@@ -4,7 +4,7 @@
 // whose item list holds the folder's files with the view attached and
 // painting, until the window has handled what the run left to draw. Against a
 // bare loop of the same renames as plain C calls.
-#include "app/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "items/ItemListModel.h"
 #include "items/RunState.h"
 #include "support/Desktop.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/App.h"
-#include "app/CommandLine.h"
+#include "app/shell/App.h"
+#include "app/shell/CommandLine.h"
 #include "rules/FileTypes1.h"
 
 int main(int argc, char** argv)

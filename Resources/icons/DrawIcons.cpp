@@ -5,7 +5,7 @@
 // them share one set of shapes, colours and line weights. The program's own
 // pictures are drawn again at two and three times their size, for screens
 // with more pixels to the point.
-#include "app/IconScales.h"
+#include "app/pictures/IconScales.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // shown beside the others, none behind the toolbar's extension button.
 #pragma once
 
-#include "app/Toolbar1.h"
+#include "app/mainwindow/Toolbar1.h"
 
 #include <gtest/gtest.h>
 

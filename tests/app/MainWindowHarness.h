@@ -4,11 +4,11 @@
 // object names, as the user's clicks would find them.
 #pragma once
 
-#include "app/App.h"
-#include "app/ListLinesModel.h"
-#include "app/ListboxView.h"
-#include "app/MainWindow.h"
-#include "app/TextArea.h"
+#include "app/mainwindow/ListLinesModel.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/App.h"
+#include "app/widgets/ListboxView.h"
+#include "app/widgets/TextArea.h"
 #include "items/ItemListModel.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // window and does to it: its icon, a key, a button.
 #pragma once
 
-#include "app/DialogParts.h"
+#include "app/windows/DialogParts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // written and read back, and the modal windows answered as a user would.
 #pragma once
 
-#include "ModalAnswerers.h"
+#include "app/ModalAnswerers.h"
 
 #include "common/FileBytes.h"
 #include "support/Folders.h"

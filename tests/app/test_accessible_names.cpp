@@ -2,14 +2,14 @@
 // What a screen reader finds in every window: each control the keyboard
 // reaches has a name, the name a sighted user reads beside it; a label beside
 // one field is tied to it; the lists name their columns.
-#include "ScreenReader.h"
+#include "app/ScreenReader.h"
 
-#include "app/AboutWindow.h"
-#include "app/AddFilesDialog.h"
-#include "app/MainWindow.h"
-#include "app/MessageBoxes.h"
-#include "app/NoticeWindow.h"
-#include "app/PrefsWindow.h"
+#include "app/addpanel/AddFilesDialog.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/windows/AboutWindow.h"
+#include "app/windows/MessageBoxes.h"
+#include "app/windows/NoticeWindow.h"
+#include "app/windows/PrefsWindow.h"
 #include "common/CaseName.h"
 #include "common/QStringPrinter.h"
 #include "support/Desktop.h"

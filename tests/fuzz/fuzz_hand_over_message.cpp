@@ -4,7 +4,7 @@
 // message, sent on again, reads the same.
 #include "FuzzTarget.h"
 
-#include "app/HandOverMessage.h"
+#include "app/shell/HandOverMessage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
