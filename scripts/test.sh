@@ -12,6 +12,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The code keeps one layout (.clang-format); a file that strays fails here.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The core includes neither the widget layer nor Qt Widgets. Its libraries
+# link no Widgets, so a bare <QWidget> is not found there; app/ and
+# <QtWidgets/...> would be, and are caught here.
+if git grep -nE '^\s*#\s*include\s*[<"](app/|QtWidgets/)' -- src/support src/rules src/items; then
+  echo "The core (src/support, src/rules, src/items) includes app/ or Qt Widgets." >&2
+  exit 1
+fi
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check \
   -DTESSIVAR_SANITIZE=ON -DTESSIVAR_TESTS_WHOLE=ON -DTESSIVAR_WERROR=ON
 cmake --build build-check
