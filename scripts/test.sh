@@ -12,11 +12,16 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The code keeps one layout (.clang-format); a file that strays fails here.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
-# The core includes neither the widget layer nor Qt Widgets. Its libraries
-# link no Widgets, so a bare <QWidget> is not found there; app/ and
-# <QtWidgets/...> would be, and are caught here.
-if git grep -nE '^\s*#\s*include\s*[<"](app/|QtWidgets/)' -- src/support src/rules src/items; then
-  echo "The core (src/support, src/rules, src/items) includes app/ or Qt Widgets." >&2
+# Each layer includes only the layers under it, and the core no Qt Widgets.
+# The core's libraries link no Widgets, so a bare <QWidget> is not found
+# there; a header of a layer above, or <QtWidgets/...>, would be, as every
+# layer sees all of src/: they are caught here.
+layer_breach() { # folder, then what it must not include
+  git grep -nE "^\s*#\s*include\s*[<\"]($2)" -- "$1" && echo "$1 includes $2" >&2
+}
+if layer_breach src/support 'rules/|items/|app/|QtWidgets/' ||
+  layer_breach src/rules 'items/|app/|QtWidgets/' ||
+  layer_breach src/items 'app/|QtWidgets/'; then
   exit 1
 fi
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check \
