@@ -375,7 +375,8 @@ void MainWindow::KeepFrameOnScreen()
     const Qt::WindowStates bySystem = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
     if (windowHandle()->frameMargins() == m_placedFrame || (windowState() & bySystem) != 0)
         return;
-    PlaceFrame({x(), y(), centralWidget()->width(), centralWidget()->height()});
+    const QPoint frame = FramePosition();
+    PlaceFrame({frame.x(), frame.y(), centralWidget()->width(), centralWidget()->height()});
 }
 
 QSize MainWindow::ContentLaidOut() const

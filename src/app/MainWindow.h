@@ -470,6 +470,10 @@ private:
     // Places the window again when the desktop framed it otherwise than it was
     // placed for.
     void KeepFrameOnScreen();
+    // The top-left corner of the window's frame, as the desktop frames the
+    // window now. The toolkit's pos() learns of a frame only when the window
+    // moves or is resized, and a desktop may frame it without either.
+    QPoint FramePosition() const;
     // The title bar and borders the window was placed for.
     QMargins m_placedFrame;
 
