@@ -474,8 +474,10 @@ private:
     // window now. The toolkit's pos() learns of a frame only when the window
     // moves or is resized, and a desktop may frame it without either.
     QPoint FramePosition() const;
-    // The title bar and borders the window was placed for.
+    // The title bar and borders the window was placed for, and where its
+    // content was put inside them.
     QMargins m_placedFrame;
+    QPoint m_placedContent;
 
     // Makes the toolbar Toolbar11 above the content area and binds its events
     // and its commands.

@@ -76,7 +76,8 @@ void MainWindow::PlaceFrame(const WindowPlacement::Stored& stored)
     // The content goes inside the frame the desktop gives the window now: a
     // move() would go by the frame the toolkit last heard of when the window
     // moved or was resized, which the desktop may frame without either.
-    setGeometry(QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), placed.size() + bars));
+    m_placedContent = placed.topLeft() + QPoint(decoration.left(), decoration.top());
+    setGeometry(QRect(m_placedContent, placed.size() + bars));
 }
 
 QPoint MainWindow::FramePosition() const
