@@ -16,6 +16,7 @@
 #include "app/Prefs.h"
 #include "common/CaseName.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -463,6 +464,10 @@ TEST_P(WindowManagerScales, FrameTheWindowWhollyOnTheScreen)
     environment.insert(u"DISPLAY"_s, display.Name());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"QT_SCALE_FACTOR"_s, QString::fromLatin1(GetParam().factor));
+    // A desktop bus that is not there: with none named, the bus library
+    // tries to start one for the display through a helper that a test
+    // machine may lack, and keeps memory it never gives back on the way.
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + QDir::tempPath() + u"/no-bus"_s);
     environment.insert(QString::fromLatin1(kScale), QString::fromLatin1(GetParam().factor));
     // The process runs its cases whole, whatever share of them this one runs.
     for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"})
