@@ -13,6 +13,10 @@ packages=(
   # The check of the code's layout.
   clang-format
   xvfb xauth dbus
+  # The main window under a real window manager: the tests ask the X server
+  # where it is through libxcb, found by CMake's X11 find, which wants
+  # libX11's headers as well.
+  openbox libx11-dev libxcb1-dev
   # The checkers of the desktop entry and the AppStream description.
   desktop-file-utils appstream
   # The fonts of common desktops, under which the windows' layouts are tried.

@@ -371,7 +371,15 @@ void MainWindow::KeepFrameOnScreen()
     const Qt::WindowStates bySystem = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
     if (windowHandle()->frameMargins() == m_placedFrame || (windowState() & bySystem) != 0)
         return;
-    PlaceFrame({x(), y(), centralWidget()->width(), centralWidget()->height()});
+    // A desktop that frames the window where it was put leaves the content
+    // there and draws the frame round it: the frame's corner is meant where
+    // the window was placed, not a title bar higher, else each start would
+    // open higher than the last. A window the desktop or the user moved
+    // keeps the corner it has.
+    const QPoint corner = windowHandle()->geometry().topLeft() == m_placedContent
+                              ? m_placedContent - QPoint(m_placedFrame.left(), m_placedFrame.top())
+                              : FramePosition();
+    PlaceFrame({corner.x(), corner.y(), centralWidget()->width(), centralWidget()->height()});
 }
 
 QSize MainWindow::ContentLaidOut() const

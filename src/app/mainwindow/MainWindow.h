@@ -390,8 +390,14 @@ private:
     // Places the window again when the desktop framed it otherwise than it was
     // placed for.
     void KeepFrameOnScreen();
-    // The title bar and borders the window was placed for.
+    // The top-left corner of the window's frame, as the desktop frames the
+    // window now. The toolkit's pos() learns of a frame only when the window
+    // moves or is resized, and a desktop may frame it without either.
+    QPoint FramePosition() const;
+    // The title bar and borders the window was placed for, and where its
+    // content was put inside them.
     QMargins m_placedFrame;
+    QPoint m_placedContent;
 
     // Makes the toolbar Toolbar11 above the content area.
     void CreateToolbar();

@@ -73,8 +73,17 @@ void MainWindow::PlaceFrame(const WindowPlacement::Stored& stored)
                          + QSize(decoration.left() + decoration.right(),
                                  decoration.top() + decoration.bottom());
     const QRect placed = WindowPlacement::Place(stored, screens, PlacementFacts(chrome));
-    move(placed.topLeft());
-    resize(placed.size() + bars);
+    // The content goes inside the frame the desktop gives the window now: a
+    // move() would go by the frame the toolkit last heard of when the window
+    // moved or was resized, which the desktop may frame without either.
+    m_placedContent = placed.topLeft() + QPoint(decoration.left(), decoration.top());
+    setGeometry(QRect(m_placedContent, placed.size() + bars));
+}
+
+QPoint MainWindow::FramePosition() const
+{
+    const QWindow* window = windowHandle();
+    return window != nullptr ? window->framePosition() : pos();
 }
 
 void MainWindow::DoTitle()
@@ -105,9 +114,10 @@ void MainWindow::Event_Close()
     DeleteLogFile();
     const bool onlySelected = Control<QCheckBox>(u"cbOnlySelected")->isChecked();
     const int tab = Control<QTabWidget>(u"TabPanel1")->currentIndex();
+    const QPoint frame = FramePosition();
     failures.Add(Prefs::Store({Prefs::LastProfile.Entry(SupOptions::OptionsFileName),
-                               Prefs::OnlySelected.Entry(onlySelected), Prefs::X.Entry(x()),
-                               Prefs::Y.Entry(y()), Prefs::W.Entry(centralWidget()->width()),
+                               Prefs::OnlySelected.Entry(onlySelected), Prefs::X.Entry(frame.x()),
+                               Prefs::Y.Entry(frame.y()), Prefs::W.Entry(centralWidget()->width()),
                                Prefs::H.Entry(centralWidget()->height()), Prefs::LastTab.Entry(tab)}));
     failures.Add(SaveList());
     TellSaveFailures(failures);
